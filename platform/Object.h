@@ -1,0 +1,84 @@
+/// Liveness of engine objects. Every GameObject and Component gets a handle when made; the handle
+/// dies when the object is really destroyed (end of frame after Destroy). `Ref<T>` pairs a pointer
+/// with its handle, so a stale reference reads empty instead of dangling. Main thread only.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectHandle {
+    uint32_t index = 0;  // 0 is never a live slot
+    uint32_t gen = 0;
+    constexpr bool operator==(const ObjectHandle&) const = default;
+};
+
+namespace detail {
+ObjectHandle AllocHandle();
+void FreeHandle(ObjectHandle h);
+bool HandleAlive(ObjectHandle h);
+}  // namespace detail
+
+/// Thrown when a member is reached through an empty or stale Ref; the runtime catches it at the
+/// component boundary and logs it like any other exception.
+class MissingReferenceException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Object {
+public:
+    Object() : handle_(detail::AllocHandle()) {}
+    virtual ~Object() { detail::FreeHandle(handle_); }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectHandle handle() const { return handle_; }
+    /// True once Destroy was called on this object (or an ancestor), before it takes effect.
+    bool IsDestroyPending() const { return destroyPending_; }
+
+protected:
+    bool destroyPending_ = false;
+
+private:
+    ObjectHandle handle_;
+};
+
+/// A checked reference to a GameObject or Component.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), handle_(p ? static_cast<const Object*>(p)->handle() : ObjectHandle{}) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+    /// The object, or nullptr once it has been destroyed.
+    T* get() const { return ptr_ && detail::HandleAlive(handle_) ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const {
+        T* p = get();
+        if (!p) throw MissingReferenceException("reference to a destroyed or missing object");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    void reset() { *this = Ref(); }
+
+    /// Same referent (two empty references are equal).
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    T* ptr_ = nullptr;
+    ObjectHandle handle_;
+};
+
+/// True while `p` is a live object (false for nullptr). For code that must test a raw pointer it
+/// got from the engine in this frame.
+inline bool IsAlive(const Object* p) { return p && detail::HandleAlive(p->handle()); }
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+/// The SDL backend of the frame loop: a real window, or an off-screen software target for
+/// checks without a display. The only place (with its sibling files) that includes SDL.
+#pragma once
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    std::string title = "Vosk";
+    int width = 450;
+    int height = 800;
+    /// Frames to run off-screen (0: open a window and run until closed).
+    int offscreenFrames = 0;
+    float offscreenDelta = 1.f / 60.f;
+    /// Written after the last off-screen frame when not empty.
+    std::string screenshotPath;
+};
+
+/// True when a video driver can be used: SDL_VIDEODRIVER set, or a DISPLAY / WAYLAND_DISPLAY.
+bool DisplayAvailable();
+
+/// Runs the loop; returns the process exit code.
+int Run(Runtime& runtime, const WindowOptions& options);
+
+}  // namespace engine::sdl
