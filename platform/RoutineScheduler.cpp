@@ -187,8 +187,10 @@ bool RoutineScheduler::Ready(const Slot& s) const {
         case detail::WaitKind::Realtime: return realNow_ >= s.until;
         case detail::WaitKind::Until: return !s.cond || s.cond();
         case detail::WaitKind::Routine: return !IsRunning(s.other);
-        default: return false;
+        case detail::WaitKind::EndOfFrame:
+        case detail::WaitKind::FixedUpdate: return true;  // their phase is the wake-up
     }
+    return false;
 }
 
 void RoutineScheduler::RunPhase(bool (*match)(detail::WaitKind)) {
