@@ -1,0 +1,59 @@
+/// Mechanic records (barricades and turrets): the design row of a model and one owned mechanic.
+/// Data only for now.
+#pragma once
+#include <string>
+
+#include "foundation/JsonRecord.h"
+
+namespace vosk {
+
+struct Obstacle {
+    enum class Type { NONE = 0, OBSTACLE = 1, TURRET = 2 };
+
+    /// One row of "obstacleDatas"; rows sharing `path` are the levels of one chain.
+    struct ModelData {
+        int id = 0;
+        Type type = Type::NONE;
+        std::string name;
+        std::string path;
+        int level = 0;
+        int unlockLevel = 0;
+        int produceTime = 0;
+        int productCharacter = 0;
+        int resourceWood = 0;
+        int resourceIron = 0;
+        int resourceFood = 0;
+        int hp = 0;
+        float attackRange = 0;
+        int damage = 0;
+        float attackCool = 0;
+        int cri = 0;
+        int cost = 0;
+        float knockbackForce = 0;
+        float knockbackDuration = 0;
+        std::string weaponType;
+        std::string desc;
+        int storage_amount = 0;
+    };
+
+    /// One owned mechanic, an element of PlayerData::obstacleDatas.
+    struct CurrentData {
+        int id = 0;
+        int modelId = 0;
+        int currentHp = 0;  // 0: destroyed
+        int maxHp = 0;
+        std::string deploy;
+
+        CurrentData() = default;
+        explicit CurrentData(const ModelData& m)
+            : id(m.id), modelId(m.id), currentHp(m.hp), maxHp(m.hp) {}
+    };
+};
+
+VOSK_JSON_RECORD(Obstacle::ModelData, id, type, name, path, level, unlockLevel, produceTime,
+                 productCharacter, resourceWood, resourceIron, resourceFood, hp, attackRange,
+                 damage, attackCool, cri, cost, knockbackForce, knockbackDuration, weaponType,
+                 desc, storage_amount)
+VOSK_JSON_RECORD(Obstacle::CurrentData, id, modelId, currentHp, maxHp, deploy)
+
+}  // namespace vosk

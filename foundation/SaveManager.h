@@ -1,0 +1,44 @@
+/// Stores and loads the player record ("PLAYERDATA") and the arena record
+/// ("PLAYER_ARENA_DATA") in the preference store, enciphered (Util::Encrypt). Lives from its
+/// first use to the end of the run. Main thread only.
+///
+/// A stored record that cannot be read is never replaced silently: its text is kept under
+/// "PLAYERDATA_BROKEN_<time>" (or "PLAYER_ARENA_DATA_BROKEN_<time>"), an error is logged, and
+/// only then a new record is started; brokenRecordNotice() tells the game to inform the player.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "foundation/Singleton.h"
+#include "game/PlayerData.h"
+#include "modes/PlayerArenaData.h"
+
+namespace vosk {
+
+class SaveManager : public Singleton<SaveManager> {
+public:
+    void Awake() override;
+
+    void SaveData(const PlayerData& data);
+    /// The stored record, or a new one stored at once when none (or an unreadable one) is
+    /// stored; nothing when the stored JSON is null.
+    std::shared_ptr<PlayerData> LoadData();
+    bool HasPlayerData() const;
+
+    void SaveArenaData(const PlayerArenaData& data);
+    /// The same for the arena record; a new one is made from the game manager's player record.
+    std::shared_ptr<PlayerArenaData> LoadPlayerArenaData();
+
+    /// The key the last unreadable record was kept under, empty when none this run. Reading it
+    /// clears it, so the player is told once.
+    std::string TakeBrokenRecordNotice();
+
+    /// Tests and tools: how the arena record is made when none is stored (default: from the
+    /// game manager's player record).
+    static std::shared_ptr<PlayerArenaData> NewArenaData();
+
+private:
+    std::string brokenKey_;
+};
+
+}  // namespace vosk

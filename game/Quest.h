@@ -1,0 +1,61 @@
+/// Quest records: the design row of a story or daily quest and its saved progress. Data only
+/// for now; the quest service is built on them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "foundation/JsonRecord.h"
+
+namespace vosk {
+
+struct Quest {
+    enum class Type {
+        NONE = 0,
+        BUILDING = 1,
+        PRODUCE = 2,
+        BATTLE_CLEAR = 3,
+        KILL_ENEMY = 4,
+        COLLECT_CHARACTER = 5,
+        EXPLORE_UNLOCK = 6,
+        PRODUCE_RESOURCE_RATE = 7,
+        BATTLE_COMPLETE = 8,
+        EXPLORE_CLEAR = 9,
+        BUY_SHOP_ITEM = 10,
+        PRODUCE_MECHANIC = 11,
+        CRAFT_ITEM = 12,
+        DAILY_ALL_CLEAR = 13,
+        CHARACTER_LEVELUP = 14,
+        MECHANIC_DEPLOY = 15,
+        MECHANIC_SELL = 16,
+    };
+
+    /// One row of "quest" or "daily_quest"; the reward arrays are parallel.
+    struct ModelData {
+        int id = 0;
+        int category = 0;
+        Type type = Type::NONE;
+        int targetId = 0;
+        int totalStep = 0;
+        std::vector<std::string> rewardType;
+        std::vector<int> rewardId;
+        std::vector<int> rewardLevel;
+        std::vector<int> rewardAmount;
+        int dialogue = 0;
+    };
+
+    /// Saved progress of one quest.
+    struct CurrentData {
+        int id = 0;
+        int step = 0;
+        bool complete = false;
+        bool rewarded = false;
+        bool alerted = false;
+        bool check = false;
+    };
+};
+
+VOSK_JSON_RECORD(Quest::ModelData, id, category, type, targetId, totalStep, rewardType, rewardId,
+                 rewardLevel, rewardAmount, dialogue)
+VOSK_JSON_RECORD(Quest::CurrentData, id, step, complete, rewarded, alerted, check)
+
+}  // namespace vosk

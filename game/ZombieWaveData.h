@@ -1,0 +1,53 @@
+/// One wave-range row of "zombieWaveData". The battle reads the counts by field name in this
+/// order, so the field order is part of the format.
+#pragma once
+#include "foundation/JsonRecord.h"
+
+namespace vosk {
+
+struct ZombieWaveData {
+    int level = 0;
+    int startDay = 0;
+    int finishDay = 0;
+    int startHPS = 0;
+    int finishHPS = 0;
+    int coin = 0;
+    int zombie_normal = 0;
+    int zombie_fat = 0;
+    int zombie_run = 0;
+    int zombie_land = 0;
+    int zombie_explode = 0;
+    int zombie_F = 0;
+    int zombie_G = 0;
+    int zombie_H = 0;
+    int zombie_I = 0;
+    int zombie_J = 0;
+    int zombie_revival = 0;
+    int zombie_revival_a = 0;
+    int zombie_cap = 0;
+    int zombie_fall = 0;
+    int zombie_jump = 0;
+    int zombie_merong = 0;
+    int zombie_army = 0;
+    int zombie_punch = 0;
+    int zombie_tongue = 0;
+    int finish_explode = 0;
+    int finish_I = 0;
+    int finish_army = 0;
+
+    /// The nineteen zombie_ counts; the finish_ extras are not included.
+    int totalCount() const {
+        return zombie_normal + zombie_fat + zombie_run + zombie_land + zombie_explode + zombie_F +
+               zombie_G + zombie_H + zombie_I + zombie_J + zombie_revival + zombie_revival_a +
+               zombie_cap + zombie_fall + zombie_jump + zombie_merong + zombie_army +
+               zombie_punch + zombie_tongue;
+    }
+};
+
+VOSK_JSON_RECORD(ZombieWaveData, level, startDay, finishDay, startHPS, finishHPS, coin,
+                 zombie_normal, zombie_fat, zombie_run, zombie_land, zombie_explode, zombie_F,
+                 zombie_G, zombie_H, zombie_I, zombie_J, zombie_revival, zombie_revival_a,
+                 zombie_cap, zombie_fall, zombie_jump, zombie_merong, zombie_army, zombie_punch,
+                 zombie_tongue, finish_explode, finish_I, finish_army)
+
+}  // namespace vosk

@@ -1,0 +1,93 @@
+/// Building records: kinds and states, the design rows of each kind and level, and the saved
+/// state of one building. Data only for now; the town's building rules live elsewhere.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/JsonRecord.h"
+#include "town/Resource.h"
+
+namespace vosk {
+
+struct Building {
+    /// Stored as its number; also indexes the town's per-kind arrays.
+    enum class Type { NONE = 0, HQ = 1, FARM = 2, MINE = 3, SAWMILL = 4, WAREHOUSE = 5, HOSPITAL = 6, FACTORY = 7 };
+    /// There is no value 2.
+    enum class State { NONE = 0, BUILDING = 1, COMPLETE = 3, PRODUCING = 4 };
+
+    /// One row of "buildingDatas"; `id` equals `type`.
+    struct ModelData {
+        int id = 0;
+        Type type = Type::NONE;
+        Resource::Type productType = Resource::Type::NONE;
+    };
+
+    /// One level of one kind; rows are found by exact `level`.
+    struct LevelData {
+        int level = 0;
+        int resourceWood = 0;
+        int resourceIron = 0;
+        int resourceFood = 0;
+        int resourcePlasma = 0;  // repair kits
+        int buildCharacter = 0;
+        int buildTime = 0;
+        int productTime = 0;
+        int productAmount = 0;
+        int productCharacter = 0;
+        Type requireBuildingType = Type::NONE;
+        int requireBuildingLevel = 0;
+    };
+
+    /// The warehouse's level rows with their storage caps.
+    struct StorageLevelData : LevelData {
+        int storage_wood = 0;
+        int storage_iron = 0;
+        int storage_food = 0;
+        int storage_mechanic = 0;
+        int storage_hp_kit = 0;
+        int storage_mechanic_kit = 0;
+        int storage_hp_pack = 0;
+        int storage_repair_pack = 0;
+    };
+
+    /// Saved state of one building, under its id in PlayerData::buildingDatas.
+    struct CurrentData {
+        int id = 0;
+        State state = State::NONE;
+        std::vector<int> workCharacters;
+        int workerCount = 0;
+        int64_t startTime = 0;
+        int64_t finishTime = 0;
+        int amount = 0;
+        int level = 0;  // already the target level while BUILDING
+        float remainProduct = 0;
+    };
+
+    struct ResourceLimit {
+        Resource::Type type = Resource::Type::NONE;
+        int limit = 0;
+    };
+    /// The registry's storage caps for one warehouse level.
+    struct WareHouseData {
+        int level = 0;
+        int resource = 0;
+        int mechanic = 0;
+        std::vector<ResourceLimit> resourceLimit;
+    };
+};
+
+VOSK_JSON_RECORD(Building::ModelData, id, type, productType)
+VOSK_JSON_RECORD(Building::LevelData, level, resourceWood, resourceIron, resourceFood,
+                 resourcePlasma, buildCharacter, buildTime, productTime, productAmount,
+                 productCharacter, requireBuildingType, requireBuildingLevel)
+VOSK_JSON_RECORD(Building::StorageLevelData, level, resourceWood, resourceIron, resourceFood,
+                 resourcePlasma, buildCharacter, buildTime, productTime, productAmount,
+                 productCharacter, requireBuildingType, requireBuildingLevel, storage_wood,
+                 storage_iron, storage_food, storage_mechanic, storage_hp_kit,
+                 storage_mechanic_kit, storage_hp_pack, storage_repair_pack)
+VOSK_JSON_RECORD(Building::CurrentData, id, state, workCharacters, workerCount, startTime,
+                 finishTime, amount, level, remainProduct)
+VOSK_JSON_RECORD(Building::ResourceLimit, type, limit)
+VOSK_JSON_RECORD(Building::WareHouseData, level, resource, mechanic, resourceLimit)
+
+}  // namespace vosk
