@@ -75,6 +75,11 @@ struct FieldInfo {
     std::function<void(Component*, const Component*, CopyContext&)> copy;
 };
 
+enum PointerHook : uint32_t {
+    kPointerDown = 1, kPointerUp = 2, kPointerClick = 4, kPointerEnter = 8, kPointerExit = 16,
+    kBeginDrag = 32, kDrag = 64, kEndDrag = 128,
+};
+
 struct ComponentType {
     std::string name;
     const ComponentType* base = nullptr;
@@ -82,6 +87,10 @@ struct ComponentType {
     std::function<Component*()> create;
     std::vector<FieldInfo> fields;
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
+    /// Bits of PointerHook for the pointer hooks the type overrides (event routing looks for
+    /// the nearest object that handles an event, as the UI toolkit expects).
+    uint32_t pointerHooks = 0;
+    bool HandlesPointer(uint32_t hook) const { return (pointerHooks & hook) != 0; }
     bool registered = false;
 
     /// The field by name here or in a base; nullptr when unknown.
@@ -111,6 +120,15 @@ ComponentType& TypeOf() {
         ct.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         ct.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         ct.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        using PH = void (Component::*)(PointerEventData&);
+        ct.pointerHooks = (std::is_same_v<decltype(&T::OnPointerDown), PH> ? 0u : kPointerDown) |
+                          (std::is_same_v<decltype(&T::OnPointerUp), PH> ? 0u : kPointerUp) |
+                          (std::is_same_v<decltype(&T::OnPointerClick), PH> ? 0u : kPointerClick) |
+                          (std::is_same_v<decltype(&T::OnPointerEnter), PH> ? 0u : kPointerEnter) |
+                          (std::is_same_v<decltype(&T::OnPointerExit), PH> ? 0u : kPointerExit) |
+                          (std::is_same_v<decltype(&T::OnBeginDrag), PH> ? 0u : kBeginDrag) |
+                          (std::is_same_v<decltype(&T::OnDrag), PH> ? 0u : kDrag) |
+                          (std::is_same_v<decltype(&T::OnEndDrag), PH> ? 0u : kEndDrag);
         return ct;
     }();
     return t;
@@ -140,6 +158,28 @@ bool RegisterComponent(const char* name, std::vector<FieldInfo> fields, const ch
     return true;
 }
 
+/// A field read and copied through a public getter and setter (value kinds only, not Ref<T>),
+/// for components whose state lives behind accessors: the setter's side effects apply.
+template <class C, class G, class S>
+FieldInfo MakeProperty(const char* name, G getter, S setter) {
+    using T = std::decay_t<std::invoke_result_t<G, const C&>>;
+    FieldInfo f;
+    f.name = name;
+    f.read = [getter, setter](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+        T v = (static_cast<C*>(c)->*getter)();
+        FieldTraits<T>::Read(v, j, ctx);
+        (static_cast<C*>(c)->*setter)(v);
+    };
+    f.copy = [getter, setter](Component* d, const Component* s, CopyContext& ctx) {
+        T v{};
+        FieldTraits<T>::Copy(v, (static_cast<const C*>(s)->*getter)(), ctx);
+        (static_cast<C*>(d)->*setter)(v);
+    };
+    return f;
+}
+
+#define ENGINE_PROPERTY(Class, name, getter, setter) \
+    ::engine::MakeProperty<Class>(name, &Class::getter, &Class::setter)
 #define ENGINE_FIELD(Class, member) ::engine::MakeField(#member, &Class::member)
 #define ENGINE_COMPONENT(Class, Name, ...)                                                \
     [[maybe_unused]] static const bool engine_registered_##Class =                      \

@@ -26,6 +26,9 @@ Runtime::~Runtime() {
     // Tear down with hooks, as at quit: kept objects last.
     for (Scene* s : {&active_, &keepAlive_})
         while (!s->roots.empty()) DestroyNow(s->roots.back());
+    // Owned systems go after the objects, whose teardown hooks may still reach them.
+    for (auto& s : owned_) RemoveSystem(s.get());
+    owned_.clear();
     g_current = previous_;
 }
 

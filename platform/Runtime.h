@@ -70,6 +70,14 @@ public:
 
     void AddSystem(System* s);
     void RemoveSystem(System* s);
+    /// Adds a system the runtime owns; it is deleted after the scenes are torn down.
+    template <class T>
+    T* AddOwnedSystem(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        owned_.push_back(std::move(s));
+        AddSystem(raw);
+        return raw;
+    }
     template <class T>
     T* FindSystem() const {
         for (System* s : systems_)
@@ -120,6 +128,7 @@ private:
     Scene active_;
     Scene keepAlive_;
     std::vector<System*> systems_;
+    std::vector<std::unique_ptr<System>> owned_;
     std::vector<Component*> lists_[kListCount];
     size_t tombstones_[kListCount] = {0, 0, 0};
     std::vector<Component*> startQueue_;

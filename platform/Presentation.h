@@ -1,0 +1,41 @@
+/// The presentation system of a runtime: input and pointer routing at the input phase, the
+/// UI layout pass after the late phase, and the frame's drawing at the draw phase (cameras by
+/// depth: clear, sprites by sorting layer and order then z, their canvases; overlay canvases
+/// last). Installed on the current runtime on first use (a camera, canvas, renderer or input).
+#pragma once
+#include <memory>
+
+#include "platform/DrawList.h"
+#include "platform/EventSystem.h"
+#include "platform/Runtime.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+
+class Presentation : public System {
+public:
+    /// The current runtime's (installed when missing); nullptr outside a runtime.
+    static Presentation* Ensure();
+
+    int order() const override { return 1000; }
+    void OnInput() override;
+    void OnLateFrame() override;
+    void OnDraw() override;
+    void OnObjectDestroyed(GameObject* go) override;
+
+    EventSystem& events() { return events_; }
+    /// Places canvases and runs layout groups and fitters.
+    void UpdateLayout();
+    /// The frame's drawing at `w` x `h` pixels.
+    void BuildDrawList(DrawList& out, int w, int h);
+
+private:
+    void DrawCamera(DrawList& out, Camera* cam, int w, int h);
+    void DrawCanvas(DrawList& out, Canvas* canvas, int w, int h);
+    EventSystem events_;
+    DrawList frame_;
+};
+
+}  // namespace engine
