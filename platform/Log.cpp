@@ -28,6 +28,9 @@ LogState& State() {
     static LogState s;
     return s;
 }
+// Built during static initialisation, on the main thread, so the first line logged from a
+// worker cannot be taken for the main thread's.
+[[maybe_unused]] LogState& g_constructEarly = State();
 
 void Deliver(const std::string& msg, LogType type) {
     LogState& s = State();

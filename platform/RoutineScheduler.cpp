@@ -1,5 +1,8 @@
 #include "platform/RoutineScheduler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -80,6 +83,7 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine r) {
     s.state = State::Waiting;
     s.stopRequested = false;
     s.kind = detail::WaitKind::NextFrame;
+    ++waiting_[static_cast<int>(s.kind)];
     s.nextFree = -1;
     // Link into the owner's list so deactivation can stop exactly its routines.
     s.prevOwned = -1;
@@ -106,12 +110,15 @@ void RoutineScheduler::SetWait(int32_t slot, detail::WaitKind kind, double until
 
 void RoutineScheduler::Resume(int32_t idx) {
     Slot* s = &slots_[static_cast<size_t>(idx)];
+    --waiting_[static_cast<int>(s->kind)];
     s->state = State::Running;
     Routine::Handle h = s->h;
     Component* owner = s->owner;
     h.resume();  // may start or stop routines: slots_ can grow, so re-fetch after
     s = &slots_[static_cast<size_t>(idx)];
     s->state = State::Waiting;
+    ++waiting_[static_cast<int>(s->kind)];
+    NoteDeadline(*s);
     if (h.promise().error) {
         try {
             std::rethrow_exception(h.promise().error);
@@ -134,6 +141,7 @@ void RoutineScheduler::Release(int32_t idx) {
         return;
     }
     Routine::Handle h = s.h;
+    --waiting_[static_cast<int>(s.kind)];
     // Unlink from the owner.
     if (s.prevOwned >= 0)
         slots_[static_cast<size_t>(s.prevOwned)].nextOwned = s.nextOwned;
@@ -193,7 +201,25 @@ bool RoutineScheduler::Ready(const Slot& s) const {
     return false;
 }
 
-void RoutineScheduler::RunPhase(bool (*match)(detail::WaitKind)) {
+void RoutineScheduler::NoteDeadline(const Slot& s) {
+    if (s.kind == detail::WaitKind::Seconds) nextScaled_ = std::min(nextScaled_, s.until);
+    if (s.kind == detail::WaitKind::Realtime) nextReal_ = std::min(nextReal_, s.until);
+}
+
+void RoutineScheduler::RunPhase(bool (*match)(detail::WaitKind), bool timed) {
+    if (timed) {
+        // Most routines wait on a time: skip the scan until the earliest deadline is reached.
+        using K = detail::WaitKind;
+        bool others = waiting_[static_cast<int>(K::NextFrame)] || waiting_[static_cast<int>(K::Until)] ||
+                      waiting_[static_cast<int>(K::Routine)];
+        if (!others && scaledNow_ < nextScaled_ && realNow_ < nextReal_) return;
+        nextScaled_ = nextReal_ = std::numeric_limits<double>::infinity();
+    } else {
+        bool any = false;
+        for (int k = 0; k < kKinds; ++k)
+            if (waiting_[k] && match(static_cast<detail::WaitKind>(k))) any = true;
+        if (!any) return;
+    }
     ++phaseDepth_;
     size_t n = live_.size();  // routines started during the phase wait for the next one
     for (size_t i = 0; i < n; ++i) {
@@ -209,7 +235,10 @@ void RoutineScheduler::RunPhase(bool (*match)(detail::WaitKind)) {
             Release(e.slot);
             continue;
         }
-        if (ready) Resume(e.slot);
+        if (ready)
+            Resume(e.slot);
+        else
+            NoteDeadline(s);
     }
     --phaseDepth_;
     if (phaseDepth_ == 0 && deadEntries_ > 64 && deadEntries_ * 2 > live_.size()) Compact();
@@ -229,13 +258,13 @@ void RoutineScheduler::Compact() {
 void RoutineScheduler::RunFramePhase() {
     RunPhase([](detail::WaitKind k) {
         return k != detail::WaitKind::EndOfFrame && k != detail::WaitKind::FixedUpdate;
-    });
+    }, true);
 }
 void RoutineScheduler::RunEndOfFramePhase() {
-    RunPhase([](detail::WaitKind k) { return k == detail::WaitKind::EndOfFrame; });
+    RunPhase([](detail::WaitKind k) { return k == detail::WaitKind::EndOfFrame; }, false);
 }
 void RoutineScheduler::RunFixedPhase() {
-    RunPhase([](detail::WaitKind k) { return k == detail::WaitKind::FixedUpdate; });
+    RunPhase([](detail::WaitKind k) { return k == detail::WaitKind::FixedUpdate; }, false);
 }
 
 }  // namespace engine

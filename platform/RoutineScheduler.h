@@ -62,7 +62,8 @@ private:
     void Resume(int32_t slot);
     void Release(int32_t slot);
     bool Ready(const Slot& s) const;
-    void RunPhase(bool (*match)(detail::WaitKind));
+    void RunPhase(bool (*match)(detail::WaitKind), bool timed);
+    void NoteDeadline(const Slot& s);
     void Compact();
 
     std::vector<Slot> slots_;
@@ -71,6 +72,9 @@ private:
     size_t liveCount_ = 0;
     size_t deadEntries_ = 0;
     int phaseDepth_ = 0;
+    static constexpr int kKinds = 7;
+    int waiting_[kKinds] = {};  // waiting routines by wait kind
+    double nextScaled_ = 0, nextReal_ = 0;  // lower bounds of the earliest time deadlines
     double scaledNow_ = 0, realNow_ = 0;
 };
 
