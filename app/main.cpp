@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Window.h"
 
 namespace {
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vosk: --screenshot needs --frames N\n");
         return 2;
     }
+    engine::sdl::OpenAudio();  // silent when there is no device
     engine::Runtime runtime;
     runtime.LoadScene(0);
-    return engine::sdl::Run(runtime, opts);
+    int code = engine::sdl::Run(runtime, opts);
+    engine::sdl::CloseAudio();
+    return code;
 }
