@@ -6,6 +6,7 @@
 /// "PLAYERDATA_BROKEN_<time>" (or "PLAYER_ARENA_DATA_BROKEN_<time>"), an error is logged, and
 /// only then a new record is started; brokenRecordNotice() tells the game to inform the player.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,10 @@ public:
     /// clears it, so the player is told once.
     std::string TakeBrokenRecordNotice();
 
-    /// Tests and tools: how the arena record is made when none is stored (default: from the
-    /// game manager's player record).
-    static std::shared_ptr<PlayerArenaData> NewArenaData();
+    /// How a new arena record is made when none is stored; the game manager installs one that
+    /// builds it from its player record. Without one the record is empty.
+    using ArenaDataFactory = std::function<std::shared_ptr<PlayerArenaData>()>;
+    static void SetArenaDataFactory(ArenaDataFactory factory);
 
 private:
     std::string brokenKey_;
