@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/OrderedMap.h"
 #include "platform/Math.h"
 
 namespace vosk {
@@ -55,6 +56,8 @@ template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V>
+struct IsMap<OrderedMap<K, V>> : std::true_type {};
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/Log.h"
@@ -224,6 +225,14 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root, std::ve
     ReadTable<ExplorePointItem::DropItem>(root, "exploreDrop", d->exploreDrop, errors, CheckDrop);
     ReadTable<ArenaRankRewardData>(root, "arenaRankData", d->arenaRankData, errors, CheckRank);
 
+    for (const auto& row : d->dialogue) d->dialogueDatas[row.id].push_back(row);
+    // Drops join their point in table order; a drop of no known point is dropped.
+    std::map<int, std::vector<const ExplorePointItem::DropItem*>> dropsByPoint;
+    for (const auto& drop : d->exploreDrop) dropsByPoint[drop.exploreId].push_back(&drop);
+    for (auto& point : d->explorePointData)
+        if (auto it = dropsByPoint.find(point.exploreId); it != dropsByPoint.end())
+            for (const auto* drop : it->second) point.dropItems.push_back(*drop);
+
     // Every wave from 1 up to the last range must have a row.
     int covered = 0;
     std::set<std::pair<int, int>> ranges;
@@ -247,6 +256,11 @@ std::shared_ptr<GameData> GameData::Load() {
     auto data = FromJson(*root, errors);
     for (const auto& e : errors) engine::Debug::LogError("GameData: " + e);
     return data;
+}
+
+const std::vector<PopupDialogue::Data>* GameData::GetDialogueData(int id) const {
+    auto it = dialogueDatas.find(id);
+    return it == dialogueDatas.end() ? nullptr : &it->second;
 }
 
 // --- Scavenger ids ----------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 /// The design tables "Data/Data": one JSON object whose keys are the field names below, each an
-/// array of rows. Read once before the first frame and never changed. Load checks every row that
+/// array of rows. Each explore point receives its drop rows at load. Read once before the first frame and never changed. Load checks every row that
 /// a rule would later divide by or index with, and skips a bad row with an error naming it.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,11 @@ struct GameData {
     std::vector<ExplorePointItem::ExplorePointData> explorePointData;
     std::vector<ExplorePointItem::DropItem> exploreDrop;
     std::vector<ArenaRankRewardData> arenaRankData;
+
+    /// Not a table: the dialogue rows by id, in table order, built at load.
+    std::map<int, std::vector<PopupDialogue::Data>> dialogueDatas;
+    /// The rows of dialogue `id`, or nothing.
+    const std::vector<PopupDialogue::Data>* GetDialogueData(int id) const;
 
     /// Reads the tables from `root`. A row that does not read, or would break a rule later, is
     /// skipped and described in `errors` ("zombieWaveData row 3: ..."); a table that is missing

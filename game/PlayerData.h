@@ -10,6 +10,7 @@
 
 #include "battle/Obstacle.h"
 #include "foundation/JsonRecord.h"
+#include "foundation/OrderedMap.h"
 #include "game/BedData.h"
 #include "game/DeployData.h"
 #include "game/Quest.h"
@@ -37,19 +38,20 @@ struct PlayerData {
     int currentTutorial = 0;
     bool dragTutorial = false;
     std::map<int, Character::CurrentData> characterDatas;
+    // Maps keep insertion order, as the stored form lists keys that way.
     // Deques: other managers keep references to entries, which must survive an append.
     std::deque<Obstacle::CurrentData> obstacleDatas;
     int currentProduceObstalce = 0;
     std::map<std::string, DeployData> currentDeck;
     int currentWaves = 1;
     int clearWaves = 0;
-    std::map<SkillType, int> hasSkill;
+    OrderedMap<SkillType, int> hasSkill;
     std::map<int, Building::CurrentData> buildingDatas;
-    std::map<Resource::Type, int> hasResources;
-    std::map<Character::ItemType, std::map<int, int>> hasCharacterItems;
+    OrderedMap<Resource::Type, int> hasResources;
+    OrderedMap<Character::ItemType, OrderedMap<int, int>> hasCharacterItems;
     std::deque<BedData> bedDatas;
     std::vector<int> healWaitCharacters;
-    std::map<Resource::Type, int> comulativeResources;
+    OrderedMap<Resource::Type, int> comulativeResources;
     int comulativeKills = 0;
     std::vector<int> clearExplores;
     std::map<int, int> clearExploreTimes;
@@ -76,7 +78,7 @@ struct PlayerData {
     int boosingRate = 0;
     std::map<int, Quest::CurrentData> questDatas;
     std::map<int, Quest::CurrentData> dailyQuestDatas;
-    std::map<int, int> hasBuildingBooster;
+    OrderedMap<int, int> hasBuildingBooster;
     std::vector<std::string> buyPackages;
     std::map<std::string, int> researchObjects;
     int scavengerId = 0;

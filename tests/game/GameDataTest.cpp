@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/GameData.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+using namespace vosk;
+
+namespace {
+
+// A minimal valid table set the cases below break one row of.
+nlohmann::json Base() {
+    return nlohmann::json::parse(R"({
+        "zombieCreateDatas": [], "objectDatas": [], "skillDatas": [], "quest": [], "daily_quest": [],
+        "shopItemDatas": [], "shopResourceItemDatas": [], "shopRepairItemDatas": [], "arenaRankData": [],
+        "levelDataHQ": [], "levelDataFARM": [], "levelDataMINE": [], "levelDataSAWMILL": [],
+        "levelDataHOSPITAL": [], "levelDataFACTORY": [], "obstacleDatas": [],
+        "characterDatas": [{"id": 101, "path": "survivor_a", "hp": 100}],
+        "zombieDatas": [{"id": 201, "path": "zombie_normal", "hp": 60}],
+        "buildingDatas": [{"id": 1, "type": 1, "productType": 0}],
+        "zombieWaveData": [{"level": 1, "startDay": 1, "finishDay": 10, "startHPS": 20, "finishHPS": 60,
+                            "coin": 10, "zombie_normal": 15}],
+        "dialogue": [{"id": 7, "index": 0, "message": "a"}, {"id": 3, "index": 0, "message": "b"},
+                     {"id": 7, "index": 1, "message": "c"}],
+        "explorePointData": [{"exploreId": 1, "exploreTime": [60, 90, 120]},
+                             {"exploreId": 2, "exploreTime": [60, 90, 120]}],
+        "exploreDrop": [{"exploreId": 1, "type": 3, "amount": 10, "rate": 50},
+                        {"exploreId": 9, "type": 3, "amount": 10, "rate": 50},
+                        {"exploreId": 1, "type": 2, "itemId": "1_2", "rate": 20}]
+    })");
+}
+
+nlohmann::json WithWarehouse(nlohmann::json j) {
+    j["levelDataWAREHOUSE"] = nlohmann::json::array();
+    for (int lv = 0; lv <= 16; ++lv) j["levelDataWAREHOUSE"].push_back({{"level", lv}, {"storage_wood", 100}});
+    return j;
+}
+
+size_t RowCount(const GameData& d, const std::string& table) {
+    if (table == "zombieWaveData") return d.zombieWaveData.size();
+    if (table == "levelDataFARM") return d.levelDataFARM.size();
+    if (table == "levelDataHOSPITAL") return d.levelDataHOSPITAL.size();
+    if (table == "buildingDatas") return d.buildingDatas.size();
+    if (table == "characterDatas") return d.characterDatas.size();
+    if (table == "zombieDatas") return d.zombieDatas.size();
+    if (table == "quest") return d.quest.size();
+    if (table == "shopItemDatas") return d.shopItemDatas.size();
+    if (table == "exploreDrop") return d.exploreDrop.size();
+    if (table == "explorePointData") return d.explorePointData.size();
+    if (table == "arenaRankData") return d.arenaRankData.size();
+    if (table == "dialogue") return d.dialogue.size();
+    return 999;
+}
+
+TEST(GameDataTest, TheShippedTablesLoadWithoutAnError) {
+    engine::Resources::UnloadAll();
+    const nlohmann::json* root = engine::Resources::LoadJson("Data/Data");
+    ASSERT_TRUE(root);
+    std::vector<std::string> errors;
+    auto data = GameData::FromJson(*root, errors);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(data->buildingDatas.size(), 7u);
+    for (const auto* table : {&data->levelDataHQ, &data->levelDataFARM, &data->levelDataMINE, &data->levelDataSAWMILL,
+                              &data->levelDataHOSPITAL, &data->levelDataFACTORY})
+        EXPECT_EQ(table->size(), 16u);
+    EXPECT_EQ(data->levelDataWAREHOUSE.size(), 17u);
+    EXPECT_GE(data->zombieWaveData.back().finishDay, 100);
+    EXPECT_EQ(data->explorePointData.size(), 17u);
+    // Every counted zombie kind of a wave has a model with that path.
+    for (const auto& w : data->zombieWaveData) {
+        Json row = ToJson(w);
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            if (it.key().rfind("zombie_", 0) != 0 || it.value() == 0) continue;
+            EXPECT_TRUE(std::any_of(data->zombieDatas.begin(), data->zombieDatas.end(),
+                                    [&](const auto& m) { return m.path == it.key(); }))
+                << it.key();
+        }
+    }
+}
+
+TEST(GameDataTest, JoinsDropsToPointsAndIndexesDialogues) {
+    std::vector<std::string> errors;
+    auto data = GameData::FromJson(WithWarehouse(Base()), errors);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(data->explorePointData[0].dropItems.size(), 2u);
+    EXPECT_EQ(data->explorePointData[0].dropItems[1].itemId, "1_2");
+    EXPECT_TRUE(data->explorePointData[1].dropItems.empty());
+    const auto* seven = data->GetDialogueData(7);
+    ASSERT_TRUE(seven);
+    ASSERT_EQ(seven->size(), 2u);
+    EXPECT_EQ((*seven)[0].message, "a");
+    EXPECT_EQ((*seven)[1].message, "c");
+    EXPECT_EQ(data->GetDialogueData(5), nullptr);
+}
+
+TEST(GameDataTest, RowsThatWouldBreakARuleAreSkippedAndNamed) {
+    struct Case {
+        const char* table;
+        const char* row;
+        const char* expect;  // start of the error
+    };
+    const Case cases[] = {
+        {"zombieWaveData", R"({"startDay":5,"finishDay":5,"startHPS":20,"finishHPS":40,"zombie_normal":3})",
+         "zombieWaveData row 1: first and last wave are equal"},
+        {"zombieWaveData", R"({"startDay":11,"finishDay":20,"startHPS":0,"finishHPS":40,"zombie_normal":3})",
+         "zombieWaveData row 1: spawn strength"},
+        {"zombieWaveData", R"({"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":"x"})",
+         "zombieWaveData row 1: \"zombie_normal\" is not a number"},
+        {"levelDataFARM", R"({"level":1,"productTime":0,"productAmount":5})", "levelDataFARM row 0: product time"},
+        {"levelDataHOSPITAL", R"({"level":1,"productTime":10,"productAmount":0})", "levelDataHOSPITAL row 0"},
+        {"buildingDatas", R"({"id":2,"type":3})", "buildingDatas row 1: id differs from type"},
+        {"characterDatas", R"({"id":101,"path":"b","hp":10})", "characterDatas row 1: duplicate id"},
+        {"zombieDatas", R"({"id":202,"path":"zombie_fat","hp":0})", "zombieDatas row 1: hp"},
+        {"quest", R"({"id":1,"totalStep":3,"rewardType":["COIN","SKILL"],"rewardId":[0],"rewardLevel":[0,0],"rewardAmount":[1,1]})",
+         "quest row 0: reward lists are shorter"},
+        {"quest", R"({"id":1,"totalStep":0})", "quest row 0: totalStep"},
+        {"shopItemDatas", R"({"id":1,"rate":0})", "shopItemDatas row 0: rate"},
+        {"exploreDrop", R"({"exploreId":1,"type":2,"itemId":"12"})", "exploreDrop row 3: item id"},
+        {"explorePointData", R"({"exploreId":3,"exploreTime":[60]})", "explorePointData row 2: needs at least two"},
+        {"arenaRankData", R"({"id":1,"topRank":10,"lowRank":4})", "arenaRankData row 0: rank band"},
+        {"dialogue", R"("not a row")", "dialogue row 3: not an object"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json j = WithWarehouse(Base());
+        size_t before = j[c.table].size();  // the good rows all stay
+        j[c.table].push_back(nlohmann::json::parse(c.row));
+        std::vector<std::string> errors;
+        auto data = GameData::FromJson(j, errors);
+        ASSERT_TRUE(data);
+        ASSERT_EQ(errors.size(), 1u) << c.table << ": " << (errors.empty() ? "" : errors[0]);
+        EXPECT_EQ(errors[0].rfind(c.expect, 0), 0u) << errors[0];
+        EXPECT_EQ(RowCount(*data, c.table), before) << c.table;
+    }
+}
+
+TEST(GameDataTest, MissingWarehouseLevelsAndWaveGapsAreReported) {
+    nlohmann::json j = WithWarehouse(Base());
+    j["levelDataWAREHOUSE"].erase(0);  // level 0
+    j["zombieWaveData"].push_back({{"startDay", 21}, {"finishDay", 30}, {"startHPS", 5}, {"finishHPS", 9},
+                                   {"zombie_normal", 1}});
+    std::vector<std::string> errors;
+    auto data = GameData::FromJson(j, errors);
+    ASSERT_TRUE(data);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "levelDataWAREHOUSE: no row for level 0"), errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "zombieWaveData: no row for waves 11 to 20"), errors.end());
+    EXPECT_EQ(data->zombieWaveData.size(), 2u) << "a gap is reported, the rows are kept";
+}
+
+TEST(GameDataTest, ScavengerRunsMayNotUseBuildingIds) {
+    std::vector<std::string> errors;
+    auto data = GameData::FromJson(WithWarehouse(Base()), errors);
+    EXPECT_TRUE(data->CheckScavengerIds({101, 102, 103}).empty());
+    EXPECT_EQ(data->CheckScavengerIds({101, 7}).size(), 1u);
+    EXPECT_EQ(data->CheckScavengerIds({101, 101}).size(), 1u);
+}
+
+TEST(DeployDataTest, KeyGivesRowAndColumn) {
+    struct Case {
+        const char* key;
+        int row, column;
+    };
+    for (const Case& c : {Case{"3_1", 3, 1}, Case{"0_12", 0, 12}, Case{"x", 0, 0}, Case{"", 0, 0},
+                          Case{"1_2_3", 0, 0}, Case{"a_1", 0, 0}, Case{"_1", 0, 0}}) {
+        DeployData d(c.key);
+        EXPECT_EQ(d.id, c.key);
+        EXPECT_EQ(d.row, c.row) << c.key;
+        EXPECT_EQ(d.column, c.column) << c.key;
+        EXPECT_EQ(d.type, DeployType::NONE);
+    }
+}
+
+TEST(ZombieWaveDataTest, TotalCountLeavesOutTheFinishExtras) {
+    ZombieWaveData w;
+    w.zombie_normal = 20;
+    w.zombie_fat = 5;
+    w.finish_army = 2;
+    EXPECT_EQ(w.totalCount(), 25);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Util.h"
+#include "game/PlayerData.h"
+
+using namespace vosk;
+
+namespace {
+
+TEST(PlayerDataTest, ANewGame) {
+    Util::SetNetworkClock([] { return DateTime::FromCivil(2026, 1, 2, 3, 4, 5); });
+    PlayerData d;
+    Util::SetNetworkClock({});
+    EXPECT_EQ(d.coin, 1000);
+    EXPECT_EQ(d.currentWaves, 1);
+    EXPECT_EQ(d.currentExplore, 1);
+    EXPECT_EQ(d.gameStartTime, DateTime::FromCivil(2026, 1, 2, 3, 4, 5).UnixSeconds());
+    EXPECT_EQ(d.hasSkill.at(SkillType::PIG), 10);
+    EXPECT_TRUE(d.characterDatas.empty());
+    EXPECT_FALSE(d.id);
+}
+
+TEST(PlayerDataTest, StoredFormUsesFieldNamesNumbersAndTextKeys) {
+    PlayerData d;
+    d.buildingDatas[7].id = 7;
+    d.buildingDatas[7].state = Building::State::PRODUCING;
+    std::string json = PlayerDataToJson(d);
+    for (const char* part : {
+             R"("hasResources":{"FOOD":40,"WOOD":120,"IRON":165,"MECHANIC_KIT":10,"HP_PACK":10,"HP_KIT":10,"REPAIR_KIT":3})",
+             R"("hasBuildingBooster":{"60":20,"300":5,"3600":1})",
+             R"("hasSkill":{"AIR_DROP":10,"PIG":10,"GROUND_FLAME":10})",
+             R"("currentProduceObstalce":0)", R"("comulativeResources":{})", R"("comulativeKills":0)",
+             R"("boosingRate":0)", R"({"id":null,"coin":1000,)", R"("state":4)", R"("arenaRewardDay":null})",
+             R"("updateDay":"")"}) {
+        EXPECT_NE(json.find(part), std::string::npos) << part;
+    }
+    // Keys in declaration order.
+    EXPECT_LT(json.find("\"playTime\""), json.find("\"characterDatas\""));
+    EXPECT_LT(json.find("\"scavengerId\""), json.find("\"arenaPoint\""));
+}
+
+TEST(PlayerDataTest, ReadingStartsFromANewGame) {
+    auto d = PlayerDataFromJson(R"({
+        "coin": 5, "unknownKey": [1, 2],
+        "hasResources": {"FOOD": 7, "AUTO_TICKET": 2},
+        "hasBuildingBooster": {"60": 1},
+        "clearExplores": [3, 4],
+        "characterDatas": {"105": {"id": 105, "level": 2, "levelItems": [{"ATK": 3, "HP": 0, "CRI": 1}]}},
+        "currentDeck": {"1_2": {"id": "1_2", "row": 1, "column": 2, "type": 1, "deployId": 105, "deployGo": null}},
+        "arenaFightDay": "2026_3"
+    })");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->coin, 5);
+    EXPECT_EQ(d->hasResources.at(Resource::Type::FOOD), 7);
+    EXPECT_EQ(d->hasResources.at(Resource::Type::WOOD), 120) << "keys the stored map lacks keep their value";
+    EXPECT_EQ(d->hasResources.at(Resource::Type::AUTO_TICKET), 2);
+    EXPECT_EQ(d->hasBuildingBooster, (OrderedMap<int, int>{{60, 1}, {300, 5}, {3600, 1}}));
+    EXPECT_EQ(d->clearExplores, (std::vector<int>{3, 4}));
+    EXPECT_EQ(d->hasSkill.size(), 3u);
+    const auto& c = d->characterDatas.at(105);
+    EXPECT_EQ(c.level, 2);
+    ASSERT_EQ(c.levelItems.size(), 1u);
+    EXPECT_EQ(c.levelItems[0].at(Character::ItemType::CRI), 1);
+    EXPECT_EQ(d->currentDeck.at("1_2").type, DeployType::CHARACTER);
+    EXPECT_EQ(d->arenaFightDay, "2026_3");
+    EXPECT_EQ(d->currentWaves, 1) << "absent fields keep their new-game value";
+    // The text round-trips.
+    auto again = PlayerDataFromJson(PlayerDataToJson(*d));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(PlayerDataToJson(*again), PlayerDataToJson(*d));
+}
+
+TEST(PlayerDataTest, AValueOfTheWrongKindIsNotARecord) {
+    const char* bad[] = {
+        R"({"coin": "many"})", R"({"coin": 1.5})", R"({"coin": 99999999999})", R"({"tutorial": 1})",
+        R"({"hasResources": {"GOLD": 1}})", R"({"buildingDatas": {"x": {}}})", R"({"clearExplores": 3})",
+        R"({"characterDatas": {"101": 5}})", R"({"coin": 1)",
+    };
+    for (const char* text : bad) EXPECT_ANY_THROW(PlayerDataFromJson(text)) << text;
+    EXPECT_FALSE(PlayerDataFromJson("null"));
+}
+
+}  // namespace
