@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/RemoteConfig.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Window.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     engine::sdl::OpenAudio();  // silent when there is no device
     engine::Runtime runtime;
     runtime.LoadScene(0);
+    // The configuration service answers once at start, on the first frame.
+    engine::RemoteConfig::Fetch();
     int code = engine::sdl::Run(runtime, opts);
     engine::sdl::CloseAudio();
     return code;

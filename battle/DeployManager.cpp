@@ -1,0 +1,13 @@
+#include "battle/DeployManager.h"
+
+#include "platform/ComponentType.h"
+
+namespace vosk {
+
+void DeployManager::UpdateCharacterDatas() {}
+
+bool DeployManager::IsDeployCharacter(int) { return false; }
+
+ENGINE_COMPONENT(DeployManager, "DeployManager");
+
+}  // namespace vosk

@@ -1,0 +1,16 @@
+#include "battle/Effect.h"
+
+#include "platform/ComponentType.h"
+#include "platform/GameObject.h"
+
+namespace vosk {
+
+void Effect::Init(engine::Vector3 initPosition, engine::Vector3, EffectCompleteAction action) {
+    transform().SetPosition(initPosition);
+    if (action) action();
+    gameObject()->SetActive(false);
+}
+
+ENGINE_COMPONENT(Effect, "Effect");
+
+}  // namespace vosk

@@ -1,0 +1,24 @@
+/// The mechanic store: models, owned mechanics and research.
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "battle/Obstacle.h"
+#include "foundation/Singleton.h"
+
+namespace vosk {
+
+// Stand-in until the mechanic store rules are built: keeps nothing.
+class ObstacleManager : public Singleton<ObstacleManager> {
+public:
+    /// Takes the mechanic model table (on every town entry).
+    virtual void SetModelData(const std::vector<Obstacle::ModelData>& datas);
+    /// Reloads the owned mechanics by id.
+    virtual void SetCurrentData(std::deque<Obstacle::CurrentData>& datas);
+    /// Every mechanic destroyed in the battle is taken from the player's mechanics.
+    virtual void ClearDestroyed();
+    /// Keeps the destroyed mechanics owned.
+    virtual void Repair();
+};
+
+}  // namespace vosk

@@ -1,0 +1,14 @@
+/// A text whose colour follows the screen colour filter.
+#pragma once
+#include "platform/Component.h"
+
+namespace vosk {
+
+// Stand-in until the screen effect components are built: keeps its colour.
+class TextGrayscale : public engine::Component {
+public:
+    /// Takes the colour of the current screen tint.
+    virtual void UpdateColor();
+};
+
+}  // namespace vosk

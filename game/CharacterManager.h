@@ -1,0 +1,17 @@
+/// The run-time roster: every character kind joined with the player's survivors.
+#pragma once
+#include "foundation/Singleton.h"
+
+namespace vosk {
+
+struct GameData;
+struct PlayerData;
+
+// Stand-in until the roster rules are built: holds no roster.
+class CharacterManager : public Singleton<CharacterManager> {
+public:
+    /// Rebuilds the roster from the design tables and the saved survivors.
+    virtual void SetData(GameData& gameData, PlayerData& playerData);
+};
+
+}  // namespace vosk

@@ -1,0 +1,197 @@
+/// The single game manager, alive for the whole run: start-up, scene changes, the network clock,
+/// pause, resume and quit, the back key, remote configuration with the version check, the
+/// logical screen, the screen colour filter and the debug log lines. Made with the title scene.
+///
+/// Sections: scenes / start-up / network clock / back key, remote configuration and version /
+/// logical screen and colour filter / debug log / economy operations used by start-up /
+/// settings and feature flags / saving and records / seams.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/DateTime.h"
+#include "foundation/Singleton.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace vosk {
+
+struct GameData;
+struct PlayerData;
+class GameUIManager;
+
+class GameManager : public Singleton<GameManager> {
+public:
+    /// The value is the scene's index in the engine's scene list.
+    enum class Scene { NONE = -1, TITLE = 0, TOWN = 1, EXPLORE = 2, ARENA = 3 };
+    enum class InitStep { INIT = 0, LOAD_DATA = 1, LOGIN = 2, LOAD_SCENE = 3, COMPLETE = 4 };
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // --- Scenes -----------------------------------------------------------------------------
+    void GoScene(Scene scene);
+    /// GoScene(TOWN), for a scene button.
+    void GameStart();
+    /// The fade-out's completion: starts loading the target scene.
+    void LoadCurrentScene();
+    engine::Routine LoadScene(Scene scene);
+    /// The fade-in's completion.
+    void LoadSceneComplete();
+    /// Re-applies the record and the design data to the managers.
+    void InitGameData();
+    Scene CurrentScene() const { return currentScene; }
+    Scene TargetScene() const { return targetScene; }
+    Scene PreScene() const { return preScene; }
+
+    // --- Start-up ---------------------------------------------------------------------------
+    void Init();
+    /// Loads the design tables and hands the warehouse table to the building manager.
+    void LoadData();
+    void SetInitStep(InitStep step, float progress) { (void)step, (void)progress; }
+    void SetInitStep(InitStep step) { (void)step; }
+    PlayerData* GetPlayerData() const { return playerData.get(); }
+    /// The title tap's record: the stored one (made and stored when missing), adopted.
+    void AdoptStoredRecord();
+
+    // --- Network clock ----------------------------------------------------------------------
+    /// The last network time plus the whole seconds of real time since it was stored.
+    DateTime GetNetworkTime() const;
+    void SetNetworkTime(DateTime time);
+    bool isGetNetworkTime = false;
+
+    // --- Back key, remote configuration and version -----------------------------------------
+    void OnEscapeKey();
+    void RemoteSettingsUpdated();
+    void CheckLatestVersion();
+    /// Whole-number components compared in order, missing ones as 0: negative when `running`
+    /// is older than `remote`, 0 when equal, positive when newer; nothing when either is not a
+    /// version.
+    static std::optional<int> CompareVersions(std::string_view running, std::string_view remote);
+    /// "yyyy-MM-dd", optionally followed by " HH:mm:ss" or "THH:mm:ss", as a calendar date.
+    static std::optional<DateTime> ParseDate(std::string_view text);
+    bool isCheckingLatestVersion = false;
+
+    // --- Logical screen and colour filter ---------------------------------------------------
+    void UpdateScreenSize();
+    /// The same for a screen of `w` x `h` pixels.
+    void UpdateScreenSize(int w, int h);
+    engine::Vector2 currentScreen, halfScreen, currentScreenRate;
+
+    int screenColor() const { return screenColor_; }
+    /// Applies the tint: back to 0 when `v` is not a tint index.
+    void SetScreenColor(int v);
+    void NextScreenColor();
+    engine::Color CurrentScreenColor() const;
+    engine::Color grayColor;
+
+    // --- Debug log --------------------------------------------------------------------------
+    void Log(const std::string& text, engine::Color color);
+    void Log(const std::string& text);
+    void ShowPopupTip() {}
+
+    // --- Economy operations used by start-up --------------------------------------------------
+    // Stand-ins until the coin-drop, daily check-in and sale package rules are built: they
+    // change nothing.
+    void UpdateCoinDropRate();
+    void CheckDailyCheck();
+    void PackageWaitOpen();
+    void PackageForceOpen(const std::string& id, const std::string& time);
+
+    // --- Settings and feature flags ---------------------------------------------------------
+    bool TUTORIAL = false;
+    bool TESTMODE = false;
+    /// Offline build: no game-services sign-in, the device clock is the network time. On until
+    /// the online services exist.
+    bool NOCONNECT = true;
+    bool scavenger = false;
+    bool arena = false;
+    bool EXPLORE_SKILL = false;
+    bool LOG = false;
+    /// Developer switch: wipes the preference store at every start.
+    bool deleteSave = false;
+
+    /// Objects kept alive across scene loads with the game manager (the HUD among them).
+    std::vector<engine::Ref<engine::GameObject>> dontDestroies;
+    engine::Ref<GameUIManager> gameUIManager;
+
+    engine::Vector2 defaultScreen{640, 1136};
+    std::vector<engine::Color> screenColorTints{engine::Color::white()};
+    float defaultGrayscale = 0.5f;
+    engine::Color defaultColor = engine::Color::white();
+    engine::Color criColor{0.7f, 0, 0, 1};
+    inline static float criDamageRate = 3;
+    inline static float criDuration = 0.3f;
+    static constexpr float raycastDistanceRate = 0.65f;
+    int arenaEnterLowLevel = 5;
+    int arenaEnterMaxLevel = 17;
+    int exploreMax = 17;
+    int stageSelectMax = 100;
+    int battleSuccessRewardMaxCount = 3;
+    std::vector<std::string> deckOrder;
+    int clearBonusStage = 5;
+    int characterResetCost = 1000;
+    int airDropDamage = 30;
+    int pigDamage = 15;
+    int pigHP = 10;
+    int flameDamage = 5;
+    float flameDuration = 3.0f;
+    int defaultWorker = 3;
+    int buildingLevelLimit = 16;
+    int arenaWinPoint = 100;
+    int arenaLosePoint = 50;
+    float arenaCharacterBuffATK = 1.0f;
+    float arenaCharacterBuffHP = 2.0f;
+    engine::Color hpGaugeColor;
+    int noTouchLayer = 0;
+    int testCharacterRescue = 0;
+    /// Opened when the player closes the update prompt.
+    std::string storePageUrl = "https://vosk.example.org/store";
+
+    // --- Saving and records -----------------------------------------------------------------
+    // The record operations (SetPlayerData, SaveGame, GetPlayTime, CheckUpdateDay, HandleLog)
+    // belong here.
+    std::shared_ptr<PlayerData> playerData;
+    std::shared_ptr<GameData> gameData;
+
+    // --- Seams --------------------------------------------------------------------------------
+    /// What start-up needs of parts that are still being written (the record operations, the
+    /// screen, the back key, materials, tweens). Each hook left empty does the safe
+    /// least; each is replaced by a direct call once its part is in. Tests install recorders.
+    struct Hooks {
+        // The record operations of this class.
+        std::function<void(std::shared_ptr<PlayerData>)> setPlayerData;
+        std::function<void()> saveGame;
+        std::function<void()> checkUpdateDay;
+        std::function<void(const std::string& message, const std::string& stackTrace, int type)> handleLog;
+        // The screen, keys, materials and tweens of the presentation layer.
+        std::function<engine::Vector2()> screenPixels;
+        std::function<bool()> backKeyDown;
+        std::function<void(float effectAmount, engine::Color filter, engine::Color tint)> applyFilter;
+        std::function<void()> initTweens;
+    };
+    static Hooks& hooks();
+
+private:
+    Scene preScene = Scene::NONE;
+    Scene targetScene = Scene::TITLE;
+    Scene currentScene = Scene::TITLE;
+    DateTime currentDateTime;
+    double setTime = 0;
+    int screenColor_ = 0;
+    int remoteListener_ = 0;
+    int logListener_ = 0;
+};
+
+}  // namespace vosk

@@ -1,0 +1,17 @@
+#include "game/TutorialManager.h"
+
+#include "platform/ComponentType.h"
+
+namespace vosk {
+
+void TutorialManager::StartTutorial(int) { isTutorial = true; }
+
+void TutorialManager::Next() {}
+
+void TutorialManager::NextComplete() {}
+
+void TutorialManager::StartWaitTime(long) {}
+
+ENGINE_COMPONENT(TutorialManager, "TutorialManager");
+
+}  // namespace vosk

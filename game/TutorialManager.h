@@ -1,0 +1,19 @@
+/// The scripted tutorial service.
+#pragma once
+#include "foundation/Singleton.h"
+
+namespace vosk {
+
+// Stand-in until the tutorial rules are built: a started tutorial only raises the running flag.
+class TutorialManager : public Singleton<TutorialManager> {
+public:
+    virtual void StartTutorial(int step);
+    virtual void Next();
+    virtual void NextComplete();
+    virtual void StartWaitTime(long seconds);
+
+    /// A tutorial runs; components of every scene change their behaviour while it does.
+    bool isTutorial = false;
+};
+
+}  // namespace vosk

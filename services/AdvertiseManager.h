@@ -1,0 +1,18 @@
+/// Rewarded video adverts over two ad networks.
+#pragma once
+#include <functional>
+
+#include "foundation/Singleton.h"
+
+namespace vosk {
+
+// Stand-in until the ad networks exist: no video is ever ready.
+class AdvertiseManager : public Singleton<AdvertiseManager> {
+public:
+    void Awake() override;
+    /// The callback receives true when the reward was earned.
+    using AdvertiseCompleteCallback = std::function<void(bool rewarded)>;
+    virtual void ShowRewardVideo(AdvertiseCompleteCallback callback);
+};
+
+}  // namespace vosk

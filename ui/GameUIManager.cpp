@@ -1,0 +1,52 @@
+#include "ui/GameUIManager.h"
+
+#include "game/GameManager.h"
+#include "platform/ComponentType.h"
+#include "services/GPManager.h"
+
+namespace vosk {
+
+void GameUIManager::ShowTitle() { titleShown = true; }
+
+void GameUIManager::CloseTitle() { titleShown = false; }
+
+void GameUIManager::ClickTitle() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm->NOCONNECT) {
+        GPManager::Instance()->SignInGamePlayService();
+        return;
+    }
+    gm->AdoptStoredRecord();
+    if (gm->CurrentScene() == GameManager::Scene::TITLE) GoTitleToTown();
+}
+
+void GameUIManager::GoTitleToTown() {
+    titleShown = false;
+    GameManager::Instance()->GoScene(GameManager::Scene::TOWN);
+}
+
+void GameUIManager::FadeOut(std::function<void()> completeAction) {
+    if (completeAction) completeAction();
+}
+
+void GameUIManager::FadeIn(std::function<void()> completeAction) {
+    if (completeAction) completeAction();
+}
+
+void GameUIManager::HideUI() {}
+
+void GameUIManager::ShowUI(UIPosition, bool) {}
+
+void GameUIManager::ResetCurrentIndicators() {}
+
+void GameUIManager::UpdateState(PlayerData*) {}
+
+void GameUIManager::UpdatePackagePopup() {}
+
+void GameUIManager::ClickOption() {}
+
+void GameUIManager::Log(const std::string&, engine::Color) {}
+
+ENGINE_COMPONENT(GameUIManager, "GameUIManager", ENGINE_FIELD(GameUIManager, isPauseReady));
+
+}  // namespace vosk

@@ -1,0 +1,41 @@
+/// The heads-up display, reached through GameManager::gameUIManager: edge panels, fades, the
+/// title screen, the resource bar and the on-screen debug log.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace vosk {
+
+struct PlayerData;
+
+// Stand-in until the heads-up display's rules are built: fades finish at once, panels and
+// markers do nothing; the title tap goes to the town as the real one does.
+class GameUIManager : public engine::Component {
+public:
+    enum class UIPosition { NONE = 0, TOP = 1, BOTTOM = 2, RIGHT = 3, LEFT = 4 };
+
+    virtual void ShowTitle();
+    virtual void CloseTitle();
+    /// The title tap: sign-in online, else the stored record at once; then on to the town.
+    virtual void ClickTitle();
+    virtual void GoTitleToTown();
+
+    virtual void FadeOut(std::function<void()> completeAction);
+    virtual void FadeIn(std::function<void()> completeAction);
+    virtual void HideUI();
+    virtual void ShowUI(UIPosition position, bool show);
+    virtual void ResetCurrentIndicators();
+
+    virtual void UpdateState(PlayerData* playerData);
+    virtual void UpdatePackagePopup();
+    virtual void ClickOption();
+    virtual void Log(const std::string& text, engine::Color color);
+
+    bool isPauseReady = true;
+    bool titleShown = true;
+};
+
+}  // namespace vosk

@@ -1,0 +1,11 @@
+#include "ui/PopupCutScene.h"
+
+#include "platform/ComponentType.h"
+
+namespace vosk {
+
+void PopupCutScene::SetData(int s) { strip = s; }
+
+ENGINE_COMPONENT_BASE(PopupCutScene, "PopupCutScene", "Popup");
+
+}  // namespace vosk
