@@ -31,6 +31,14 @@ public:
     /// The frame's drawing at `w` x `h` pixels.
     void BuildDrawList(DrawList& out, int w, int h);
 
+    /// Canvases drawn on their own (root canvases, nested ones with override sorting) in
+    /// drawing order, bottom first.
+    static void CanvasDrawOrder(std::vector<Canvas*>& out);
+    /// The active objects a canvas draws, in drawing order (nested override canvases left out).
+    static void CanvasElements(Canvas* canvas, std::vector<GameObject*>& out);
+
+    ~Presentation() override;
+
 private:
     void DrawCamera(DrawList& out, Camera* cam, int w, int h);
     void DrawCanvas(DrawList& out, Canvas* canvas, int w, int h);

@@ -15,6 +15,7 @@ struct TextSpan {
     Color color;
     bool bold = false, italic = false;
     float size = 0;  // 0: the text's own size
+    bool colorSet = false;  // inside a colour tag (else the base colour)
 };
 
 namespace RichText {

@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/EnumNames.h"
 #include "platform/Event.h"
+#include "platform/Math.h"
 
 namespace engine {
 

@@ -11,6 +11,9 @@ namespace engine {
 
 class SpriteMask : public Renderer {
 public:
+    ~SpriteMask() override {
+        if (maskIndex_ >= 0) SpriteMask::OnDisable();
+    }
     const SpritePtr& sprite() const { return sprite_; }
     void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
     float alphaCutoff() const { return alphaCutoff_; }

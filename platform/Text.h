@@ -31,6 +31,7 @@ struct TextRun {
     Color color;
     bool bold = false, italic = false;
     float size = 0;
+    bool colorSet = false;  // a colour tag's colour, used instead of the text's
     Vector2 position;  // left of the run at its line's top, local UI units
     float width = 0;
 };

@@ -13,6 +13,20 @@ class Texture2D {
 public:
     Texture2D() : id_(NextId()) {}
     Texture2D(int width, int height);
+    // A copy is a new picture with its own id.
+    Texture2D(const Texture2D& o) : width_(o.width_), height_(o.height_), pixels_(o.pixels_), id_(NextId()) {}
+    Texture2D& operator=(const Texture2D& o) {
+        if (this != &o) {
+            width_ = o.width_;
+            height_ = o.height_;
+            pixels_ = o.pixels_;
+            id_ = NextId();
+            version_ = 0;
+        }
+        return *this;
+    }
+    Texture2D(Texture2D&&) noexcept = default;
+    Texture2D& operator=(Texture2D&&) noexcept = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
