@@ -1,6 +1,7 @@
 #include "platform/CameraRooms.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/FollowCamera.h"
 #include "platform/GameObject.h"
@@ -8,7 +9,27 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(CameraRooms, "CameraRooms", ENGINE_FIELD(CameraRooms, autoEnter));
+ENGINE_COMPONENT(CameraRooms, "CameraRooms", ENGINE_FIELD(CameraRooms, rooms),
+                 ENGINE_FIELD(CameraRooms, autoEnter));
+
+void FieldTraits<CameraRooms::Room>::Read(CameraRooms::Room& r, const nlohmann::json& j,
+                                          ReadContext& ctx) {
+    if (!j.is_object()) {
+        ctx.Error("a camera room is an object");
+        return;
+    }
+    try {
+        if (j.contains("id")) r.id = j["id"].get<std::string>();
+        if (j.contains("rect")) from_json(j["rect"], r.rect);
+        if (j.contains("transitionDuration")) r.transitionDuration = j["transitionDuration"].get<float>();
+        if (j.contains("ease")) FieldTraits<Ease>::Read(r.ease, j["ease"], ctx);
+        if (j.contains("scaleToFit")) r.scaleToFit = j["scaleToFit"].get<bool>();
+        if (j.contains("zoom")) r.zoom = j["zoom"].get<bool>();
+        if (j.contains("zoomScale")) r.zoomScale = j["zoomScale"].get<float>();
+    } catch (const std::exception& e) {
+        ctx.Error(std::string("camera room: ") + e.what());
+    }
+}
 
 CameraRooms::Room* CameraRooms::GetRoom(int i) {
     return i >= 0 && i < static_cast<int>(rooms.size()) ? &rooms[static_cast<size_t>(i)] : nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentType.h"
 #include "platform/Ease.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -55,6 +56,7 @@ public:
 
 private:
     friend class FollowCamera;
+    friend struct FieldTraits<Room>;
     /// Called by the follow camera each frame: may switch rooms, and runs the transition.
     /// Updates `pos` and `size` while it animates; returns true while it drives the camera.
     bool Step(FollowCamera& cam, Vector2 goal, bool hasTargets, float dt, Vector2& pos, float& size);
@@ -67,6 +69,14 @@ private:
     Vector2 fromPos_;
     float fromSize_ = 0, toSize_ = 0;
     float baseSize_ = 0;  // the size before any room changed it
+};
+
+/// A room in a template: {"id", "rect": [x, y, w, h], "transitionDuration", "ease", "scaleToFit",
+/// "zoom", "zoomScale"}; absent keys keep their defaults.
+template <>
+struct FieldTraits<CameraRooms::Room> {
+    static void Read(CameraRooms::Room& r, const nlohmann::json& j, ReadContext& ctx);
+    static void Copy(CameraRooms::Room& dst, const CameraRooms::Room& src, CopyContext&) { dst = src; }
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ Tween TweenSystem::NewValue(void* target, const Object* link, const void* key, i
     if (link) {
         r.hasLink = true;
         r.link = link->handle();
+        r.linkObj = link;
     }
     r.get = get;
     r.set = set;
@@ -392,7 +393,7 @@ int TweenSystem::KillTarget(const void* key, bool complete) {
     for (size_t i = 0; i < active_.size(); ++i) {
         uint32_t slot = active_[i];
         TweenRecord& r = pool_[slot];
-        if (!r.alive || r.key != key) continue;
+        if (!r.alive || (r.key != key && r.linkObj != key)) continue;
         ++n;
         if (complete) CompleteRecord(slot);
         else {
@@ -468,7 +469,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 Tween& Tween::SetTarget(const Object* target) {
     WithRecord(*this, [&](TweenRecord& r) {
-        r.key = target;
+        r.key = r.linkObj = target;
         r.hasLink = target != nullptr;
         r.link = target ? target->handle() : ObjectHandle{};
     });

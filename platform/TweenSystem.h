@@ -56,7 +56,8 @@ struct TweenRecord {
     float waited = 0;   // seconds of the delay gone
 
     ObjectHandle link;        // liveness of the target
-    const void* key = nullptr;  // what Tweens::Kill(target) compares
+    const void* key = nullptr;     // what Tweens::Kill(target) compares
+    const void* linkObj = nullptr;  // ... and the object it is tied to
     void* target = nullptr;
     TweenGetter get = nullptr;
     TweenSetter set = nullptr;

@@ -8,8 +8,8 @@
 /// frame in the tween phase (after LateUpdate). It follows the time scale or ignores it, as the
 /// global default said when it was made (SetDefaultIgnoreTimeScale) unless SetUpdate changes it.
 /// Targets are held by handle: a tween whose object is destroyed ends by itself, touching nothing.
-/// Kill(target) compares the pointer passed when the tween was made (the Transform for transform
-/// tweens, the component for colour, alpha and rect tweens, SetTarget's object for value tweens).
+/// Kill(target) reaches the tweens made on that pointer (a Transform, a component, SetTarget's
+/// object) and those tied to that object (Kill(gameObject) also ends its transform tweens).
 ///
 /// Shortcuts (T is any component with these members):
 ///   Color / Fade:      T::color(), T::SetColor(Color)   (sprite renderer, image, text)

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/Camera.h"
 #include "platform/CameraPanZoom.h"
 #include "platform/CameraRooms.h"
 #include "platform/CameraShake.h"
@@ -225,4 +228,32 @@ TEST_F(FollowCameraTest, DestroyedTargetIsDropped) {
     Run(0.1f);
     EXPECT_EQ(cam->firstTarget(), nullptr);
     EXPECT_FLOAT_EQ(CamPos().x, 5);
+}
+
+TEST_F(FollowCameraTest, DrivesTheCameraOnItsObject) {
+    auto* lens = camObj->AddComponent<Camera>();
+    lens->SetOrthographicSize(4);
+    EXPECT_FLOAT_EQ(cam->size(), 4);
+    cam->ZoomTo(6, 0.5f);
+    Run(0.6f);
+    EXPECT_FLOAT_EQ(lens->orthographicSize(), 6);
+}
+
+TEST_F(FollowCameraTest, RoomsReadFromTemplateData) {
+    auto j = nlohmann::json::parse(R"({"id": "field", "rect": [20, -5, 40, 10],
+                                       "transitionDuration": 0, "ease": "InOutQuad", "zoom": true})");
+    CameraRooms::Room r;
+    ReadContext ctx;
+    std::vector<std::string> errors;
+    ctx.errors = &errors;
+    FieldTraits<CameraRooms::Room>::Read(r, j, ctx);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(r.id, "field");
+    EXPECT_EQ(r.rect, Rect(20, -5, 40, 10));
+    EXPECT_FLOAT_EQ(r.transitionDuration, 0);
+    EXPECT_TRUE(r.zoom);
+    EXPECT_FLOAT_EQ(r.zoomScale, 1.5f);  // default kept
+    FieldTraits<CameraRooms::Room>::Read(r, nlohmann::json::parse(R"({"rect": "wide"})"), ctx);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(r.rect, Rect(20, -5, 40, 10));  // a bad value changes nothing
 }

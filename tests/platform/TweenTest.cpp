@@ -186,6 +186,8 @@ TEST_F(TweenTest, KillByTargetReachesOnlyThatTarget) {
     EXPECT_EQ(done, 1);
     EXPECT_FLOAT_EQ(tr.localScale().x, 2.f);
     EXPECT_TRUE(keep.IsActive());
+    EXPECT_EQ(Tweens::Kill(other), 1);  // the object reaches its transform's tweens
+    EXPECT_FALSE(keep.IsActive());
 }
 
 TEST_F(TweenTest, TimeScaleZeroStopsScaledTweensOnly) {
