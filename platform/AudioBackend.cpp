@@ -10,7 +10,9 @@ std::unique_ptr<AudioBackend>& Slot() {
 }
 }  // namespace
 
-AudioBackend& Backend() { return *Slot(); }
+AudioBackend& Backend() {
+    return *Slot();
+}
 
 void SetBackend(std::unique_ptr<AudioBackend> b) {
     Slot() = b ? std::move(b) : std::make_unique<SilentAudioBackend>();

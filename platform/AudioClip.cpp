@@ -13,13 +13,20 @@
 
 namespace engine {
 namespace {
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint64_t U64(const unsigned char* p) { return U32(p) | uint64_t(U32(p + 4)) << 32; }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint64_t U64(const unsigned char* p) {
+    return U32(p) | uint64_t(U32(p + 4)) << 32;
+}
 
 bool ReadWav(std::ifstream& f, AudioClip::Header& h) {
     unsigned char riff[12];
-    if (!f.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff + 8, "WAVE", 4) != 0) return false;
+    if (!f.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return false;
     uint32_t byteRate = 0;
     for (int guard = 0; guard < 64; ++guard) {
         unsigned char ch[8];
@@ -108,7 +115,7 @@ bool AudioClip::ReadHeader(const std::string& file, Header& out) {
     f.read(magic, 4);
     f.seekg(0);
     Header h;
-    bool ok = std::memcmp(magic, "RIFF", 4) == 0 ? ReadWav(f, h)
+    bool ok = std::memcmp(magic, "RIFF", 4) == 0   ? ReadWav(f, h)
               : std::memcmp(magic, "OggS", 4) == 0 ? ReadOgg(f, h)
                                                    : false;
     if (ok) out = h;
@@ -122,7 +129,9 @@ AudioClip::AudioClip(std::string path, std::string file, Header h)
     if (size_t dot = name_.rfind('.'); dot != std::string::npos && dot > 0) name_.resize(dot);
 }
 
-AudioClip::~AudioClip() { Audio::Backend().ReleaseClip(*this); }
+AudioClip::~AudioClip() {
+    Audio::Backend().ReleaseClip(*this);
+}
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
     ClipCache& c = Cache();

@@ -12,7 +12,9 @@ float g_volume = 1;
 }
 ENGINE_COMPONENT(AudioListener, "AudioListener");
 
-float AudioListener::volume() { return g_volume; }
+float AudioListener::volume() {
+    return g_volume;
+}
 
 void AudioListener::SetVolume(float v) {
     g_volume = std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;

@@ -53,13 +53,18 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
 bool AudioSource::isPlaying() const {
     AudioBackend& b = Audio::Backend();
     if (voice_ && b.IsPlaying(voice_)) return true;
-    return std::any_of(shots_.begin(), shots_.end(), [&](const Shot& s) { return b.IsPlaying(s.voice); });
+    return std::any_of(shots_.begin(), shots_.end(),
+                       [&](const Shot& s) { return b.IsPlaying(s.voice); });
 }
 
 void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

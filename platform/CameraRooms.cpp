@@ -21,7 +21,8 @@ void FieldTraits<CameraRooms::Room>::Read(CameraRooms::Room& r, const nlohmann::
     try {
         if (j.contains("id")) r.id = j["id"].get<std::string>();
         if (j.contains("rect")) from_json(j["rect"], r.rect);
-        if (j.contains("transitionDuration")) r.transitionDuration = j["transitionDuration"].get<float>();
+        if (j.contains("transitionDuration"))
+            r.transitionDuration = j["transitionDuration"].get<float>();
         if (j.contains("ease")) FieldTraits<Ease>::Read(r.ease, j["ease"], ctx);
         if (j.contains("scaleToFit")) r.scaleToFit = j["scaleToFit"].get<bool>();
         if (j.contains("zoom")) r.zoom = j["zoom"].get<bool>();
@@ -57,7 +58,8 @@ Vector2 CameraRooms::ClampToRoom(int i, Vector2 c, Vector2 half) const {
 }
 
 float CameraRooms::SizeFor(const Room& r, float aspect) const {
-    if (r.scaleToFit) return std::max(std::min(r.rect.height / 2, r.rect.width / (2 * aspect)), 1e-4f);
+    if (r.scaleToFit)
+        return std::max(std::min(r.rect.height / 2, r.rect.width / (2 * aspect)), 1e-4f);
     if (r.zoom && r.zoomScale > 0) return baseSize_ / r.zoomScale;  // zoomScale x closer
     return baseSize_;
 }

@@ -18,7 +18,7 @@ namespace engine {
 class FollowCamera;
 
 class CameraRooms : public Component {
-public:
+  public:
     struct Room {
         std::string id;
         Rect rect;
@@ -54,12 +54,13 @@ public:
     /// `c` clamped so a view of half extents `half` stays inside room `i`.
     Vector2 ClampToRoom(int i, Vector2 c, Vector2 half) const;
 
-private:
+  private:
     friend class FollowCamera;
     friend struct FieldTraits<Room>;
     /// Called by the follow camera each frame: may switch rooms, and runs the transition.
     /// Updates `pos` and `size` while it animates; returns true while it drives the camera.
-    bool Step(FollowCamera& cam, Vector2 goal, bool hasTargets, float dt, Vector2& pos, float& size);
+    bool Step(FollowCamera& cam, Vector2 goal, bool hasTargets, float dt, Vector2& pos,
+              float& size);
     float SizeFor(const Room& r, float aspect) const;
 
     int current_ = -1, previous_ = -1;
@@ -76,7 +77,9 @@ private:
 template <>
 struct FieldTraits<CameraRooms::Room> {
     static void Read(CameraRooms::Room& r, const nlohmann::json& j, ReadContext& ctx);
-    static void Copy(CameraRooms::Room& dst, const CameraRooms::Room& src, CopyContext&) { dst = src; }
+    static void Copy(CameraRooms::Room& dst, const CameraRooms::Room& src, CopyContext&) {
+        dst = src;
+    }
 };
 
 }  // namespace engine

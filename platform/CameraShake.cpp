@@ -49,7 +49,8 @@ Vector2 CameraShake::Step() {
         active_ = false;
         return offset_ = {};  // back at rest
     }
-    Vector2 target = ShakeOffset(t_ / duration_, vibrato_, strength_, randomness_, angle_, true, seed_);
+    Vector2 target =
+        ShakeOffset(t_ / duration_, vibrato_, strength_, randomness_, angle_, true, seed_);
     float tau = smoothness_ * duration_ / static_cast<float>(vibrato_);
     float k = tau > 0 ? 1 - std::exp(-dt / tau) : 1.f;
     offset_ += (target - offset_) * k;

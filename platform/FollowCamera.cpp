@@ -40,8 +40,10 @@ void FollowCamera::RemoveCameraTarget(Transform& t, float duration) {
     GameObject* go = t.gameObject();
     for (size_t i = 0; i < targets_.size(); ++i) {
         if (targets_[i].object.get() != go) continue;
-        if (duration > 0) targets_[i].rate = -1.f / duration;
-        else targets_.erase(targets_.begin() + static_cast<long>(i));
+        if (duration > 0)
+            targets_[i].rate = -1.f / duration;
+        else
+            targets_.erase(targets_.begin() + static_cast<long>(i));
         return;
     }
 }
@@ -78,7 +80,8 @@ Vector2 FollowCamera::TargetCentre(float dt) {
         pull.y += (p.y + x.offset.y - position_.y) * wy;
         sum.x += wx, sum.y += wy;
     }
-    return {position_.x + pull.x / std::max(sum.x, 1.f), position_.y + pull.y / std::max(sum.y, 1.f)};
+    return {position_.x + pull.x / std::max(sum.x, 1.f),
+            position_.y + pull.y / std::max(sum.y, 1.f)};
 }
 
 // ---- view ----
@@ -100,8 +103,10 @@ float FollowCamera::size() const {
 void FollowCamera::SetSize(float s) {
     zoom_.Kill();
     if (!(s > 1e-4f)) s = 1e-4f;
-    if (Camera* c = Lens()) c->SetOrthographicSize(s);
-    else headlessSize_ = s;
+    if (Camera* c = Lens())
+        c->SetOrthographicSize(s);
+    else
+        headlessSize_ = s;
 }
 
 Tween FollowCamera::ZoomTo(float s, float duration, Ease ease) {
@@ -109,8 +114,10 @@ Tween FollowCamera::ZoomTo(float s, float duration, Ease ease) {
     if (!(s > 1e-4f)) s = 1e-4f;
     zoom_ = Tweens::To([this] { return size(); },
                        [this](float v) {
-                           if (Camera* c = Lens()) c->SetOrthographicSize(v);
-                           else headlessSize_ = v;
+                           if (Camera* c = Lens())
+                               c->SetOrthographicSize(v);
+                           else
+                               headlessSize_ = v;
                        },
                        s, duration)
                 .SetEase(ease)
@@ -148,8 +155,10 @@ Vector2 FollowCamera::ClampToBoundaries(Vector2 c, Vector2 half) const {
     constexpr float inf = std::numeric_limits<float>::infinity();
     float lo = useLeftBoundary ? left_ + half.x : -inf;
     float hi = useRightBoundary ? right_ - half.x : inf;
-    if (lo > hi) c.x = (lo + hi) / 2;  // narrower than the view: centre it
-    else c.x = std::clamp(c.x, lo, hi);
+    if (lo > hi)
+        c.x = (lo + hi) / 2;  // narrower than the view: centre it
+    else
+        c.x = std::clamp(c.x, lo, hi);
     return c;
 }
 
@@ -185,23 +194,28 @@ void FollowCamera::LateUpdate() {
     if (!hasTargets) goal = pos;
 
     auto* rooms = GetComponent<CameraRooms>();
-    bool driven = rooms && rooms->isActiveAndEnabled() && rooms->Step(*this, goal, hasTargets, dt, pos, sz);
+    bool driven =
+        rooms && rooms->isActiveAndEnabled() && rooms->Step(*this, goal, hasTargets, dt, pos, sz);
     float a = aspect();
     Vector2 half{sz * a, sz};
-    if (rooms && rooms->currentRoomIndex() >= 0 && !driven) goal = rooms->ClampToRoom(rooms->currentRoomIndex(), goal, half);
+    if (rooms && rooms->currentRoomIndex() >= 0 && !driven)
+        goal = rooms->ClampToRoom(rooms->currentRoomIndex(), goal, half);
     goal = ClampToBoundaries(goal, half);
     if (!driven) {
         float k = followSmoothness > 0 ? 1 - std::exp(-dt / followSmoothness) : 1.f;
         pos = pos + (goal - pos) * k;
         if ((goal - pos).sqrMagnitude() < 1e-8f) pos = goal;
-        if (rooms && rooms->currentRoomIndex() >= 0) pos = rooms->ClampToRoom(rooms->currentRoomIndex(), pos, half);
+        if (rooms && rooms->currentRoomIndex() >= 0)
+            pos = rooms->ClampToRoom(rooms->currentRoomIndex(), pos, half);
     } else {
         goal = pos;  // the transition decides where the view is
     }
     pos = ClampToBoundaries(pos, half);
     if (sz != sz0) {
-        if (Camera* c = Lens()) c->SetOrthographicSize(sz);
-        else headlessSize_ = sz;
+        if (Camera* c = Lens())
+            c->SetOrthographicSize(sz);
+        else
+            headlessSize_ = sz;
     }
     position_ = pos;
     goal_ = goal;
@@ -214,6 +228,8 @@ void FollowCamera::LateUpdate() {
     hasWritten_ = true;
 }
 
-void FollowCamera::OnDestroy() { zoom_.Kill(); }
+void FollowCamera::OnDestroy() {
+    zoom_.Kill();
+}
 
 }  // namespace engine

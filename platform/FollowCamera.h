@@ -24,7 +24,7 @@ class CameraPanZoom;
 class CameraShake;
 
 class FollowCamera : public Component {
-public:
+  public:
     struct Target {
         Ref<GameObject> object;
         float influenceH = 1, influenceV = 1;
@@ -35,8 +35,8 @@ public:
 
     /// Follows `t` with these influences per axis; its weight grows over `duration` seconds
     /// (0: at once). Adding a target already followed updates it.
-    void AddCameraTarget(Transform& t, float influenceH = 1, float influenceV = 1, float duration = 0,
-                         Vector2 offset = {});
+    void AddCameraTarget(Transform& t, float influenceH = 1, float influenceV = 1,
+                         float duration = 0, Vector2 offset = {});
     /// Stops following `t`, fading its weight out over `duration` seconds (0: at once).
     void RemoveCameraTarget(Transform& t, float duration = 0);
     void RemoveAllCameraTargets(float duration = 0);
@@ -87,7 +87,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     Camera* Lens() const;
     Vector2 TargetCentre(float dt);
 

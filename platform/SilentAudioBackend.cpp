@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-double Now() { return Time::State().realtimeSinceStartup; }
+double Now() {
+    return Time::State().realtimeSinceStartup;
+}
 }  // namespace
 
 bool SilentAudioBackend::Over(const Voice& v) const {
@@ -23,7 +25,9 @@ uint32_t SilentAudioBackend::Play(const AudioClip& clip, float volume, bool loop
     return id;
 }
 
-void SilentAudioBackend::Stop(uint32_t voice) { voices_.erase(voice); }
+void SilentAudioBackend::Stop(uint32_t voice) {
+    voices_.erase(voice);
+}
 
 void SilentAudioBackend::SetVolume(uint32_t voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;

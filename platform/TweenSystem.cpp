@@ -22,8 +22,8 @@ uint32_t Mix(uint32_t x) {
 }
 }  // namespace
 
-Vector2 ShakeOffset(float u, int segments, Vector2 strength, float randomnessDeg, float startAngleDeg,
-                    bool fadeOut, uint32_t seed) {
+Vector2 ShakeOffset(float u, int segments, Vector2 strength, float randomnessDeg,
+                    float startAngleDeg, bool fadeOut, uint32_t seed) {
     if (segments < 1) segments = 1;
     u = std::clamp(u, 0.f, 1.f);
     // Waypoint k of segments + 1: rest at both ends, alternating sides in between.
@@ -132,7 +132,8 @@ Tween TweenSystem::NewValue(void* target, const Object* link, const void* key, i
 }
 
 Tween TweenSystem::NewCustom(int channels, std::function<void(float*)> get,
-                             std::function<void(const float*)> set, const float* to, float duration) {
+                             std::function<void(const float*)> set, const float* to,
+                             float duration) {
     Tween t = NewValue(nullptr, nullptr, nullptr, channels, nullptr, nullptr, to, duration);
     TweenRecord& r = pool_[t.slot_];
     r.customGet = std::move(get);
@@ -176,8 +177,10 @@ void TweenSystem::AddToSequence(Sequence& s, Tween t, float at, bool join) {
     }
     std::erase(active_, t.slot_);
     child->inSequence = true;
-    if (join) at = seq->lastAt;
-    else if (at < 0) at = seq->seqLength;
+    if (join)
+        at = seq->lastAt;
+    else if (at < 0)
+        at = seq->seqLength;
     seq->items.push_back({t.slot_, at, false});
     seq->lastAt = at;
     seq->seqLength = std::max(seq->seqLength, at + child->delay + child->FullDuration());
@@ -209,10 +212,13 @@ void TweenSystem::StartRecord(uint32_t slot) {
             ++r.gen;
             return;
         }
-        if (r.get) r.get(r.target, r.from);
-        else if (r.customGet) r.customGet(r.from);
+        if (r.get)
+            r.get(r.target, r.from);
+        else if (r.customGet)
+            r.customGet(r.from);
         for (int i = 0; i < r.channels; ++i)
-            r.change[i] = r.kind == TweenKind::Shake ? 0 : (r.relative ? r.to[i] : r.to[i] - r.from[i]);
+            r.change[i] =
+                r.kind == TweenKind::Shake ? 0 : (r.relative ? r.to[i] : r.to[i] - r.from[i]);
     } else if (r.kind == TweenKind::Sequence) {
         r.lastPass = 0;
         for (auto& it : r.items) it.done = false;
@@ -228,16 +234,19 @@ bool TweenSystem::ApplyValue(TweenRecord& r, float e) {
     float v[4];
     if (r.kind == TweenKind::Shake) {
         // `e` is the plain progress here.
-        Vector2 off = ShakeOffset(e, static_cast<int>(std::lround(r.vibrato * std::max(r.duration, 0.1f))),
-                                  {r.to[0], r.to[1]}, r.randomness, 0, r.fadeOut, r.seed);
+        Vector2 off =
+            ShakeOffset(e, static_cast<int>(std::lround(r.vibrato * std::max(r.duration, 0.1f))),
+                        {r.to[0], r.to[1]}, r.randomness, 0, r.fadeOut, r.seed);
         v[0] = r.from[0] + off.x;
         v[1] = r.from[1] + off.y;
         v[2] = r.from[2];
     } else {
         for (int i = 0; i < r.channels; ++i) v[i] = r.from[i] + r.change[i] * e;
     }
-    if (r.set) r.set(r.target, v);
-    else if (r.customSet) r.customSet(v);
+    if (r.set)
+        r.set(r.target, v);
+    else if (r.customSet)
+        r.customSet(v);
     return true;
 }
 
@@ -263,9 +272,12 @@ bool TweenSystem::RenderAt(uint32_t slot, float t) {
     if (r.loopType == LoopType::Yoyo && pass % 2 == 1) local = d - local;
     float u = local / d;
     switch (r.kind) {
-    case TweenKind::Sequence: return RenderSequence(slot, local, pass);
-    case TweenKind::Shake: return ApplyValue(r, u);
-    default: return ApplyValue(r, Evaluate(r.ease, u));
+        case TweenKind::Sequence:
+            return RenderSequence(slot, local, pass);
+        case TweenKind::Shake:
+            return ApplyValue(r, u);
+        default:
+            return ApplyValue(r, Evaluate(r.ease, u));
     }
 }
 
@@ -395,7 +407,8 @@ int TweenSystem::KillTarget(const void* key, bool complete) {
         TweenRecord& r = pool_[slot];
         if (!r.alive || (r.key != key && r.linkObj != key)) continue;
         ++n;
-        if (complete) CompleteRecord(slot);
+        if (complete)
+            CompleteRecord(slot);
         else {
             r.alive = false;
             ++r.gen;
@@ -486,7 +499,9 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 void Tween::Kill(bool complete) {
     if (TweenSystem* s = TweenSystem::Get()) s->Kill(*this, complete);
 }
-void Tween::Complete() { Kill(true); }
+void Tween::Complete() {
+    Kill(true);
+}
 bool Tween::IsActive() const {
     TweenSystem* s = TweenSystem::Get();
     return s && s->Find(*this);
@@ -506,7 +521,8 @@ Sequence& Sequence::Join(Tween t) {
     return *this;
 }
 Sequence& Sequence::Insert(float seconds, Tween t) {
-    if (TweenSystem* s = TweenSystem::Get()) s->AddToSequence(*this, t, std::max(seconds, 0.f), false);
+    if (TweenSystem* s = TweenSystem::Get())
+        s->AddToSequence(*this, t, std::max(seconds, 0.f), false);
     return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {

@@ -21,8 +21,8 @@ namespace engine {
 /// Offset of a shake at progress u in [0, 1]: `segments` straight legs between waypoints on
 /// alternating sides, each turned by up to `randomnessDeg`, shrinking to nothing with `fadeOut`.
 /// Starts and ends at rest; the same seed gives the same path.
-Vector2 ShakeOffset(float u, int segments, Vector2 strength, float randomnessDeg, float startAngleDeg,
-                    bool fadeOut, uint32_t seed);
+Vector2 ShakeOffset(float u, int segments, Vector2 strength, float randomnessDeg,
+                    float startAngleDeg, bool fadeOut, uint32_t seed);
 
 using TweenGetter = void (*)(void* target, float* out);
 using TweenSetter = void (*)(void* target, const float* value);
@@ -55,8 +55,8 @@ struct TweenRecord {
     float elapsed = 0;  // seconds past the delay
     float waited = 0;   // seconds of the delay gone
 
-    ObjectHandle link;        // liveness of the target
-    const void* key = nullptr;     // what Tweens::Kill(target) compares
+    ObjectHandle link;              // liveness of the target
+    const void* key = nullptr;      // what Tweens::Kill(target) compares
     const void* linkObj = nullptr;  // ... and the object it is tied to
     void* target = nullptr;
     TweenGetter get = nullptr;
@@ -82,7 +82,7 @@ struct TweenRecord {
 };
 
 class TweenSystem final : public System {
-public:
+  public:
     /// The system of the current runtime, made and plugged in on first use; nullptr outside a
     /// runtime.
     static TweenSystem* Get();
@@ -112,7 +112,7 @@ public:
     /// Running top-level tweens (sequence children not counted).
     int ActiveCount() const;
 
-private:
+  private:
     uint32_t Alloc(TweenKind kind);
     void Free(uint32_t slot);
     void Advance(uint32_t slot, float dt);

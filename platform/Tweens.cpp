@@ -11,12 +11,16 @@ TweenSystem* System() {
 }
 
 // Transform accessors for the record's plain function pointers.
-Transform& Tr(void* p) { return *static_cast<Transform*>(p); }
+Transform& Tr(void* p) {
+    return *static_cast<Transform*>(p);
+}
 void GetPos(void* p, float* o) {
     Vector3 v = Tr(p).position();
     o[0] = v.x, o[1] = v.y, o[2] = v.z;
 }
-void SetPos(void* p, const float* v) { Tr(p).SetPosition({v[0], v[1], v[2]}); }
+void SetPos(void* p, const float* v) {
+    Tr(p).SetPosition({v[0], v[1], v[2]});
+}
 template <int Axis>
 void GetPosAxis(void* p, float* o) {
     Vector3 v = Tr(p).position();
@@ -32,7 +36,9 @@ void GetLocal(void* p, float* o) {
     Vector3 v = Tr(p).localPosition();
     o[0] = v.x, o[1] = v.y, o[2] = v.z;
 }
-void SetLocal(void* p, const float* v) { Tr(p).SetLocalPosition({v[0], v[1], v[2]}); }
+void SetLocal(void* p, const float* v) {
+    Tr(p).SetLocalPosition({v[0], v[1], v[2]});
+}
 template <int Axis>
 void GetLocalAxis(void* p, float* o) {
     Vector3 v = Tr(p).localPosition();
@@ -48,11 +54,21 @@ void GetScale(void* p, float* o) {
     Vector3 v = Tr(p).localScale();
     o[0] = v.x, o[1] = v.y, o[2] = v.z;
 }
-void SetScale(void* p, const float* v) { Tr(p).SetLocalScale({v[0], v[1], v[2]}); }
-void GetRot(void* p, float* o) { o[0] = Tr(p).rotation(); }
-void SetRot(void* p, const float* v) { Tr(p).SetRotation(v[0]); }
-void GetLocalRot(void* p, float* o) { o[0] = Tr(p).localRotation(); }
-void SetLocalRot(void* p, const float* v) { Tr(p).SetLocalRotation(v[0]); }
+void SetScale(void* p, const float* v) {
+    Tr(p).SetLocalScale({v[0], v[1], v[2]});
+}
+void GetRot(void* p, float* o) {
+    o[0] = Tr(p).rotation();
+}
+void SetRot(void* p, const float* v) {
+    Tr(p).SetRotation(v[0]);
+}
+void GetLocalRot(void* p, float* o) {
+    o[0] = Tr(p).localRotation();
+}
+void SetLocalRot(void* p, const float* v) {
+    Tr(p).SetLocalRotation(v[0]);
+}
 
 Tween OnTransform(Transform& t, int channels, TweenGetter get, TweenSetter set, const float* to,
                   float duration) {
@@ -77,19 +93,33 @@ bool DefaultIgnoreTimeScale() {
     return s && s->defaultIgnoreTimeScale;
 }
 
-Tween Move(Transform& t, Vector3 to, float d) { return V3(t, to, &GetPos, &SetPos, d); }
-Tween MoveX(Transform& t, float to, float d) { return OnTransform(t, 1, &GetPosAxis<0>, &SetPosAxis<0>, &to, d); }
-Tween MoveY(Transform& t, float to, float d) { return OnTransform(t, 1, &GetPosAxis<1>, &SetPosAxis<1>, &to, d); }
-Tween LocalMove(Transform& t, Vector3 to, float d) { return V3(t, to, &GetLocal, &SetLocal, d); }
+Tween Move(Transform& t, Vector3 to, float d) {
+    return V3(t, to, &GetPos, &SetPos, d);
+}
+Tween MoveX(Transform& t, float to, float d) {
+    return OnTransform(t, 1, &GetPosAxis<0>, &SetPosAxis<0>, &to, d);
+}
+Tween MoveY(Transform& t, float to, float d) {
+    return OnTransform(t, 1, &GetPosAxis<1>, &SetPosAxis<1>, &to, d);
+}
+Tween LocalMove(Transform& t, Vector3 to, float d) {
+    return V3(t, to, &GetLocal, &SetLocal, d);
+}
 Tween LocalMoveX(Transform& t, float to, float d) {
     return OnTransform(t, 1, &GetLocalAxis<0>, &SetLocalAxis<0>, &to, d);
 }
 Tween LocalMoveY(Transform& t, float to, float d) {
     return OnTransform(t, 1, &GetLocalAxis<1>, &SetLocalAxis<1>, &to, d);
 }
-Tween Scale(Transform& t, Vector3 to, float d) { return V3(t, to, &GetScale, &SetScale, d); }
-Tween Scale(Transform& t, float to, float d) { return Scale(t, Vector3{to, to, to}, d); }
-Tween Rotate(Transform& t, float deg, float d) { return OnTransform(t, 1, &GetRot, &SetRot, &deg, d); }
+Tween Scale(Transform& t, Vector3 to, float d) {
+    return V3(t, to, &GetScale, &SetScale, d);
+}
+Tween Scale(Transform& t, float to, float d) {
+    return Scale(t, Vector3{to, to, to}, d);
+}
+Tween Rotate(Transform& t, float deg, float d) {
+    return OnTransform(t, 1, &GetRot, &SetRot, &deg, d);
+}
 Tween LocalRotate(Transform& t, float deg, float d) {
     return OnTransform(t, 1, &GetLocalRot, &SetLocalRot, &deg, d);
 }
@@ -115,19 +145,33 @@ Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2
     if (!s || !get || !set) return {};
     float v[2] = {to.x, to.y};
     return s->NewCustom(
-        2, [g = std::move(get)](float* o) { Vector2 a = g(); o[0] = a.x, o[1] = a.y; },
-        [st = std::move(set)](const float* x) { st({x[0], x[1]}); }, v, d);
+        2,
+        [g = std::move(get)](float* o) {
+            Vector2 a = g();
+            o[0] = a.x, o[1] = a.y;
+        },
+        [st = std::move(set)](const float* x) {
+            st({x[0], x[1]});
+        },
+        v, d);
 }
 Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float d) {
     TweenSystem* s = System();
     if (!s || !get || !set) return {};
     float v[3] = {to.x, to.y, to.z};
     return s->NewCustom(
-        3, [g = std::move(get)](float* o) { Vector3 a = g(); o[0] = a.x, o[1] = a.y, o[2] = a.z; },
-        [st = std::move(set)](const float* x) { st({x[0], x[1], x[2]}); }, v, d);
+        3,
+        [g = std::move(get)](float* o) {
+            Vector3 a = g();
+            o[0] = a.x, o[1] = a.y, o[2] = a.z;
+        },
+        [st = std::move(set)](const float* x) {
+            st({x[0], x[1], x[2]});
+        },
+        v, d);
 }
-Tween To(std::function<engine::Color()> get, std::function<void(engine::Color)> set, engine::Color to,
-         float d) {
+Tween To(std::function<engine::Color()> get, std::function<void(engine::Color)> set,
+         engine::Color to, float d) {
     TweenSystem* s = System();
     if (!s || !get || !set) return {};
     float v[4] = {to.r, to.g, to.b, to.a};
@@ -137,7 +181,10 @@ Tween To(std::function<engine::Color()> get, std::function<void(engine::Color)> 
             engine::Color c = g();
             o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a;
         },
-        [st = std::move(set)](const float* x) { st({x[0], x[1], x[2], x[3]}); }, v, d);
+        [st = std::move(set)](const float* x) {
+            st({x[0], x[1], x[2], x[3]});
+        },
+        v, d);
 }
 
 Sequence NewSequence() {

@@ -52,8 +52,10 @@ Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato 
 
 // Any value through a getter and a setter.
 Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration);
-Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to, float duration);
-Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float duration);
+Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to,
+         float duration);
+Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to,
+         float duration);
 Tween To(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
 
 Sequence NewSequence();
@@ -94,8 +96,10 @@ void SetColor(void* p, const float* v) {
 }
 template <class T>
 void GetAlpha(void* p, float* o) {
-    if constexpr (HasAlpha<T>) o[0] = static_cast<T*>(p)->alpha();
-    else o[0] = static_cast<T*>(p)->color().a;
+    if constexpr (HasAlpha<T>)
+        o[0] = static_cast<T*>(p)->alpha();
+    else
+        o[0] = static_cast<T*>(p)->color().a;
 }
 template <class T>
 void SetAlpha(void* p, const float* v) {
@@ -129,9 +133,10 @@ Tween Color(T* target, engine::Color to, float duration) {
 
 /// Tweens the alpha: group alpha where the type has one, else the colour's alpha.
 template <class T>
-    requires detail::HasAlpha<T> || detail::HasColor<T>
-Tween Fade(T* target, float to, float duration) {
-    return detail::Make(target, target, 1, &detail::GetAlpha<T>, &detail::SetAlpha<T>, &to, duration);
+requires detail::HasAlpha<T> || detail::HasColor<T> Tween Fade(T* target, float to,
+                                                               float duration) {
+    return detail::Make(target, target, 1, &detail::GetAlpha<T>, &detail::SetAlpha<T>, &to,
+                        duration);
 }
 
 /// Tweens a rect transform's anchored position.

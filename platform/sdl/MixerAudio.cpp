@@ -20,7 +20,7 @@ namespace engine::sdl {
 namespace {
 
 class MixerBackend final : public AudioBackend {
-public:
+  public:
     MixerBackend() {
         owner_.assign(static_cast<size_t>(Mix_AllocateChannels(32)), 0);
         volume_.assign(owner_.size(), 1.f);
@@ -81,13 +81,14 @@ public:
         if (it == chunks_.end()) return;
         if (it->second) {
             for (size_t ch = 0; ch < owner_.size(); ++ch)
-                if (Mix_GetChunk(static_cast<int>(ch)) == it->second) Mix_HaltChannel(static_cast<int>(ch));
+                if (Mix_GetChunk(static_cast<int>(ch)) == it->second)
+                    Mix_HaltChannel(static_cast<int>(ch));
             Mix_FreeChunk(it->second);
         }
         chunks_.erase(it);
     }
 
-private:
+  private:
     // The voice's channel while the channel still belongs to it, else -1.
     int Channel(uint32_t voice) const {
         auto it = channelOf_.find(voice);
@@ -120,16 +121,19 @@ private:
 bool OpenAudio() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0)) {
-        Debug::Log("Audio: no device wanted (SDL_AUDIODRIVER=" + std::string(driver) + "); sound is silent");
+        Debug::Log("Audio: no device wanted (SDL_AUDIODRIVER=" + std::string(driver) +
+                   "); sound is silent");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("Audio: no audio device (") + SDL_GetError() + "); sound is silent");
+        Debug::LogWarning(std::string("Audio: no audio device (") + SDL_GetError() +
+                          "); sound is silent");
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Debug::LogWarning(std::string("Audio: cannot open the device (") + Mix_GetError() + "); sound is silent");
+        Debug::LogWarning(std::string("Audio: cannot open the device (") + Mix_GetError() +
+                          "); sound is silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -50,9 +50,8 @@ TEST_F(AudioTest, ClipsKnowNameAndLengthFromTheHeader) {
 
 TEST_F(AudioTest, MissingOrBrokenClipIsEmptyAndLogged) {
     int warnings = 0;
-    int id = Debug::AddLogListener([&](const std::string&, const std::string&, LogType t) {
-        warnings += t != LogType::Log;
-    });
+    int id = Debug::AddLogListener(
+        [&](const std::string&, const std::string&, LogType t) { warnings += t != LogType::Log; });
     EXPECT_EQ(AudioClip::Load("Sound/Effect/no_such_sound"), nullptr);
     EXPECT_EQ(AudioClip::Load("Sound/Effect/no_such_sound"), nullptr);
     Debug::RemoveLogListener(id);
@@ -77,7 +76,8 @@ TEST_F(AudioTest, OggLengthComesFromTheLastPage) {
     };
     std::string id = std::string("\x01vorbis") + std::string(4, '\0') + '\x02' +
                      std::string("\x44\xac\0\0", 4) + std::string(15, '\0');  // 2 ch, 44100 Hz
-    std::string bytes = page(0, id) + page(99, std::string(40, 'x')) + page(88200, std::string(40, 'y'));
+    std::string bytes =
+        page(0, id) + page(99, std::string(40, 'x')) + page(88200, std::string(40, 'y'));
     AudioClip::Header h;
     ASSERT_TRUE(AudioClip::ReadHeader(WriteFile("two_seconds.ogg", bytes), h));
     EXPECT_EQ(h.channels, 2);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/CameraPanZoom.h"
@@ -76,8 +75,8 @@ TEST_F(FollowCameraTest, BoundariesClampTheFollowAndCanBeTweened) {
     Run(0.1f);
     EXPECT_FLOAT_EQ(CamPos().x, -5);
 
-    Tweens::To([&] { return cam->leftBoundary(); }, [&](float v) { cam->SetLeftBoundary(v); }, -20.f,
-               0.5f);
+    Tweens::To([&] { return cam->leftBoundary(); }, [&](float v) { cam->SetLeftBoundary(v); },
+               -20.f, 0.5f);
     Run(0.6f);
     EXPECT_FLOAT_EQ(cam->leftBoundary(), -20);
     EXPECT_FLOAT_EQ(CamPos().x, -15);
@@ -93,8 +92,9 @@ TEST_F(FollowCameraTest, RoomTransitionReportsStartThenEnd) {
     rooms->AddRoom({"town", Rect(-20, -5, 40, 10), 1.f, Ease::Linear});
     rooms->AddRoom({"field", Rect(20, -5, 40, 10), 1.f, Ease::Linear});
     std::vector<std::string> log;
-    rooms->onStartedTransition.AddListener(
-        [&](int c, int p) { log.push_back("start " + std::to_string(c) + "<" + std::to_string(p)); });
+    rooms->onStartedTransition.AddListener([&](int c, int p) {
+        log.push_back("start " + std::to_string(c) + "<" + std::to_string(p));
+    });
     rooms->onFinishedTransition.AddListener(
         [&](int c, int p) { log.push_back("end " + std::to_string(c) + "<" + std::to_string(p)); });
 
@@ -132,7 +132,7 @@ TEST_F(FollowCameraTest, EnterRoomWithoutTransitionJumps) {
     rooms->EnterRoom(1, false);
     rt.Step(kDt);
     EXPECT_EQ(ends, 1);
-    EXPECT_FLOAT_EQ(cam->size(), 2.5f);  // zoomed twice as close
+    EXPECT_FLOAT_EQ(cam->size(), 2.5f);   // zoomed twice as close
     EXPECT_FLOAT_EQ(CamPos().x, 102.5f);  // nearest view inside the room
     rooms->EnterRoom(0, false);
     rt.Step(kDt);
@@ -163,7 +163,7 @@ TEST_F(FollowCameraTest, PanAndPinchCanBeSwitchedOff) {
         rt.Step(kDt);
     };
     frame({1, {500, 500}, {}});
-    frame({1, {400, 500}, {}});  // finger 100 px left: world moves with it, view goes right
+    frame({1, {400, 500}, {}});          // finger 100 px left: world moves with it, view goes right
     EXPECT_NEAR(CamPos().x, 1.f, 1e-4);  // 100 px x (10 world / 1000 px)
 
     pz->SetPanEnabled(false);

@@ -15,29 +15,29 @@ constexpr float kDt = 0.1f;
 
 // Stands in for any component with a colour (sprite renderer, image, text).
 class Tinted : public Component {
-public:
+  public:
     engine::Color color() const { return c_; }
     void SetColor(engine::Color c) { c_ = c; }
 
-private:
+  private:
     engine::Color c_ = engine::Color::white();
 };
 // Stands in for group alpha.
 class Group : public Component {
-public:
+  public:
     float alpha() const { return a_; }
     void SetAlpha(float a) { a_ = a; }
 
-private:
+  private:
     float a_ = 1;
 };
 // Stands in for a rect transform.
 class Rect2 : public Component {
-public:
+  public:
     Vector2 anchoredPosition() const { return p_; }
     void SetAnchoredPosition(Vector2 p) { p_ = p; }
 
-private:
+  private:
     Vector2 p_;
 };
 
@@ -57,17 +57,17 @@ TEST(Ease, KnownValuesAtStartMiddleEnd) {
         float mid;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},        {Ease::InSine, 0.292893f},   {Ease::OutSine, 0.707107f},
-        {Ease::InOutSine, 0.5f},     {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},     {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f},    {Ease::InQuart, 0.0625f},    {Ease::OutQuart, 0.9375f},
-        {Ease::InOutQuart, 0.5f},    {Ease::InQuint, 0.03125f},   {Ease::OutQuint, 0.96875f},
-        {Ease::InOutQuint, 0.5f},    {Ease::InExpo, 0.03125f},    {Ease::OutExpo, 0.96875f},
-        {Ease::InOutExpo, 0.5f},     {Ease::InCirc, 0.133975f},   {Ease::OutCirc, 0.866025f},
-        {Ease::InOutCirc, 0.5f},     {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
-        {Ease::InOutBack, 0.5f},     {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f},
-        {Ease::InOutElastic, 0.5f},  {Ease::InBounce, 0.234375f}, {Ease::OutBounce, 0.765625f},
-        {Ease::InOutBounce, 0.5f},   {Ease::Unset, 0.75f},
+        {Ease::Linear, 0.5f},       {Ease::InSine, 0.292893f},     {Ease::OutSine, 0.707107f},
+        {Ease::InOutSine, 0.5f},    {Ease::InQuad, 0.25f},         {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},    {Ease::InCubic, 0.125f},       {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},   {Ease::InQuart, 0.0625f},      {Ease::OutQuart, 0.9375f},
+        {Ease::InOutQuart, 0.5f},   {Ease::InQuint, 0.03125f},     {Ease::OutQuint, 0.96875f},
+        {Ease::InOutQuint, 0.5f},   {Ease::InExpo, 0.03125f},      {Ease::OutExpo, 0.96875f},
+        {Ease::InOutExpo, 0.5f},    {Ease::InCirc, 0.133975f},     {Ease::OutCirc, 0.866025f},
+        {Ease::InOutCirc, 0.5f},    {Ease::InBack, -0.0876975f},   {Ease::OutBack, 1.0876975f},
+        {Ease::InOutBack, 0.5f},    {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f},
+        {Ease::InOutElastic, 0.5f}, {Ease::InBounce, 0.234375f},   {Ease::OutBounce, 0.765625f},
+        {Ease::InOutBounce, 0.5f},  {Ease::Unset, 0.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(EaseName(c.e)));
