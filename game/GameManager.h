@@ -15,6 +15,10 @@
 
 #include "foundation/DateTime.h"
 #include "foundation/Singleton.h"
+#include "game/GameData.h"
+#include "game/Quest.h"
+#include "platform/Log.h"
+#include "ui/PopupDialogue.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -160,10 +164,44 @@ public:
     std::string storePageUrl = "https://vosk.example.org/store";
 
     // --- Saving and records -----------------------------------------------------------------
-    // The record operations (SetPlayerData, SaveGame, GetPlayTime, CheckUpdateDay, HandleLog)
-    // belong here.
+    // (game/GameManagerSave.cpp)
     std::shared_ptr<PlayerData> playerData;
     std::shared_ptr<GameData> gameData;
+    /// Adopts a loaded or new record, completes it and brings older records up to date.
+    void SetPlayerData(std::shared_ptr<PlayerData> data);
+    int64_t GetPlayerGameStartTime() const;
+    /// The free survivors at level 1, the first ones on the deckOrder cells; only for an empty
+    /// roster.
+    void InitPlayerCharacterDatas();
+    /// Stores the record with the time played added; nothing before a record is adopted or
+    /// while the all-survivors developer switch is on.
+    void SaveGame();
+    void UpdatePlayTime();
+    /// Whole seconds of real time since the last count (halves to even); starts a new count.
+    int64_t GetPlayTime();
+    /// Day roll-over on town entry: the sell allowance and the daily quests.
+    void CheckUpdateDay(PlayerData& data);
+    /// Day roll-over before a daily quest report; also rebuilds the quest books.
+    void CheckDailyQuest();
+    void ResetDailyQuest();
+    void ResetSellCost();
+    void SetPlayerQuestData(const Quest::CurrentData& data);
+    void SetPlayerDailyQuestData(const Quest::CurrentData& data);
+    /// The runtime's log notice: errors and exceptions go to "ERROR_LOG" (its last 32 KB).
+    void HandleLog(const std::string& message, const std::string& stackTrace, engine::LogType type);
+    static constexpr size_t kErrorLogLimit = 32 * 1024;
+    const std::vector<PopupDialogue::Data>* GetDialogueData(int id) const;
+    /// Always nothing: the stat index is never filled.
+    const StatData* GetStatData(int id, int level) const;
+    // Deck operations the adoption uses; the rest of the battle deck rules come later.
+    void DeployCharacter(const std::string& key, int characterId);
+    void CheckDestoryedDeploy();
+    /// Stand-in for the developer switches: CHARACTER_ALL_UNLOCK is on.
+    bool characterAllUnlock = false;
+    /// The daily sell allowance.
+    int totalSellCost = 1000;
+    /// Real time since start at the last play-time count.
+    double currentPlayTime = 0;
 
     // --- Seams --------------------------------------------------------------------------------
     /// What start-up needs of parts that are still being written (the record operations, the
