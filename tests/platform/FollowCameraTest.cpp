@@ -10,6 +10,8 @@
 #include "platform/FollowCamera.h"
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/TestInput.h"
 #include "platform/Time.h"
 #include "platform/Tweens.h"
 
@@ -256,4 +258,15 @@ TEST_F(FollowCameraTest, RoomsReadFromTemplateData) {
     FieldTraits<CameraRooms::Room>::Read(r, nlohmann::json::parse(R"({"rect": "wide"})"), ctx);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(r.rect, Rect(20, -5, 40, 10));  // a bad value changes nothing
+}
+
+TEST_F(FollowCameraTest, TouchDragFromInputPansTheCamera) {
+    camObj->AddComponent<Camera>();
+    camObj->AddComponent<CameraPanZoom>();
+    TestInput input(rt);
+    input.Drag({500, 500}, {300, 500}, 0.2f, 0);
+    input.Step(2);
+    float expected = 200.f * 2 * cam->size() / static_cast<float>(Screen::height());
+    EXPECT_NEAR(CamPos().x, expected, 1e-3);
+    EXPECT_NEAR(CamPos().y, 0, 1e-4);
 }
