@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/Camera.h"
 #include "platform/ColliderShape.h"
+#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
 #include "platform/Log.h"
@@ -106,6 +108,11 @@ void Physics2D::ReloadSettings() { Unload(); }
 
 Physics2D& Physics2D::Install(Runtime& rt) {
     if (Physics2D* p = rt.FindSystem<Physics2D>()) return *p;
+    // World presses hit colliders from now on; a runtime without physics keeps the sprite test.
+    EventSystem::SetWorldHitTest([](Camera& cam, Vector2 p) -> GameObject* {
+        if (!Current()) return EventSystem::SpriteBoundsHitTest(cam, p);
+        return PickObject(p, cam.cullingMask() & kDefaultRaycastLayers);
+    });
     return *rt.AddOwnedSystem(std::make_unique<Physics2D>());
 }
 
