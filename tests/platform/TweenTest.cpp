@@ -123,8 +123,8 @@ TEST_F(TweenTest, LoopsAndYoyoEndWhereTheyShould) {
         int done = 0;
         Tween t = Tweens::Scale(tr, 1.f, 1.f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
         t.OnComplete([&] { ++done; });
-        Frames(15);  // inside the second pass
-        EXPECT_NEAR(tr.localScale().x, c.type == LoopType::Yoyo ? 0.5f : 0.5f, 1e-4);
+        Frames(12);  // 0.2 s into the second pass
+        EXPECT_NEAR(tr.localScale().x, c.type == LoopType::Yoyo ? 0.8f : 0.2f, 1e-4);
         EXPECT_TRUE(t.IsActive());
         Frames(10 * c.loops);
         EXPECT_FALSE(t.IsActive());
@@ -300,6 +300,23 @@ TEST_F(TweenTest, RestartingSequenceReplaysFromTheStart) {
     EXPECT_NEAR(tr.localPosition().y, 0.4f, 1e-4);
     Frames(10);
     EXPECT_EQ(tops, 2);
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, YoyoSequencePlaysBackwards) {
+    int tops = 0;
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::LocalMoveY(tr, 1.f, 0.5f).SetEase(Ease::Linear))
+        .AppendCallback([&] { ++tops; })
+        .Append(Tweens::LocalMoveX(tr, 2.f, 0.5f).SetEase(Ease::Linear));
+    s.SetLoops(2, LoopType::Yoyo);
+    Frames(13);  // 0.3 s into the backward pass: x on its way back, y still up
+    EXPECT_NEAR(tr.localPosition().x, 0.8f, 1e-4);
+    EXPECT_FLOAT_EQ(tr.localPosition().y, 1.f);
+    Frames(7);
+    EXPECT_FLOAT_EQ(tr.localPosition().x, 0.f);
+    EXPECT_NEAR(tr.localPosition().y, 0.f, 1e-5);
+    EXPECT_EQ(tops, 1);
     EXPECT_FALSE(s.IsActive());
 }
 
