@@ -63,10 +63,11 @@ uint32_t TweenSystem::Alloc(TweenKind kind) {
         slot = free_.back();
         free_.pop_back();
     } else {
-        slot = static_cast<uint32_t>(pool_.size());
-        pool_.emplace_back();
+        slot = count_++;
+        if ((slot >> kChunkBits) >= chunks_.size())
+            chunks_.push_back(std::make_unique<TweenRecord[]>(size_t{1} << kChunkBits));
     }
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);
     uint32_t gen = r.gen;
     std::vector<TweenRecord::Item> items = std::move(r.items);  // keep its capacity
     items.clear();
@@ -81,7 +82,7 @@ uint32_t TweenSystem::Alloc(TweenKind kind) {
 }
 
 void TweenSystem::Free(uint32_t slot) {
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);
     if (r.alive) {
         r.alive = false;
         ++r.gen;
@@ -97,8 +98,8 @@ void TweenSystem::Free(uint32_t slot) {
 }
 
 TweenRecord* TweenSystem::Find(const Tween& t) {
-    if (t.gen_ == 0 || t.slot_ >= pool_.size()) return nullptr;
-    TweenRecord& r = pool_[t.slot_];
+    if (t.gen_ == 0 || t.slot_ >= count_) return nullptr;
+    TweenRecord& r = Rec(t.slot_);
     return r.alive && r.gen == t.gen_ ? &r : nullptr;
 }
 
@@ -115,7 +116,7 @@ bool TweenSystem::TargetAlive(const TweenRecord& r) const {
 Tween TweenSystem::NewValue(void* target, const Object* link, const void* key, int channels,
                             TweenGetter get, TweenSetter set, const float* to, float duration) {
     uint32_t slot = Alloc(TweenKind::Value);
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);
     r.target = target;
     r.key = key;
     if (link) {
@@ -135,7 +136,7 @@ Tween TweenSystem::NewCustom(int channels, std::function<void(float*)> get,
                              std::function<void(const float*)> set, const float* to,
                              float duration) {
     Tween t = NewValue(nullptr, nullptr, nullptr, channels, nullptr, nullptr, to, duration);
-    TweenRecord& r = pool_[t.slot_];
+    TweenRecord& r = Rec(t.slot_);
     r.customGet = std::move(get);
     r.customSet = std::move(set);
     return t;
@@ -145,7 +146,7 @@ Tween TweenSystem::NewShake(void* target, const Object* link, const void* key, T
                             TweenSetter set, float duration, const float* strength, int vibrato,
                             float randomness, bool fadeOut) {
     Tween t = NewValue(target, link, key, 3, get, set, strength, duration);
-    TweenRecord& r = pool_[t.slot_];
+    TweenRecord& r = Rec(t.slot_);
     r.kind = TweenKind::Shake;
     r.vibrato = std::max(vibrato, 1);
     r.randomness = std::clamp(randomness, 0.f, 180.f);
@@ -157,7 +158,7 @@ Tween TweenSystem::NewShake(void* target, const Object* link, const void* key, T
 
 Sequence TweenSystem::NewSequence() {
     uint32_t slot = Alloc(TweenKind::Sequence);
-    return Sequence(slot, pool_[slot].gen);
+    return Sequence(slot, Rec(slot).gen);
 }
 
 void TweenSystem::AddToSequence(Sequence& s, Tween t, float at, bool join) {
@@ -194,7 +195,7 @@ void TweenSystem::AppendCallback(Sequence& s, std::function<void()> fn) {
         return;
     }
     uint32_t slot = Alloc(TweenKind::Callback);
-    TweenRecord& cb = pool_[slot];
+    TweenRecord& cb = Rec(slot);
     cb.onComplete = std::move(fn);
     cb.inSequence = true;
     seq = Find(s);  // the pool may have grown
@@ -204,7 +205,7 @@ void TweenSystem::AppendCallback(Sequence& s, std::function<void()> fn) {
 // ---- running ----
 
 void TweenSystem::StartRecord(uint32_t slot) {
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);
     r.started = true;
     if (r.kind == TweenKind::Value || r.kind == TweenKind::Shake) {
         if (!TargetAlive(r)) {
@@ -251,7 +252,7 @@ bool TweenSystem::ApplyValue(TweenRecord& r, float e) {
 }
 
 bool TweenSystem::RenderAt(uint32_t slot, float t) {
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);
     if (r.kind == TweenKind::Callback) return true;
     float d = r.duration;
     int pass;
@@ -282,8 +283,8 @@ bool TweenSystem::RenderAt(uint32_t slot, float t) {
 }
 
 bool TweenSystem::RenderSequence(uint32_t slot, float local, int pass) {
-    if (pass != pool_[slot].lastPass) {
-        TweenRecord& r = pool_[slot];
+    if (pass != Rec(slot).lastPass) {
+        TweenRecord& r = Rec(slot);
         bool restart = r.loopType == LoopType::Restart;
         r.lastPass = pass;
         if (restart || pass % 2 == 0)
@@ -292,14 +293,14 @@ bool TweenSystem::RenderSequence(uint32_t slot, float local, int pass) {
             // Back to the start values, first child last so it wins on a shared property.
             for (size_t i = r.items.size(); i-- > 0;) {
                 r.items[i].last = kNever;
-                const TweenRecord& c = pool_[r.items[i].slot];
+                const TweenRecord& c = Rec(r.items[i].slot);
                 if (c.alive && c.started) RenderAt(r.items[i].slot, 0);
             }
         }
     }
-    for (size_t i = 0; i < pool_[slot].items.size(); ++i) {
-        TweenRecord::Item& item = pool_[slot].items[i];
-        TweenRecord& c = pool_[item.slot];
+    for (size_t i = 0; i < Rec(slot).items.size(); ++i) {
+        TweenRecord::Item& item = Rec(slot).items[i];
+        TweenRecord& c = Rec(item.slot);
         if (!c.alive) continue;
         float cl = local - item.at;
         float prev = item.last;
@@ -320,13 +321,13 @@ bool TweenSystem::RenderSequence(uint32_t slot, float local, int pass) {
         if (!c.started) {
             if (cl < lo) continue;
             StartRecord(item.slot);
-            if (!pool_[item.slot].alive) continue;
+            if (!Rec(item.slot).alive) continue;
         }
         RenderAt(item.slot, std::clamp(cl - lo, 0.f, full));
-        if (cl >= hi && !item.done && pool_[item.slot].alive) {
+        if (cl >= hi && !item.done && Rec(item.slot).alive) {
             item.done = true;
-            if (pool_[item.slot].onComplete) {
-                auto fn = pool_[item.slot].onComplete;
+            if (Rec(item.slot).onComplete) {
+                auto fn = Rec(item.slot).onComplete;
                 fn();
             }
         }
@@ -335,7 +336,7 @@ bool TweenSystem::RenderSequence(uint32_t slot, float local, int pass) {
 }
 
 void TweenSystem::Finish(uint32_t slot) {
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);
     if (!r.alive) return;
     auto fn = std::move(r.onComplete);
     r.alive = false;
@@ -344,35 +345,33 @@ void TweenSystem::Finish(uint32_t slot) {
 }
 
 void TweenSystem::Advance(uint32_t slot, float dt) {
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);  // chunks never move, so this holds across callbacks
     if (!r.started) {
         r.waited += dt;
         if (r.waited < r.delay) return;
         dt = r.waited - r.delay;
         StartRecord(slot);
-        if (!pool_[slot].alive) return;
+        if (!r.alive) return;
     }
-    TweenRecord& q = pool_[slot];
-    q.elapsed += dt;
-    float full = q.FullDuration();
-    if (q.loops < 0 && q.duration > 0 && q.elapsed >= 2 * q.duration)
-        q.elapsed = std::fmod(q.elapsed, 2 * q.duration);  // endless: keep the float precise
-    if (!RenderAt(slot, std::min(q.elapsed, full))) {
-        TweenRecord& dead = pool_[slot];
-        dead.alive = false;  // target destroyed: end quietly
-        ++dead.gen;
+    r.elapsed += dt;
+    float full = r.FullDuration();
+    if (r.loops < 0 && r.duration > 0 && r.elapsed >= 2 * r.duration)
+        r.elapsed = std::fmod(r.elapsed, 2 * r.duration);  // endless: keep the float precise
+    if (!RenderAt(slot, std::min(r.elapsed, full))) {
+        r.alive = false;  // target destroyed: end quietly
+        ++r.gen;
         return;
     }
-    if (pool_[slot].alive && pool_[slot].elapsed >= full) Finish(slot);
+    if (r.alive && r.elapsed >= full) Finish(slot);
 }
 
 void TweenSystem::CompleteRecord(uint32_t slot) {
-    if (!pool_[slot].alive) return;
-    if (!pool_[slot].started) {
+    if (!Rec(slot).alive) return;
+    if (!Rec(slot).started) {
         StartRecord(slot);
-        if (!pool_[slot].alive) return;
+        if (!Rec(slot).alive) return;
     }
-    TweenRecord& r = pool_[slot];
+    TweenRecord& r = Rec(slot);
     float end = r.FullDuration();
     if (!std::isfinite(end)) {
         // Endless: end the pass under way.
@@ -381,8 +380,8 @@ void TweenSystem::CompleteRecord(uint32_t slot) {
         r.loops = static_cast<int>(std::lround(end / d));
     }
     if (!RenderAt(slot, end)) {
-        pool_[slot].alive = false;
-        ++pool_[slot].gen;
+        Rec(slot).alive = false;
+        ++Rec(slot).gen;
         return;
     }
     Finish(slot);
@@ -404,7 +403,7 @@ int TweenSystem::KillTarget(const void* key, bool complete) {
     int n = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         uint32_t slot = active_[i];
-        TweenRecord& r = pool_[slot];
+        TweenRecord& r = Rec(slot);
         if (!r.alive || (r.key != key && r.linkObj != key)) continue;
         ++n;
         if (complete)
@@ -419,7 +418,7 @@ int TweenSystem::KillTarget(const void* key, bool complete) {
 
 int TweenSystem::ActiveCount() const {
     int n = 0;
-    for (uint32_t slot : active_) n += pool_[slot].alive ? 1 : 0;
+    for (uint32_t slot : active_) n += Rec(slot).alive ? 1 : 0;
     return n;
 }
 
@@ -429,12 +428,12 @@ void TweenSystem::OnLateFrame() {
     size_t n = active_.size();  // tweens made in callbacks wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         uint32_t slot = active_[i];
-        if (!pool_[slot].alive) continue;
-        Advance(slot, pool_[slot].ignoreTimeScale ? ts.unscaledDeltaTime : ts.deltaTime);
+        const TweenRecord& r = Rec(slot);
+        if (r.alive) Advance(slot, r.ignoreTimeScale ? ts.unscaledDeltaTime : ts.deltaTime);
     }
     inPhase_ = false;
     std::erase_if(active_, [this](uint32_t slot) {
-        if (pool_[slot].alive) return false;
+        if (Rec(slot).alive) return false;
         Free(slot);
         return true;
     });

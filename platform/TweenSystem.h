@@ -7,8 +7,8 @@
 /// Sections: record layout; system (creation, handle operations, frame update).
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
@@ -61,8 +61,6 @@ struct TweenRecord {
     void* target = nullptr;
     TweenGetter get = nullptr;
     TweenSetter set = nullptr;
-    std::function<void(float*)> customGet;
-    std::function<void(const float*)> customSet;
     float from[4] = {}, to[4] = {}, change[4] = {};
 
     // Shakes: strength per axis in `to`, start position in `from`.
@@ -71,6 +69,9 @@ struct TweenRecord {
     bool fadeOut = true;
     uint32_t seed = 0;
 
+    // Cold: not read on a plain tween's frame.
+    std::function<void(float*)> customGet;
+    std::function<void(const float*)> customSet;
     std::function<void()> onStart, onComplete;
 
     std::vector<Item> items;  // sequences
@@ -125,7 +126,13 @@ class TweenSystem final : public System {
     void Finish(uint32_t slot);
     bool TargetAlive(const TweenRecord& r) const;
 
-    std::deque<TweenRecord> pool_;  // stable addresses while callbacks add records
+    // Records in fixed chunks: addresses stay put while callbacks add records.
+    static constexpr uint32_t kChunkBits = 8;
+    TweenRecord& Rec(uint32_t slot) const {
+        return chunks_[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)];
+    }
+    std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+    uint32_t count_ = 0;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> active_;  // top-level records in creation order
     bool inPhase_ = false;
