@@ -13,7 +13,12 @@
 #include <vector>
 
 #include "foundation/DateTime.h"
+#include "platform/Object.h"
 #include "platform/Routine.h"
+
+namespace engine {
+class Text;
+}
 
 namespace vosk {
 
@@ -108,6 +113,34 @@ struct Util {
     static void SetLogSink(LogSink sink);
     static void Log(std::string_view text);
     static void LogError(std::string_view text);
+
+    // --- Time texts, text animations and number helpers (foundation/UtilText.cpp) ----------
+    // Remaining times are whole seconds; an overdue (negative) time reads as zero.
+
+    /// "mm:ss", minutes not capped: 3600 -> "60:00".
+    static std::string GetTimeString(int seconds) { return GetTimeString(int64_t{seconds}); }
+    static std::string GetTimeString(int64_t seconds);
+    /// "mm:ss.mmm" of a fractional time (seconds rounded up); no caller in the game.
+    static std::string GetTimeString(float seconds);
+    /// "hh:mm:ss", hours not capped: 90061 -> "25:01:01".
+    static std::string GetTimeHourString(int64_t seconds);
+    /// Below a day as GetTimeHourString; else the "day" text, a blank and "hh:mm".
+    static std::string GetTimeDayString(int64_t seconds);
+    /// Below a day as GetTimeHourString; else the "day" text, a blank and "hh:mm:ss".
+    static std::string GetTimeDaySecString(int64_t seconds);
+    /// The duration in its largest whole unit: the "day", "hour" or "minute" text.
+    static std::string GetTimeAmount(int64_t seconds);
+    /// Shows `target` line by line, one line every `delay` seconds of game time.
+    static engine::Routine TextLineAni(engine::Ref<engine::Text> label, float delay, std::string target);
+    /// Counts the label up towards `target` over `duration` ("{0:n0}"), one step every
+    /// `delay`; too small a target flickers random digits. The caller sets the final text.
+    static engine::Routine TextNumberAni(engine::Ref<engine::Text> label, float duration, float delay, int target);
+    /// Log of `name` followed by one line per value.
+    static void DebugLog(std::string_view name, const std::vector<std::string>& values);
+    /// Decimal digits of n: 1 for 0, 3 for -123.
+    static int NumLength(int64_t n);
+    /// The low 32 bits of x, byte order reversed; no caller in the game.
+    static uint32_t SwapEndianness(uint64_t x);
 };
 
 }  // namespace vosk

@@ -111,7 +111,7 @@ void GameManager::Awake() {
         [](const std::string& text, std::function<void(bool)> answer) {
             PopupManager::Instance()->Message(text, std::move(answer));
         },
-        [](const std::string& key) { return TextManager::Instance()->Get(key); },
+        [](const std::string& key) { return TextManager::Get(key); },
         [self] {
             if (self) self->StartCoroutine(Util::GetNetworkTime());
         }});
@@ -320,7 +320,7 @@ void GameManager::OnEscapeKey() {
         if (gameUIManager) gameUIManager->ClickOption();
         return;
     }
-    PopupManager::Instance()->Message(TextManager::Instance()->Get("quit"), true, [](bool yes) {
+    PopupManager::Instance()->Message(TextManager::Get("quit"), true, [](bool yes) {
         if (yes) engine::Application::Quit();
     });
 }
@@ -377,7 +377,7 @@ void GameManager::CheckLatestVersion() {
     if (*order >= 0) return;
     isCheckingLatestVersion = true;
     engine::Ref<GameManager> self(this);
-    PopupManager::Instance()->Message(Format0(TextManager::Instance()->Get("need_update_playstore"), remote),
+    PopupManager::Instance()->Message(Format0(TextManager::Get("need_update_playstore"), remote),
                                       [self](bool) {
                                           if (!self) return;
                                           self->isCheckingLatestVersion = false;
