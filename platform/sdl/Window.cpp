@@ -1,13 +1,19 @@
 #include "platform/sdl/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
+#include "platform/ImageCodec.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/sdl/SdlRenderBackend.h"
+
+// Sections: key and pointer translation; off-screen run; window run.
 
 namespace engine::sdl {
 
@@ -18,19 +24,112 @@ bool DisplayAvailable() {
 }
 
 namespace {
-bool SavePNG(SDL_Renderer* r, int w, int h, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+KeyCode ToKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    default: return KeyCode::None;
+    }
 }
 
-void Clear(SDL_Renderer* r) {
-    SDL_SetRenderDrawColor(r, 18, 20, 24, 255);
-    SDL_RenderClear(r);
-}
+// Touch fingers get the lowest free pointer slot while down.
+struct Fingers {
+    std::unordered_map<SDL_FingerID, int> slots;
+    int Acquire(SDL_FingerID f) {
+        if (auto it = slots.find(f); it != slots.end()) return it->second;
+        for (int i = 0; i < Input::kMaxTouches; ++i) {
+            bool used = false;
+            for (auto& [k, v] : slots) used = used || v == i;
+            if (!used) return slots[f] = i;
+        }
+        return -2;
+    }
+    int Find(SDL_FingerID f) const {
+        auto it = slots.find(f);
+        return it == slots.end() ? -2 : it->second;
+    }
+};
+
+class WindowLoop {
+public:
+    WindowLoop(Runtime& rt, SDL_Window* w, SDL_Renderer* r) : rt_(rt), win_(w), ren_(r) {}
+
+    void SyncSize() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(ren_, &w, &h);
+        SDL_GetWindowSize(win_, &winW_, &winH_);
+        Screen::SetSize(w, h);
+    }
+
+    // Window coordinates (y down) to screen pixels (y up).
+    Vector2 ToScreen(float x, float y) const {
+        float sx = winW_ > 0 ? static_cast<float>(Screen::width()) / winW_ : 1.f;
+        float sy = winH_ > 0 ? static_cast<float>(Screen::height()) / winH_ : 1.f;
+        return {x * sx, Screen::height() - y * sy};
+    }
+
+    bool Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_APP_WILLENTERBACKGROUND: rt_.SendApplicationPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: rt_.SendApplicationPause(false); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt_.SendApplicationPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt_.SendApplicationPause(false);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::QueuePointer(-1, PointerAction::Move, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Input::QueuePointer(-1, e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                    ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEWHEEL: Input::QueueScroll({e.wheel.preciseX, e.wheel.preciseY}); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int id = e.type == SDL_FINGERDOWN ? fingers_.Acquire(e.tfinger.fingerId) : fingers_.Find(e.tfinger.fingerId);
+            if (id < 0) break;
+            Vector2 p{e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height()};
+            PointerAction a = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                              : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                       : PointerAction::Move;
+            Input::QueuePointer(id, a, p);
+            if (e.type == SDL_FINGERUP) fingers_.slots.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) Input::QueueKey(ToKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        default: break;
+        }
+        return true;
+    }
+
+private:
+    Runtime& rt_;
+    SDL_Window* win_;
+    SDL_Renderer* ren_;
+    int winW_ = 0, winH_ = 0;
+    Fingers fingers_;
+};
 }  // namespace
 
 int Run(Runtime& runtime, const WindowOptions& o) {
@@ -44,34 +143,38 @@ int Run(Runtime& runtime, const WindowOptions& o) {
                      "session, or use --frames N --screenshot FILE.png to render off-screen.\n");
         return 2;
     }
+    // Touches arrive as touches only; the mouse is its own pointer.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vosk: cannot start SDL video: %s\n", SDL_GetError());
         return 2;
     }
     int code = 0;
     if (offscreen) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-        if (!r) {
+        auto backend = SdlRenderBackend::CreateOffscreen(o.width, o.height);
+        if (!backend) {
             std::fprintf(stderr, "vosk: cannot make an off-screen target: %s\n", SDL_GetError());
             SDL_Quit();
             return 2;
         }
-        for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i) {
-            runtime.Step(o.offscreenDelta);
-            Clear(r);
-            SDL_RenderPresent(r);
+        Screen::SetSize(o.width, o.height);
+        RenderBackend::SetCurrent(backend.get());
+        for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i) runtime.Step(o.offscreenDelta);
+        if (!o.screenshotPath.empty()) {
+            Texture2D shot = Screen::Capture();
+            if (shot.width() == 0 || !EncodePNG(shot, o.screenshotPath)) {
+                std::fprintf(stderr, "vosk: cannot write %s\n", o.screenshotPath.c_str());
+                code = 1;
+            }
         }
-        if (!o.screenshotPath.empty() && !SavePNG(r, o.width, o.height, o.screenshotPath)) {
-            std::fprintf(stderr, "vosk: cannot write %s: %s\n", o.screenshotPath.c_str(), SDL_GetError());
-            code = 1;
-        }
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(target);
+        RenderBackend::SetCurrent(nullptr);
     } else {
-        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           o.width, o.height, SDL_WINDOW_RESIZABLE);
-        SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                           o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                                SDL_RENDERER_TARGETTEXTURE)
+                              : nullptr;
         if (!r && win) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
         if (!r) {
             std::fprintf(stderr, "vosk: cannot open a window: %s\n", SDL_GetError());
@@ -79,24 +182,26 @@ int Run(Runtime& runtime, const WindowOptions& o) {
             SDL_Quit();
             return 2;
         }
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        bool running = true;
-        while (running && !runtime.quitRequested()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) running = false;
-                if (e.type == SDL_APP_WILLENTERBACKGROUND) runtime.SendApplicationPause(true);
-                if (e.type == SDL_APP_DIDENTERFOREGROUND) runtime.SendApplicationPause(false);
+        {
+            auto backend = SdlRenderBackend::ForRenderer(r);
+            RenderBackend::SetCurrent(backend.get());
+            WindowLoop loop(runtime, win, r);
+            loop.SyncSize();
+            Uint64 last = SDL_GetPerformanceCounter();
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            bool running = true;
+            while (running && !runtime.quitRequested()) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e))
+                    if (!loop.Handle(e)) running = false;
+                Uint64 now = SDL_GetPerformanceCounter();
+                float dt = static_cast<float>((now - last) / freq);
+                last = now;
+                runtime.Step(dt);
             }
-            Uint64 now = SDL_GetPerformanceCounter();
-            float dt = static_cast<float>((now - last) / freq);
-            last = now;
-            runtime.Step(dt);
-            Clear(r);
-            SDL_RenderPresent(r);
+            runtime.Quit();
+            RenderBackend::SetCurrent(nullptr);
         }
-        runtime.Quit();
         SDL_DestroyRenderer(r);
         SDL_DestroyWindow(win);
     }

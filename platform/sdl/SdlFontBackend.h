@@ -1,0 +1,29 @@
+/// SDL2_ttf fonts by file, size and style, opened on first use and kept.
+#pragma once
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/FontBackend.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::sdl {
+
+class SdlFontBackend : public FontBackend {
+public:
+    ~SdlFontBackend() override;
+    float Measure(const std::string& fontFile, int pixelSize, std::string_view utf8, bool bold) override;
+    float LineHeight(const std::string& fontFile, int pixelSize) override;
+    /// The font, or nullptr (logged once) when the file cannot be opened.
+    TTF_Font* Get(const std::string& fontFile, int pixelSize, bool bold, bool italic);
+    void CloseAll();
+
+private:
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+};
+
+/// The backend installed at start-up.
+SdlFontBackend& Fonts();
+
+}  // namespace engine::sdl

@@ -1,0 +1,333 @@
+#include "platform/sdl/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlFontBackend.h"
+
+// Sections: caches; the command loop; sprite-mask groups; outputs.
+
+namespace engine::sdl {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+struct SdlRenderBackend::Impl {
+    SDL_Renderer* r = nullptr;
+    bool ownsRenderer = false;
+    SDL_Surface* surface = nullptr;  // off-screen target
+    uint64_t frame = 0;
+
+    struct Tex {
+        SDL_Texture* t = nullptr;
+        uint32_t version = 0;
+        std::weak_ptr<const Texture2D> src;
+    };
+    std::unordered_map<uint64_t, Tex> textures;
+    struct TextImg {
+        SDL_Texture* t = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextImg> texts;
+
+    // Mask groups.
+    SDL_Texture* layer = nullptr;
+    SDL_Texture* composed = nullptr;
+    SDL_Texture* maskTarget = nullptr;
+    int layerW = 0, layerH = 0;
+    std::vector<const DrawCommand*> maskShapes;
+    std::vector<uint8_t> coverage;
+    bool coverageReady = false;
+    SDL_Texture* target = nullptr;  // where drawing goes outside mask groups
+    SDL_Texture* captureTarget = nullptr;
+    int captureW = 0, captureH = 0;
+
+    ~Impl() {
+        for (auto& [k, t] : textures) SDL_DestroyTexture(t.t);
+        for (auto& [k, t] : texts) SDL_DestroyTexture(t.t);
+        for (SDL_Texture* t : {layer, composed, maskTarget, captureTarget})
+            if (t) SDL_DestroyTexture(t);
+        if (ownsRenderer && r) SDL_DestroyRenderer(r);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    SDL_Texture* Upload(const TexturePtr& src) {
+        if (!src || src->width() <= 0 || src->height() <= 0) return nullptr;
+        auto& e = textures[src->id()];
+        if (e.t && e.version == src->version()) return e.t;
+        if (e.t) SDL_DestroyTexture(e.t);
+        e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, src->width(), src->height());
+        if (e.t) {
+            SDL_UpdateTexture(e.t, nullptr, src->pixels(), src->width() * 4);
+            SDL_SetTextureBlendMode(e.t, SDL_BLENDMODE_BLEND);
+        }
+        e.version = src->version();
+        e.src = src;
+        return e.t;
+    }
+
+    TextImg* TextImage(const DrawCommand& c) {
+        std::string key = c.fontFile;
+        key += '\x1f';
+        key += std::to_string(c.pixelSize);
+        key += c.bold ? 'b' : '-';
+        key += c.italic ? 'i' : '-';
+        key += c.text;
+        auto it = texts.find(key);
+        if (it != texts.end()) {
+            it->second.lastUsed = frame;
+            return &it->second;
+        }
+        TTF_Font* f = Fonts().Get(c.fontFile, c.pixelSize, c.bold, c.italic);
+        if (!f) return nullptr;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, c.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) return nullptr;
+        TextImg img;
+        img.t = SDL_CreateTextureFromSurface(r, s);
+        img.w = s->w;
+        img.h = s->h;
+        img.lastUsed = frame;
+        SDL_FreeSurface(s);
+        if (!img.t) return nullptr;
+        SDL_SetTextureBlendMode(img.t, SDL_BLENDMODE_BLEND);
+        return &(texts[key] = img);
+    }
+
+    void Collect() {
+        for (auto it = textures.begin(); it != textures.end();)
+            if (it->second.src.expired()) {
+                SDL_DestroyTexture(it->second.t);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        // Texts not drawn for a while (changing counters make many).
+        for (auto it = texts.begin(); it != texts.end();)
+            if (frame - it->second.lastUsed > 120) {
+                SDL_DestroyTexture(it->second.t);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
+    void SetClip(const ClipRect& c) {
+        if (c.enabled) {
+            SDL_Rect rc{c.x, c.y, std::max(0, c.w), std::max(0, c.h)};
+            SDL_RenderSetClipRect(r, &rc);
+        } else {
+            SDL_RenderSetClipRect(r, nullptr);
+        }
+    }
+
+    void Geometry(const DrawList& l, const DrawCommand& c) {
+        if (c.count == 0) return;
+        SDL_Texture* t = c.texture ? Upload(c.texture) : nullptr;
+        if (c.texture && !t) return;
+        SetClip(c.clip);
+        SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(l.vertices.data()),
+                           static_cast<int>(l.vertices.size()), l.indices.data() + c.first, static_cast<int>(c.count));
+    }
+
+    void Text(const DrawCommand& c) {
+        TextImg* img = TextImage(c);
+        if (!img) return;
+        SetClip(c.clip);
+        auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+        SDL_SetTextureColorMod(img->t, b(c.color.r), b(c.color.g), b(c.color.b));
+        SDL_SetTextureAlphaMod(img->t, b(c.color.a));
+        SDL_FRect dst{std::round(c.x), std::round(c.y), static_cast<float>(img->w), static_cast<float>(img->h)};
+        SDL_RenderCopyF(r, img->t, nullptr, &dst);
+    }
+
+    bool EnsureLayer(int w, int h) {
+        if (layer && layerW == w && layerH == h) return true;
+        for (SDL_Texture** t : {&layer, &composed, &maskTarget})
+            if (*t) SDL_DestroyTexture(*t), *t = nullptr;
+        layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        maskTarget = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        composed = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        layerW = w;
+        layerH = h;
+        if (!layer || !maskTarget || !composed) {
+            Debug::LogError(std::string("SDL renderer: no off-screen layers for sprite masks: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(composed, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    void ClearTarget(SDL_Texture* t) {
+        SDL_SetRenderTarget(r, t);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderFillRect(r, nullptr);
+    }
+
+    // Mask coverage of this camera: the mask shapes' alpha above their cut-off.
+    void BuildCoverage(const DrawList& l) {
+        coverageReady = true;
+        coverage.assign(static_cast<size_t>(l.width) * l.height, 0);
+        if (maskShapes.empty()) return;
+        ClearTarget(maskTarget);
+        std::vector<uint8_t> px(static_cast<size_t>(l.width) * l.height * 4);
+        for (const DrawCommand* c : maskShapes) {
+            ClearTarget(maskTarget);
+            Geometry(l, *c);
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), l.width * 4);
+            uint8_t cut = static_cast<uint8_t>(std::clamp(c->alphaCutoff, 0.f, 1.f) * 255.f);
+            for (size_t i = 0; i < coverage.size(); ++i)
+                if (px[i * 4 + 3] > cut) coverage[i] = 255;
+        }
+        SDL_SetRenderTarget(r, target);
+    }
+
+    void Composite(const DrawList& l, MaskMode mode) {
+        std::vector<uint8_t> px(static_cast<size_t>(l.width) * l.height * 4);
+        SDL_SetRenderTarget(r, layer);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), l.width * 4);
+        for (size_t i = 0; i < coverage.size(); ++i) {
+            uint8_t* p = &px[i * 4];
+            int cov = mode == MaskMode::Inside ? coverage[i] : 255 - coverage[i];
+            if (p[3] == 0) continue;
+            // The layer holds colours already multiplied by their alpha: undo it.
+            for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(std::min(255, p[ch] * 255 / p[3]));
+            p[3] = static_cast<uint8_t>(p[3] * cov / 255);
+        }
+        SDL_UpdateTexture(composed, nullptr, px.data(), l.width * 4);
+        SDL_SetRenderTarget(r, target);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderCopy(r, composed, nullptr, nullptr);
+    }
+
+    void Draw(const DrawList& l, SDL_Texture* tgt) {
+        ++frame;
+        target = tgt;
+        SDL_SetRenderTarget(r, target);
+        maskShapes.clear();
+        coverageReady = false;
+        bool inGroup = false;
+        MaskMode mode = MaskMode::Inside;
+        for (const DrawCommand& c : l.commands) {
+            switch (c.kind) {
+            case DrawCommand::Clear: {
+                SetClip(c.clip);
+                auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, b(c.color.r), b(c.color.g), b(c.color.b), b(c.color.a));
+                if (c.clip.enabled) {
+                    SDL_Rect rc{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+                    SDL_RenderFillRect(r, &rc);
+                } else {
+                    SDL_RenderFillRect(r, nullptr);
+                }
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                break;
+            }
+            case DrawCommand::Geometry: Geometry(l, c); break;
+            case DrawCommand::Text: Text(c); break;
+            case DrawCommand::MaskReset:
+                maskShapes.clear();
+                coverageReady = false;
+                break;
+            case DrawCommand::MaskShape: maskShapes.push_back(&c); break;
+            case DrawCommand::MaskedBegin:
+                if (!EnsureLayer(l.width, l.height)) break;
+                if (!coverageReady) BuildCoverage(l);
+                ClearTarget(layer);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                inGroup = true;
+                mode = c.maskMode;
+                break;
+            case DrawCommand::MaskedEnd:
+                if (inGroup) Composite(l, mode);
+                inGroup = false;
+                break;
+            }
+        }
+        if (inGroup) Composite(l, mode);
+        SDL_RenderSetClipRect(r, nullptr);
+        if (frame % 120 == 0) Collect();
+    }
+};
+
+SdlRenderBackend::SdlRenderBackend() : impl_(std::make_unique<Impl>()) {}
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int w, int h) {
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    b->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (b->impl_->surface) b->impl_->r = SDL_CreateSoftwareRenderer(b->impl_->surface);
+    if (!b->impl_->r) {
+        Debug::LogError(std::string("SDL renderer: cannot make an off-screen target: ") + SDL_GetError());
+        return nullptr;
+    }
+    b->impl_->ownsRenderer = true;
+    SDL_SetRenderDrawBlendMode(b->impl_->r, SDL_BLENDMODE_BLEND);
+    return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForRenderer(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    b->impl_->r = renderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return b;
+}
+
+void SdlRenderBackend::OutputSize(int& w, int& h) const {
+    w = h = 0;
+    if (impl_->surface) {
+        w = impl_->surface->w;
+        h = impl_->surface->h;
+    } else if (impl_->r) {
+        SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    }
+}
+
+void SdlRenderBackend::Render(const DrawList& list) {
+    if (!impl_->r) return;
+    impl_->Draw(list, nullptr);
+    if (!impl_->surface) SDL_RenderPresent(impl_->r);
+}
+
+bool SdlRenderBackend::RenderToPixels(const DrawList& list, Texture2D& out) {
+    Impl& m = *impl_;
+    if (!m.r || list.width <= 0 || list.height <= 0) return false;
+    SDL_Texture* tgt = nullptr;
+    if (!m.surface) {
+        if (!m.captureTarget || m.captureW != list.width || m.captureH != list.height) {
+            if (m.captureTarget) SDL_DestroyTexture(m.captureTarget);
+            m.captureTarget = SDL_CreateTexture(m.r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
+            m.captureW = list.width;
+            m.captureH = list.height;
+        }
+        if (!m.captureTarget) return false;
+        tgt = m.captureTarget;
+    }
+    m.Draw(list, tgt);
+    out.Resize(list.width, list.height);
+    SDL_SetRenderTarget(m.r, tgt);
+    bool ok = SDL_RenderReadPixels(m.r, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels(), list.width * 4) == 0;
+    SDL_SetRenderTarget(m.r, nullptr);
+    out.MarkChanged();
+    if (!ok) Debug::LogError(std::string("SDL renderer: cannot read the frame: ") + SDL_GetError());
+    return ok;
+}
+
+size_t SdlRenderBackend::cachedTextures() const { return impl_->textures.size() + impl_->texts.size(); }
+
+}  // namespace engine::sdl
