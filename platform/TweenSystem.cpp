@@ -1,3 +1,5 @@
+// Sections: shake path; records (pool, free list); creation; running (start, render, sequences,
+// finish); handles (Tween and Sequence members).
 #include "platform/TweenSystem.h"
 
 #include <algorithm>
