@@ -12,7 +12,7 @@
 namespace engine {
 
 ENGINE_COMPONENT_BASE(Image, "Image", "Graphic", ENGINE_PROPERTY(Image, "sprite", sprite, SetSprite),
-                      ENGINE_PROPERTY(Image, "type", type, SetType),
+                      ENGINE_PROPERTY(Image, "imageType", type, SetType),
                       ENGINE_PROPERTY(Image, "preserveAspect", preserveAspect, SetPreserveAspect),
                       ENGINE_PROPERTY(Image, "fillMethod", fillMethod, SetFillMethod),
                       ENGINE_PROPERTY(Image, "fillOrigin", fillOrigin, SetFillOrigin),

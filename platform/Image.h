@@ -1,6 +1,6 @@
 /// A UI picture: simple, nine-sliced, tiled or filled (horizontal, vertical, radial 90/180/360
 /// with origin, direction and amount: gauges and radial timers). Without a sprite it is a
-/// plain coloured rectangle.
+/// plain coloured rectangle. Templates name the image type "imageType" ("type" names the component).
 #pragma once
 #include "platform/EnumNames.h"
 #include "platform/Graphic.h"

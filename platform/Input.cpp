@@ -161,6 +161,12 @@ void Input::BeginFrame(void (*route)(const InputEvent&)) {
     s.work.clear();
 }
 
+bool Input::hasQueuedPointerEvents() {
+    for (const InputEvent& e : S().queue)
+        if (e.kind == InputEvent::Pointer) return true;
+    return false;
+}
+
 void Input::Reset() {
     State& s = S();
     s = State();

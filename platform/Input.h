@@ -69,6 +69,8 @@ public:
     /// Applies the queued events as this frame's input (the presentation system calls it at
     /// the input phase); each event goes to `route` in order, for pointer routing.
     static void BeginFrame(void (*route)(const InputEvent&));
+    /// Whether pointer events wait for the next frame.
+    static bool hasQueuedPointerEvents();
     /// Forgets all state and queued events.
     static void Reset();
 };

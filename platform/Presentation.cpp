@@ -91,7 +91,8 @@ Presentation::~Presentation() {
 
 void Presentation::OnInput() {
     g_cached = {Runtime::Current(), this};
-    UpdateLayout();
+    // Hits need this frame's rectangles (the screen may have been resized).
+    if (Input::hasQueuedPointerEvents()) UpdateLayout();
     Input::BeginFrame(&Route);
 }
 

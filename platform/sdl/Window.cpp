@@ -87,8 +87,9 @@ public:
         case SDL_APP_DIDENTERFOREGROUND: rt_.SendApplicationPause(false); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt_.SendApplicationPause(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt_.SendApplicationPause(false);
+            // Minimising is the desktop's going to the background.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt_.SendApplicationPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt_.SendApplicationPause(false);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)

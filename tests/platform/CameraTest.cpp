@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CameraCase{450, 800, 5, {0, 0, -10}, {0, 0, 1, 1}},
                       CameraCase{1136, 640, 3.2f, {4, -2, -10}, {0, 0, 1, 1}},
                       CameraCase{768, 1024, 12, {-30, 8, -5}, {0, 0, 1, 1}},
-                      CameraCase{400, 800, 6, {1, 1, -10}, {0.25f, 0.5f, 0.5f, 0.5f}}));
+                      CameraCase{400, 800, 6, {1, 1, -10}, {0.25f, 0.5f, 0.5f, 0.5f}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Camera, DepthOrderAndMainFallback) {
     Runtime rt;

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Stretched across the parent with 10 units of margin on every side.
         AnchorCase{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-90, -40, 180, 80}, {100, 50}},
         // Stretched horizontally along the bottom, pivot bottom-right.
-        AnchorCase{{0, 0}, {1, 0}, {1, 0}, {-4, 3}, {0, 30}, {-200, 0, 200, 30}, {196, 3}}));
+        AnchorCase{{0, 0}, {1, 0}, {1, 0}, {-4, 3}, {0, 30}, {-200, 0, 200, 30}, {196, 3}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(RectTransform, DirectLocalMovesFollow) {
     Runtime rt;
