@@ -33,6 +33,7 @@ struct SdlRenderBackend::Impl {
         std::weak_ptr<const Texture2D> src;
     };
     std::unordered_map<uint64_t, Tex> textures;
+    std::vector<uint8_t> convert;
     struct TextImg {
         SDL_Texture* t = nullptr;
         int w = 0, h = 0;
@@ -66,9 +67,13 @@ struct SdlRenderBackend::Impl {
         auto& e = textures[src->id()];
         if (e.t && e.version == src->version()) return e.t;
         if (e.t) SDL_DestroyTexture(e.t);
-        e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, src->width(), src->height());
+        // ARGB8888 is the format SDL's blitters have fast paths for.
+        e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, src->width(), src->height());
         if (e.t) {
-            SDL_UpdateTexture(e.t, nullptr, src->pixels(), src->width() * 4);
+            convert.resize(src->byteSize());
+            SDL_ConvertPixels(src->width(), src->height(), SDL_PIXELFORMAT_RGBA32, src->pixels(), src->width() * 4,
+                              SDL_PIXELFORMAT_ARGB8888, convert.data(), src->width() * 4);
+            SDL_UpdateTexture(e.t, nullptr, convert.data(), src->width() * 4);
             SDL_SetTextureBlendMode(e.t, SDL_BLENDMODE_BLEND);
         }
         e.version = src->version();
@@ -130,13 +135,65 @@ struct SdlRenderBackend::Impl {
         }
     }
 
+    // Copies an axis-aligned, evenly coloured quad as a rectangle: much cheaper than triangles
+    // in SDL's software renderer. False when the quad is not such a rectangle.
+    bool CopyRect(SDL_Texture* t, const DrawVertex* v) {
+        const DrawVertex &a = v[0], &b = v[1], &c = v[2], &d = v[3];
+        if (a.y != b.y || c.y != d.y || a.x != d.x || b.x != c.x) return false;
+        if (a.v != b.v || c.v != d.v || a.u != d.u || b.u != c.u) return false;
+        for (const DrawVertex* p : {&b, &c, &d})
+            if (p->r != a.r || p->g != a.g || p->b != a.b || p->a != a.a) return false;
+        SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, d.y), std::fabs(b.x - a.x), std::fabs(d.y - a.y)};
+        if (dst.w <= 0 || dst.h <= 0) return true;
+        if (!t) {
+            SDL_SetRenderDrawColor(r, a.r, a.g, a.b, a.a);
+            SDL_RenderFillRectF(r, &dst);
+            return true;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        float u0 = std::min(a.u, b.u), u1 = std::max(a.u, b.u), v0 = std::min(a.v, d.v), v1 = std::max(a.v, d.v);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+        if (src.w <= 0 || src.h <= 0) return true;
+        int flip = SDL_FLIP_NONE;
+        if ((b.x - a.x) * (b.u - a.u) < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if ((d.y - a.y) * (d.v - a.v) < 0) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(t, a.r, a.g, a.b);
+        SDL_SetTextureAlphaMod(t, a.a);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r, t, &src, &dst);  // the software renderer's Ex path makes temporary surfaces
+        else
+            SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        return true;
+    }
+
     void Geometry(const DrawList& l, const DrawCommand& c) {
         if (c.count == 0) return;
         SDL_Texture* t = c.texture ? Upload(c.texture) : nullptr;
         if (c.texture && !t) return;
         SetClip(c.clip);
-        SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(l.vertices.data()),
-                           static_cast<int>(l.vertices.size()), l.indices.data() + c.first, static_cast<int>(c.count));
+        const int* idx = l.indices.data() + c.first;
+        const auto* verts = reinterpret_cast<const SDL_Vertex*>(l.vertices.data());
+        int nv = static_cast<int>(l.vertices.size());
+        size_t n = c.count, i = 0, run = 0;
+        auto flush = [&](size_t from, size_t to) {
+            if (to > from) SDL_RenderGeometry(r, t, verts, nv, idx + from, static_cast<int>(to - from));
+        };
+        while (i + 6 <= n) {
+            int b = idx[i];
+            if (idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b && idx[i + 4] == b + 2 &&
+                idx[i + 5] == b + 3 && CopyRect(t, &l.vertices[static_cast<size_t>(b)])) {
+                flush(run, i);
+                i += 6;
+                run = i;
+            } else {
+                i += 3;
+            }
+        }
+        flush(run, n);
     }
 
     void Text(const DrawCommand& c) {
@@ -269,7 +326,7 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int w, int h) {
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
-    b->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    b->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (b->impl_->surface) b->impl_->r = SDL_CreateSoftwareRenderer(b->impl_->surface);
     if (!b->impl_->r) {
         Debug::LogError(std::string("SDL renderer: cannot make an off-screen target: ") + SDL_GetError());
