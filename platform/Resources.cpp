@@ -65,8 +65,9 @@ const std::string& Resources::Root() {
 }
 
 void Resources::SetRoot(std::string root) {
-    UnloadAll();
+    // Root first: unload hooks may load again, and must see the new folder.
     C().root = std::move(root);
+    UnloadAll();
 }
 
 std::string Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {

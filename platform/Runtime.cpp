@@ -53,7 +53,22 @@ void Runtime::AddSystem(System* s) {
                      [](System* a, System* b) { return a->order() < b->order(); });
 }
 
-void Runtime::RemoveSystem(System* s) { std::erase(systems_, s); }
+void Runtime::RemoveSystem(System* s) {
+    std::erase(systems_, s);
+    std::replace(systemsRun_.begin(), systemsRun_.end(), s, static_cast<System*>(nullptr));
+}
+
+void Runtime::ForEachSystem(const std::function<void(System*)>& fn) {
+    // Systems may be added or removed by the calls (installed on first use): walk a snapshot.
+    if (systemsDepth_++ == 0) systemsRun_.assign(systems_.begin(), systems_.end());
+    size_t n = systemsDepth_ == 1 ? systemsRun_.size() : 0;
+    if (systemsDepth_ > 1) {
+        for (size_t i = 0; i < systems_.size(); ++i) fn(systems_[i]);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (System* s = systemsRun_[i]) fn(s);
+    --systemsDepth_;
+}
 
 // ---- per-frame lists ----
 
@@ -171,7 +186,7 @@ void Runtime::Step(float dt) {
 
     ActivatePendingScene();
 
-    for (System* s : systems_) s->OnInput();
+    ForEachSystem([&](System* s) { s->OnInput(); });
 
     ProcessStarts();
 
@@ -182,7 +197,7 @@ void Runtime::Step(float dt) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         RunList(kFixed, "FixedUpdate", &Component::FixedUpdate);
-        for (System* s : systems_) s->OnFixedStep();
+        ForEachSystem([&](System* s) { s->OnFixedStep(); });
         time_.inFixedStep = false;
         routines_.RunFixedPhase();
         ++steps;
@@ -192,11 +207,11 @@ void Runtime::Step(float dt) {
     RunList(kUpdate, "Update", &Component::Update);
     routines_.RunFramePhase();
     RunList(kLate, "LateUpdate", &Component::LateUpdate);
-    for (System* s : systems_) s->OnLateFrame();
+    ForEachSystem([&](System* s) { s->OnLateFrame(); });
     routines_.RunEndOfFramePhase();
     ProcessDestroys();
     CompactLists();
-    for (System* s : systems_) s->OnDraw();
+    ForEachSystem([&](System* s) { s->OnDraw(); });
     ++time_.frameCount;
     g_current = saved;
 }
@@ -265,7 +280,7 @@ void Runtime::DestroyNow(GameObject* go) {
     Ref<GameObject> self(go);
     if (go->activeInHierarchy()) go->SetActiveInHierarchyRecursive(false);
     if (!self) return;
-    for (System* s : systems_) s->OnObjectDestroyed(go);
+    ForEachSystem([&](System* s) { s->OnObjectDestroyed(go); });
     // Destruction hooks, parent before children.
     std::function<void(GameObject*)> notify = [&](GameObject* g) {
         g->destroyPending_ = true;

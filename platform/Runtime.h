@@ -127,7 +127,10 @@ private:
     RoutineScheduler routines_;
     Scene active_;
     Scene keepAlive_;
+    void ForEachSystem(const std::function<void(System*)>& fn);
     std::vector<System*> systems_;
+    std::vector<System*> systemsRun_;
+    int systemsDepth_ = 0;
     std::vector<std::unique_ptr<System>> owned_;
     std::vector<Component*> lists_[kListCount];
     size_t tombstones_[kListCount] = {0, 0, 0};

@@ -1,0 +1,62 @@
+/// Scripted play: runs a list of steps against the running game, as a tester would: taps and
+/// drags at logical points, waits, pictures and readings of the screen. Used by `vosk --script`.
+///
+/// One step per line; blank lines and lines starting with '#' are skipped. Coordinates are
+/// logical units of the 640 x 1136-based screen with the origin at the top left, y down (as in
+/// a screenshot); `dump` writes rectangles in the same units.
+///   tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 SECONDS | key back
+///   wait SECONDS (game time) | wait-real SECONDS | screenshot FILE.png | dump FILE.json
+///   expect-active PATH | expect-text PATH TEXT | expect-scene NAME [SECONDS]
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+
+struct ScriptStep {
+    enum class Kind { Tap, TapObject, Drag, Key, Wait, WaitReal, Screenshot, ExpectActive,
+                      ExpectText, ExpectScene, Dump };
+    Kind kind = Kind::Tap;
+    int line = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    float seconds = 0;
+    std::string path;  // object path, file, scene name or key name
+    std::string text;
+};
+
+struct ParsedScript {
+    std::vector<ScriptStep> steps;
+    /// "line N: reason" for every line that could not be read.
+    std::vector<std::string> errors;
+};
+
+ParsedScript ParseScript(const std::string& source);
+
+class ScriptPlayer {
+public:
+    /// `frameDelta` is the fixed frame step of the virtual clock.
+    explicit ScriptPlayer(Runtime& runtime, float frameDelta = 1.f / 60.f);
+
+    /// Runs the steps in order and stops at the first failing one. True when all passed.
+    bool Run(const std::vector<ScriptStep>& steps);
+    /// "line N: reason" of the failing step, empty when all passed.
+    const std::string& failure() const { return failure_; }
+
+    /// Draws the current frame (set by the window backend for off-screen runs).
+    void SetRenderHook(std::function<void()> render) { render_ = std::move(render); }
+    /// How long expect-scene waits by default, in real seconds.
+    float sceneWait = 10.f;
+
+private:
+    bool Execute(const ScriptStep& s, std::string& why);
+    void Frames(int n);
+    Runtime& rt_;
+    float dt_;
+    std::string failure_;
+    std::function<void()> render_;
+};
+
+}  // namespace engine
