@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "TestDataDir.h"
+#include "foundation/Util.h"
+#include "game/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "ui/GameUIManager.h"
+
+namespace vosk {
+namespace {
+
+struct LogHUD : GameUIManager {
+    std::vector<std::pair<std::string, bool>> lines;
+    void Log(const std::string& text, engine::Color color) override {
+        lines.emplace_back(text, color == engine::Color::red());
+    }
+};
+
+class DebugLogTest : public TestDataDir {
+protected:
+    engine::Runtime rt;
+};
+
+TEST_F(DebugLogTest, LinesReachTheScreenOnlyWhileTheLogFlagIsOn) {
+    auto* hud = engine::GameObject::Create("HUD")->AddComponent<LogHUD>();
+    auto* go = engine::GameObject::Create("GameManager");
+    go->SetActive(false);
+    auto* gm = go->AddComponent<GameManager>();
+    gm->gameUIManager = hud;
+    go->SetActive(true);
+
+    Util::Log("dropped");
+    Util::DebugLog("dropped too", {"1"});
+    EXPECT_TRUE(hud->lines.empty());
+
+    gm->LOG = true;
+    Util::Log("shown");
+    Util::LogError("failed");
+    Util::DebugLog("Event", {"a", "2"});
+    EXPECT_EQ(hud->lines, (std::vector<std::pair<std::string, bool>>{
+                              {"shown", false}, {"failed", true}, {"Event\na\n2", false}}));
+    Util::SetLogSink({});
+}
+
+}  // namespace
+}  // namespace vosk
