@@ -6,6 +6,8 @@
 ///
 /// List classes derive from CustomList<T> and register with Fields():
 /// engine::RegisterComponent<QuestList>("QuestList", CustomList<Quest*>::Fields()).
+/// A list that replaces UpdateList overrides the pointer form and adds
+/// `using CustomList::UpdateList;` to keep the reference form.
 #pragma once
 #include <string>
 #include <type_traits>

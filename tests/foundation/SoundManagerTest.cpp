@@ -138,5 +138,20 @@ TEST_F(SoundManagerTest, EffectsAreCachedAndAMissingOneStaysEmpty) {
     EXPECT_EQ(Music(sm), nullptr);
 }
 
+TEST_F(SoundManagerTest, RandomPlaylistStartsAnotherClipWhenOneEnds) {
+    SoundManager* sm = Make(3);
+    sm->bgmClips = {engine::AudioClip::Load("Sound/Effect/click")};  // 0.04 s
+    sm->PlayRandomLoopBGM();
+    uint32_t first = sm->bgmSource->voice();
+    ASSERT_NE(first, 0u);
+    EXPECT_FALSE(sm->bgmSource->loop());
+    rt.Run(0.2f, 1.f / 60);
+    EXPECT_NE(sm->bgmSource->voice(), first);
+    EXPECT_TRUE(sm->bgmSource->isPlaying());
+    sm->MuteBGM(true);
+    rt.Run(0.2f, 1.f / 60);
+    EXPECT_FALSE(sm->bgmSource->isPlaying());
+}
+
 }  // namespace
 }  // namespace vosk
