@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/ImageCodec.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/RenderBackend.h"
+#include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/TestInput.h"
+#include "platform/sdl/SdlRenderBackend.h"
+#include "ui/PopupDialogue.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupMessage.h"
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The running game from its title scene, drawn off-screen.
+class PopupInGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Debug::SetEchoToStderr(false);
+        dataDir_ = fs::temp_directory_path() / ("vosk_popup_" + std::to_string(::getpid()));
+        fs::create_directories(dataDir_);
+        setenv("VOSK_DATA_DIR", dataDir_.c_str(), 1);
+        engine::Prefs::Reopen();
+        engine::Input::Reset();
+        engine::Screen::SetSize(640, 1136);
+        backend_ = engine::sdl::SdlRenderBackend::CreateOffscreen(640, 1136);
+        ASSERT_NE(backend_, nullptr);
+        engine::RenderBackend::SetCurrent(backend_.get());
+        ASSERT_TRUE(rt.LoadScene(0));
+        rt.Run(0.5f);
+    }
+    void TearDown() override {
+        engine::RenderBackend::SetCurrent(nullptr);
+        engine::Input::Reset();
+        engine::Prefs::Close();
+        unsetenv("VOSK_DATA_DIR");
+        fs::remove_all(dataDir_);
+    }
+    // The frame as it is now; kept beside the build for a look when the picture is in doubt.
+    engine::Texture2D Capture(const std::string& file) {
+        engine::Texture2D frame = engine::Screen::Capture();
+        engine::EncodePNG(frame, (fs::path(VOSK_BINARY_DIR) / file).string());
+        return frame;
+    }
+
+    engine::Runtime rt;
+    engine::TestInput input{rt};
+    std::unique_ptr<engine::sdl::SdlRenderBackend> backend_;
+    fs::path dataDir_;
+};
+
+TEST_F(PopupInGameTest, TappingYesOnTheScreenAnswersTheBox) {
+    PopupManager* manager = PopupManager::Instance();
+    ASSERT_NE(manager->popupTransform.get(), nullptr)
+        << "the title scene's manager comes from its template";
+    int yes = 0, no = 0;
+    manager->Message("Leave the town unguarded?", true,
+                     [&](bool confirm) { ++(confirm ? yes : no); });
+    auto* box = dynamic_cast<PopupMessage*>(manager->GetCurrentPopup());
+    ASSERT_NE(box, nullptr);
+    rt.Run(0.5f);
+
+    engine::GameObject* yesButton = box->yesButton->gameObject();
+    auto centre = engine::TestInput::ScreenCenterOf(yesButton);
+    ASSERT_TRUE(centre.has_value());
+    engine::Texture2D frame = Capture("popup_message.png");
+    ASSERT_GT(frame.width(), 0);
+    // The yes button is drawn where it can be tapped: green beside its label.
+    engine::Color c = frame.GetPixel(static_cast<int>(centre->x) - 90,
+                                     frame.height() - 1 - static_cast<int>(centre->y));
+    EXPECT_GT(c.g, c.r);
+    EXPECT_GT(c.g, c.b);
+
+    input.Tap(*centre);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 0);
+    rt.Run(0.5f);
+    EXPECT_FALSE(manager->HasPopup());
+}
+
+TEST_F(PopupInGameTest, NoticeDialogueAndOverlayDraw) {
+    PopupManager* manager = PopupManager::Instance();
+    auto* dialogue = dynamic_cast<PopupDialogue*>(manager->Open("dialogue"));
+    ASSERT_NE(dialogue, nullptr);
+    PopupDialogue::Data row;
+    row.leftCharacter = 1;
+    row.rightCharacter = 2;
+    row.focus = PopupDialogue::Focus::LEFT;
+    row.name = "Leader";
+    row.message = "Zombies are coming from the east. Build a barricade before night falls!";
+    dialogue->SetData(std::vector<PopupDialogue::Data>{row});
+    rt.Run(5.f);
+    Capture("popup_dialogue.png");
+    EXPECT_TRUE(dialogue->isTextComplete);
+    manager->CloseAll();
+
+    manager->MessageDialogue("Not enough wood.");
+    manager->SimpleMessage("Saved");
+    rt.Run(1.f);
+    Capture("popup_notice.png");
+    manager->CloseAll();
+    manager->Loading();
+    rt.Run(0.6f);
+    Capture("popup_loading.png");
+    EXPECT_TRUE(manager->loadingObject->activeSelf());
+    manager->CloseLoading();
+    EXPECT_FALSE(manager->loadingObject->activeSelf());
+}
+
+}  // namespace
+}  // namespace vosk

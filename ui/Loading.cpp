@@ -1,0 +1,23 @@
+#include "ui/Loading.h"
+
+#include "platform/ComponentType.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+
+namespace vosk {
+
+void Loading::Update() {
+    time += engine::Time::deltaTime();
+    if (time <= speed) return;
+    time = 0;
+    if (texts.empty()) return;
+    if (idx < 0 || idx >= static_cast<int>(texts.size())) idx = 0;
+    if (engine::Text* label = loadingLabel.get()) label->SetText(texts[static_cast<size_t>(idx)]);
+    ++idx;
+}
+
+ENGINE_COMPONENT(Loading, "Loading", ENGINE_FIELD(Loading, loadingLabel),
+                 ENGINE_FIELD(Loading, speed), ENGINE_FIELD(Loading, texts));
+
+}  // namespace vosk

@@ -1,0 +1,27 @@
+/// The loading overlay's cycling text: while the overlay is shown, its label steps through
+/// `texts`, one every `speed` seconds of game time.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace vosk {
+
+class Loading : public engine::Component {
+  public:
+    engine::Ref<engine::Text> loadingLabel;
+    float speed = 0.5f;
+    std::vector<std::string> texts;
+    int idx = 0;
+    float time = 0;
+
+    void Update() override;
+};
+
+}  // namespace vosk
