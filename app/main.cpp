@@ -7,20 +7,23 @@
 #include "platform/RemoteConfig.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/ScriptRun.h"
 #include "platform/sdl/Window.h"
 
 namespace {
 void Usage() {
     std::fprintf(stderr,
-                 "usage: vosk [--frames N --screenshot FILE.png] [--data-dir DIR]\n"
+                 "usage: vosk [--frames N --screenshot FILE.png] [--script FILE] [--data-dir DIR]\n"
                  "  --frames N          run N frames off-screen (no display needed), then exit\n"
                  "  --screenshot FILE   write the last off-screen frame as PNG\n"
-                 "  --data-dir DIR      keep saves and preferences in DIR\n");
+                 "  --script FILE       play the steps of FILE off-screen; exit 0 when all pass\n"
+                 "  --data-dir DIR      keep saves and preferences in DIR (scripts: a fresh folder)\n");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::sdl::WindowOptions opts;
+    std::string script;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -38,6 +41,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opts.screenshotPath = v;
+        } else if (a == "--script") {
+            const char* v = next();
+            if (!v) {
+                Usage();
+                return 2;
+            }
+            script = v;
         } else if (a == "--data-dir") {
             const char* v = next();
             if (!v) {
@@ -58,12 +68,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vosk: --screenshot needs --frames N\n");
         return 2;
     }
+    if (!script.empty() && !std::getenv("VOSK_DATA_DIR")) {
+        // A scripted run never plays on the player's own save unless asked to.
+        static char tmpl[] = "/tmp/vosk-script-XXXXXX";
+        if (const char* dir = mkdtemp(tmpl)) setenv("VOSK_DATA_DIR", dir, 1);
+    }
     engine::sdl::OpenAudio();  // silent when there is no device
     engine::Runtime runtime;
     runtime.LoadScene(0);
     // The configuration service answers once at start, on the first frame.
     engine::RemoteConfig::Fetch();
-    int code = engine::sdl::Run(runtime, opts);
+    int code = script.empty() ? engine::sdl::Run(runtime, opts)
+                              : engine::sdl::RunScript(runtime, script, opts.width, opts.height);
     engine::sdl::CloseAudio();
     return code;
 }

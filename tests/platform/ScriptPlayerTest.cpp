@@ -60,3 +60,54 @@ TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
         EXPECT_EQ(p.steps.size(), 1u) << line;  // the good line is still read
     }
 }
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Runtime.h"
+
+namespace {
+struct ScriptRunTest : ::testing::Test {
+    void SetUp() override {
+        Debug::SetEchoToStderr(false);
+        Resources::SetRoot(VOSK_SOURCE_DIR "/tests/platform/data");
+        rt.LoadScene(0);
+    }
+    void TearDown() override { Resources::SetRoot(VOSK_RESOURCE_DIR); }
+    std::string RunScript(const std::string& text) {
+        ParsedScript p = ParseScript(text);
+        EXPECT_TRUE(p.errors.empty());
+        ScriptPlayer player(rt);
+        player.sceneWait = 0.5f;
+        player.Run(p.steps);
+        return player.failure();
+    }
+    Runtime rt;
+};
+}  // namespace
+
+TEST_F(ScriptRunTest, FailingStepsNameTheirLineAndReason) {
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"expect-active Manager\nexpect-active World/Nothing\n", "line 2: no active object at 'World/Nothing'"},
+        {"\n\nexpect-scene Second\n", "line 3: scene 'Second' did not come within"},
+        {"tap-object Nowhere\n", "line 1: no active object at 'Nowhere'"},
+        {"expect-text Manager hello\n", "line 1: 'Manager' does not show \"hello\" (it has no text)"},
+    };
+    for (const Case& c : cases) {
+        std::string f = RunScript(c.script);
+        EXPECT_EQ(f.rfind(c.failure, 0), 0u) << c.script << " -> " << f;
+    }
+}
+
+TEST_F(ScriptRunTest, WaitsStepTheClockAndPassingScriptHasNoFailure) {
+    double t0 = Time::State().time;
+    EXPECT_EQ(RunScript("expect-scene First\nexpect-active World/Thing\nwait 0.5\nwait-real 0.25\n"), "");
+    EXPECT_NEAR(Time::State().time - t0, 0.75, 0.02);
+    Time::SetTimeScale(0);
+    EXPECT_EQ(RunScript("wait 1\n").rfind("line 1: game time did not advance", 0), 0u);
+    Time::SetTimeScale(1);
+}

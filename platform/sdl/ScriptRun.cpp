@@ -1,0 +1,75 @@
+#include "platform/sdl/ScriptRun.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/RenderBackend.h"
+#include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/ScriptPlayer.h"
+#include "platform/sdl/SdlRenderBackend.h"
+
+namespace engine::sdl {
+
+int RunScript(Runtime& runtime, const std::string& file, int width, int height) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "vosk: cannot read the script '%s'\n", file.c_str());
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ParsedScript script = ParseScript(ss.str());
+    if (!script.errors.empty()) {
+        for (const auto& e : script.errors) std::fprintf(stderr, "%s: %s\n", file.c_str(), e.c_str());
+        return 2;
+    }
+
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vosk: cannot start SDL video: %s\n", SDL_GetError());
+        return 2;
+    }
+    auto backend = SdlRenderBackend::CreateOffscreen(width, height);
+    if (!backend) {
+        std::fprintf(stderr, "vosk: cannot make an off-screen target: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 2;
+    }
+    Screen::SetSize(width, height);
+    RenderBackend::SetCurrent(backend.get());
+
+    // The game's own error lines are kept for the end, so the steps' output stays readable.
+    std::vector<std::string> errors;
+    Debug::SetEchoToStderr(false);
+    int listener = Debug::AddLogListener([&errors](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Error || t == LogType::Exception || t == LogType::Assert)
+            errors.push_back(std::string(LogTypeName(t)) + ": " + m);
+    });
+
+    ScriptPlayer player(runtime);
+    bool ok = player.Run(script.steps);
+    Debug::RemoveLogListener(listener);
+    Debug::SetEchoToStderr(true);
+    if (ok)
+        std::printf("%s: %zu steps passed\n", file.c_str(), script.steps.size());
+    else
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), player.failure().c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "game errors during the script (%zu):\n", errors.size());
+        for (const auto& e : errors) std::fprintf(stderr, "  %s\n", e.c_str());
+    }
+
+    runtime.Quit();
+    RenderBackend::SetCurrent(nullptr);
+    backend.reset();
+    SDL_Quit();
+    return ok ? 0 : 1;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,16 @@
+/// `vosk --script FILE`: plays the game off-screen from a list of steps (see ScriptPlayer.h).
+#pragma once
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace engine::sdl {
+
+/// Runs the steps of `file` on an off-screen target of `width` x `height` pixels with a fixed
+/// frame step. Prints the failing step and the game's error lines; returns the exit code
+/// (0 all passed, 1 a step failed, 2 the script or the target could not be set up).
+int RunScript(Runtime& runtime, const std::string& file, int width, int height);
+
+}  // namespace engine::sdl
