@@ -1,6 +1,7 @@
 /// The deploy grid of the wave battle.
 #pragma once
 #include "foundation/Singleton.h"
+#include "units/Character.h"
 
 namespace vosk {
 
@@ -10,6 +11,9 @@ public:
     /// Every deploy cell refreshes its survivor's roster entry from its unit.
     virtual void UpdateCharacterDatas();
     virtual bool IsDeployCharacter(int id);
+    /// Stand-in: puts the survivor back on its remembered cell when that cell is free (no grid
+    /// yet: nothing).
+    virtual void CharacterReplace(const Character::Data& data);
 };
 
 }  // namespace vosk

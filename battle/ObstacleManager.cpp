@@ -4,7 +4,12 @@
 
 namespace vosk {
 
-void ObstacleManager::SetModelData(const std::vector<Obstacle::ModelData>&) {}
+void ObstacleManager::SetModelData(const std::vector<Obstacle::ModelData>& datas) { models_ = datas; }
+const Obstacle::ModelData* ObstacleManager::GetModelData(int id) {
+    for (const auto& m : models_)
+        if (m.id == id) return &m;
+    return nullptr;
+}
 
 void ObstacleManager::SetCurrentData(std::deque<Obstacle::CurrentData>&) {}
 

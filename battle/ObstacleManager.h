@@ -19,6 +19,11 @@ public:
     virtual void ClearDestroyed();
     /// Keeps the destroyed mechanics owned.
     virtual void Repair();
+    /// Stand-in: the model of that id from the table given to SetModelData; nullptr if none.
+    virtual const Obstacle::ModelData* GetModelData(int id);
+
+private:
+    std::vector<Obstacle::ModelData> models_;
 };
 
 }  // namespace vosk

@@ -6,6 +6,8 @@ namespace vosk {
 
 void CharacterManager::SetData(GameData&, PlayerData&) {}
 
+void CharacterManager::CheckBuildingCharacters() {}
+
 ENGINE_COMPONENT(CharacterManager, "CharacterManager");
 
 }  // namespace vosk

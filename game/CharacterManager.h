@@ -12,6 +12,8 @@ class CharacterManager : public Singleton<CharacterManager> {
 public:
     /// Rebuilds the roster from the design tables and the saved survivors.
     virtual void SetData(GameData& gameData, PlayerData& playerData);
+    /// Stand-in: frees the survivors whose building is complete (no roster yet: nothing).
+    virtual void CheckBuildingCharacters();
 };
 
 }  // namespace vosk

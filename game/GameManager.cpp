@@ -487,6 +487,7 @@ ENGINE_COMPONENT(GameManager, "GameManager", ENGINE_FIELD(GameManager, TUTORIAL)
                  ENGINE_FIELD(GameManager, arenaWinPoint), ENGINE_FIELD(GameManager, arenaLosePoint),
                  ENGINE_FIELD(GameManager, arenaCharacterBuffATK), ENGINE_FIELD(GameManager, arenaCharacterBuffHP),
                  ENGINE_FIELD(GameManager, hpGaugeColor), ENGINE_FIELD(GameManager, noTouchLayer),
-                 ENGINE_FIELD(GameManager, testCharacterRescue), ENGINE_FIELD(GameManager, storePageUrl));
+                 ENGINE_FIELD(GameManager, testCharacterRescue), ENGINE_FIELD(GameManager, storePageUrl),
+                 ENGINE_FIELD(GameManager, resourceCosts), ENGINE_FIELD(GameManager, boostingCostPerMinute));
 
 }  // namespace vosk

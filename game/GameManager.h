@@ -4,7 +4,7 @@
 ///
 /// Sections: scenes / start-up / network clock / back key, remote configuration and version /
 /// logical screen and colour filter / debug log / economy operations used by start-up /
-/// settings and feature flags / saving and records / seams.
+/// settings and feature flags / saving and records / wallet and construction / seams.
 #pragma once
 #include <functional>
 #include <memory>
@@ -22,6 +22,15 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/ComponentType.h"  // settings read from the scene
+#include "platform/Sprite.h"
+#include "town/Building.h"
+#include "town/BuildingBoosterList.h"
+#include "town/ProductTimeList.h"
+#include "town/Resource.h"
+#include "ui/RewardItem.h"
+#include "ui/ShopItem.h"
+#include "units/Character.h"
 
 namespace vosk {
 
@@ -203,6 +212,95 @@ public:
     /// Real time since start at the last play-time count.
     double currentPlayTime = 0;
 
+    // --- Wallet and construction ---------------------------------------------------------------
+    // (game/GameManagerWallet.cpp: coins, stock, workers, boost, prices, icons;
+    //  game/GameManagerBuild.cpp: construction and production.) None of the wallet operations
+    // saves but ChargeResource; the construction operations name their saves.
+    /// Coin prices of one resource unit.
+    struct ResourceCost {
+        Resource::Type type = Resource::Type::NONE;
+        int sell = 0;
+        int buy = 0;
+    };
+    std::vector<ResourceCost> resourceCosts;
+    int boostingCostPerMinute = 0;
+
+    /// False with the "not_enough_coin" box when short; nothing spent.
+    bool UseCoin(int cost);
+    void ChargeCoin(int amount);
+    /// The stock (0 without an entry); WORKER is the free workers.
+    int GetResource(Resource::Type type);
+    bool CheckResource(Resource::Type type, int amount);
+    /// False, silently and with nothing spent, when the stock is short.
+    bool UseResource(Resource::Type type, int amount);
+    void ChargeResource(Resource::Type type, int amount);
+    /// A first charge creates the entry uncapped; later ones are cut to the warehouse cap
+    /// unless forced. Saves.
+    void ChargeResource(Resource::Type type, int amount, bool force);
+    bool IsFullResource(Resource::Type type);
+    bool IsOverChargeResource(Resource::Type type, int amount);
+    int GetTotalWorkerCount();
+    int GetDefaultWorkerCount() const { return defaultWorker; }
+    int GetExtendWorkerCount();
+    int GetRestWorkerCount();
+    /// A stronger boost replaces the running one, an equal one extends it, a weaker one is lost.
+    void UseBoosting(int rate, int seconds);
+    /// Seconds left; once over, the rate falls back to 1.
+    int GetBoostingRemain();
+    bool IsBoostingResource() { return GetBoostingRemain() > 0; }
+    int GetBoostingResourceRate() const;
+    int GetBoostingCost(int seconds) const;
+    std::vector<BuildingBoosterList::Data> GetBuildingBoosterList() const;
+    bool UseBuildingBooster(int seconds, int count);
+    int GetResourceCost(Resource::Type type, bool buy) const;
+    static int GetSaleCost(int cost, int sale);
+    /// Units that `percent` of one production period yields.
+    int GetProductResourceAmount(Resource::Type type, int percent);
+    /// Coin price of `percent` of one production period.
+    int GetProductResourceCost(Resource::Type type, int percent);
+    /// Units that `coins` buy at the production price; 0 when a period costs nothing to finish.
+    int GetCoinResourceCost(int coins, Resource::Type type);
+    static std::string GetResourceSpritePath(Resource::Type type);
+    static std::string GetResourceSpritePath(Resource::Type type, int level);
+    engine::SpritePtr GetResourceSprite(Resource::Type type);
+    engine::SpritePtr GetResourceSprite(Resource::Type type, int level);
+    engine::SpritePtr GetResourceSprite(const ShopItem::Data& row);
+    engine::SpritePtr GetResourceSprite(const RewardItem::Data& row);
+    std::vector<engine::SpritePtr> GetResourceSprites(Resource::Type type);
+
+    /// Starts a construction or upgrade to the next level. Every cost is checked before any is
+    /// spent: false with nothing spent when one is short, or past buildingLevelLimit
+    /// ("need_update"). Saves.
+    bool Build(Building::Data& data);
+    /// The same with survivors as builders (no level limit, no worker count).
+    bool Build(Building::Data& data, const std::vector<Character::Data>& buildCharacters);
+    /// After the registry marked the construction complete: frees the builders, reports the
+    /// quest and saves.
+    void CompleteBuild(Building::Data& data);
+    /// One worker more in a farm, mine or sawmill; no save.
+    void Produce(Building::Data& building);
+    /// One worker less; nothing without a building, record or worker; no save.
+    void RemoveProduce(Building::Data* building);
+    /// A survivor starts producing in the building; no save.
+    void Produce(Building::Data& building, const Character::Data& character);
+    void RemoveProduce(Building::Data* building, const Character::Data* character);
+    /// A timed run of `timeData`; nothing is paid. Saves.
+    bool Produce(Building::Data& data, const std::vector<Character::Data>& produceCharacters,
+                 const ProductTimeList::Data& timeData);
+    /// The factory's production of a mechanic model; false with nothing spent when a cost is
+    /// short. Saves.
+    bool Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData);
+    bool Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData,
+                 const std::vector<Character::Data>& produceCharacters);
+    /// After the registry marked the run complete: quest progress, research, save.
+    void CompleteProduce(Building::Data& data);
+    /// Produced units into the stock up to the cap; all counted in the cumulative totals.
+    void ProductResource(Resource::Type type, int amount);
+    /// Puts a survivor back on its remembered deck cell when that cell is empty; no save.
+    void ReturnDeployCharacter(const Character::Data& data);
+    /// Stand-in until the hospital rules are built: settles nothing.
+    void UpdateBedState();
+
     // --- Seams --------------------------------------------------------------------------------
     /// What start-up needs of parts that are still being written (the record operations, the
     /// screen, the back key, materials, tweens). Each hook left empty does the safe
@@ -232,4 +330,20 @@ private:
     int logListener_ = 0;
 };
 
+VOSK_JSON_RECORD(GameManager::ResourceCost, type, sell, buy)
+
 }  // namespace vosk
+
+template <>
+struct engine::FieldTraits<vosk::GameManager::ResourceCost> {
+    static void Read(vosk::GameManager::ResourceCost& v, const nlohmann::json& j, ReadContext& ctx) {
+        try {
+            vosk::FromJson(j, v);
+        } catch (const std::exception& e) {
+            if (ctx.errors) ctx.errors->push_back(std::string("resource cost: ") + e.what());
+        }
+    }
+    static void Copy(vosk::GameManager::ResourceCost& dst, const vosk::GameManager::ResourceCost& src, CopyContext&) {
+        dst = src;
+    }
+};

@@ -10,6 +10,10 @@ void QuestManager::UpdateQuest() {}
 
 void QuestManager::Alert() {}
 
+void QuestManager::CheckQuest(Quest::Type, int, int) {}
+
+void QuestManager::CheckDailyQuest(Quest::Type, int, int) {}
+
 ENGINE_COMPONENT(QuestManager, "QuestManager");
 
 }  // namespace vosk

@@ -1,6 +1,7 @@
 /// The quest service: story and daily quests, their progress and alerts.
 #pragma once
 #include "foundation/Singleton.h"
+#include "game/Quest.h"
 
 namespace vosk {
 
@@ -14,6 +15,11 @@ public:
     virtual void UpdateQuest();
     /// Shows the waiting quest tooltips.
     virtual void Alert();
+    // Stand-ins of the progress reports: no quest is tracked yet.
+    /// Story quests: `step` is the absolute progress.
+    virtual void CheckQuest(Quest::Type type, int targetId, int step);
+    /// Daily quests: `step` is added.
+    virtual void CheckDailyQuest(Quest::Type type, int targetId, int step);
 };
 
 }  // namespace vosk

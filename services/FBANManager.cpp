@@ -19,6 +19,15 @@ void FBANManager::RepairDeploy(int, bool) {}
 void FBANManager::BoostingRewardVideo(int) {}
 
 void FBANManager::CoinRewardVideo(int) {}
+void FBANManager::Build(const Building::Data&) {}
+void FBANManager::Produce(const Building::Data&) {}
+void FBANManager::Produce(const Building::Data&, int) {}
+void FBANManager::RemoveProduce(const Building::Data&) {}
+void FBANManager::RemoveProduce(const Building::Data&, int) {}
+void FBANManager::CoinCompleteBuild(const Building::Data&, int64_t, int) {}
+void FBANManager::CoinCompleteProduce(const Building::Data&, int, int64_t, int) {}
+void FBANManager::AdvertiseFastBuilding(const Building::Data&, int64_t) {}
+void FBANManager::AdvertiseFastProduce(const Building::Data&, int, int64_t) {}
 
 ENGINE_COMPONENT(FBANManager, "FBANManager");
 

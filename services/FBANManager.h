@@ -1,6 +1,9 @@
 /// Analytics: one event per game action.
 #pragma once
+#include <cstdint>
+
 #include "foundation/Singleton.h"
+#include "town/Building.h"
 
 namespace vosk {
 
@@ -15,6 +18,16 @@ public:
     virtual void RepairDeploy(int wave, bool clear);
     virtual void BoostingRewardVideo(int count);
     virtual void CoinRewardVideo(int count);
+    // Stand-ins of the building events, sending nothing until the service exists.
+    virtual void Build(const Building::Data& data);
+    virtual void Produce(const Building::Data& building);
+    virtual void Produce(const Building::Data& building, int characterId);
+    virtual void RemoveProduce(const Building::Data& building);
+    virtual void RemoveProduce(const Building::Data& building, int characterId);
+    virtual void CoinCompleteBuild(const Building::Data& building, int64_t remain, int coin);
+    virtual void CoinCompleteProduce(const Building::Data& building, int mechanicId, int64_t remain, int coin);
+    virtual void AdvertiseFastBuilding(const Building::Data& building, int64_t remain);
+    virtual void AdvertiseFastProduce(const Building::Data& building, int mechanicId, int64_t remain);
 };
 
 }  // namespace vosk

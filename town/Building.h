@@ -1,13 +1,19 @@
-/// Building records: kinds and states, the design rows of each kind and level, and the saved
-/// state of one building. Data only for now; the town's building rules live elsewhere.
+/// Building records: kinds and states, the design rows of each kind and level, the saved state
+/// of one building and the runtime view that joins them. The rules live in BuildingManager and
+/// in the game manager.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/JsonRecord.h"
+#include "platform/Object.h"
 #include "town/Resource.h"
 
 namespace vosk {
+
+class BuildingObject;
 
 struct Building {
     /// Stored as its number; also indexes the town's per-kind arrays.
@@ -61,6 +67,37 @@ struct Building {
         int amount = 0;
         int level = 0;  // already the target level while BUILDING
         float remainProduct = 0;
+    };
+
+    /// The runtime view of one building, made by the registry. `currentData` is the very entry
+    /// stored in PlayerData::buildingDatas, or, before the first construction, a fresh entry owned
+    /// by the view until the game manager stores it (and repoints the view at the stored one).
+    struct Data {
+        int id = 0;
+        CurrentData* currentData = nullptr;
+        ModelData modelData;
+        /// The rows of `level` and `level + 1`; none where the table has no such row.
+        std::optional<LevelData> currentLevelData;
+        std::optional<LevelData> nextLevelData;
+        engine::Ref<BuildingObject> obj;
+        /// Holds the fresh entry while it is not in the player record.
+        std::shared_ptr<CurrentData> unsaved;
+
+        Data() = default;
+        /// A view of `entry`, a saved entry; nullptr makes a fresh empty one.
+        Data(const ModelData& model, CurrentData* entry) : id(model.id), modelData(model) {
+            if (!entry) {
+                unsaved = std::make_shared<CurrentData>();
+                unsaved->id = model.id;
+                entry = unsaved.get();
+            }
+            currentData = entry;
+        }
+        /// The level whose rules apply: the saved level, minus 1 while a construction runs.
+        int UsableLevel() const {
+            if (!currentData) return 0;
+            return currentData->state == State::BUILDING ? currentData->level - 1 : currentData->level;
+        }
     };
 
     struct ResourceLimit {

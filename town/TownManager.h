@@ -1,6 +1,7 @@
 /// The town scene's manager: camera modes, survivors and workers shown in it.
 #pragma once
 #include "foundation/Singleton.h"
+#include "town/Building.h"
 
 namespace vosk {
 
@@ -9,6 +10,11 @@ class TownManager : public Singleton<TownManager> {
 public:
     enum class Camera { TOWN = 0, DEPLOY = 1, BATTLE = 2 };
     virtual void UpdateCharacters();
+    // Stand-ins until the town rules are built: no figures, no building objects.
+    /// Sends the survivor's town figure to patrol a random patrol area.
+    virtual void PatrolCharacter(int id);
+    /// The scene object of the building of that kind; nullptr when the town has none.
+    virtual BuildingObject* GetBuildingObject(Building::Type type);
 
     /// The town is in its deploy or battle camera state.
     bool isBattle = false;

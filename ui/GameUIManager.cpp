@@ -46,6 +46,15 @@ void GameUIManager::UpdatePackagePopup() {}
 void GameUIManager::ClickOption() {}
 
 void GameUIManager::Log(const std::string&, engine::Color) {}
+void GameUIManager::UpdateCoin(int) {}
+void GameUIManager::UpdateSkillButton(PlayerData*) {}
+void GameUIManager::UpdateResourceUI(PlayerData*) {}
+void GameUIManager::CheckResourceBoosting() {}
+void GameUIManager::UpdateWorkers() {}
+void GameUIManager::UseResource(Resource::Type, int, engine::Transform*, engine::Camera*) {}
+void GameUIManager::ChargeResource(Resource::Type type, int amount, engine::Transform*, engine::Camera*) {
+    GameManager::Instance()->ChargeResource(type, amount);
+}
 
 ENGINE_COMPONENT(GameUIManager, "GameUIManager", ENGINE_FIELD(GameUIManager, isPauseReady));
 

@@ -6,6 +6,12 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "town/Resource.h"
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
 
 namespace vosk {
 
@@ -33,6 +39,18 @@ public:
     virtual void UpdatePackagePopup();
     virtual void ClickOption();
     virtual void Log(const std::string& text, engine::Color color);
+
+    // Stand-ins of the resource bar and flying icons until the display is built: the displays
+    // show nothing; a charge that would fly into the bar is added at once, so nothing is lost.
+    virtual void UpdateCoin(int coin);
+    virtual void UpdateSkillButton(PlayerData* playerData);
+    virtual void UpdateResourceUI(PlayerData* playerData);
+    virtual void CheckResourceBoosting();
+    virtual void UpdateWorkers();
+    /// Icons of a spent amount fly from the bar to `target`.
+    virtual void UseResource(Resource::Type type, int amount, engine::Transform* target, engine::Camera* camera);
+    /// Icons fly from `from` to the bar; the amount is charged on arrival.
+    virtual void ChargeResource(Resource::Type type, int amount, engine::Transform* from, engine::Camera* camera);
 
     bool isPauseReady = true;
     bool titleShown = true;

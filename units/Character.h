@@ -70,6 +70,18 @@ struct Character {
         int cri = 0;
     };
 
+    /// Runtime view of a figure: model, saved state (shared with the player record; nullptr for
+    /// zombies, arena units and kinds not owned) and computed stats.
+    // Stand-in: fields only; the constructors that compute the stats come with the stat rules.
+    struct Data {
+        int id = 0;
+        int level = 0;
+        ModelData modelData;
+        CurrentData* currentData = nullptr;
+        StatData statData;
+        int unlockLevel = 0;
+    };
+
     /// One unit of an arena deployment, under its cell key.
     struct ArenaData {
         std::string key;

@@ -1,0 +1,377 @@
+// The game manager's construction and production rules. Sections: helpers / construction /
+// workers and survivors in producing buildings / timed and factory runs / produced resources /
+// deck and hospital.
+#include <algorithm>
+
+#include "battle/DeployManager.h"
+#include "battle/ObstacleManager.h"
+#include "foundation/TextManager.h"
+#include "foundation/Util.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "game/QuestManager.h"
+#include "game/TutorialManager.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "services/FBANManager.h"
+#include "town/BuildingManager.h"
+#include "town/BuildingObject.h"
+#include "town/TownManager.h"
+#include "ui/GameUIManager.h"
+#include "ui/PopupManager.h"
+
+namespace vosk {
+namespace {
+
+// --- Helpers ----------------------------------------------------------------------------------
+
+using RT = Resource::Type;
+
+/// While the tutorial runs every construction and run lasts this long.
+constexpr int64_t kTutorialSeconds = 2;
+
+bool TutorialRuns() { return TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial; }
+
+/// Whether UseResource would take `amount`: the entry must exist, even for 0.
+bool CanSpend(const PlayerData& p, RT type, int amount) {
+    auto it = p.hasResources.find(type);
+    return it != p.hasResources.end() && it->second >= amount;
+}
+
+struct Cost {
+    RT type;
+    int amount;
+};
+
+/// Checks every cost before spending any, so a short one leaves the stock as it was.
+bool SpendAll(GameManager& gm, const std::vector<Cost>& costs) {
+    const PlayerData& p = *gm.GetPlayerData();
+    for (const auto& c : costs)
+        if (!CanSpend(p, c.type, c.amount)) return false;
+    for (const auto& c : costs)
+        if (!gm.UseResource(c.type, c.amount)) return false;  // cannot happen after the check
+    return true;
+}
+
+/// The construction costs of a level row, in spending order; food and kits only when due.
+std::vector<Cost> BuildCosts(const Building::LevelData& row) {
+    std::vector<Cost> costs{{RT::WOOD, row.resourceWood}, {RT::IRON, row.resourceIron}};
+    if (row.resourceFood > 0) costs.push_back({RT::FOOD, row.resourceFood});
+    if (row.resourcePlasma > 0) costs.push_back({RT::REPAIR_KIT, row.resourcePlasma});
+    return costs;
+}
+
+/// The factory's costs; a cost of 0 needs no stock.
+std::vector<Cost> FactoryCosts(const Obstacle::ModelData& m, bool withFood) {
+    std::vector<Cost> costs;
+    if (m.resourceWood > 0) costs.push_back({RT::WOOD, m.resourceWood});
+    if (m.resourceIron > 0) costs.push_back({RT::IRON, m.resourceIron});
+    if (withFood && m.resourceFood > 0) costs.push_back({RT::FOOD, m.resourceFood});
+    return costs;
+}
+
+/// Stores the view's entry in the player record and points the view at the stored entry.
+void StoreRecord(PlayerData& p, Building::Data& data) {
+    Building::CurrentData& stored = p.buildingDatas[data.id];
+    if (&stored != data.currentData) {
+        stored = *data.currentData;
+        data.currentData = &stored;
+        data.unsaved.reset();
+    }
+}
+
+/// A survivor put to work leaves every deck cell that holds him.
+void TakeOffDeck(PlayerData& p, int characterId) {
+    for (auto& [key, cell] : p.currentDeck)
+        if (cell.type == DeployType::CHARACTER && cell.deployId == characterId) cell.type = DeployType::NONE;
+}
+
+void FlyCosts(GameManager& gm, Building::Data& data, int wood, int iron, int food) {
+    if (!gm.gameUIManager) return;
+    engine::Transform* target = data.obj ? &data.obj->transform() : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    gm.gameUIManager->UseResource(RT::WOOD, wood, target, camera);
+    gm.gameUIManager->UseResource(RT::IRON, iron, target, camera);
+    gm.gameUIManager->UseResource(RT::FOOD, food, target, camera);
+}
+
+void ShowNotice(const std::string& text) { PopupManager::Instance()->MessageDialogue(text); }
+
+void StartWork(PlayerData& p, Building::Data& data, const std::vector<Character::Data>& survivors) {
+    for (const auto& s : survivors) {
+        if (!s.currentData) continue;
+        s.currentData->working = data.id;
+        data.currentData->workCharacters.push_back(s.id);
+        TakeOffDeck(p, s.id);
+    }
+}
+
+}  // namespace
+
+// --- Construction -----------------------------------------------------------------------------
+
+bool GameManager::Build(Building::Data& data) {
+    if (!playerData || !data.currentData) {
+        engine::Debug::LogError("GameManager.Build: no player record or building record");
+        return false;
+    }
+    // No next row: the building is at the top of its table in this version.
+    if (!data.nextLevelData || data.nextLevelData->level > buildingLevelLimit) {
+        ShowNotice(TextManager::Instance()->Get("need_update"));
+        return false;
+    }
+    const Building::LevelData next = *data.nextLevelData;
+    if (!SpendAll(*this, BuildCosts(next))) return false;
+    FlyCosts(*this, data, next.resourceWood, next.resourceIron, next.resourceFood);
+
+    Building::CurrentData& c = *data.currentData;
+    int64_t now = Util::CurrentTime();
+    c.startTime = now;
+    c.state = Building::State::BUILDING;
+    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + next.buildTime;
+    c.level = next.level;
+    c.workerCount = next.buildCharacter;
+    StoreRecord(*playerData, data);
+
+    if (gameUIManager) gameUIManager->UpdateWorkers();
+    SaveGame();
+    FBANManager::Instance()->Build(data);
+    return true;
+}
+
+bool GameManager::Build(Building::Data& data, const std::vector<Character::Data>& buildCharacters) {
+    if (!playerData || !data.currentData || !data.nextLevelData) {
+        engine::Debug::LogError("GameManager.Build: no player record, building record or next level");
+        return false;
+    }
+    const Building::LevelData next = *data.nextLevelData;
+    if (!SpendAll(*this, BuildCosts(next))) return false;
+
+    // Survivors producing here stop before the builders move in.
+    std::vector<int> producing = data.currentData->workCharacters;
+    for (int id : producing) {
+        auto it = playerData->characterDatas.find(id);
+        if (it == playerData->characterDatas.end()) continue;
+        Character::Data view;
+        view.id = id;
+        view.currentData = &it->second;
+        RemoveProduce(&data, &view);
+    }
+    FlyCosts(*this, data, next.resourceWood, next.resourceIron, next.resourceFood);
+
+    Building::CurrentData& c = *data.currentData;
+    int64_t now = Util::CurrentTime();
+    c.startTime = now;
+    c.state = Building::State::BUILDING;
+    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + next.buildTime;
+    c.level = next.level;
+    for (const auto& s : buildCharacters) {
+        if (!s.currentData) continue;
+        s.currentData->building = data.id;
+        c.workCharacters.push_back(s.id);
+        TakeOffDeck(*playerData, s.id);
+    }
+    StoreRecord(*playerData, data);
+
+    if (gameUIManager) gameUIManager->UpdateWorkers();
+    SaveGame();
+    FBANManager::Instance()->Build(data);
+    return true;
+}
+
+void GameManager::CompleteBuild(Building::Data& data) {
+    if (!playerData || !data.currentData) return;
+    for (auto& [id, survivor] : playerData->characterDatas) {
+        if (survivor.building != data.id) continue;
+        survivor.building = 0;
+        if (TownManager::HasInstance()) TownManager::Instance()->PatrolCharacter(id);
+        Character::Data view;
+        view.id = id;
+        view.currentData = &survivor;
+        ReturnDeployCharacter(view);
+    }
+    data.currentData->workCharacters.clear();
+    StoreRecord(*playerData, data);
+
+    Building::Type type = data.modelData.type;
+    // Resource rewards of the quests follow the new production level.
+    if ((type == Building::Type::FARM || type == Building::Type::MINE || type == Building::Type::SAWMILL) && gameData)
+        QuestManager::Instance()->SetData(*gameData, *playerData);
+    QuestManager::Instance()->CheckQuest(Quest::Type::BUILDING, data.id, data.currentData->level);
+
+    if (gameUIManager) {
+        gameUIManager->UpdateWorkers();
+        gameUIManager->UpdateResourceUI(playerData.get());  // the warehouse level moves the caps
+    }
+    UpdateCoinDropRate();
+    SaveGame();
+}
+
+// --- Workers and survivors in producing buildings ------------------------------------------------
+
+void GameManager::Produce(Building::Data& building) {
+    if (!playerData || !building.currentData) return;
+    if (IsFullResource(building.modelData.productType)) {
+        ShowNotice(TextManager::Instance()->Get("not_enough_warehouse"));
+        return;
+    }
+    if (GetRestWorkerCount() <= 0) {
+        ShowNotice(TextManager::Instance()->Get("not_enough_worker"));
+        return;
+    }
+    Building::CurrentData& c = *building.currentData;
+    c.state = Building::State::PRODUCING;
+    c.workerCount += 1;
+    c.startTime = Util::CurrentTime();  // production is counted from now
+    BuildingManager::Instance()->UpdateBuildings();
+    FBANManager::Instance()->Produce(building);
+}
+
+void GameManager::RemoveProduce(Building::Data* building) {
+    if (!building || !building->currentData || building->currentData->workerCount <= 0) return;
+    Building::CurrentData& c = *building->currentData;
+    c.workerCount -= 1;
+    if (c.workerCount == 0) c.state = Building::State::COMPLETE;
+    BuildingManager::Instance()->UpdateBuildings();
+    FBANManager::Instance()->RemoveProduce(*building);
+}
+
+void GameManager::Produce(Building::Data& building, const Character::Data& character) {
+    if (!playerData || !building.currentData || !character.currentData) return;
+    if (IsFullResource(building.modelData.productType)) {
+        ShowNotice(TextManager::Instance()->Get("not_enough_warehouse"));
+        return;
+    }
+    Building::CurrentData& c = *building.currentData;
+    int seats = building.currentLevelData ? building.currentLevelData->productCharacter : 0;
+    if (static_cast<int>(c.workCharacters.size()) >= seats) return;
+    if (std::find(c.workCharacters.begin(), c.workCharacters.end(), character.id) == c.workCharacters.end())
+        c.workCharacters.push_back(character.id);
+    character.currentData->working = building.id;
+    c.state = Building::State::PRODUCING;
+    c.startTime = Util::CurrentTime();
+    TakeOffDeck(*playerData, character.id);
+    BuildingManager::Instance()->UpdateBuildings();
+    FBANManager::Instance()->Produce(building, character.id);
+}
+
+void GameManager::RemoveProduce(Building::Data* building, const Character::Data* character) {
+    if (!building || !building->currentData || !character || !character->currentData) return;
+    Building::CurrentData& c = *building->currentData;
+    auto it = std::find(c.workCharacters.begin(), c.workCharacters.end(), character->id);
+    if (it != c.workCharacters.end()) {
+        c.workCharacters.erase(it);
+        character->currentData->working = 0;
+        if (c.workCharacters.empty()) c.state = Building::State::COMPLETE;
+    }
+    if (DeployManager::HasInstance()) DeployManager::Instance()->CharacterReplace(*character);
+    BuildingManager::Instance()->UpdateBuildings();
+    if (TownManager::HasInstance()) TownManager::Instance()->PatrolCharacter(character->id);
+    FBANManager::Instance()->RemoveProduce(*building, character->id);
+}
+
+// --- Timed and factory runs ------------------------------------------------------------------
+
+bool GameManager::Produce(Building::Data& data, const std::vector<Character::Data>& produceCharacters,
+                          const ProductTimeList::Data& timeData) {
+    if (!playerData || !data.currentData) return false;
+    Building::CurrentData& c = *data.currentData;
+    int64_t now = Util::CurrentTime();
+    c.startTime = now;
+    c.state = Building::State::PRODUCING;
+    c.amount = timeData.amount;
+    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + timeData.time;
+    StartWork(*playerData, data, produceCharacters);
+    StoreRecord(*playerData, data);
+    if (gameUIManager) gameUIManager->UpdateWorkers();
+    SaveGame();
+    return true;
+}
+
+bool GameManager::Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData) {
+    if (!playerData || !buildingData.currentData) return false;
+    if (!SpendAll(*this, FactoryCosts(obstacleData, true))) return false;
+    Building::CurrentData& c = *buildingData.currentData;
+    int64_t now = Util::CurrentTime();
+    c.startTime = now;
+    c.state = Building::State::PRODUCING;
+    c.finishTime = c.startTime + (TutorialRuns() ? kTutorialSeconds : obstacleData.produceTime);
+    c.workerCount = obstacleData.productCharacter;
+    StoreRecord(*playerData, buildingData);
+    playerData->currentProduceObstalce = obstacleData.id;
+    if (gameUIManager) gameUIManager->UpdateWorkers();
+    SaveGame();
+    FBANManager::Instance()->ProduceMechanic(obstacleData.id);
+    return true;
+}
+
+bool GameManager::Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData,
+                          const std::vector<Character::Data>& produceCharacters) {
+    if (!playerData || !buildingData.currentData) return false;
+    if (!SpendAll(*this, FactoryCosts(obstacleData, false))) return false;
+    Building::CurrentData& c = *buildingData.currentData;
+    int64_t now = Util::CurrentTime();
+    c.startTime = now;
+    c.state = Building::State::PRODUCING;
+    c.finishTime = c.startTime + (TutorialRuns() ? kTutorialSeconds : obstacleData.produceTime);
+    StartWork(*playerData, buildingData, produceCharacters);
+    StoreRecord(*playerData, buildingData);
+    playerData->currentProduceObstalce = obstacleData.id;
+    if (gameUIManager) gameUIManager->UpdateWorkers();
+    SaveGame();
+    FBANManager::Instance()->ProduceMechanic(obstacleData.id);
+    return true;
+}
+
+void GameManager::CompleteProduce(Building::Data& data) {
+    if (!playerData || !data.currentData) return;
+    data.currentData->workCharacters.clear();
+    StoreRecord(*playerData, data);
+
+    RT product = data.modelData.productType;
+    if (auto it = playerData->comulativeResources.find(product); it != playerData->comulativeResources.end())
+        QuestManager::Instance()->CheckQuest(Quest::Type::PRODUCE, static_cast<int>(product), it->second);
+
+    if (data.modelData.type == Building::Type::FACTORY) {
+        int modelId = playerData->currentProduceObstalce;
+        const Obstacle::ModelData* model =
+            ObstacleManager::HasInstance() ? ObstacleManager::Instance()->GetModelData(modelId) : nullptr;
+        if (!model && gameData)
+            for (const auto& m : gameData->obstacleDatas)
+                if (m.id == modelId) model = &m;
+        if (model)
+            playerData->researchObjects[model->path] = model->level;
+        else
+            engine::Debug::LogError("GameManager.CompleteProduce: no mechanic model " + std::to_string(modelId) +
+                                    "; no research recorded");
+    }
+    SaveGame();
+}
+
+// --- Produced resources ----------------------------------------------------------------------
+
+void GameManager::ProductResource(Resource::Type type, int amount) {
+    if (!playerData) return;
+    // The total counts everything produced, also what the cap cuts off.
+    playerData->comulativeResources[type] += amount;
+    int cap = BuildingManager::Instance()->MaxResource(type);
+    int& stock = playerData->hasResources[type];
+    if (stock < cap) stock = std::min(stock + amount, cap);
+    if (gameUIManager) gameUIManager->UpdateResourceUI(playerData.get());
+    QuestManager::Instance()->CheckDailyQuest(Quest::Type::PRODUCE, static_cast<int>(type), amount);
+    QuestManager::Instance()->UpdateQuest();
+}
+
+// --- Deck and hospital -----------------------------------------------------------------------
+
+void GameManager::ReturnDeployCharacter(const Character::Data& data) {
+    if (!playerData || !data.currentData || data.currentData->deploy.empty()) return;
+    auto it = playerData->currentDeck.find(data.currentData->deploy);
+    if (it == playerData->currentDeck.end() || it->second.type != DeployType::NONE) return;
+    it->second.type = DeployType::CHARACTER;
+    it->second.deployId = data.id;
+}
+
+void GameManager::UpdateBedState() {}
+
+}  // namespace vosk

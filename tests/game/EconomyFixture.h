@@ -1,0 +1,130 @@
+// A small town for the economy tests: seven buildings with short level tables, warehouse caps
+// per level, a new-game record, an injected game clock and a popup service that records.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/DateTime.h"
+#include "foundation/TestDataDir.h"
+#include "foundation/Util.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "town/BuildingManager.h"
+#include "ui/PopupManager.h"
+
+namespace vosk::test {
+
+/// Records what would be shown instead of opening popups.
+class RecordingPopups : public PopupManager {
+public:
+    Popup* Open(const std::string& name) override {
+        opened.push_back(name);
+        return nullptr;
+    }
+    void Message(const std::string& msg, bool, PopupMessage::MessageCallback) override { messages.push_back(msg); }
+    int Notices() const { return static_cast<int>(std::count(opened.begin(), opened.end(), "dialogue_bottom")); }
+    std::vector<std::string> opened, messages;
+};
+
+/// Warehouse caps: level L stores 1000 + 100 L of food, wood and iron.
+inline int WarehouseCap(int level) { return 1000 + 100 * level; }
+
+inline std::shared_ptr<GameData> MakeTownData() {
+    auto d = std::make_shared<GameData>();
+    for (int id = 1; id <= 7; ++id) {
+        Building::ModelData m;
+        m.id = id;
+        m.type = static_cast<Building::Type>(id);
+        if (id == 2) m.productType = Resource::Type::FOOD;
+        if (id == 3) m.productType = Resource::Type::IRON;
+        if (id == 4) m.productType = Resource::Type::WOOD;
+        d->buildingDatas.push_back(m);
+    }
+    auto rows = [](int top, int productTime, int productAmount) {
+        std::vector<Building::LevelData> list;
+        for (int level = 1; level <= top; ++level) {
+            Building::LevelData l;
+            l.level = level;
+            l.resourceWood = 10 * level;
+            l.resourceIron = 5 * level;
+            l.resourceFood = level >= 2 ? 4 * level : 0;
+            l.resourcePlasma = level >= 3 ? 1 : 0;
+            l.buildCharacter = 1;
+            l.buildTime = 300 * level;
+            l.productTime = productTime;
+            l.productAmount = productAmount * level;
+            l.productCharacter = level;
+            list.push_back(l);
+        }
+        return list;
+    };
+    d->levelDataHQ = rows(17, 0, 0);
+    d->levelDataFARM = rows(5, 60, 6);
+    d->levelDataMINE = rows(5, 60, 4);
+    d->levelDataSAWMILL = rows(5, 120, 10);
+    d->levelDataHOSPITAL = rows(5, 10, 5);
+    d->levelDataFACTORY = rows(5, 0, 0);
+    for (int level = 0; level <= 16; ++level) {
+        Building::StorageLevelData s;
+        s.level = level;
+        s.resourceWood = 10 * level;
+        s.resourceIron = 5 * level;
+        s.buildTime = 300 * level;
+        s.buildCharacter = 1;
+        s.storage_food = s.storage_wood = s.storage_iron = WarehouseCap(level);
+        s.storage_mechanic = 4 + level;
+        d->levelDataWAREHOUSE.push_back(s);
+    }
+    return d;
+}
+
+class EconomyTest : public TestDataDir {
+protected:
+    void SetUp() override {
+        TestDataDir::SetUp();
+        popups = engine::GameObject::Create("PopupManager")->AddComponent<RecordingPopups>();
+        gm = GameManager::Instance();
+        TimeZone::SetOffsetForTests([](int64_t) { return 0; });
+        Util::SetNetworkClock([this] { return now; });
+        gm->gameData = MakeTownData();
+        gm->playerData = std::make_shared<PlayerData>();
+        bm = BuildingManager::Instance();
+        for (int level = 0; level <= 16; ++level)
+            bm->warehouseDatas.push_back({level, 500 + level, 4 + level, {}});
+        bm->SetWarehouseData(gm->gameData->levelDataWAREHOUSE);
+        Feed();
+    }
+    void TearDown() override {
+        Util::SetNetworkClock({});
+        TimeZone::SetOffsetForTests({});
+        TestDataDir::TearDown();
+    }
+    /// Rebuilds the registry from the record, as a town entry does.
+    void Feed() { bm->SetData(*gm->gameData, *gm->playerData); }
+    PlayerData& player() { return *gm->playerData; }
+    int Stock(Resource::Type t) { return gm->GetResource(t); }
+    Building::Data& View(Building::Type t) { return *bm->GetData(t); }
+    /// Saves a building entry at `level` in `state` and feeds the registry again.
+    void SetBuilding(Building::Type t, int level, Building::State state = Building::State::COMPLETE) {
+        auto& c = player().buildingDatas[static_cast<int>(t)];
+        c.id = static_cast<int>(t);
+        c.level = level;
+        c.state = state;
+        Feed();
+    }
+    void Advance(int64_t seconds) { now = now.AddSeconds(seconds); }
+
+    engine::Runtime rt;
+    RecordingPopups* popups = nullptr;
+    GameManager* gm = nullptr;
+    BuildingManager* bm = nullptr;
+    DateTime now = DateTime::FromCivil(2026, 3, 1, 12, 0, 0);
+};
+
+}  // namespace vosk::test

@@ -1,0 +1,16 @@
+/// The booster overlay's list of owned building boosters.
+#pragma once
+
+namespace vosk {
+
+// Stand-in until the booster overlay is built: only its row record.
+struct BuildingBoosterList {
+    /// One stack: seconds one booster takes off, the count owned, and what the max button uses.
+    struct Data {
+        int time = 0;
+        int amount = 0;
+        int maxAmount = 0;
+    };
+};
+
+}  // namespace vosk

@@ -1,0 +1,11 @@
+#include "town/BuildingObject.h"
+
+#include "platform/ComponentType.h"
+
+namespace vosk {
+
+void BuildingObject::UpdateState() {}
+
+ENGINE_COMPONENT(BuildingObject, "BuildingObject", ENGINE_FIELD(BuildingObject, type));
+
+}  // namespace vosk

@@ -1,0 +1,17 @@
+/// A building's scene object: its look by state, its workers, markers and production ticks.
+#pragma once
+#include "platform/Component.h"
+#include "town/Building.h"
+
+namespace vosk {
+
+// Stand-in until the building object is built: refreshing shows nothing.
+class BuildingObject : public engine::Component {
+public:
+    /// Refreshes the look, workers and markers from the building's record.
+    virtual void UpdateState();
+
+    Building::Type type = Building::Type::NONE;
+};
+
+}  // namespace vosk
