@@ -1,6 +1,7 @@
 #include "platform/ScriptPlayer.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -162,8 +163,18 @@ bool ScriptPlayer::Run(const std::vector<ScriptStep>& steps) {
     return true;
 }
 
+namespace {
+// Pictures and dumps go where the script says; make the folder if needed.
+void MakeParent(const std::string& file) {
+    std::error_code ec;
+    auto parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+}  // namespace
+
 bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
     TestInput input(rt_, dt_);
+    if (s.kind == Kind::Screenshot || s.kind == Kind::Dump) MakeParent(s.path);
     switch (s.kind) {
         case Kind::Tap:
             input.Tap(ToScreen(s.x1, s.y1));

@@ -6,9 +6,15 @@
 
 namespace vosk {
 
-void GameUIManager::ShowTitle() { titleShown = true; }
+void GameUIManager::ShowTitle() {
+    titleShown = true;
+    if (titleObj) titleObj->SetActive(true);
+}
 
-void GameUIManager::CloseTitle() { titleShown = false; }
+void GameUIManager::CloseTitle() {
+    titleShown = false;
+    if (titleObj) titleObj->SetActive(false);
+}
 
 void GameUIManager::ClickTitle() {
     GameManager* gm = GameManager::Instance();
@@ -21,7 +27,8 @@ void GameUIManager::ClickTitle() {
 }
 
 void GameUIManager::GoTitleToTown() {
-    titleShown = false;
+    // The title's fade-out is the display's to build; until then it goes at once.
+    CloseTitle();
     GameManager::Instance()->GoScene(GameManager::Scene::TOWN);
 }
 
@@ -56,6 +63,7 @@ void GameUIManager::ChargeResource(Resource::Type type, int amount, engine::Tran
     GameManager::Instance()->ChargeResource(type, amount);
 }
 
-ENGINE_COMPONENT(GameUIManager, "GameUIManager", ENGINE_FIELD(GameUIManager, isPauseReady));
+ENGINE_COMPONENT(GameUIManager, "GameUIManager", ENGINE_FIELD(GameUIManager, isPauseReady),
+                 ENGINE_FIELD(GameUIManager, titleObj));
 
 }  // namespace vosk

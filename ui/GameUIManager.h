@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "town/Resource.h"
 
@@ -54,6 +55,8 @@ public:
 
     bool isPauseReady = true;
     bool titleShown = true;
+    /// The title screen (setting).
+    engine::Ref<engine::GameObject> titleObj;
 };
 
 }  // namespace vosk
