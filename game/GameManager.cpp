@@ -22,12 +22,16 @@
 #include "platform/Application.h"
 #include "platform/ComponentType.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Material.h"
 #include "platform/Prefs.h"
 #include "platform/RemoteConfig.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/Tweens.h"
 #include "town/BuildingManager.h"
 #include "town/TownManager.h"
 #include "ui/GameUIManager.h"
@@ -141,7 +145,10 @@ void GameManager::Start() {
 }
 
 void GameManager::Init() {
-    if (hooks().initTweens) hooks().initTweens();
+    if (hooks().initTweens)
+        hooks().initTweens();
+    else
+        engine::Tweens::Init();
     LoadData();
 }
 
@@ -250,7 +257,8 @@ void GameManager::InitGameData() {
 // --- Per frame and application notices -------------------------------------------------------
 
 void GameManager::Update() {
-    if (hooks().backKeyDown && hooks().backKeyDown()) OnEscapeKey();
+    bool back = hooks().backKeyDown ? hooks().backKeyDown() : engine::Input::GetKeyDown(engine::KeyCode::Back);
+    if (back) OnEscapeKey();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -407,7 +415,10 @@ std::optional<DateTime> GameManager::ParseDate(std::string_view text) {
 // --- Logical screen and colour filter ----------------------------------------------------------
 
 void GameManager::UpdateScreenSize() {
-    engine::Vector2 px = hooks().screenPixels ? hooks().screenPixels() : defaultScreen;
+    engine::Vector2 px = hooks().screenPixels
+                             ? hooks().screenPixels()
+                             : engine::Vector2{static_cast<float>(engine::Screen::width()),
+                                               static_cast<float>(engine::Screen::height())};
     UpdateScreenSize(static_cast<int>(px.x), static_cast<int>(px.y));
 }
 
@@ -432,8 +443,18 @@ void GameManager::SetScreenColor(int v) {
     int count = static_cast<int>(screenColorTints.size());
     screenColor_ = (v < 0 || v >= count) ? 0 : v;
     engine::Color tint = count ? screenColorTints[static_cast<size_t>(screenColor_)] : engine::Color::white();
-    if (hooks().applyFilter)
-        hooks().applyFilter(screenColor_ != 0 ? 1.f : defaultGrayscale, screenColor_ != 0 ? tint : defaultColor, tint);
+    float amount = screenColor_ != 0 ? 1.f : defaultGrayscale;
+    engine::Color filter = screenColor_ != 0 ? tint : defaultColor;
+    if (hooks().applyFilter) {
+        hooks().applyFilter(amount, filter, tint);
+    } else {
+        if (auto m = engine::Material::Load(grayscaleMaterial)) {
+            m->SetFloat("_EffectAmount", amount);
+            m->SetColor("_Color", filter);
+        }
+        for (const char* path : {"Material/ProgressBar", "Material/GrayScale"})
+            if (auto m = engine::Material::Load(path)) m->SetColor("_Color", tint);
+    }
     for (TextGrayscale* text : engine::FindObjectsOfType<TextGrayscale>()) text->UpdateColor();
     // Effects carry the tint they were made with: make them again.
     if (BattleManager::HasInstance()) BattleManager::Instance()->effectPooler.Clear();
@@ -476,6 +497,7 @@ ENGINE_COMPONENT(GameManager, "GameManager", ENGINE_FIELD(GameManager, TUTORIAL)
                  ENGINE_FIELD(GameManager, dontDestroies), ENGINE_FIELD(GameManager, gameUIManager),
                  ENGINE_FIELD(GameManager, defaultScreen), ENGINE_FIELD(GameManager, screenColorTints),
                  ENGINE_FIELD(GameManager, defaultGrayscale), ENGINE_FIELD(GameManager, defaultColor),
+                 ENGINE_FIELD(GameManager, grayscaleMaterial),
                  ENGINE_FIELD(GameManager, criColor), ENGINE_FIELD(GameManager, arenaEnterLowLevel),
                  ENGINE_FIELD(GameManager, arenaEnterMaxLevel), ENGINE_FIELD(GameManager, exploreMax),
                  ENGINE_FIELD(GameManager, stageSelectMax), ENGINE_FIELD(GameManager, battleSuccessRewardMaxCount),

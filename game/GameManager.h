@@ -143,6 +143,9 @@ public:
     std::vector<engine::Color> screenColorTints{engine::Color::white()};
     float defaultGrayscale = 0.5f;
     engine::Color defaultColor = engine::Color::white();
+    /// The screen filter's material (setting); the tint also goes to the two shared materials
+    /// "Material/ProgressBar" and "Material/GrayScale".
+    std::string grayscaleMaterial = "Material/ScreenFilter";
     engine::Color criColor{0.7f, 0, 0, 1};
     inline static float criDamageRate = 3;
     inline static float criDuration = 0.3f;

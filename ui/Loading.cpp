@@ -2,6 +2,7 @@
 
 #include "platform/ComponentType.h"
 #include "platform/GameObject.h"
+#include "foundation/TextManager.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 
@@ -13,7 +14,7 @@ void Loading::Update() {
     time = 0;
     if (texts.empty()) return;
     if (idx < 0 || idx >= static_cast<int>(texts.size())) idx = 0;
-    if (engine::Text* label = loadingLabel.get()) label->SetText(texts[static_cast<size_t>(idx)]);
+    if (engine::Text* label = loadingLabel.get()) label->SetText(TextManager::Get(texts[static_cast<size_t>(idx)]));
     ++idx;
 }
 

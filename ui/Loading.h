@@ -1,5 +1,5 @@
 /// The loading overlay's cycling text: while the overlay is shown, its label steps through
-/// `texts`, one every `speed` seconds of game time.
+/// `texts` (text keys), one every `speed` seconds of game time.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/TextManager.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -96,6 +98,8 @@ protected:
         engine::Prefs::Reopen();
         engine::Prefs::DeleteAll();
         engine::RemoteConfig::ResetForTests();
+        // The table is shared by the whole process: these tests read messages as their keys.
+        TextManager::textData.clear();
         GameManager::hooks() = {};
         GameManager::hooks().saveGame = [] { calls.push_back("SaveGame"); };
         GameManager::hooks().checkUpdateDay = [] { calls.push_back("CheckUpdateDay"); };
