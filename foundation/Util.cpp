@@ -299,7 +299,9 @@ engine::Routine Util::GetNetworkTime() {
             fetch->done = true;
         });
     });
-    co_await engine::WaitUntil([fetch] { return fetch->done; });
+    // A named awaiter: this compiler destroys temporaries of a co_await operand twice.
+    engine::WaitUntil replied([fetch] { return fetch->done; });
+    co_await replied;
 
     const HttpReply& reply = fetch->reply;
     if (reply.networkError || reply.status >= 400 || reply.status <= 0) {

@@ -25,8 +25,10 @@ struct Cache {
     std::vector<void (*)()> unloadHooks;
 };
 Cache& C() {
-    static Cache c;
-    return c;
+    // Never destroyed: templates are object trees that must outlive every static runtime user,
+    // and a leak checker still sees them through this pointer.
+    static Cache* c = new Cache;
+    return *c;
 }
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });

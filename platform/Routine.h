@@ -7,6 +7,11 @@
 ///       for (;;) { Toggle(); co_await engine::WaitForSeconds(0.5f); }
 ///   }
 ///   handle = StartCoroutine(Blink());
+///
+/// GCC 12 destroys the temporaries of a `co_await` operand twice: a WaitUntil whose condition
+/// captures anything with a destructor (a shared_ptr, a string) must be a named local first:
+///   engine::WaitUntil ready([state] { return state->done; });
+///   co_await ready;
 #pragma once
 #include <coroutine>
 #include <cstdint>

@@ -75,6 +75,7 @@ TEST(PresentationTemplates, FieldsReadAndCopy) {
     EXPECT_EQ(sr->size(), (Vector2{3, 1}));
     EXPECT_EQ(sr->maskInteraction(), SpriteMaskInteraction::VisibleOutsideMask);
     EXPECT_EQ(sr->color().a, 0.5f);
+    DestroyImmediate(asset);
 }
 
 TEST(PresentationTemplates, BadValuesAreReported) {
@@ -88,5 +89,6 @@ TEST(PresentationTemplates, BadValuesAreReported) {
     auto* sr = asset->GetComponent<SpriteRenderer>();
     EXPECT_EQ(sr->sprite(), nullptr);
     EXPECT_EQ(sr->drawMode(), SpriteDrawMode::Simple);
+    DestroyImmediate(asset);
 }
 }  // namespace
