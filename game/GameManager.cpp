@@ -10,6 +10,7 @@
 #include "foundation/SaveManager.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TextGrayscale.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
 #include "game/CharacterManager.h"
@@ -46,13 +47,6 @@ std::string Format(const engine::Vector2& v) {
     std::ostringstream s;
     s << "(" << v.x << ", " << v.y << ")";
     return s.str();
-}
-
-// Replaces "{0}" with the argument, as the text table's format texts expect.
-std::string Format0(std::string text, const std::string& arg) {
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + arg.size()))
-        text.replace(at, 3, arg);
-    return text;
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -385,7 +379,7 @@ void GameManager::CheckLatestVersion() {
     if (*order >= 0) return;
     isCheckingLatestVersion = true;
     engine::Ref<GameManager> self(this);
-    PopupManager::Instance()->Message(Format0(TextManager::Get("need_update_playstore"), remote),
+    PopupManager::Instance()->Message(TextFormat::Format(TextManager::Get("need_update_playstore"), remote),
                                       [self](bool) {
                                           if (!self) return;
                                           self->isCheckingLatestVersion = false;

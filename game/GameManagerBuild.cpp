@@ -110,6 +110,18 @@ void StartWork(PlayerData& p, Building::Data& data, const std::vector<Character:
 
 // --- Construction -----------------------------------------------------------------------------
 
+namespace {
+// The record of a construction that starts now: the target level and its finish time.
+Building::CurrentData& StartConstruction(Building::CurrentData& c, const Building::LevelData& next) {
+    int64_t now = Util::CurrentTime();
+    c.startTime = now;
+    c.state = Building::State::BUILDING;
+    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + next.buildTime;
+    c.level = next.level;
+    return c;
+}
+}  // namespace
+
 bool GameManager::Build(Building::Data& data) {
     if (!playerData || !data.currentData) {
         engine::Debug::LogError("GameManager.Build: no player record or building record");
@@ -124,12 +136,7 @@ bool GameManager::Build(Building::Data& data) {
     if (!SpendAll(*this, BuildCosts(next))) return false;
     FlyCosts(*this, data, next.resourceWood, next.resourceIron, next.resourceFood);
 
-    Building::CurrentData& c = *data.currentData;
-    int64_t now = Util::CurrentTime();
-    c.startTime = now;
-    c.state = Building::State::BUILDING;
-    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + next.buildTime;
-    c.level = next.level;
+    Building::CurrentData& c = StartConstruction(*data.currentData, next);
     c.workerCount = next.buildCharacter;
     StoreRecord(*playerData, data);
 
@@ -159,12 +166,7 @@ bool GameManager::Build(Building::Data& data, const std::vector<Character::Data>
     }
     FlyCosts(*this, data, next.resourceWood, next.resourceIron, next.resourceFood);
 
-    Building::CurrentData& c = *data.currentData;
-    int64_t now = Util::CurrentTime();
-    c.startTime = now;
-    c.state = Building::State::BUILDING;
-    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + next.buildTime;
-    c.level = next.level;
+    Building::CurrentData& c = StartConstruction(*data.currentData, next);
     for (const auto& s : buildCharacters) {
         if (!s.currentData) continue;
         s.currentData->building = data.id;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
 #include "game/CharacterManager.h"
@@ -51,12 +52,6 @@ const char* KindName(Building::Type type) {
     static constexpr const char* names[] = {"none", "hq", "farm", "mine", "sawmill", "warehouse", "hospital", "factory"};
     int v = static_cast<int>(type);
     return v >= 0 && v < 8 ? names[v] : "NONE";
-}
-
-std::string Format0(std::string text, const std::string& arg) {
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + arg.size()))
-        text.replace(at, 3, arg);
-    return text;
 }
 
 PlayerData* CurrentRecord() { return GameManager::HasInstance() ? GameManager::Instance()->GetPlayerData() : nullptr; }
@@ -193,15 +188,15 @@ bool BuildingManager::IsBuildingLevel(Building::Type type, int level) {
 }
 
 std::string BuildingManager::GetName(Building::Type type) const {
-    return TextManager::Instance()->Get(Format0(kNameFormat, KindName(type)));
+    return TextManager::Instance()->Get(TextFormat::Format(kNameFormat, KindName(type)));
 }
 
 std::string BuildingManager::GetDesc(Building::Type type) const {
-    return TextManager::Instance()->Get(Format0(kDescFormat, KindName(type)));
+    return TextManager::Instance()->Get(TextFormat::Format(kDescFormat, KindName(type)));
 }
 
 std::string BuildingManager::GetIndicatorName(Building::Type type) const {
-    return TextManager::Instance()->Get(Format0(kIndicatorNameFormat, KindName(type)));
+    return TextManager::Instance()->Get(TextFormat::Format(kIndicatorNameFormat, KindName(type)));
 }
 
 engine::SpritePtr BuildingManager::GetBuildingSprite(Building::Type type, bool building) const {
