@@ -25,7 +25,7 @@ bool ParseColor(std::string_view v, Color& out) {
     if (!v.empty() && v[0] == '#') {
         v.remove_prefix(1);
         if (v.size() != 6 && v.size() != 8 && v.size() != 3 && v.size() != 4) return false;
-        int vals[8];
+        int vals[8] = {};
         for (size_t i = 0; i < v.size(); ++i)
             if ((vals[i] = Hex(v[i])) < 0) return false;
         if (v.size() <= 4) {
