@@ -111,12 +111,17 @@ void StartWork(PlayerData& p, Building::Data& data, const std::vector<Character:
 // --- Construction -----------------------------------------------------------------------------
 
 namespace {
+// A construction or run that starts now and takes `seconds` (the tutorial's short time while it runs).
+Building::CurrentData& StartTimed(Building::CurrentData& c, Building::State state, int64_t seconds) {
+    c.startTime = Util::CurrentTime();
+    c.state = state;
+    c.finishTime = c.startTime + (TutorialRuns() ? kTutorialSeconds : seconds);
+    return c;
+}
+
 // The record of a construction that starts now: the target level and its finish time.
 Building::CurrentData& StartConstruction(Building::CurrentData& c, const Building::LevelData& next) {
-    int64_t now = Util::CurrentTime();
-    c.startTime = now;
-    c.state = Building::State::BUILDING;
-    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + next.buildTime;
+    StartTimed(c, Building::State::BUILDING, next.buildTime);
     c.level = next.level;
     return c;
 }
@@ -277,12 +282,8 @@ void GameManager::RemoveProduce(Building::Data* building, const Character::Data*
 bool GameManager::Produce(Building::Data& data, const std::vector<Character::Data>& produceCharacters,
                           const ProductTimeList::Data& timeData) {
     if (!playerData || !data.currentData) return false;
-    Building::CurrentData& c = *data.currentData;
-    int64_t now = Util::CurrentTime();
-    c.startTime = now;
-    c.state = Building::State::PRODUCING;
+    Building::CurrentData& c = StartTimed(*data.currentData, Building::State::PRODUCING, timeData.time);
     c.amount = timeData.amount;
-    c.finishTime = TutorialRuns() ? now + kTutorialSeconds : c.startTime + timeData.time;
     StartWork(*playerData, data, produceCharacters);
     StoreRecord(*playerData, data);
     if (gameUIManager) gameUIManager->UpdateWorkers();
@@ -293,11 +294,8 @@ bool GameManager::Produce(Building::Data& data, const std::vector<Character::Dat
 bool GameManager::Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData) {
     if (!playerData || !buildingData.currentData) return false;
     if (!SpendAll(*this, FactoryCosts(obstacleData, true))) return false;
-    Building::CurrentData& c = *buildingData.currentData;
-    int64_t now = Util::CurrentTime();
-    c.startTime = now;
-    c.state = Building::State::PRODUCING;
-    c.finishTime = c.startTime + (TutorialRuns() ? kTutorialSeconds : obstacleData.produceTime);
+    Building::CurrentData& c =
+        StartTimed(*buildingData.currentData, Building::State::PRODUCING, obstacleData.produceTime);
     c.workerCount = obstacleData.productCharacter;
     StoreRecord(*playerData, buildingData);
     playerData->currentProduceObstalce = obstacleData.id;
@@ -311,11 +309,7 @@ bool GameManager::Produce(Building::Data& buildingData, const Obstacle::ModelDat
                           const std::vector<Character::Data>& produceCharacters) {
     if (!playerData || !buildingData.currentData) return false;
     if (!SpendAll(*this, FactoryCosts(obstacleData, false))) return false;
-    Building::CurrentData& c = *buildingData.currentData;
-    int64_t now = Util::CurrentTime();
-    c.startTime = now;
-    c.state = Building::State::PRODUCING;
-    c.finishTime = c.startTime + (TutorialRuns() ? kTutorialSeconds : obstacleData.produceTime);
+    StartTimed(*buildingData.currentData, Building::State::PRODUCING, obstacleData.produceTime);
     StartWork(*playerData, buildingData, produceCharacters);
     StoreRecord(*playerData, buildingData);
     playerData->currentProduceObstalce = obstacleData.id;
