@@ -50,6 +50,12 @@ const FieldInfo* ComponentType::FindField(const std::string& field) const {
     return nullptr;
 }
 
+bool ComponentType::IsA(const std::string& typeName) const {
+    for (const ComponentType* t = this; t; t = BaseOf(t))
+        if (t->name == typeName) return true;
+    return false;
+}
+
 void ComponentType::CopyFields(Component* dst, const Component* src, CopyContext& ctx) const {
     if (const ComponentType* b = BaseOf(this)) b->CopyFields(dst, src, ctx);
     for (const FieldInfo& f : fields) f.copy(dst, src, ctx);

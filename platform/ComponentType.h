@@ -95,6 +95,8 @@ struct ComponentType {
 
     /// The field by name here or in a base; nullptr when unknown.
     const FieldInfo* FindField(const std::string& field) const;
+    /// Whether this type or one of its registered bases is named `typeName`.
+    bool IsA(const std::string& typeName) const;
     /// Copies every registered field of src (same type) into dst.
     void CopyFields(Component* dst, const Component* src, CopyContext& ctx) const;
     void SetOwnerType(Component* c) const { c->type_ = this; }

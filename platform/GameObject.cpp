@@ -165,10 +165,7 @@ void DestroyImmediate(GameObject* obj) {
         for (Component* c : g->components()) delete c;
         delete g;
     };
-    if (Transform* p = obj->transform().parent()) {
-        (void)p;
-        obj->transform().SetParent(nullptr, false);
-    }
+    if (obj->transform().parent()) obj->transform().SetParent(nullptr, false);
     del(obj);
 }
 
@@ -256,35 +253,33 @@ GameObject* CloneTree(const GameObject* original, Transform* parent, CopyContext
     return root;
 }
 
+namespace {
+// Places a finished copy under `parent`, or as a root of the active scene; its hooks run here.
+GameObject* AttachCopy(GameObject* root, Transform* parent) {
+    if (parent)
+        root->transform().SetParent(parent, false);
+    else if (Runtime* rt = Runtime::Current())
+        root->AttachAsRoot(&rt->activeScene());
+    return root;
+}
+}  // namespace
+
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
     if (!IsAlive(original)) {
         Debug::LogError("Instantiate: the original is missing");
         return nullptr;
     }
     CopyContext ctx;
-    GameObject* root = CloneRec(original, ctx);
-    CopyFieldsRec(original, root, ctx);
-    root->transform().SetParent(parent, false);
-    if (!parent && root->isAsset()) {
-        // Root of the active scene: SetParent(nullptr) on a parentless asset does nothing.
-        if (Runtime* rt = Runtime::Current()) root->AttachAsRoot(&rt->activeScene());
-    }
-    return root;
+    return AttachCopy(CloneTree(original, nullptr, ctx), parent);
 }
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Transform* parent) {
-    CopyContext ctx;
     if (!IsAlive(original)) return Instantiate(original, parent);
-    GameObject* root = CloneRec(original, ctx);
-    CopyFieldsRec(original, root, ctx);
-    root->transform().SetLocalPosition(position);
-    if (parent) {
-        root->transform().SetParent(parent, false);
-        root->transform().SetPosition(position);
-    } else if (Runtime* rt = Runtime::Current()) {
-        root->AttachAsRoot(&rt->activeScene());
-    }
-    return root;
+    CopyContext ctx;
+    GameObject* root = CloneTree(original, nullptr, ctx);
+    // Placed before it is attached, so its creation hooks already see where it stands.
+    root->transform().SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+    return AttachCopy(root, parent);
 }
 
 void ForEachSceneObject(const std::function<void(GameObject*)>& fn, bool includeInactive) {

@@ -84,11 +84,7 @@ std::string Resources::FindFile(const std::string& path, const std::vector<std::
 }
 
 bool Resources::Exists(const std::string& path) {
-    Index();
-    std::string key = Lower(path);
-    for (const char* ext : {"", ".json", ".txt", ".bytes", ".png", ".wav", ".ogg"})
-        if (C().files.count(key + ext)) return true;
-    return false;
+    return !FindFile(path, {"", ".json", ".txt", ".bytes", ".png", ".wav", ".ogg"}).empty();
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

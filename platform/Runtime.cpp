@@ -32,13 +32,14 @@ Runtime::~Runtime() {
     g_current = previous_;
 }
 
-void Runtime::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
+void Runtime::ReportHookException(Component* c, const char* hook, std::exception_ptr e) {
+    std::string where = c->typeName() + "." + hook + " on '" + c->name() + "'";
     try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogException(c->typeName() + "." + hook + " on '" + c->name() + "'", e.what());
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        Debug::LogException(where, ex.what());
     } catch (...) {
-        Debug::LogException(c->typeName() + "." + hook + " on '" + c->name() + "'", "unknown exception");
+        Debug::LogException(where, "unknown exception");
     }
 }
 
@@ -144,14 +145,7 @@ void Runtime::RunList(List which, const char* hook, void (Component::*fn)()) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = v[i];
         if (!c || !c->started_) continue;
-        try {
-            (c->*fn)();
-        } catch (const std::exception& e) {
-            Debug::LogException(c->typeName() + "." + hook + " on '" + c->name() + "'", e.what());
-        } catch (...) {
-            Debug::LogException(c->typeName() + "." + hook + " on '" + c->name() + "'",
-                                "unknown exception");
-        }
+        SafeCall(c, hook, [c, fn] { (c->*fn)(); });
     }
 }
 
@@ -230,7 +224,6 @@ void Runtime::MarkForDestroy(GameObject* go) {
         for (Transform* ch : g->transform().children()) mark(ch->gameObject());
     };
     mark(go);
-    destroyObjects_.push_back(go);
     destroyRefs_.push_back(Ref<GameObject>(go));
 }
 
@@ -249,7 +242,6 @@ void Runtime::ProcessDestroys() {
             if (Component* c = r.get()) DestroyComponentNow(c);
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyRefs_);
-        destroyObjects_.clear();
         for (auto& r : objs)
             if (GameObject* g = r.get()) DestroyNow(g);
     }
@@ -363,25 +355,27 @@ bool Runtime::LoadScene(int index) {
 
 // ---- application notices ----
 
-void Runtime::SendApplicationPause(bool paused) {
+namespace {
+// Sends an application notice to every live component of the loaded scenes, inactive ones too.
+// Taken as references first: a handler may destroy others.
+void NotifyAll(const char* hook, const std::function<void(Component*)>& send) {
     std::vector<Ref<Component>> all;
     ForEachSceneObject([&](GameObject* go) {
         for (Component* c : go->components()) all.emplace_back(c);
     }, true);
     for (auto& r : all)
-        if (Component* c = r.get())
-            SafeCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        if (Component* c = r.get()) Runtime::SafeCall(c, hook, [&] { send(c); });
+}
+}  // namespace
+
+void Runtime::SendApplicationPause(bool paused) {
+    NotifyAll("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Runtime::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    std::vector<Ref<Component>> all;
-    ForEachSceneObject([&](GameObject* go) {
-        for (Component* c : go->components()) all.emplace_back(c);
-    }, true);
-    for (auto& r : all)
-        if (Component* c = r.get()) SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    NotifyAll("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
 }
 
 namespace SceneManager {

@@ -5,6 +5,7 @@
 ///   end-of-frame waits, destruction, systems' draw.
 /// Everything here is main-thread only, except Post.
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -104,7 +105,16 @@ public:
     TimeState& time() { return time_; }
 
     /// Calls `fn` on `c` for hook `hook`, logging anything it throws.
-    static void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+    template <class F>
+    static void SafeCall(Component* c, const char* hook, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            ReportHookException(c, hook, std::current_exception());
+        }
+    }
+    /// Logs an exception that escaped hook `hook` of `c` (kind "exception", with its name).
+    static void ReportHookException(Component* c, const char* hook, std::exception_ptr e);
 
     // Engine internals used by GameObject and Component.
     void OnComponentEnabled(Component* c);
@@ -136,7 +146,6 @@ private:
     size_t tombstones_[kListCount] = {0, 0, 0};
     std::vector<Component*> startQueue_;
     std::vector<Component*> startBatch_;
-    std::vector<GameObject*> destroyObjects_;
     std::vector<Ref<GameObject>> destroyRefs_;
     std::vector<Ref<Component>> destroyComponentRefs_;
     std::mutex postLock_;

@@ -7,6 +7,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/ImageCodec.h"
+#include "platform/RichText.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/TestInput.h"
@@ -45,20 +46,6 @@ Vector2 ToScreen(float x, float y) {
     return Screen::LogicalToScreen({x, size.y - y});
 }
 
-std::string StripTags(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '<') {
-            size_t close = s.find('>', i);
-            if (close != std::string::npos && (s.compare(i, 7, "<color=") == 0 || s.compare(i, 8, "</color>") == 0)) {
-                i = close;
-                continue;
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
 }  // namespace
 
 ParsedScript ParseScript(const std::string& source) {
@@ -221,7 +208,7 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             go->GetComponentsInChildren<Text>(texts);
             std::string seen;
             for (Text* t : texts) {
-                if (t->text() == s.text || StripTags(t->text()) == s.text) return true;
+                if (t->text() == s.text || RichText::Strip(t->text()) == s.text) return true;
                 seen += (seen.empty() ? "" : ", ") + ("\"" + t->text() + "\"");
             }
             why = "'" + s.path + "' does not show \"" + s.text + "\"" +

@@ -62,8 +62,7 @@ void ReadFields(Component* c, const ComponentType& type, const json& fields, Rea
 
 Component* FindByTypeName(GameObject* go, const std::string& name) {
     for (Component* c : go->components())
-        for (const ComponentType* t = c->type(); t; t = t->base ? t->base : (t->baseName.empty() ? nullptr : FindComponentType(t->baseName)))
-            if (t->name == name) return c;
+        if (c->type() && c->type()->IsA(name)) return c;
     return nullptr;
 }
 
