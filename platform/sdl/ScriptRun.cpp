@@ -1,18 +1,14 @@
 #include "platform/sdl/ScriptRun.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Log.h"
-#include "platform/RenderBackend.h"
 #include "platform/Runtime.h"
-#include "platform/Screen.h"
 #include "platform/ScriptPlayer.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "platform/sdl/Window.h"
 
 namespace engine::sdl {
 
@@ -30,19 +26,8 @@ int RunScript(Runtime& runtime, const std::string& file, int width, int height) 
         return 2;
     }
 
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "vosk: cannot start SDL video: %s\n", SDL_GetError());
-        return 2;
-    }
-    auto backend = SdlRenderBackend::CreateOffscreen(width, height);
-    if (!backend) {
-        std::fprintf(stderr, "vosk: cannot make an off-screen target: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 2;
-    }
-    Screen::SetSize(width, height);
-    RenderBackend::SetCurrent(backend.get());
+    auto backend = OpenOffscreen(width, height);
+    if (!backend) return 2;
 
     // The game's own error lines are kept for the end, so the steps' output stays readable.
     std::vector<std::string> errors;
@@ -66,9 +51,7 @@ int RunScript(Runtime& runtime, const std::string& file, int width, int height) 
     }
 
     runtime.Quit();
-    RenderBackend::SetCurrent(nullptr);
-    backend.reset();
-    SDL_Quit();
+    CloseOffscreen(std::move(backend));
     return ok ? 0 : 1;
 }
 

@@ -133,12 +133,47 @@ private:
 };
 }  // namespace
 
+std::unique_ptr<SdlRenderBackend> OpenOffscreen(int width, int height) {
+    // Off-screen runs need no display: SDL's dummy video driver and a software target.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vosk: cannot start SDL video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto backend = SdlRenderBackend::CreateOffscreen(width, height);
+    if (!backend) {
+        std::fprintf(stderr, "vosk: cannot make an off-screen target: %s\n", SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    Screen::SetSize(width, height);
+    RenderBackend::SetCurrent(backend.get());
+    return backend;
+}
+
+void CloseOffscreen(std::unique_ptr<SdlRenderBackend> backend) {
+    RenderBackend::SetCurrent(nullptr);
+    backend.reset();
+    SDL_Quit();
+}
+
 int Run(Runtime& runtime, const WindowOptions& o) {
-    bool offscreen = o.offscreenFrames > 0;
-    if (offscreen) {
-        // Off-screen runs need no display: SDL's dummy video driver and a software target.
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    } else if (!DisplayAvailable()) {
+    if (o.offscreenFrames > 0) {
+        auto backend = OpenOffscreen(o.width, o.height);
+        if (!backend) return 2;
+        int code = 0;
+        for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i) runtime.Step(o.offscreenDelta);
+        if (!o.screenshotPath.empty()) {
+            Texture2D shot = Screen::Capture();
+            if (shot.width() == 0 || !EncodePNG(shot, o.screenshotPath)) {
+                std::fprintf(stderr, "vosk: cannot write %s\n", o.screenshotPath.c_str());
+                code = 1;
+            }
+        }
+        CloseOffscreen(std::move(backend));
+        return code;
+    }
+    if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "vosk: no display (DISPLAY and SDL_VIDEODRIVER are unset). Run it in a desktop "
                      "session, or use --frames N --screenshot FILE.png to render off-screen.\n");
@@ -151,63 +186,42 @@ int Run(Runtime& runtime, const WindowOptions& o) {
         std::fprintf(stderr, "vosk: cannot start SDL video: %s\n", SDL_GetError());
         return 2;
     }
-    int code = 0;
-    if (offscreen) {
-        auto backend = SdlRenderBackend::CreateOffscreen(o.width, o.height);
-        if (!backend) {
-            std::fprintf(stderr, "vosk: cannot make an off-screen target: %s\n", SDL_GetError());
-            SDL_Quit();
-            return 2;
-        }
-        Screen::SetSize(o.width, o.height);
-        RenderBackend::SetCurrent(backend.get());
-        for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i) runtime.Step(o.offscreenDelta);
-        if (!o.screenshotPath.empty()) {
-            Texture2D shot = Screen::Capture();
-            if (shot.width() == 0 || !EncodePNG(shot, o.screenshotPath)) {
-                std::fprintf(stderr, "vosk: cannot write %s\n", o.screenshotPath.c_str());
-                code = 1;
-            }
-        }
-        RenderBackend::SetCurrent(nullptr);
-    } else {
-        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                           o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                                SDL_RENDERER_TARGETTEXTURE)
-                              : nullptr;
-        if (!r && win) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-        if (!r) {
-            std::fprintf(stderr, "vosk: cannot open a window: %s\n", SDL_GetError());
-            if (win) SDL_DestroyWindow(win);
-            SDL_Quit();
-            return 2;
-        }
-        {
-            auto backend = SdlRenderBackend::ForRenderer(r);
-            RenderBackend::SetCurrent(backend.get());
-            WindowLoop loop(runtime, win, r);
-            loop.SyncSize();
-            Uint64 last = SDL_GetPerformanceCounter();
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            bool running = true;
-            while (running && !runtime.quitRequested()) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e))
-                    if (!loop.Handle(e)) running = false;
-                Uint64 now = SDL_GetPerformanceCounter();
-                float dt = static_cast<float>((now - last) / freq);
-                last = now;
-                runtime.Step(dt);
-            }
-            runtime.Quit();
-            RenderBackend::SetCurrent(nullptr);
-        }
-        SDL_DestroyRenderer(r);
-        SDL_DestroyWindow(win);
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                       o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                            SDL_RENDERER_TARGETTEXTURE)
+                          : nullptr;
+    if (!r && win) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        std::fprintf(stderr, "vosk: cannot open a window: %s\n", SDL_GetError());
+        if (win) SDL_DestroyWindow(win);
+        SDL_Quit();
+        return 2;
     }
+    {
+        auto backend = SdlRenderBackend::ForRenderer(r);
+        RenderBackend::SetCurrent(backend.get());
+        WindowLoop loop(runtime, win, r);
+        loop.SyncSize();
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool running = true;
+        while (running && !runtime.quitRequested()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (!loop.Handle(e)) running = false;
+            Uint64 now = SDL_GetPerformanceCounter();
+            float dt = static_cast<float>((now - last) / freq);
+            last = now;
+            runtime.Step(dt);
+        }
+        runtime.Quit();
+        RenderBackend::SetCurrent(nullptr);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
     SDL_Quit();
-    return code;
+    return 0;
 }
 
 }  // namespace engine::sdl

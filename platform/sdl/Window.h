@@ -1,6 +1,7 @@
 /// The SDL backend of the frame loop: a real window, or an off-screen software target for
 /// checks without a display. The only place (with its sibling files) that includes SDL.
 #pragma once
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -8,6 +9,8 @@ class Runtime;
 }
 
 namespace engine::sdl {
+
+class SdlRenderBackend;
 
 struct WindowOptions {
     std::string title = "Vosk";
@@ -22,6 +25,12 @@ struct WindowOptions {
 
 /// True when a video driver can be used: SDL_VIDEODRIVER set, or a DISPLAY / WAYLAND_DISPLAY.
 bool DisplayAvailable();
+
+/// Starts SDL on the dummy video driver with a `width` x `height` software target as the current
+/// render backend and screen; nullptr (the reason printed) on failure.
+std::unique_ptr<SdlRenderBackend> OpenOffscreen(int width, int height);
+/// Undoes OpenOffscreen.
+void CloseOffscreen(std::unique_ptr<SdlRenderBackend> backend);
 
 /// Runs the loop; returns the process exit code.
 int Run(Runtime& runtime, const WindowOptions& options);
