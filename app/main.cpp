@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/RemoteConfig.h"
-#include "platform/Runtime.h"
+#include "platform/core/Log.h"
+#include "platform/device/RemoteConfig.h"
+#include "platform/core/Runtime.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/ScriptRun.h"
 #include "platform/sdl/Window.h"

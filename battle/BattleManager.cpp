@@ -1,7 +1,7 @@
 #include "battle/BattleManager.h"
 
-#include "platform/ComponentType.h"
-#include "platform/Time.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Time.h"
 
 namespace vosk {
 

@@ -1,7 +1,7 @@
 #include "battle/Effect.h"
 
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
 
 namespace vosk {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace vosk {
 

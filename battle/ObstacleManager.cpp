@@ -1,6 +1,6 @@
 #include "battle/ObstacleManager.h"
 
-#include "platform/ComponentType.h"
+#include "platform/core/ComponentType.h"
 
 namespace vosk {
 

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include "Alloc.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
-#include "platform/Template.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Template.h"
 
 using namespace engine;
 

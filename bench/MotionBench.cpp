@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "Alloc.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/Tweens.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/motion/Tweens.h"
 
 using namespace engine;
 

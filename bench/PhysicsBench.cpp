@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Alloc.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Log.h"
-#include "platform/Physics2D.h"
-#include "platform/Runtime.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/core/Runtime.h"
 
 using namespace engine;
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "foundation/ListItem.h"
-#include "platform/GameObject.h"
-#include "platform/GridLayoutGroup.h"
-#include "platform/Log.h"
-#include "platform/ScrollRect.h"
-#include "platform/Scrollbar.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/core/Log.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
 
 namespace vosk {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "foundation/Util.h"
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 
 namespace vosk {
 namespace fs = std::filesystem;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "foundation/OrderedMap.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace vosk {
 

@@ -10,10 +10,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 
 namespace vosk {
 

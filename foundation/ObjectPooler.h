@@ -11,10 +11,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Resources.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
 
 namespace vosk {
 

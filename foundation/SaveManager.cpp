@@ -2,9 +2,9 @@
 
 #include "foundation/Util.h"
 #include "game/PrefsKey.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/device/Prefs.h"
 
 namespace vosk {
 namespace {

@@ -4,12 +4,12 @@
 #include <random>
 
 #include "game/GameManager.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Runtime.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/Prefs.h"
+#include "platform/core/Runtime.h"
 
 namespace vosk {
 namespace {

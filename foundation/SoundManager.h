@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/Singleton.h"
-#include "platform/AudioClip.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class AudioListener;

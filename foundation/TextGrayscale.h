@@ -1,6 +1,6 @@
 /// A text whose colour follows the screen colour filter.
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace vosk {
 

@@ -4,12 +4,12 @@
 
 #include "foundation/TextSetter.h"
 #include "game/GameManager.h"
-#include "platform/Application.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
+#include "platform/device/Application.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/device/Prefs.h"
+#include "platform/core/Resources.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 

@@ -1,9 +1,9 @@
 #include "foundation/TextSetter.h"
 
 #include "foundation/TextManager.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace vosk {
 

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
 
 namespace vosk {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "foundation/DateTime.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class Text;

@@ -5,7 +5,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace vosk {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/CharacterManager.h"
 
-#include "platform/ComponentType.h"
+#include "platform/core/ComponentType.h"
 
 namespace vosk {
 

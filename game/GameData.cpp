@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace vosk {
 namespace {

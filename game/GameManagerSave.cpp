@@ -9,9 +9,9 @@
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/QuestManager.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/device/Prefs.h"
+#include "platform/core/Time.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {

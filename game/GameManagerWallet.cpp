@@ -7,7 +7,7 @@
 #include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "town/BuildingManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"

@@ -1,6 +1,6 @@
 #include "game/QuestManager.h"
 
-#include "platform/ComponentType.h"
+#include "platform/core/ComponentType.h"
 
 namespace vosk {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/JsonRecord.h"
 #include "modes/ExploreCheckPoint.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace vosk {
 

@@ -1,6 +1,6 @@
 #include "services/AdvertiseManager.h"
 
-#include "platform/ComponentType.h"
+#include "platform/core/ComponentType.h"
 
 namespace vosk {
 

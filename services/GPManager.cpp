@@ -1,7 +1,7 @@
 #include "services/GPManager.h"
 
 #include "game/GameManager.h"
-#include "platform/ComponentType.h"
+#include "platform/core/ComponentType.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 

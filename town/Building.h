@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/JsonRecord.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "town/Resource.h"
 
 namespace vosk {

@@ -15,7 +15,7 @@
 
 #include "battle/Obstacle.h"
 #include "foundation/Singleton.h"
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 #include "town/Building.h"
 #include "town/ProductTimeList.h"
 #include "units/Character.h"

@@ -1,6 +1,6 @@
 /// A building's scene object: its look by state, its workers, markers and production ticks.
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "town/Building.h"
 
 namespace vosk {

@@ -1,7 +1,7 @@
 #include "ui/GameUIManager.h"
 
 #include "game/GameManager.h"
-#include "platform/ComponentType.h"
+#include "platform/core/ComponentType.h"
 #include "services/GPManager.h"
 
 namespace vosk {

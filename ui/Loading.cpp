@@ -1,10 +1,10 @@
 #include "ui/Loading.h"
 
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
 #include "foundation/TextManager.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 
 namespace vosk {
 

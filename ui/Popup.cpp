@@ -1,9 +1,9 @@
 #include "ui/Popup.h"
 
 #include "foundation/SoundManager.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Tweens.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/motion/Tweens.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {

@@ -6,11 +6,11 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ease.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/motion/Ease.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/motion/Tween.h"
 
 namespace engine {
 class GameObject;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "foundation/JsonRecord.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
 #include "ui/Popup.h"
 
 namespace engine {

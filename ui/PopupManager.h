@@ -10,9 +10,9 @@
 
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "ui/Popup.h"
 #include "ui/PopupMessage.h"
 

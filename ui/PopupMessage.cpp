@@ -1,9 +1,9 @@
 #include "ui/PopupMessage.h"
 
-#include "platform/Button.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace vosk {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "ui/Popup.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "ui/TitleButton.h"
 
 #include "game/GameManager.h"
-#include "platform/ComponentType.h"
+#include "platform/core/ComponentType.h"
 #include "ui/GameUIManager.h"
 
 namespace vosk {

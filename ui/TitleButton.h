@@ -1,6 +1,6 @@
 /// The title screen's tap area: a tap anywhere on it starts the game.
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace vosk {
 

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/AudioBackend.h"
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
 
 namespace engine::sdl {
 namespace {

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/ScriptPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/present/ScriptPlayer.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/Window.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/FontBackend.h"
+#include "platform/render/FontBackend.h"
 
 typedef struct _TTF_Font TTF_Font;
 

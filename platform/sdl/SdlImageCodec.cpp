@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/FontBackend.h"
-#include "platform/ImageCodec.h"
+#include "platform/render/FontBackend.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/sdl/SdlFontBackend.h"
 
 namespace engine::sdl {

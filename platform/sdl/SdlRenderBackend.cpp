@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlFontBackend.h"
 
 // Sections: caches; the command loop; sprite-mask groups; outputs.

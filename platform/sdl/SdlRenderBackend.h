@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/RenderBackend.h"
+#include "platform/render/RenderBackend.h"
 
 struct SDL_Renderer;
 

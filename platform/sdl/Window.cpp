@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "platform/ImageCodec.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderBackend.h"
 
 // Sections: key and pointer translation; off-screen run; window run.

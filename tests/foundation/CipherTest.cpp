@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/Util.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 using vosk::Util;
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "foundation/CustomList.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace vosk {
 namespace {

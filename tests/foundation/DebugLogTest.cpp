@@ -3,8 +3,8 @@
 #include "TestDataDir.h"
 #include "foundation/Util.h"
 #include "game/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "ui/GameUIManager.h"
 
 namespace vosk {

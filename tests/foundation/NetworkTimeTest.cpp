@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "foundation/Util.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 using namespace vosk;
 

@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "foundation/ObjectPooler.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
 
 namespace vosk {
 namespace {

@@ -4,8 +4,8 @@
 #include "foundation/SaveManager.h"
 #include "foundation/Util.h"
 #include "game/PrefsKey.h"
-#include "platform/Prefs.h"
-#include "platform/Runtime.h"
+#include "platform/device/Prefs.h"
+#include "platform/core/Runtime.h"
 
 using namespace vosk;
 

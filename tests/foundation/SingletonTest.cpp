@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Singleton.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace vosk {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "TestDataDir.h"
 #include "foundation/SoundManager.h"
-#include "platform/AudioBackend.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Runtime.h"
-#include "platform/SilentAudioBackend.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/Prefs.h"
+#include "platform/core/Runtime.h"
+#include "platform/audio/SilentAudioBackend.h"
 
 namespace vosk {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/device/Prefs.h"
 
 class TestDataDir : public ::testing::Test {
 protected:

@@ -6,11 +6,11 @@
 #include "TestDataDir.h"
 #include "foundation/TextManager.h"
 #include "foundation/TextSetter.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Text.h"
 
 namespace vosk {
 namespace {

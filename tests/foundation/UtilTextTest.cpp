@@ -2,9 +2,9 @@
 
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Text.h"
 
 namespace vosk {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "town/BuildingManager.h"
 #include "ui/PopupManager.h"
 

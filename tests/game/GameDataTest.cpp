@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/GameData.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 using namespace vosk;
 

@@ -3,7 +3,7 @@
 #include "game/EconomyFixture.h"
 #include "game/PrefsKey.h"
 #include "game/TutorialManager.h"
-#include "platform/Prefs.h"
+#include "platform/device/Prefs.h"
 #include "town/BuildingManager.h"
 
 using namespace vosk;

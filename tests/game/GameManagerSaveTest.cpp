@@ -6,10 +6,10 @@
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/Prefs.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 
 using namespace vosk;
 

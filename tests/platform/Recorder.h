@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace enginetest {
 

@@ -5,10 +5,10 @@
 
 #include "PopupFixture.h"
 #include "game/TutorialManager.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
+#include "platform/motion/Tweens.h"
 #include "ui/PopupDialogue.h"
 
 namespace vosk {

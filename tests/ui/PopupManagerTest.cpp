@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/ComponentType.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/render/Camera.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
+#include "platform/motion/Tweens.h"
 #include "ui/Loading.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PopupFixture.h"
-#include "platform/Button.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "ui/PopupMessage.h"
 
 namespace vosk {

@@ -1,0 +1,114 @@
+/// Base of every behaviour attached to a GameObject. The object owns its components; the runtime
+/// calls the hooks in this order: Awake (when the object is first active), OnEnable, Start (once,
+/// before the first Update), FixedUpdate / Update / LateUpdate (active and enabled only),
+/// OnDisable, OnDestroy. Hooks run synchronously inside SetActive, SetEnabled, AddComponent and
+/// Instantiate. Exceptions escaping a hook are caught and logged; they never cross this boundary.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+struct PointerEventData;
+struct ComponentType;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    /// The object's name (components have no name of their own).
+    const std::string& name() const;
+    /// Registered type name, or the C++ type name for unregistered components.
+    const std::string& typeName() const;
+    const ComponentType* type() const { return type_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    /// Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const { return enabledState_; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTransformParentChanged() {}
+
+    // Physics notices (delivered after the physics step).
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*c*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*c*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
+
+    // Pointer notices, for world objects and UI elements under the pointer.
+    virtual void OnPointerDown(PointerEventData& /*e*/) {}
+    virtual void OnPointerUp(PointerEventData& /*e*/) {}
+    virtual void OnPointerClick(PointerEventData& /*e*/) {}
+    virtual void OnPointerEnter(PointerEventData& /*e*/) {}
+    virtual void OnPointerExit(PointerEventData& /*e*/) {}
+    virtual void OnBeginDrag(PointerEventData& /*e*/) {}
+    virtual void OnDrag(PointerEventData& /*e*/) {}
+    virtual void OnEndDrag(PointerEventData& /*e*/) {}
+
+    // Routines.
+    Coroutine StartCoroutine(Routine r);
+    void StopCoroutine(Coroutine& c);
+    void StopAllCoroutines();
+    /// Calls `fn` after `delay` scaled seconds unless cancelled by name first.
+    void Invoke(const std::string& name, float delay, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // Lookups on the component's object (defined in GameObject.h).
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class RoutineScheduler;
+    friend struct ComponentType;
+
+    struct PendingInvoke {
+        std::string name;
+        Coroutine routine;
+    };
+
+    GameObject* gameObject_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledState_ = false;  // OnEnable ran and OnDisable has not
+    bool pausedNoticeSent_ = false;
+    bool startQueued_ = false;
+    bool destroyNotified_ = false;
+    int32_t listIndex_[3] = {-1, -1, -1};  // per-frame lists of the runtime
+    int32_t routineHead_ = -1;
+    std::vector<PendingInvoke> invokes_;
+};
+
+}  // namespace engine

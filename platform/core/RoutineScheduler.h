@@ -1,0 +1,84 @@
+/// Runs the routines of one runtime. Owned by the Runtime; components reach it through
+/// StartCoroutine. Slots are recycled, so a waiting routine costs no allocation per frame.
+#pragma once
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Component;
+
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Starts `r` on `owner` and runs its first step now.
+    Coroutine Start(Component* owner, Routine r);
+    /// Starts `r` on the owner of the routine in `parentSlot` (a nested `co_await Routine`).
+    Coroutine StartNested(int32_t parentSlot, Routine r);
+    void Stop(Coroutine c);
+    void StopAll(Component* owner);
+    bool IsRunning(Coroutine c) const;
+
+    /// Phases the runtime calls.
+    void RunFramePhase();      // next frame, seconds, real time, conditions, other routines
+    void RunEndOfFramePhase();
+    void RunFixedPhase();
+
+    size_t LiveCount() const { return liveCount_; }
+
+    // Used by the awaitables.
+    void SetWait(int32_t slot, detail::WaitKind kind, double until, std::function<bool()> cond,
+                 Coroutine other);
+    void SetClock(double scaled, double real) { scaledNow_ = scaled, realNow_ = real; }
+    double scaledNow() const { return scaledNow_; }
+    double realNow() const { return realNow_; }
+
+private:
+    enum class State : uint8_t { Free, Waiting, Running };
+    struct Slot {
+        Routine::Handle h;
+        Component* owner = nullptr;
+        uint32_t gen = 1;
+        State state = State::Free;
+        bool stopRequested = false;
+        detail::WaitKind kind = detail::WaitKind::NextFrame;
+        double until = 0;
+        std::function<bool()> cond;
+        Coroutine other;
+        int32_t prevOwned = -1, nextOwned = -1;
+        int32_t nextFree = -1;
+    };
+    struct LiveEntry {
+        int32_t slot;
+        uint32_t gen;
+    };
+
+    bool Alive(Coroutine c) const;
+    void Resume(int32_t slot);
+    void Release(int32_t slot);
+    bool Ready(const Slot& s) const;
+    void RunPhase(bool (*match)(detail::WaitKind), bool timed);
+    void NoteDeadline(const Slot& s);
+    void Compact();
+
+    std::vector<Slot> slots_;
+    std::vector<LiveEntry> live_;
+    int32_t freeHead_ = -1;
+    size_t liveCount_ = 0;
+    size_t deadEntries_ = 0;
+    int phaseDepth_ = 0;
+    static constexpr int kKinds = 7;
+    int waiting_[kKinds] = {};  // waiting routines by wait kind
+    double nextScaled_ = 0, nextReal_ = 0;  // lower bounds of the earliest time deadlines
+    double scaledNow_ = 0, realNow_ = 0;
+};
+
+/// The scheduler of the current runtime (for the awaitables).
+RoutineScheduler* CurrentScheduler();
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+/// A circle collider. The world radius is `radius` times the larger of the object's two world
+/// axis scales; `radius` itself reads back as set. Zero or negative radius: no shape.
+#pragma once
+#include "platform/physics/Collider2D.h"
+
+namespace engine {
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+
+protected:
+    void BuildShape(ColliderShape& out, const Affine2D& toWorld) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,418 @@
+#include "platform/physics/ColliderShape.h"
+
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+// Points closer than this are one point; keeps Box2D's edge normals well defined.
+constexpr float kWeld = 1e-5f;
+constexpr float kMinArea = 1e-10f;
+
+const b2Transform& Identity() {
+    static const b2Transform xf = [] {
+        b2Transform t;
+        t.SetIdentity();
+        return t;
+    }();
+    return xf;
+}
+
+b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Near(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= kWeld && std::fabs(a.y - b.y) <= kWeld; }
+
+// Turn at `b` on the way a -> b -> c, relative to the edge lengths: > 0 left, ~0 straight.
+float Turn(Vector2 a, Vector2 b, Vector2 c) {
+    float len = (b - a).magnitude() * (c - b).magnitude();
+    return len > 0 ? Cross(a, b, c) / len : 0.f;
+}
+constexpr float kStraight = 1e-6f;
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+// Exact and cheaper than the general distance test where a circle is involved.
+bool PiecesTouch(const b2Shape& a, const b2Shape& b) {
+    const bool ca = a.m_type == b2Shape::e_circle, cb = b.m_type == b2Shape::e_circle;
+    if (ca && cb) {
+        const auto& x = static_cast<const b2CircleShape&>(a);
+        const auto& y = static_cast<const b2CircleShape&>(b);
+        float r = x.m_radius + y.m_radius;
+        return b2DistanceSquared(x.m_p, y.m_p) <= r * r;
+    }
+    if (ca || cb) {
+        b2Manifold m;
+        m.pointCount = 0;
+        const auto& poly = static_cast<const b2PolygonShape&>(ca ? b : a);
+        const auto& circ = static_cast<const b2CircleShape&>(ca ? a : b);
+        b2CollidePolygonAndCircle(&m, &poly, Identity(), &circ, Identity());
+        return m.pointCount > 0;
+    }
+    return b2TestOverlap(&a, 0, &b, 0, Identity(), Identity());
+}
+
+b2AABB PieceBox(const b2Shape& s) {
+    b2AABB box;
+    s.ComputeAABB(&box, Identity(), 0);
+    return box;
+}
+}  // namespace
+
+// ---- building ----
+
+void ColliderShape::Clear() {
+    kind = Kind::None;
+    polyCount = 0;
+}
+
+void ColliderShape::SetCircle(Vector2 centre, float radius) {
+    Clear();
+    if (!Finite(centre) || !std::isfinite(radius) || radius <= 0) return;
+    circle.m_p = B(centre);
+    circle.m_radius = radius;
+    kind = Kind::Circle;
+}
+
+void ColliderShape::AddConvex(const Vector2* points, int count) {
+    if (count < 3 || count > b2_maxPolygonVertices) return;
+    Vector2 p[b2_maxPolygonVertices];
+    for (int i = 0; i < count; ++i) {
+        if (!Finite(points[i])) return;
+        p[i] = points[i];
+    }
+    Vector2 h[2 * b2_maxPolygonVertices];
+    int n = 0;
+    // Callers pass convex outlines (boxes, pieces): take them as they are when they are clean,
+    // in either winding; anything else goes through the hull.
+    {
+        float area2 = 0;
+        for (int i = 1; i + 1 < count; ++i) area2 += Cross(p[0], p[i], p[i + 1]);
+        if (area2 < 0) std::reverse(p, p + count);
+        bool clean = area2 != 0;
+        for (int i = 0; i < count && clean; ++i) {
+            Vector2 a = p[(i + count - 1) % count], b = p[i], c = p[(i + 1) % count];
+            clean = !Near(a, b) && Cross(a, b, c) > 0 && Turn(a, b, c) > kStraight;
+        }
+        if (clean) {
+            n = count;
+            std::copy(p, p + count, h);
+        }
+    }
+    if (n == 0) {
+    // Convex hull (monotone chain): fixes the winding and drops doubled and straight points.
+    std::sort(p, p + count, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (int i = count - 2, lo = k + 1; i >= 0; --i) {
+        while (k >= lo && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    --k;  // the last point repeats the first
+    for (int i = 0; i < k; ++i)
+        if (n == 0 || !Near(h[i], h[n - 1])) h[n++] = h[i];
+    while (n > 1 && Near(h[n - 1], h[0])) --n;
+    if (n < 3) return;
+    }
+
+    float area2 = 0;
+    for (int i = 1; i + 1 < n; ++i) area2 += Cross(h[0], h[i], h[i + 1]);
+    if (!(area2 * 0.5f > kMinArea)) return;
+
+    if (polyCount == static_cast<int>(polys.size())) polys.emplace_back();
+    b2PolygonShape& s = polys[static_cast<size_t>(polyCount)];
+    s.m_count = n;
+    s.m_radius = 0;  // no skin: shapes meet exactly where they touch
+    Vector2 c{0, 0};
+    for (int i = 0; i < n; ++i) {
+        Vector2 a = h[i], b = h[(i + 1) % n];
+        Vector2 e = b - a;
+        float len = e.magnitude();
+        s.m_vertices[i] = B(a);
+        s.m_normals[i] = {e.y / len, -e.x / len};
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        float t = Cross(h[0], h[i], h[i + 1]);
+        c += (h[0] + h[i] + h[i + 1]) * (t / 3.f);
+    }
+    s.m_centroid = B(c / area2);
+    kind = Kind::Polygons;
+    ++polyCount;
+}
+
+void ColliderShape::Finish(float worldZ) {
+    z = worldZ;
+    if (kind == Kind::None) return;
+    if (kind == Kind::Circle) {
+        b2Vec2 r{circle.m_radius, circle.m_radius};
+        aabb.lowerBound = circle.m_p - r;
+        aabb.upperBound = circle.m_p + r;
+    } else {
+        aabb = PieceBox(polys[0]);
+        for (int i = 1; i < polyCount; ++i) aabb.Combine(PieceBox(polys[static_cast<size_t>(i)]));
+    }
+    if (!aabb.IsValid() || !std::isfinite(aabb.upperBound.x - aabb.lowerBound.x) ||
+        !std::isfinite(aabb.upperBound.y - aabb.lowerBound.y) || !std::isfinite(worldZ))
+        Clear();
+}
+
+void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s, std::vector<Vector2>& outPoints,
+                              std::vector<int>& outCounts) {
+    outPoints.clear();
+    outCounts.clear();
+    auto& pts = s.pts;
+    pts.clear();
+    for (Vector2 p : points) {
+        if (!Finite(p)) return;
+        if (pts.empty() || !Near(p, pts.back())) pts.push_back(p);
+    }
+    while (pts.size() > 1 && Near(pts.back(), pts.front())) pts.pop_back();
+    // Straight runs and spikes add no area and would stall the ear search.
+    for (bool changed = true; changed && pts.size() >= 3;) {
+        changed = false;
+        for (size_t i = 0; i < pts.size() && pts.size() >= 3;) {
+            size_t n = pts.size();
+            if (std::fabs(Turn(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n])) <= kStraight) {
+                pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+            } else {
+                ++i;
+            }
+        }
+    }
+    const int n = static_cast<int>(pts.size());
+    if (n < 3) return;
+    float area2 = 0;
+    for (int i = 1; i + 1 < n; ++i) area2 += Cross(pts[0], pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)]);
+    if (!(std::fabs(area2) * 0.5f > kMinArea)) return;
+    if (area2 < 0) std::reverse(pts.begin(), pts.end());
+
+    auto P = [&](int i) { return pts[static_cast<size_t>(i)]; };
+    auto& ring = s.ring;
+    ring.clear();
+    for (int i = 0; i < n; ++i) ring.push_back(i);
+    s.pieces.clear();
+    s.diagonals.clear();
+    auto addTriangle = [&](int a, int b, int c) {
+        ColliderShape::Scratch::Piece pc;
+        pc.n = 3;
+        pc.idx[0] = a;
+        pc.idx[1] = b;
+        pc.idx[2] = c;
+        s.pieces.push_back(pc);
+    };
+
+    // Ear clipping; the search resumes where the last ear was cut, so neighbouring triangles
+    // come out together and merge well.
+    size_t k = 0;
+    while (ring.size() > 3) {
+        const size_t m = ring.size();
+        size_t found = m;
+        for (size_t step = 0; step < m && found == m; ++step) {
+            size_t kk = (k + step) % m;
+            int i0 = ring[(kk + m - 1) % m], i1 = ring[kk], i2 = ring[(kk + 1) % m];
+            if (Cross(P(i0), P(i1), P(i2)) <= 0) continue;
+            bool ear = true;
+            for (size_t j = 0; j < m && ear; ++j) {
+                int q = ring[j];
+                if (q == i0 || q == i1 || q == i2) continue;
+                Vector2 pq = P(q);
+                if (Near(pq, P(i0)) || Near(pq, P(i1)) || Near(pq, P(i2))) continue;
+                if (InTriangle(pq, P(i0), P(i1), P(i2))) ear = false;
+            }
+            if (ear) found = kk;
+        }
+        if (found == m) {
+            // Self-crossing input has no clean ear: cut the most convex corner and go on.
+            float best = 0;
+            for (size_t kk = 0; kk < m; ++kk) {
+                float c = Cross(P(ring[(kk + m - 1) % m]), P(ring[kk]), P(ring[(kk + 1) % m]));
+                if (c > best) {
+                    best = c;
+                    found = kk;
+                }
+            }
+            if (found == m) break;
+        }
+        int i0 = ring[(found + m - 1) % m], i1 = ring[found], i2 = ring[(found + 1) % m];
+        addTriangle(i0, i1, i2);
+        s.diagonals.push_back(i0);
+        s.diagonals.push_back(i2);
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(found));
+        k = found == 0 ? 0 : found - 1;
+    }
+    if (ring.size() == 3 && Cross(P(ring[0]), P(ring[1]), P(ring[2])) > 0) addTriangle(ring[0], ring[1], ring[2]);
+
+    // Merge across the cut diagonals while the union stays convex and small enough.
+    auto findEdge = [&](int a, int b, int& at) -> int {
+        for (size_t pi = 0; pi < s.pieces.size(); ++pi) {
+            const auto& pc = s.pieces[pi];
+            if (!pc.alive) continue;
+            for (int e = 0; e < pc.n; ++e)
+                if (pc.idx[e] == a && pc.idx[(e + 1) % pc.n] == b) {
+                    at = e;
+                    return static_cast<int>(pi);
+                }
+        }
+        return -1;
+    };
+    for (size_t d = 0; d + 1 < s.diagonals.size(); d += 2) {
+        int a = s.diagonals[d], b = s.diagonals[d + 1];
+        int ea = 0, eb = 0;
+        int pi = findEdge(a, b, ea), qi = findEdge(b, a, eb);
+        if (pi < 0 || qi < 0 || pi == qi) continue;
+        auto& pp = s.pieces[static_cast<size_t>(pi)];
+        auto& qq = s.pieces[static_cast<size_t>(qi)];
+        int total = pp.n + qq.n - 2;
+        if (total > b2_maxPolygonVertices) continue;
+        int merged[2 * b2_maxPolygonVertices];
+        int w = 0;
+        for (int i = 0; i < pp.n; ++i) merged[w++] = pp.idx[(ea + 1 + i) % pp.n];  // b ... a
+        for (int i = 2; i < qq.n; ++i) merged[w++] = qq.idx[(eb + i) % qq.n];      // after a, before b
+        // Only the corners at a and b change.
+        int atA = pp.n - 1, atB = 0;
+        auto corner = [&](int i) {
+            return Turn(P(merged[(i + w - 1) % w]), P(merged[i]), P(merged[(i + 1) % w]));
+        };
+        if (corner(atA) < -kStraight || corner(atB) < -kStraight) continue;
+        pp.n = w;
+        for (int i = 0; i < w; ++i) pp.idx[i] = merged[i];
+        qq.alive = false;
+    }
+    for (const auto& pc : s.pieces) {
+        if (!pc.alive) continue;
+        for (int i = 0; i < pc.n; ++i) outPoints.push_back(P(pc.idx[i]));
+        outCounts.push_back(pc.n);
+    }
+}
+
+// ---- queries ----
+
+bool ColliderShape::TestPoint(Vector2 p) const {
+    for (int i = 0; i < pieceCount(); ++i)
+        if (piece(i).TestPoint(Identity(), B(p))) return true;
+    return false;
+}
+
+bool ColliderShape::RayCast(Vector2 p1, Vector2 p2, float& fraction, Vector2& normal) const {
+    b2RayCastInput in;
+    in.p1 = B(p1);
+    in.p2 = B(p2);
+    in.maxFraction = 1;
+    bool hit = false;
+    for (int i = 0; i < pieceCount(); ++i) {
+        b2RayCastOutput out;
+        if (piece(i).RayCast(&out, in, Identity(), 0) && (!hit || out.fraction < fraction)) {
+            hit = true;
+            fraction = out.fraction;
+            normal = V(out.normal);
+            in.maxFraction = out.fraction;
+        }
+    }
+    return hit;
+}
+
+Vector2 ColliderShape::ClosestPoint(Vector2 p) const {
+    if (TestPoint(p)) return p;
+    b2Vec2 bp = B(p);
+    Vector2 best = p;
+    float bestDist = std::numeric_limits<float>::max();
+    for (int i = 0; i < pieceCount(); ++i) {
+        b2DistanceInput in;
+        in.proxyA.Set(&piece(i), 0);
+        in.proxyB.Set(&bp, 1, 0);
+        in.transformA = Identity();
+        in.transformB = Identity();
+        in.useRadii = true;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        if (out.distance < bestDist) {
+            bestDist = out.distance;
+            best = V(out.pointA);
+        }
+    }
+    return best;
+}
+
+bool ColliderShape::Overlaps(const ColliderShape& o) const {
+    for (int i = 0; i < pieceCount(); ++i) {
+        const b2Shape& a = piece(i);
+        if (pieceCount() > 1 && !b2TestOverlap(PieceBox(a), o.aabb)) continue;
+        for (int j = 0; j < o.pieceCount(); ++j) {
+            const b2Shape& b = o.piece(j);
+            if (o.pieceCount() > 1 && !b2TestOverlap(aabb, PieceBox(b))) continue;
+            if (PiecesTouch(a, b)) return true;
+        }
+    }
+    return false;
+}
+
+void ColliderShape::Contact(const ColliderShape& o, Vector2& point, Vector2& normal) const {
+    for (int i = 0; i < pieceCount(); ++i) {
+        for (int j = 0; j < o.pieceCount(); ++j) {
+            const b2Shape& a = piece(i);
+            const b2Shape& b = o.piece(j);
+            if (!PiecesTouch(a, b)) continue;
+            b2Manifold m;
+            m.pointCount = 0;
+            bool flip = false;
+            if (kind == Kind::Circle && o.kind == Kind::Circle) {
+                b2CollideCircles(&m, &circle, Identity(), &o.circle, Identity());
+            } else if (kind == Kind::Circle) {
+                b2CollidePolygonAndCircle(&m, &o.polys[static_cast<size_t>(j)], Identity(), &circle, Identity());
+                flip = true;
+            } else if (o.kind == Kind::Circle) {
+                b2CollidePolygonAndCircle(&m, &polys[static_cast<size_t>(i)], Identity(), &o.circle, Identity());
+            } else {
+                b2CollidePolygons(&m, &polys[static_cast<size_t>(i)], Identity(), &o.polys[static_cast<size_t>(j)],
+                                  Identity());
+            }
+            if (m.pointCount > 0) {
+                b2WorldManifold wm;
+                const b2Shape& first = flip ? b : a;
+                const b2Shape& second = flip ? a : b;
+                wm.Initialize(&m, Identity(), first.m_radius, Identity(), second.m_radius);
+                b2Vec2 sum = wm.points[0];
+                if (m.pointCount > 1) sum += wm.points[1];
+                point = V(sum) / static_cast<float>(m.pointCount);
+                normal = flip ? -V(wm.normal) : V(wm.normal);
+                return;
+            }
+            // Touching within tolerance without a manifold: use the closest points.
+            b2DistanceInput in;
+            in.proxyA.Set(&a, 0);
+            in.proxyB.Set(&b, 0);
+            in.transformA = Identity();
+            in.transformB = Identity();
+            in.useRadii = true;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput out;
+            b2Distance(&out, &cache, &in);
+            point = (V(out.pointA) + V(out.pointB)) * 0.5f;
+            normal = (V(out.pointB) - V(out.pointA)).normalized();
+            if (normal == Vector2{}) {
+                Vector2 ca = V(aabb.GetCenter()), cb = V(o.aabb.GetCenter());
+                normal = (cb - ca).normalized();
+                if (normal == Vector2{}) normal = {0, 1};
+            }
+            return;
+        }
+    }
+    point = (V(aabb.GetCenter()) + V(o.aabb.GetCenter())) * 0.5f;
+    normal = {0, 1};
+}
+
+}  // namespace engine

@@ -1,0 +1,573 @@
+#include "platform/physics/Physics2D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "platform/render/Camera.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/present/EventSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Resources.h"
+
+namespace engine {
+
+// ---- layer matrix ----
+
+namespace {
+struct Matrix {
+    bool loaded = false;
+    std::array<uint32_t, 32> meets{};
+};
+
+void Unload();
+
+Matrix& M() {
+    static Matrix m;
+    static const bool hooked = (Resources::AddUnloadHook(&Unload), true);
+    (void)hooked;
+    if (!m.loaded) {
+        m.loaded = true;
+        m.meets.fill(~0u);
+        if (!Resources::Exists("Settings/Physics2D")) return m;
+        const nlohmann::json* j = Resources::LoadJson("Settings/Physics2D");
+        if (!j) return m;  // malformed: logged by the loader; everything meets
+        try {
+            std::array<uint32_t, 32> only{};
+            uint32_t listed = 0;
+            const nlohmann::json& rows = j->at("collisions");
+            for (auto it = rows.begin(); it != rows.end(); ++it) {
+                int l = LayerMask::NameToLayer(it.key());
+                if (l < 0) {
+                    Debug::LogError("Settings/Physics2D: unknown layer '" + it.key() + "'");
+                    continue;
+                }
+                uint32_t row = 0;
+                for (const auto& name : it.value()) {
+                    int o = LayerMask::NameToLayer(name.get<std::string>());
+                    if (o < 0)
+                        Debug::LogError("Settings/Physics2D: unknown layer '" + name.get<std::string>() + "'");
+                    else
+                        row |= 1u << o;
+                }
+                only[static_cast<size_t>(l)] = row;
+                listed |= 1u << l;
+            }
+            for (int a = 0; a < 32; ++a)
+                for (int b = 0; b < 32; ++b) {
+                    bool okA = !(listed >> a & 1u) || (only[static_cast<size_t>(a)] >> b & 1u);
+                    bool okB = !(listed >> b & 1u) || (only[static_cast<size_t>(b)] >> a & 1u);
+                    if (!(okA && okB)) m.meets[static_cast<size_t>(a)] &= ~(1u << b);
+                }
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Settings/Physics2D: ") + e.what());
+            m.meets.fill(~0u);
+        }
+    }
+    return m;
+}
+
+void Unload() { M().loaded = false; }
+
+bool ValidLayer(int l) { return l >= 0 && l < 32; }
+uint32_t LayerBit(int l) { return ValidLayer(l) ? 1u << l : 0u; }
+bool Meet(int a, int b) {
+    return ValidLayer(a) && ValidLayer(b) && (M().meets[static_cast<size_t>(a)] >> b & 1u);
+}
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+int32_t SlotOf(const b2DynamicTree& t, int32_t proxy) {
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(t.GetUserData(proxy)));
+}
+}  // namespace
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !Meet(a, b); }
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        Debug::LogError("Physics2D.IgnoreLayerCollision: layers must be 0..31");
+        return;
+    }
+    Matrix& m = M();
+    auto set = [&](int x, int y) {
+        if (ignore)
+            m.meets[static_cast<size_t>(x)] &= ~(1u << y);
+        else
+            m.meets[static_cast<size_t>(x)] |= 1u << y;
+    };
+    set(a, b);
+    set(b, a);
+}
+
+void Physics2D::ReloadSettings() { Unload(); }
+
+// ---- installation ----
+
+Physics2D& Physics2D::Install(Runtime& rt) {
+    if (Physics2D* p = rt.FindSystem<Physics2D>()) return *p;
+    // World presses hit colliders from now on; a runtime without physics keeps the sprite test.
+    EventSystem::SetWorldHitTest([](Camera& cam, Vector2 p) -> GameObject* {
+        if (!Current()) return EventSystem::SpriteBoundsHitTest(cam, p);
+        return PickObject(p, cam.cullingMask() & kDefaultRaycastLayers);
+    });
+    return *rt.AddOwnedSystem(std::make_unique<Physics2D>());
+}
+
+Physics2D* Physics2D::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->FindSystem<Physics2D>() : nullptr;
+}
+
+Physics2D::~Physics2D() {
+    for (Entry& e : entries_)
+        if (e.c) {
+            e.c->physics_ = nullptr;
+            e.c->slot_ = -1;
+        }
+}
+
+void Physics2D::Register(Collider2D* c) {
+    if (c->physics_ == this) return;
+    if (c->physics_) c->physics_->Unregister(c);
+    int32_t slot;
+    if (!freeSlots_.empty()) {
+        // Lowest free slot first: pair order (and so notice order) follows creation order.
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<int32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    entries_[static_cast<size_t>(slot)] = Entry{c, b2_nullNode};
+    c->physics_ = this;
+    c->slot_ = slot;
+    c->serial_ = nextSerial_++;
+    Place(slot);
+}
+
+void Physics2D::Unregister(Collider2D* c) {
+    if (c->physics_ != this) return;
+    int32_t slot = c->slot_;
+    // Delivered now, while the collider still exists, even from inside another notice's
+    // handler. A handler here may switch off more colliders: each call works on its own
+    // stretch of the stack.
+    size_t from = exitStack_.size();
+    for (const Pair& p : pairs_)
+        if (p.a == slot || p.b == slot) exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
+    size_t to = exitStack_.size();
+    Forget(c);
+    for (size_t i = from; i < to; ++i) {
+        Notice n = exitStack_[i];
+        if (n.sides & 1) DeliverSide(n, n.a, n.serialA, n.b, n.serialB, -1.f);
+        if (n.sides & 2) DeliverSide(n, n.b, n.serialB, n.a, n.serialA, 1.f);
+    }
+    exitStack_.resize(from);
+}
+
+void Physics2D::Forget(Collider2D* c) {
+    if (c->physics_ != this) return;
+    int32_t slot = c->slot_;
+    std::erase_if(pairs_, [slot](const Pair& p) { return p.a == slot || p.b == slot; });
+    std::erase_if(cands_, [slot](const Cand& p) { return p.a == slot || p.b == slot; });
+    Entry& e = entries_[static_cast<size_t>(slot)];
+    if (e.proxy != b2_nullNode) tree_.DestroyProxy(e.proxy);
+    e = Entry{};
+    freeSlots_.push_back(slot);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    c->physics_ = nullptr;
+    c->slot_ = -1;
+}
+
+// ---- placing ----
+
+void Physics2D::Place(int32_t slot) {
+    Entry& e = entries_[static_cast<size_t>(slot)];
+    const ColliderShape& s = e.c->Refresh();
+    e.go = e.c->gameObject();
+    e.layer = e.go->layer();
+    e.trigger = e.c->isTrigger;
+    if (s.empty()) {
+        if (e.proxy != b2_nullNode) tree_.DestroyProxy(e.proxy);
+        e.proxy = b2_nullNode;
+    } else if (e.proxy == b2_nullNode) {
+        e.proxy = tree_.CreateProxy(s.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        moved_.push_back(slot);
+    } else if (tree_.MoveProxy(e.proxy, s.aabb, b2Vec2_zero)) {
+        moved_.push_back(slot);  // left its fattened box: look for new neighbours
+    }
+}
+
+void Physics2D::SyncAll() {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].c) Place(static_cast<int32_t>(i));
+    Runtime* rt = Runtime::Current();
+    syncFrame_ = rt ? rt->time().frameCount : 0;
+    syncStep_ = steps_;
+}
+
+void Physics2D::SyncIfStale() {
+    Runtime* rt = Runtime::Current();
+    int frame = rt ? rt->time().frameCount : 0;
+    if (frame != syncFrame_ || steps_ != syncStep_) SyncAll();
+}
+
+void Physics2D::SyncTransforms() {
+    if (Physics2D* p = Current()) p->SyncAll();
+}
+
+// ---- the step ----
+
+// Broad phase as Box2D's: candidate pairs are those whose fattened boxes overlap; only proxies
+// that left their fattened box look for new ones, so a step costs little for slow movers.
+struct CandidateFinder {
+    Physics2D* ph;
+    int32_t self;
+    bool QueryCallback(int32_t proxy) {
+        int32_t other = SlotOf(ph->tree_, proxy);
+        if (other != self) ph->newCands_.push_back({std::min(self, other), std::max(self, other)});
+        return true;
+    }
+};
+
+void Physics2D::FindPairs() {
+    newCands_.clear();
+    for (int32_t m : moved_) {
+        const Entry& e = entries_[static_cast<size_t>(m)];
+        if (!e.c || e.proxy == b2_nullNode) continue;
+        CandidateFinder f{this, m};
+        tree_.Query(&f, tree_.GetFatAABB(e.proxy));
+    }
+    moved_.clear();
+    auto less = [](const Cand& x, const Cand& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
+    auto same = [](const Cand& x, const Cand& y) { return x.a == y.a && x.b == y.b; };
+    std::sort(newCands_.begin(), newCands_.end(), less);
+    newCands_.erase(std::unique(newCands_.begin(), newCands_.end(), same), newCands_.end());
+
+    // Keep old candidates whose fattened boxes still overlap; add the new ones; stay sorted.
+    merged_.clear();
+    auto stillNear = [&](const Cand& c) {
+        int32_t pa = entries_[static_cast<size_t>(c.a)].proxy, pb = entries_[static_cast<size_t>(c.b)].proxy;
+        return pa != b2_nullNode && pb != b2_nullNode && b2TestOverlap(tree_.GetFatAABB(pa), tree_.GetFatAABB(pb));
+    };
+    size_t i = 0, j = 0;
+    while (i < cands_.size() || j < newCands_.size()) {
+        if (j == newCands_.size() || (i < cands_.size() && less(cands_[i], newCands_[j]))) {
+            if (stillNear(cands_[i])) merged_.push_back(cands_[i]);
+            ++i;
+        } else {
+            if (i < cands_.size() && same(cands_[i], newCands_[j])) ++i;
+            merged_.push_back(newCands_[j++]);
+        }
+    }
+    cands_.swap(merged_);
+
+    found_.clear();
+    const Matrix& matrix = M();
+    for (const Cand& cd : cands_) {
+        const Entry& ea = entries_[static_cast<size_t>(cd.a)];
+        const Entry& eb = entries_[static_cast<size_t>(cd.b)];
+        if (ea.go == eb.go || !ValidLayer(ea.layer) || !ValidLayer(eb.layer) ||
+            !(matrix.meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u))
+            continue;
+        const ColliderShape& sa = *ea.c->shape_;
+        const ColliderShape& sb = *eb.c->shape_;
+        if (!b2TestOverlap(sa.aabb, sb.aabb) || !sa.Overlaps(sb)) continue;
+        Pair p{cd.a, cd.b, Kind::Trigger, {}, {}};
+        if (!ea.trigger && !eb.trigger) {
+            p.kind = Kind::Collision;
+            sa.Contact(sb, p.point, p.normal);
+        }
+        found_.push_back(p);  // in candidate order, so sorted
+    }
+}
+
+void Physics2D::OnFixedStep() {
+    ++steps_;
+    SyncAll();
+    FindPairs();
+    auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
+    // Exits first, so a handler filing contacts by key sees a move from one area to another in order.
+    for (size_t i = 0, j = 0; i < pairs_.size();) {
+        if (j == found_.size() || less(pairs_[i], found_[j])) {
+            Queue(Note::Exit, pairs_[i++], 3);
+        } else if (less(found_[j], pairs_[i])) {
+            ++j;
+        } else {
+            if (pairs_[i].kind != found_[j].kind) Queue(Note::Exit, pairs_[i], 3);
+            ++i;
+            ++j;
+        }
+    }
+    for (size_t i = 0, j = 0; j < found_.size();) {
+        if (i == pairs_.size() || less(found_[j], pairs_[i])) {
+            Queue(Note::Enter, found_[j++], 3);
+        } else if (less(pairs_[i], found_[j])) {
+            ++i;
+        } else {
+            Queue(pairs_[i].kind == found_[j].kind ? Note::Stay : Note::Enter, found_[j], 3);
+            ++i;
+            ++j;
+        }
+    }
+    pairs_.swap(found_);
+    Deliver();
+}
+
+Physics2D::Notice Physics2D::MakeNotice(Note note, const Pair& p, uint8_t sides) const {
+    Collider2D* a = entries_[static_cast<size_t>(p.a)].c;
+    Collider2D* b = entries_[static_cast<size_t>(p.b)].c;
+    return Notice{note, p.kind, sides, Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial_, b->serial_, p.point, p.normal};
+}
+
+void Physics2D::Queue(Note note, const Pair& p, uint8_t sides) { notices_.push_back(MakeNotice(note, p, sides)); }
+
+void Physics2D::Deliver() {
+    for (const Notice& n : notices_) {
+        if (n.sides & 1) DeliverSide(n, n.a, n.serialA, n.b, n.serialB, -1.f);
+        if (n.sides & 2) DeliverSide(n, n.b, n.serialB, n.a, n.serialA, 1.f);
+    }
+    notices_.clear();
+}
+
+void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef, uint32_t serial,
+                            const Ref<Collider2D>& otherRef, uint32_t otherSerial, float normalSign) {
+    Collider2D* receiver = receiverRef.get();
+    if (!receiver || !otherRef) return;
+    GameObject* go = receiver->gameObject();
+    Ref<GameObject> goRef(go);
+    for (size_t k = 0; goRef && k < go->components().size(); ++k) {
+        // A receiver switched off (or gone) meanwhile gets nothing further.
+        if (!receiverRef || receiver->physics_ != this || receiver->serial_ != serial || go->IsDestroyPending())
+            return;
+        Collider2D* other = otherRef.get();
+        if (!other) return;
+        // Enter and stay only between colliders still in play (an exit may already have gone).
+        if (n.note != Note::Exit && (other->physics_ != this || other->serial_ != otherSerial)) return;
+        Component* comp = go->components()[k];
+        if (!comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
+        if (n.kind == Kind::Trigger) {
+            switch (n.note) {
+                case Note::Enter:
+                    Runtime::SafeCall(comp, "OnTriggerEnter2D", [comp, other] { comp->OnTriggerEnter2D(other); });
+                    break;
+                case Note::Stay:
+                    Runtime::SafeCall(comp, "OnTriggerStay2D", [comp, other] { comp->OnTriggerStay2D(other); });
+                    break;
+                case Note::Exit:
+                    Runtime::SafeCall(comp, "OnTriggerExit2D", [comp, other] { comp->OnTriggerExit2D(other); });
+                    break;
+            }
+        } else {
+            Collision2D c{other, receiver, other->gameObject(), n.point, n.normal * normalSign};
+            const Collision2D* cp = &c;
+            switch (n.note) {
+                case Note::Enter:
+                    Runtime::SafeCall(comp, "OnCollisionEnter2D", [comp, cp] { comp->OnCollisionEnter2D(*cp); });
+                    break;
+                case Note::Stay:
+                    Runtime::SafeCall(comp, "OnCollisionStay2D", [comp, cp] { comp->OnCollisionStay2D(*cp); });
+                    break;
+                case Note::Exit:
+                    Runtime::SafeCall(comp, "OnCollisionExit2D", [comp, cp] { comp->OnCollisionExit2D(*cp); });
+                    break;
+            }
+        }
+    }
+}
+
+// ---- queries ----
+
+bool Physics2D::Accepts(const Collider2D* c, uint32_t mask) const {
+    return (LayerBit(c->layer()) & mask) != 0 && (queriesHitTriggers || !c->isTrigger);
+}
+
+bool Physics2D::Better(const Collider2D* c, float f, const Collider2D* best, float bestF) {
+    if (!best || f < bestF) return true;
+    if (f > bestF) return false;
+    if (c->shape_->z != best->shape_->z) return c->shape_->z < best->shape_->z;
+    return c->serial_ > best->serial_;
+}
+
+struct RayCaster {
+    Physics2D* ph;
+    uint32_t mask;
+    Vector2 origin, end, dir;
+    float length;
+    Collider2D* best = nullptr;
+    float bestF = 1;
+    Vector2 bestN;
+
+    // Casts only the stretch of the ray inside the shape's box (with a margin): Box2D's circle
+    // test loses all precision on very long segments.
+    bool ClippedCast(const ColliderShape& s, float& fraction, Vector2& normal) const {
+        float t0 = 0, t1 = length;
+        float lo[2] = {s.aabb.lowerBound.x, s.aabb.lowerBound.y}, hi[2] = {s.aabb.upperBound.x, s.aabb.upperBound.y};
+        float o[2] = {origin.x, origin.y}, d[2] = {dir.x, dir.y};
+        for (int k = 0; k < 2; ++k) {
+            float margin = 1e-3f + 1e-4f * (hi[k] - lo[k]);
+            float a = lo[k] - margin, b = hi[k] + margin;
+            if (std::fabs(d[k]) < 1e-12f) {
+                if (o[k] < a || o[k] > b) return false;
+                continue;
+            }
+            float ta = (a - o[k]) / d[k], tb = (b - o[k]) / d[k];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return false;
+        }
+        float f;
+        if (!s.RayCast(origin + dir * t0, origin + dir * t1, f, normal)) return false;
+        fraction = (t0 + f * (t1 - t0)) / length;
+        return true;
+    }
+
+    float RayCastCallback(const b2RayCastInput& in, int32_t proxy) {
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
+        if (!ph->Accepts(c, mask)) return in.maxFraction;
+        const ColliderShape& s = *c->shape_;
+        float f = 0;
+        Vector2 n;
+        if (s.TestPoint(origin)) {
+            n = -dir;
+        } else if (!ClippedCast(s, f, n)) {
+            return in.maxFraction;
+        }
+        if (Physics2D::Better(c, f, best, bestF)) {
+            best = c;
+            bestF = f;
+            bestN = n;
+        }
+        // Keep visiting colliders at the same distance for the tie rule (0 would stop the walk).
+        return std::max(bestF, std::numeric_limits<float>::min());
+    }
+};
+
+struct PointFinder {
+    Physics2D* ph;
+    uint32_t mask;
+    Vector2 point;
+    const ColliderShape* probe;  // null: a point test
+    Collider2D* best = nullptr;
+
+    bool QueryCallback(int32_t proxy) {
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
+        if (!ph->Accepts(c, mask)) return true;
+        const ColliderShape& s = *c->shape_;
+        bool hit = probe ? s.Overlaps(*probe) : s.TestPoint(point);
+        if (hit && Physics2D::Better(c, 0, best, 0)) best = c;
+        return true;
+    }
+};
+
+RaycastHit2D Physics2D::DoRaycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {
+    RaycastHit2D hit;
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hit;
+    float len = direction.magnitude();
+    Vector2 dir = len >= 1e-6f ? direction / len : Vector2{};
+    distance = std::min(distance, kMaxRayDistance);
+    if (len < 1e-6f || distance <= 0) {
+        if (Collider2D* c = DoOverlap(origin, 0, mask)) {
+            hit.collider = c;
+            hit.point = origin;
+            hit.normal = -dir;
+        }
+        return hit;
+    }
+    SyncIfStale();
+    RayCaster rc{this, mask, origin, origin + dir * distance, dir, distance, nullptr, 1.f, {}};
+    b2RayCastInput in;
+    in.p1 = {rc.origin.x, rc.origin.y};
+    in.p2 = {rc.end.x, rc.end.y};
+    in.maxFraction = 1;
+    tree_.RayCast(&rc, in);
+    if (!rc.best) return hit;
+    hit.collider = rc.best;
+    hit.fraction = rc.bestF;
+    hit.distance = rc.bestF * distance;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = rc.bestN;
+    return hit;
+}
+
+Collider2D* Physics2D::DoOverlap(Vector2 centre, float radius, uint32_t mask) {
+    if (!Finite(centre) || std::isnan(radius)) return nullptr;
+    SyncIfStale();
+    static ColliderShape probe;  // main thread only
+    bool circle = radius > 0;
+    if (circle) {
+        probe.SetCircle(centre, radius);
+        probe.Finish(0);
+        if (probe.empty()) return nullptr;  // infinite radius
+    }
+    PointFinder pf{this, mask, centre, circle ? &probe : nullptr};
+    b2AABB box;
+    float r = circle ? radius : 0.f;
+    box.lowerBound = {centre.x - r, centre.y - r};
+    box.upperBound = {centre.x + r, centre.y + r};
+    tree_.Query(&pf, box);
+    return pf.best;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
+    Physics2D* p = Current();
+    return p ? p->DoRaycast(origin, direction, distance, layerMask) : RaycastHit2D{};
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
+    Physics2D* p = Current();
+    return p ? p->DoOverlap(point, 0, layerMask) : nullptr;
+}
+
+Collider2D* Physics2D::OverlapCircle(Vector2 centre, float radius, uint32_t layerMask) {
+    Physics2D* p = Current();
+    return p ? p->DoOverlap(centre, radius, layerMask) : nullptr;
+}
+
+// Drawn order first (sorting layer, then order, of a renderer on the object), as the
+// player sees it; then nearest z, then the collider switched on last.
+struct Picker {
+    Physics2D* ph;
+    uint32_t mask;
+    Vector2 point;
+    Collider2D* best = nullptr;
+    int bestRank = 0, bestOrder = 0;
+    static void Sorting(const Collider2D* c, int& rank, int& order) {
+        rank = order = std::numeric_limits<int>::min();
+        if (const Renderer* r = c->gameObject()->GetComponent<Renderer>(); r && r->isActiveAndEnabled()) {
+            rank = r->sortingLayerRank();
+            order = r->sortingOrder();
+        }
+    }
+    bool QueryCallback(int32_t proxy) {
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
+        if (!ph->Accepts(c, mask) || !c->shape_->TestPoint(point)) return true;
+        int rank, order;
+        Sorting(c, rank, order);
+        bool better = !best || rank > bestRank || (rank == bestRank && order > bestOrder) ||
+                      (rank == bestRank && order == bestOrder && Physics2D::Better(c, 0, best, 0));
+        if (better) {
+            best = c;
+            bestRank = rank;
+            bestOrder = order;
+        }
+        return true;
+    }
+};
+
+GameObject* Physics2D::PickObject(Vector2 worldPoint, uint32_t layerMask) {
+    Physics2D* p = Current();
+    if (!p || !Finite(worldPoint)) return nullptr;
+    p->SyncIfStale();
+    Picker picker{p, layerMask, worldPoint};
+    b2AABB box;
+    box.lowerBound = box.upperBound = {worldPoint.x, worldPoint.y};
+    p->tree_.Query(&picker, box);
+    return picker.best ? picker.best->gameObject() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+/// Overlaps, contacts and queries of the 2D colliders; no dynamics (the game moves everything by
+/// transform). One Physics2D per runtime, owned by it: installed by the first collider that is
+/// switched on, or by Install. Main thread only.
+///
+/// Each physics step (after FixedUpdate) it places every collider where its transform is now,
+/// finds the overlapping pairs whose layers meet (Box2D's dynamic tree, then exact shape tests),
+/// compares them with the last step and queues notices: for a pair with at least one trigger,
+/// OnTriggerEnter2D / OnTriggerStay2D (every step) / OnTriggerExit2D; for two solid colliders,
+/// OnCollisionEnter2D / Stay / Exit. Two colliders of one object never meet. A pair whose kind
+/// changes (a trigger flag flipped) exits as the old kind and enters as the new one. Notices go,
+/// after the whole pass, to every active and enabled component of both objects; handlers may
+/// move, switch, add or destroy anything. A receiver switched off, deactivated or destroyed in
+/// the meantime gets nothing further. Switching a collider off sends the exits of its pairs at
+/// once, to the other side only; switching one on reports its overlaps at the next step.
+///
+/// Layers meet per the matrix in resources/Settings/Physics2D.json:
+///   {"collisions": {"Player": ["EnemyBody"], ...}}
+/// A listed layer meets exactly the layers of its list (a pair meets when neither side's list
+/// excludes the other); unlisted layers meet everything.
+///
+/// Queries (Raycast, OverlapPoint, OverlapCircle, PickObject) see colliders as placed at the last
+/// step, or at the first query of a frame when that came later (SyncTransforms forces it). They
+/// hit triggers while `queriesHitTriggers` is true.
+///
+/// Sections: types; installation; queries; layer matrix; the step.
+#pragma once
+#include <box2d/b2_dynamic_tree.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+
+namespace engine {
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vector2 point;
+    /// Outward normal of the surface hit; -direction for a ray starting inside, zero for a
+    /// ray without direction.
+    Vector2 normal;
+    float distance = 0;
+    /// Share of the ray's length at the hit (0 when it starts inside).
+    float fraction = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D final : public System {
+public:
+    // ---- installation ----
+    /// The physics of `rt`, installed (owned by the runtime) when missing. Installing also
+    /// makes pointer presses on world objects hit colliders (EventSystem's world hit test, with
+    /// the camera's culling mask), in place of sprite bounds.
+    static Physics2D& Install(Runtime& rt);
+    /// The current runtime's physics, or nullptr when none was installed.
+    static Physics2D* Current();
+
+    Physics2D() = default;
+    ~Physics2D() override;
+
+    // ---- queries ----
+    /// Whether queries hit trigger colliders.
+    static inline bool queriesHitTriggers = true;
+    /// Every layer but "Ignore Raycast" (layer 2).
+    static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    /// Rays longer than this are cut to it (an infinite ray is this long).
+    static constexpr float kMaxRayDistance = 1e6f;
+
+    /// The first collider on the ray from `origin` along `direction` (normalised here) within
+    /// `distance`. A ray starting inside a collider hits it at the origin with distance 0. A ray
+    /// without direction or length tests the origin point alone. Ties go to the collider nearest
+    /// the camera (lowest world z), then the one switched on last. Non-finite input: no hit.
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
+                                float distance = std::numeric_limits<float>::infinity(),
+                                uint32_t layerMask = kDefaultRaycastLayers);
+    /// A collider containing `point` (ties as for Raycast), or nullptr.
+    static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers);
+    /// A collider touching the circle (ties as for Raycast), or nullptr. Radius 0 or less tests
+    /// the centre point.
+    static Collider2D* OverlapCircle(Vector2 centre, float radius, uint32_t layerMask = kDefaultRaycastLayers);
+    /// The object of the topmost collider under a world point, for pointer presses on world
+    /// objects: highest sorting layer and order of a renderer on the collider's object first
+    /// (objects without one below), then lowest z, then the one switched on last. nullptr when none.
+    static GameObject* PickObject(Vector2 worldPoint, uint32_t layerMask = kDefaultRaycastLayers);
+    /// Places every collider where its transform is now.
+    static void SyncTransforms();
+
+    // ---- layer matrix ----
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    /// Rereads resources/Settings/Physics2D.json (also done after the resource root changes).
+    static void ReloadSettings();
+
+    // ---- the step ----
+    int order() const override { return 100; }
+    void OnFixedStep() override;
+
+    /// Number of overlapping pairs found at the last step (for diagnostics and tests).
+    size_t pairCount() const { return pairs_.size(); }
+
+    // Collider2D's hooks.
+    void Register(Collider2D* c);
+    /// Sends exits to the other side of every pair of `c` and removes it.
+    void Unregister(Collider2D* c);
+    /// Removes `c` without notices (its memory is going away).
+    void Forget(Collider2D* c);
+
+private:
+    enum class Kind : uint8_t { Trigger, Collision };
+    enum class Note : uint8_t { Enter, Stay, Exit };
+    struct Entry {
+        Collider2D* c = nullptr;
+        int32_t proxy = b2_nullNode;
+        // As of the last placing (every step): the pair tests read these often.
+        GameObject* go = nullptr;
+        int layer = 0;
+        bool trigger = false;
+    };
+    struct Pair {
+        int32_t a, b;  // slots, a < b
+        Kind kind;
+        Vector2 point, normal;  // solid pairs: contact, normal from a toward b
+    };
+    struct Cand {
+        int32_t a, b;  // slots, a < b
+    };
+    struct Notice {
+        Note note;
+        Kind kind;
+        uint8_t sides;  // 1: to a's object, 2: to b's object
+        Ref<Collider2D> a, b;
+        uint32_t serialA, serialB;
+        Vector2 point, normal;
+    };
+    friend struct CandidateFinder;
+    friend struct RayCaster;
+    friend struct PointFinder;
+    friend struct Picker;
+
+    void SyncAll();
+    void SyncIfStale();
+    void Place(int32_t slot);
+    void FindPairs();
+    Notice MakeNotice(Note note, const Pair& p, uint8_t sides) const;
+    void Queue(Note note, const Pair& p, uint8_t sides);
+    void Deliver();
+    void DeliverSide(const Notice& n, const Ref<Collider2D>& receiver, uint32_t serial,
+                     const Ref<Collider2D>& other, uint32_t otherSerial, float normalSign);
+    bool Accepts(const Collider2D* c, uint32_t mask) const;
+    static bool Better(const Collider2D* c, float fraction, const Collider2D* best, float bestFraction);
+
+    RaycastHit2D DoRaycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
+    Collider2D* DoOverlap(Vector2 centre, float radius, uint32_t mask);
+
+    b2DynamicTree tree_;
+    std::vector<Entry> entries_;
+    std::vector<int32_t> freeSlots_;
+    std::vector<Pair> pairs_, found_;
+    std::vector<Cand> cands_, newCands_, merged_;
+    std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
+    std::vector<Notice> notices_;    // of the last step, delivered after it
+    std::vector<Notice> exitStack_;  // exits of colliders being switched off
+    uint32_t nextSerial_ = 1;
+    uint64_t steps_ = 0;
+    int syncFrame_ = -1;
+    uint64_t syncStep_ = ~0ull;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+/// The presentation system of a runtime: input and pointer routing at the input phase, the
+/// UI layout pass after the late phase, and the frame's drawing at the draw phase (cameras by
+/// depth: clear, sprites by sorting layer and order then z, their canvases; overlay canvases
+/// last). Installed on the current runtime on first use (a camera, canvas, renderer or input).
+#pragma once
+#include <memory>
+
+#include "platform/render/DrawList.h"
+#include "platform/present/EventSystem.h"
+#include "platform/core/Runtime.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+
+class Presentation : public System {
+public:
+    /// The current runtime's (installed when missing); nullptr outside a runtime.
+    static Presentation* Ensure();
+
+    int order() const override { return 1000; }
+    void OnInput() override;
+    void OnLateFrame() override;
+    void OnDraw() override;
+    void OnObjectDestroyed(GameObject* go) override;
+
+    EventSystem& events() { return events_; }
+    /// Places canvases and runs layout groups and fitters.
+    void UpdateLayout();
+    /// The frame's drawing at `w` x `h` pixels.
+    void BuildDrawList(DrawList& out, int w, int h);
+
+    /// Canvases drawn on their own (root canvases, nested ones with override sorting) in
+    /// drawing order, bottom first.
+    static void CanvasDrawOrder(std::vector<Canvas*>& out);
+    /// The active objects a canvas draws, in drawing order (nested override canvases left out).
+    static void CanvasElements(Canvas* canvas, std::vector<GameObject*>& out);
+
+    ~Presentation() override;
+
+private:
+    void DrawCamera(DrawList& out, Camera* cam, int w, int h);
+    void DrawCanvas(DrawList& out, Canvas* canvas, int w, int h);
+    EventSystem events_;
+    DrawList frame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/present/Presentation.h"
+#include "platform/render/SortingLayer.h"
+
+namespace engine {
+namespace {
+std::vector<Renderer*>& Registry() {
+    static std::vector<Renderer*> r;
+    return r;
+}
+}  // namespace
+
+Renderer::~Renderer() {
+    if (registryIndex_ >= 0) OnDisable();
+}
+
+const std::vector<Renderer*>& Renderer::all() { return Registry(); }
+
+void Renderer::SetSortingLayerName(std::string name) {
+    sortingLayerRank_ = SortingLayer::Rank(name);
+    sortingLayerName_ = std::move(name);
+}
+
+void Renderer::SetSharedMaterial(MaterialPtr m) {
+    sharedMaterial_ = std::move(m);
+    ownsMaterial_ = false;
+}
+
+Material* Renderer::material() {
+    if (!ownsMaterial_) {
+        sharedMaterial_ = sharedMaterial_ ? sharedMaterial_->Instantiate() : std::make_shared<Material>("Default (Instance)");
+        ownsMaterial_ = true;
+    }
+    return sharedMaterial_.get();
+}
+
+MaterialEffect Renderer::effect() const {
+    MaterialEffect e;
+    e.Apply(sharedMaterial_.get());
+    if (!block_.isEmpty()) e.Apply(&block_.properties());
+    return e;
+}
+
+void Renderer::OnEnable() {
+    Presentation::Ensure();
+    if (registryIndex_ >= 0) return;
+    registryIndex_ = static_cast<int>(Registry().size());
+    Registry().push_back(this);
+}
+
+void Renderer::OnDisable() {
+    if (registryIndex_ < 0) return;
+    auto& r = Registry();
+    r[static_cast<size_t>(registryIndex_)] = r.back();
+    r[static_cast<size_t>(registryIndex_)]->registryIndex_ = registryIndex_;
+    r.pop_back();
+    registryIndex_ = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+/// Base of world renderers (sprites, sprite masks): visibility, sorting, material.
+/// Enabled renderers on active objects are listed for drawing and world hit tests.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialPropertyBlock.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    ~Renderer() override;
+
+    const std::string& sortingLayerName() const { return sortingLayerName_; }
+    void SetSortingLayerName(std::string name);
+    int sortingLayerRank() const { return sortingLayerRank_; }
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+    /// The shared material (null: the default one).
+    const MaterialPtr& sharedMaterial() const { return sharedMaterial_; }
+    void SetSharedMaterial(MaterialPtr m);
+    /// This renderer's own material: made from the shared one on first use, so changes touch
+    /// no other renderer.
+    Material* material();
+    void SetMaterial(MaterialPtr m) { SetSharedMaterial(std::move(m)); ownsMaterial_ = true; }
+    bool hasOwnMaterial() const { return ownsMaterial_; }
+
+    void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    const MaterialPropertyBlock& propertyBlock() const { return block_; }
+    /// The effect material and property block resolve to.
+    MaterialEffect effect() const;
+
+    /// World bounds (x, y) of what this renderer draws.
+    virtual Rect bounds() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Enabled renderers on active objects, in no particular order.
+    static const std::vector<Renderer*>& all();
+
+private:
+    std::string sortingLayerName_ = "Default";
+    int sortingLayerRank_ = 0;
+    int sortingOrder_ = 0;
+    MaterialPtr sharedMaterial_;
+    bool ownsMaterial_ = false;
+    MaterialPropertyBlock block_;
+    int registryIndex_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "platform/render/Sprite.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/render/ImageCodec.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace engine {
+
+struct SpriteLoader {
+    // Negative results are cached too: probing frames and missing art must stay cheap.
+    std::unordered_map<std::string, SpritePtr> cache;
+    bool hooked = false;
+
+    static SpriteLoader& Get() {
+        static SpriteLoader l;
+        if (!l.hooked) {
+            l.hooked = true;
+            Resources::AddUnloadHook(&Sprite::UnloadAll);
+        }
+        return l;
+    }
+
+    static std::string NameOf(const std::string& path) {
+        auto p = path.find_last_of('/');
+        return p == std::string::npos ? path : path.substr(p + 1);
+    }
+
+    static TexturePtr MakePlaceholder(const SpritePlaceholder& ph) {
+        int w = std::max(1, static_cast<int>(std::lround(ph.size.x)));
+        int h = std::max(1, static_cast<int>(std::lround(ph.size.y)));
+        auto t = std::make_shared<Texture2D>(w, h);
+        float cx = w / 2.f, cy = h / 2.f;
+        float radius = std::min(w, h) * 0.2f;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                bool in = true;
+                switch (ph.shape) {
+                case PlaceholderShape::Rect: break;
+                case PlaceholderShape::Circle: {
+                    float dx = (px - cx) / cx, dy = (py - cy) / cy;
+                    in = dx * dx + dy * dy <= 1;
+                    break;
+                }
+                case PlaceholderShape::Diamond:
+                    in = std::fabs(px - cx) / cx + std::fabs(py - cy) / cy <= 1;
+                    break;
+                case PlaceholderShape::RoundRect: {
+                    float qx = std::max(0.f, std::fabs(px - cx) - (cx - radius));
+                    float qy = std::max(0.f, std::fabs(py - cy) - (cy - radius));
+                    in = qx * qx + qy * qy <= radius * radius;
+                    break;
+                }
+                }
+                if (!in) continue;
+                // A darker rim keeps neighbouring placeholders of one colour apart.
+                bool rim = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+                if (ph.shape != PlaceholderShape::Rect) rim = false;
+                Color c = ph.color;
+                if (rim) c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a};
+                t->SetPixel(x, y, c);
+            }
+        return t;
+    }
+
+    static SpritePtr Read(const std::string& path, bool log) {
+        std::string png = Resources::FindFile(path, {".png"});
+        std::string meta = Resources::FindFile(path, {".json"});
+        const nlohmann::json* j = nullptr;
+        if (!meta.empty()) {
+            j = Resources::LoadJson(path);
+            if (j && !j->is_object()) j = nullptr;
+        }
+        bool placeholder = j && j->contains("placeholder");
+        if (png.empty() && !placeholder) {
+            if (log) Debug::LogWarning("Sprite: no sprite at '" + path + "'");
+            return nullptr;
+        }
+        auto s = std::make_shared<Sprite>();
+        s->path_ = path;
+        s->name_ = NameOf(path);
+        try {
+            if (!png.empty()) {
+                auto tex = ImageCodec::Decode(png);
+                if (!tex) return nullptr;
+                s->texture_ = tex;
+            } else {
+                SpritePlaceholder ph;
+                const auto& p = (*j)["placeholder"];
+                if (p.contains("size")) ph.size = p["size"].get<Vector2>();
+                if (p.contains("color")) ph.color = p["color"].get<Color>();
+                if (p.contains("label")) ph.label = p["label"].get<std::string>();
+                if (p.contains("shape")) {
+                    std::string sh = p["shape"].get<std::string>();
+                    ph.shape = sh == "circle"      ? PlaceholderShape::Circle
+                               : sh == "diamond"   ? PlaceholderShape::Diamond
+                               : sh == "roundrect" ? PlaceholderShape::RoundRect
+                                                   : PlaceholderShape::Rect;
+                }
+                s->texture_ = MakePlaceholder(ph);
+                s->placeholder_ = ph;
+            }
+            s->rect_ = {0, 0, static_cast<float>(s->texture_->width()), static_cast<float>(s->texture_->height())};
+            if (j) {
+                if (j->contains("rect")) s->rect_ = (*j)["rect"].get<Rect>();
+                if (j->contains("pivot")) s->pivot_ = (*j)["pivot"].get<Vector2>();
+                if (j->contains("pixelsPerUnit")) s->pixelsPerUnit_ = (*j)["pixelsPerUnit"].get<float>();
+                if (j->contains("border")) {
+                    const auto& b = (*j)["border"];
+                    if (b.is_array() && b.size() == 4)
+                        s->border_ = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+                }
+            }
+        } catch (const std::exception& e) {
+            Debug::LogError("Sprite: bad description of '" + path + "': " + e.what());
+            return nullptr;
+        }
+        if (s->pixelsPerUnit_ <= 0) s->pixelsPerUnit_ = 100;
+        // Keep the rect inside the texture.
+        float tw = static_cast<float>(s->texture_->width()), th = static_cast<float>(s->texture_->height());
+        s->rect_.x = std::clamp(s->rect_.x, 0.f, tw);
+        s->rect_.y = std::clamp(s->rect_.y, 0.f, th);
+        s->rect_.width = std::clamp(s->rect_.width, 0.f, tw - s->rect_.x);
+        s->rect_.height = std::clamp(s->rect_.height, 0.f, th - s->rect_.y);
+        return s;
+    }
+
+    SpritePtr Find(const std::string& path, bool log) {
+        auto it = cache.find(path);
+        if (it != cache.end()) return it->second;
+        SpritePtr s = Read(path, log);
+        cache.emplace(path, s);
+        return s;
+    }
+};
+
+SpritePtr Sprite::Load(const std::string& path) {
+    if (path.empty()) return nullptr;
+    return SpriteLoader::Get().Find(path, true);
+}
+
+bool Sprite::Exists(const std::string& path) {
+    if (path.empty()) return false;
+    auto& l = SpriteLoader::Get();
+    if (auto it = l.cache.find(path); it != l.cache.end()) return it->second != nullptr;
+    return !Resources::FindFile(path, {".png"}).empty() || l.Find(path, false) != nullptr;
+}
+
+std::vector<SpritePtr> Sprite::LoadFrames(const std::string& path) {
+    std::vector<SpritePtr> out;
+    for (int i = 0; i < 10; ++i) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "_%02d", i);
+        SpritePtr s = SpriteLoader::Get().Find(path + suffix, false);
+        if (!s) break;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+SpritePtr Sprite::Create(TexturePtr texture, Rect rect, Vector2 normalizedPivot, float pixelsPerUnit) {
+    if (!texture) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->texture_ = std::move(texture);
+    s->rect_ = rect;
+    s->pivot_ = normalizedPivot;
+    s->pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    return s;
+}
+
+void Sprite::UnloadAll() { SpriteLoader::Get().cache.clear(); }
+
+Rect Sprite::bounds() const {
+    Vector2 sz = size();
+    return {-pivot_.x * sz.x, -pivot_.y * sz.y, sz.x, sz.y};
+}
+
+void FieldTraits<SpritePtr>::Read(SpritePtr& v, const nlohmann::json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    std::string path = j.get<std::string>();
+    v = Sprite::Load(path);
+    if (!v) ctx.Error("no sprite at '" + path + "'");
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "platform/Recorder.h"
+#include "platform/core/Log.h"
+
+using namespace engine;
+using enginetest::AddRecorder;
+using enginetest::Recorder;
+using enginetest::Take;
+using Ev = std::vector<std::string>;
+
+namespace {
+struct LifecycleTest : ::testing::Test {
+    void SetUp() override {
+        Debug::SetEchoToStderr(false);
+        Take();
+    }
+    Runtime rt;
+};
+
+class Thrower : public Component {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+class SelfDisabler : public Component {
+public:
+    GameObject* other = nullptr;
+    void OnEnable() override {
+        if (other) other->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInEngineOrderAcrossFrames) {
+    auto* go = GameObject::Create("A");
+    AddRecorder(go, "a");
+    EXPECT_EQ(Take(), (Ev{"a.Awake", "a.OnEnable"}));  // synchronous inside AddComponent
+    rt.Step(0.016f);
+    EXPECT_EQ(Take(), (Ev{"a.Start", "a.Resume", "a.Update", "a.LateUpdate"}));
+    rt.Step(0.016f);
+    EXPECT_EQ(Take(), (Ev{"a.Update", "a.LateUpdate"}));
+    Destroy(go);
+    EXPECT_TRUE(Take().empty());  // deferred to the end of the frame
+    rt.Step(0.016f);
+    EXPECT_EQ(Take(), (Ev{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilFirstActivation) {
+    auto* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("C", &parent->transform());
+    AddRecorder(child, "c");
+    rt.Step(0.016f);
+    EXPECT_TRUE(Take().empty());
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Ev{"c.Awake", "c.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Ev{"c.OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Ev{"c.OnEnable"}));  // Awake only once
+    rt.Step(0.016f);
+    EXPECT_EQ(Take(), (Ev{"c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, SwitchedOffMidFrameSkipsUpdateAndComponentAddedMidFrameStartsNextFrame) {
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B");
+    AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    rt.Step(0.016f);
+    Take();
+
+    // a's update switches b off and adds a recorder to a third object.
+    struct Switcher : Component {
+        GameObject* target = nullptr;
+        GameObject* host = nullptr;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            target->SetActive(false);
+            AddRecorder(host, "n");
+        }
+    };
+    auto* host = GameObject::Create("H");
+    auto* sw = a->AddComponent<Switcher>();
+    sw->target = b;
+    sw->host = host;
+    rt.Step(0.016f);  // Switcher is new: starts this frame, updates from this frame (started before Update)
+    Ev ev = Take();
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "b.OnDisable"), ev.end());
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "n.Awake"), ev.end());
+    // b was switched off before its update in that frame or after it; never after OnDisable.
+    auto dis = std::find(ev.begin(), ev.end(), "b.OnDisable");
+    EXPECT_EQ(std::find(dis, ev.end(), "b.Update"), ev.end());
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "n.Update"), ev.end());  // starts next frame
+    rt.Step(0.016f);
+    ev = Take();
+    EXPECT_EQ(ev.front(), "n.Start");
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "b.Update"), 0);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesButKeepsObjectActive) {
+    auto* go = GameObject::Create("A");
+    auto* r = AddRecorder(go, "a");
+    rt.Step(0.016f);
+    Take();
+    r->SetEnabled(false);
+    EXPECT_EQ(Take(), (Ev{"a.OnDisable"}));
+    rt.Step(0.016f);
+    EXPECT_TRUE(Take().empty());
+    r->SetEnabled(true);
+    EXPECT_EQ(Take(), (Ev{"a.OnEnable"}));
+    EXPECT_TRUE(go->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, HookThatDeactivatesAnotherObjectDuringActivationIsSafe) {
+    auto* victim = GameObject::Create("V");
+    AddRecorder(victim, "v");
+    auto* go = GameObject::Create("A");
+    go->SetActive(false);
+    go->AddComponent<SelfDisabler>()->other = victim;
+    Take();
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Ev{"v.OnDisable"}));
+    EXPECT_FALSE(victim->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
+    std::vector<std::string> logged;
+    int id = Debug::AddLogListener([&](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Exception) logged.push_back(m);
+    });
+    auto* go = GameObject::Create("Bad");
+    go->AddComponent<Thrower>();
+    AddRecorder(GameObject::Create("Good"), "g");
+    rt.Step(0.016f);
+    rt.Step(0.016f);
+    Debug::RemoveLogListener(id);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("Thrower"), std::string::npos);
+    EXPECT_NE(logged[0].find("boom"), std::string::npos);
+    Ev ev = Take();
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "g.Update"), 2);
+}
+
+TEST_F(LifecycleTest, RefReadsEmptyOnlyOnceDestroyTakesEffect) {
+    auto* go = GameObject::Create("A");
+    auto* r = AddRecorder(go, "a");
+    auto* child = GameObject::Create("C", &go->transform());
+    Ref<GameObject> refGo(go), refChild(child);
+    Ref<Recorder> refComp(r);
+    Destroy(go);
+    EXPECT_TRUE(refGo);  // still there this frame
+    rt.Step(0.016f);
+    EXPECT_FALSE(refGo);
+    EXPECT_FALSE(refChild);
+    EXPECT_FALSE(refComp);
+    EXPECT_EQ(refComp.get(), nullptr);
+    EXPECT_THROW(refComp->updates++, MissingReferenceException);
+    // A new object reusing the freed slot is not mistaken for the old one.
+    auto* fresh = GameObject::Create("B");
+    EXPECT_FALSE(refGo);
+    EXPECT_TRUE(Ref<GameObject>(fresh));
+}
+
+TEST_F(LifecycleTest, DestroyComponentLeavesObject) {
+    auto* go = GameObject::Create("A");
+    auto* r = AddRecorder(go, "a");
+    Ref<Recorder> ref(r);
+    Destroy(r);
+    rt.Step(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(Ref<GameObject>(go));
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachEveryLiveComponentIncludingInactive) {
+    auto* a = GameObject::Create("A");
+    AddRecorder(a, "a");
+    auto* b = GameObject::Create("B");
+    AddRecorder(b, "b");
+    b->SetActive(false);
+    rt.Step(0.016f);
+    Take();
+    rt.SendApplicationPause(true);
+    Ev ev = Take();
+    EXPECT_EQ(ev, (Ev{"a.Pause", "b.Pause"}));
+    rt.Quit();
+    EXPECT_EQ(Take(), (Ev{"a.Quit", "b.Quit"}));
+    EXPECT_TRUE(rt.quitRequested());
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSeesActiveObjectsOnly) {
+    auto* a = GameObject::Create("A");
+    auto* r = AddRecorder(a, "a");
+    EXPECT_EQ(FindObjectOfType<Recorder>(), r);
+    a->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    auto* b = GameObject::Create("B");
+    auto* c = GameObject::Create("C", &b->transform());
+    auto* rc = AddRecorder(c, "c");
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{rc}));
+    EXPECT_EQ(FindObjectByPath("B/C"), c);
+    EXPECT_EQ(FindObjectByPath("A"), nullptr);  // inactive
+}
+
+TEST_F(LifecycleTest, HierarchyLookupsAndSiblingOrder) {
+    auto* root = GameObject::Create("Root");
+    auto* panel = GameObject::Create("Panel", &root->transform());
+    auto* title = GameObject::Create("Title", &panel->transform());
+    auto* other = GameObject::Create("Other", &panel->transform());
+    AddRecorder(root, "root");
+    EXPECT_EQ(root->Find("Panel/Title"), title);
+    EXPECT_EQ(title->GetComponentInParent<Recorder>(), root->GetComponent<Recorder>());
+    EXPECT_EQ(other->transform().GetSiblingIndex(), 1);
+    other->transform().SetAsFirstSibling();
+    EXPECT_EQ(panel->transform().GetChild(0), &other->transform());
+    EXPECT_EQ(title->Path(), "Root/Panel/Title");
+    // Reparenting keeps the world position by default.
+    panel->transform().SetLocalPosition({10, 0, 0});
+    title->transform().SetLocalPosition({1, 2, 0});
+    title->transform().SetParent(nullptr);
+    EXPECT_EQ(title->transform().position(), (Vector3{11, 2, 0}));
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+struct TestWidget : Component {
+    float speed = 1;
+    std::string label;
+    Ref<GameObject> target;
+    std::vector<Ref<GameObject>> others;
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+ENGINE_COMPONENT(TestWidget, "TestWidget", ENGINE_FIELD(TestWidget, speed), ENGINE_FIELD(TestWidget, label),
+                 ENGINE_FIELD(TestWidget, target), ENGINE_FIELD(TestWidget, others));
+
+struct ResourceFixture : ::testing::Test {
+    void SetUp() override {
+        Debug::SetEchoToStderr(false);
+        Resources::SetRoot(VOSK_SOURCE_DIR "/tests/platform/data");
+        LayerMask::Reload();
+        listener = Debug::AddLogListener([this](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Error || t == LogType::Warning) logged.push_back(m);
+        });
+    }
+    void TearDown() override {
+        Debug::RemoveLogListener(listener);
+        Resources::SetRoot(VOSK_RESOURCE_DIR);
+        LayerMask::Reload();
+    }
+    bool Logged(const std::string& part) const {
+        for (auto& l : logged)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    Runtime rt;
+    int listener = 0;
+    std::vector<std::string> logged;
+};
+using TemplateTest = ResourceFixture;
+using SceneTest = ResourceFixture;
+}  // namespace
+
+TEST_F(TemplateTest, NestedTemplateWithOverridesAndCrossReferencesCopiedTwice) {
+    const GameObject* proto = Resources::LoadTemplate("Prefabs/popup");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_EQ(Resources::LoadTemplate("prefabs/POPUP"), proto);  // cached, case folded
+
+    GameObject* parent = GameObject::Create("Root");
+    GameObject* a = Instantiate(proto, &parent->transform());
+    GameObject* b = Instantiate(proto, &parent->transform());
+    for (GameObject* copy : {a, b}) {
+        auto* w = copy->GetComponent<TestWidget>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->awakes, 1);
+        EXPECT_EQ(copy->layer(), 5);
+        EXPECT_EQ(copy->transform().localPosition(), (Vector3{1, 2, 0}));
+        // References point into this copy, not the template or the other copy.
+        EXPECT_EQ(w->target.get(), copy->Find("Panel/Yes/Label"));
+        ASSERT_EQ(w->others.size(), 2u);
+        EXPECT_EQ(w->others[1].get(), copy->Find("Panel/No"));
+        GameObject* yes = copy->Find("Panel/Yes");
+        GameObject* no = copy->Find("Panel/No");
+        ASSERT_TRUE(yes && no);
+        EXPECT_EQ(yes->GetComponent<TestWidget>()->target.get(), copy->Find("Panel/Yes/Label"));
+        EXPECT_EQ(copy->Find("Panel/Yes/Label")->GetComponent<TestWidget>()->label, "yes");
+        EXPECT_EQ(copy->Find("Panel/No/Label")->GetComponent<TestWidget>()->label, "label");
+        EXPECT_EQ(no->GetComponent<TestWidget>()->speed, 5);
+        EXPECT_EQ(yes->GetComponent<TestWidget>()->speed, 2);
+        EXPECT_FALSE(copy->Find("Panel/No/Label")->activeSelf());
+        EXPECT_EQ(no->transform().localPosition().x, 50);
+        // The panel is inactive: its components have not awoken yet.
+        EXPECT_EQ(yes->GetComponent<TestWidget>()->awakes, 0);
+    }
+    EXPECT_NE(a->Find("Panel"), b->Find("Panel"));
+    a->Find("Panel")->SetActive(true);
+    EXPECT_EQ(a->Find("Panel/Yes")->GetComponent<TestWidget>()->awakes, 1);
+    // Copying a live copy also remaps, and carries changed field values.
+    a->GetComponent<TestWidget>()->label = "changed";
+    GameObject* c = Instantiate(a, &parent->transform());
+    EXPECT_EQ(c->GetComponent<TestWidget>()->label, "changed");
+    EXPECT_EQ(c->GetComponent<TestWidget>()->target.get(), c->Find("Panel/Yes/Label"));
+}
+
+TEST_F(TemplateTest, BadTemplateReportsTemplateAndFieldAndLoadsTheRest) {
+    const GameObject* proto = Resources::LoadTemplate("Prefabs/broken");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_TRUE(Logged("'Prefabs/broken'"));
+    EXPECT_TRUE(Logged("unknown component type 'NoSuchType'"));
+    EXPECT_TRUE(Logged("no field 'sped'"));
+    EXPECT_TRUE(Logged("bad value for field 'speed'"));
+    EXPECT_TRUE(Logged("'Nowhere'"));
+    GameObject* copy = Instantiate(proto);
+    EXPECT_EQ(copy->Find("Ok")->GetComponent<TestWidget>()->label, "still here");
+    EXPECT_FALSE(copy->GetComponent<TestWidget>()->target);
+}
+
+TEST_F(TemplateTest, MissingResourcesAreEmptyResultsWithOneLogLine) {
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/nothing"), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/nothing"), nullptr);
+    EXPECT_EQ(Resources::LoadJson("Data/none"), nullptr);
+    EXPECT_FALSE(Resources::LoadText("Data/none").has_value());
+    EXPECT_FALSE(Resources::Exists("Prefabs/nothing"));
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](auto& l) { return l.find("Prefabs/nothing") != std::string::npos; }),
+              1);
+    EXPECT_EQ(Instantiate(nullptr), nullptr);
+}
+
+TEST_F(SceneTest, LoadAsyncCompletesOnALaterFrameAndKeepsKeepAliveObjects) {
+    ASSERT_TRUE(rt.LoadScene(0));
+    GameObject* manager = FindObjectByPath("Manager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetComponent<TestWidget>()->target.get(), FindObjectByPath("World/Thing"));
+    DontDestroyOnLoad(manager);
+    Ref<GameObject> world(FindObjectByPath("World"));
+    Ref<GameObject> kept(manager);
+
+    auto op = SceneManager::LoadSceneAsync(1);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(world);
+    rt.Step(0.016f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(world);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_NE(FindObjectByPath("Other"), nullptr);
+    EXPECT_EQ(FindObjectByPath("Manager"), manager);  // kept objects are still found
+    EXPECT_FALSE(rt.LoadScene(7));
+}

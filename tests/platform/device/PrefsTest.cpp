@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/device/Prefs.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on a database file from outside the store (the store must be closed).
+void RawExec(const fs::path& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(h);
+}
+
+std::string IntegrityCheck(const fs::path& db) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return "cannot open";
+    }
+    std::string result;
+    sqlite3_exec(
+        h, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "NULL";
+            return 0;
+        },
+        &result, nullptr);
+    sqlite3_close(h);
+    return result;
+}
+
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::getenv("VOSK_DATA_DIR");
+        if (old) savedDir_ = old;
+        std::string tmpl = (fs::temp_directory_path() / "vosk-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        setenv("VOSK_DATA_DIR", dir_.c_str(), 1);
+        Prefs::Reopen();
+        listener_ = Debug::AddLogListener(
+            [this](const std::string& message, const std::string&, LogType type) {
+                if (type == LogType::Error) errors_.push_back(message);
+            });
+    }
+    void TearDown() override {
+        Debug::RemoveLogListener(listener_);
+        Prefs::Close();
+        if (savedDir_)
+            setenv("VOSK_DATA_DIR", savedDir_->c_str(), 1);
+        else
+            unsetenv("VOSK_DATA_DIR");
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path db() const { return dir_ / "prefs.db"; }
+    // Files moved aside, without their -wal/-shm companions.
+    std::vector<fs::path> BrokenCopies() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir_)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with("prefs.db.broken-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
+                out.push_back(e.path());
+        }
+        return out;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> errors_;
+
+  private:
+    std::optional<std::string> savedDir_;
+    int listener_ = 0;
+};
+
+TEST_F(PrefsTest, ValuesRoundTripAcrossReopen) {
+    const int ints[] = {0, 1, -1, INT_MAX, INT_MIN};
+    const float floats[] = {0.f,      -1.5f,        3.14159274f, FLT_MAX,
+                            -FLT_MAX, FLT_TRUE_MIN, INFINITY,    -INFINITY};
+    const std::string strings[] = {"",
+                                   "plain",
+                                   "좀비 🧟 зомби ゾンビ",
+                                   std::string("nul\0inside", 10),
+                                   std::string(100000, 'x'),
+                                   "'); DROP TABLE prefs; --"};
+    auto key = [](const char* kind, size_t i) { return std::string(kind) + std::to_string(i); };
+    for (size_t i = 0; i < std::size(ints); ++i) Prefs::SetInt(key("i", i), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) Prefs::SetFloat(key("f", i), floats[i]);
+    for (size_t i = 0; i < std::size(strings); ++i) Prefs::SetString(key("s", i), strings[i]);
+    Prefs::SetFloat("nan", NAN);
+    Prefs::Save();
+    Prefs::Close();
+
+    Prefs::Reopen();
+    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(Prefs::GetInt(key("i", i), 7), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i)
+        EXPECT_EQ(Prefs::GetFloat(key("f", i), 7.f), floats[i]) << i;
+    for (size_t i = 0; i < std::size(strings); ++i)
+        EXPECT_EQ(Prefs::GetString(key("s", i), "default"), strings[i]) << i;
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan", 7.f)));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PrefsTest, MissingKeyOrOtherKindGivesTheDefault) {
+    Prefs::SetInt("int", 5);
+    Prefs::SetFloat("float", 2.5f);
+    Prefs::SetString("string", "text");
+    for (const char* k : {"int", "float", "string", "missing"}) {
+        SCOPED_TRACE(k);
+        const std::string key = k;
+        EXPECT_EQ(Prefs::HasKey(key), key != "missing");
+        if (key != "int") {
+            EXPECT_EQ(Prefs::GetInt(key, -9), -9);
+        }
+        if (key != "float") {
+            EXPECT_EQ(Prefs::GetFloat(key, -9.5f), -9.5f);
+        }
+        if (key != "string") {
+            EXPECT_EQ(Prefs::GetString(key, "dflt"), "dflt");
+        }
+    }
+    // A set of another kind replaces the value and its kind.
+    Prefs::SetString("int", "now text");
+    EXPECT_EQ(Prefs::GetInt("int", -9), -9);
+    EXPECT_EQ(Prefs::GetString("int"), "now text");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PrefsTest, KeysAreExact) {
+    const std::string keys[] = {"", "a", "A", "a ", "it's", std::string("k\0z", 3)};
+    for (size_t i = 0; i < std::size(keys); ++i) Prefs::SetInt(keys[i], static_cast<int>(i) + 1);
+    for (size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(Prefs::GetInt(keys[i]), static_cast<int>(i) + 1) << i;
+    EXPECT_FALSE(Prefs::HasKey(std::string_view("k", 1)));
+    // An empty view (no data pointer) is the empty key, not a missing one.
+    EXPECT_EQ(Prefs::GetInt(std::string_view{}), 1);
+    Prefs::SetString("empty", std::string_view{});
+    EXPECT_EQ(Prefs::GetString("empty", "dflt"), "");
+}
+
+TEST_F(PrefsTest, DeletesAreDurable) {
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::SetInt("c", 3);
+    Prefs::DeleteKey("b");
+    Prefs::DeleteKey("never there");
+    EXPECT_TRUE(Prefs::HasKey("a"));
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    Prefs::Reopen();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_EQ(Prefs::GetInt("c"), 3);
+
+    Prefs::DeleteAll();
+    Prefs::Reopen();
+    for (const char* k : {"a", "b", "c"}) EXPECT_FALSE(Prefs::HasKey(k)) << k;
+    EXPECT_TRUE(errors_.empty());
+}
+
+struct Damage {
+    const char* name;
+    // Turns the closed store at `db` into a damaged file.
+    void (*apply)(const fs::path& db);
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class PrefsDamageTest : public PrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsDamageTest, FileIsMovedAsideAndReportedAndTheStoreWorksAfter) {
+    for (int i = 0; i < 300; ++i)
+        Prefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+    Prefs::Close();
+    GetParam().apply(db());
+    const std::string damaged = ReadFile(db());
+
+    Prefs::Reopen();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(db().string()), std::string::npos) << errors_[0];
+    std::vector<fs::path> broken = BrokenCopies();
+    ASSERT_EQ(broken.size(), 1u);
+    // Kept byte for byte, for whoever looks into it (compared quietly: it is binary).
+    EXPECT_TRUE(ReadFile(broken[0]) == damaged);
+
+    EXPECT_FALSE(Prefs::HasKey("key0"));
+    Prefs::SetInt("after", 5);
+    Prefs::Reopen();
+    EXPECT_EQ(Prefs::GetInt("after"), 5);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(BrokenCopies().size(), 1u);
+}
+
+void Garbage(const fs::path& db) {
+    std::string bytes(8192, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+    WriteFile(db, bytes);
+}
+void ShortText(const fs::path& db) {
+    WriteFile(db, "not a database");
+}
+void ClobberedHeader(const fs::path& db) {
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.write(std::string(100, '\x5a').data(), 100);
+}
+void ClobberedPages(const fs::path& db) {
+    // Past the first page: the header is fine, so only the integrity check can tell.
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 3);
+    f.write(std::string(4096 * 4, '\xa5').data(), 4096 * 4);
+}
+void Truncated(const fs::path& db) {
+    fs::resize_file(db, fs::file_size(db) / 2);
+}
+void ForeignTable(const fs::path& db) {
+    fs::remove(db);
+    RawExec(db, "CREATE TABLE prefs(name TEXT, data BLOB)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamageTest,
+                         ::testing::Values(Damage{"Garbage", Garbage},
+                                           Damage{"ShortText", ShortText},
+                                           Damage{"ClobberedHeader", ClobberedHeader},
+                                           Damage{"ClobberedPages", ClobberedPages},
+                                           Damage{"Truncated", Truncated},
+                                           Damage{"ForeignTable", ForeignTable}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, DamagedFileTakesItsLogAlong) {
+    Prefs::Close();
+    Garbage(db());
+    WriteFile(dir_ / "prefs.db-wal", "stale log");
+    Prefs::Reopen();
+    ASSERT_EQ(errors_.size(), 1u);
+    std::vector<fs::path> broken = BrokenCopies();
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(ReadFile(broken[0].string() + "-wal"), "stale log");  // beside it, as SQLite expects
+    Prefs::SetInt("after", 1);
+    Prefs::Reopen();
+    EXPECT_EQ(Prefs::GetInt("after"), 1);
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+// Damage the quick check cannot see (an index swapped with another table's) only shows on use;
+// the store then moves the file aside and carries on.
+TEST_F(PrefsTest, DamageFoundInUseIsMovedAsideToo) {
+    Prefs::Close();
+    fs::remove(db());
+    RawExec(db(),
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+            "INSERT INTO prefs VALUES ('a', 0, 1);"
+            "CREATE TABLE other(key TEXT PRIMARY KEY);"
+            "INSERT INTO other(rowid, key) VALUES (100, 'a');");
+    RawExec(db(),
+            "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_schema"
+            " WHERE name LIKE 'sqlite_autoindex_%';"
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_master SET rootpage ="
+            " (SELECT r.rootpage FROM roots r WHERE r.name <> sqlite_master.name)"
+            " WHERE name LIKE 'sqlite_autoindex_%';");
+    Prefs::Reopen();
+    ASSERT_TRUE(errors_.empty());
+
+    EXPECT_EQ(Prefs::GetInt("a", -1), -1);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(db().string()), std::string::npos) << errors_[0];
+    EXPECT_EQ(BrokenCopies().size(), 1u);
+    Prefs::SetInt("a", 5);
+    Prefs::Reopen();
+    EXPECT_EQ(Prefs::GetInt("a"), 5);
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(PrefsTest, TamperedRecordsGiveTheDefaultAndAnError) {
+    Prefs::Close();
+    RawExec(db(),
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+            "INSERT INTO prefs VALUES ('big', 0, 1099511627776), ('textInt', 0, '12'),"
+            " ('huge', 1, 1e300), ('intFloat', 1, 3), ('blob', 2, x'00ff'), ('num', 2, 4);");
+    Prefs::Reopen();
+    EXPECT_EQ(Prefs::GetInt("big", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("textInt", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("huge", -1.f), -1.f);
+    EXPECT_EQ(Prefs::GetFloat("intFloat", -1.f), -1.f);
+    EXPECT_EQ(Prefs::GetString("blob", "d"), "d");
+    EXPECT_EQ(Prefs::GetString("num", "d"), "d");
+    EXPECT_EQ(errors_.size(), 6u);
+    Prefs::SetInt("big", 3);  // a good write still replaces it
+    EXPECT_EQ(Prefs::GetInt("big", -1), 3);
+}
+
+TEST_F(PrefsTest, UnusableFolderKeepsValuesForTheSession) {
+    WriteFile(dir_ / "file", "x");
+    setenv("VOSK_DATA_DIR", (dir_ / "file" / "sub").c_str(), 1);
+    Prefs::Reopen();
+    EXPECT_FALSE(errors_.empty());
+    Prefs::SetInt("k", 4);
+    Prefs::SetString("s", "kept");
+    EXPECT_EQ(Prefs::GetInt("k"), 4);
+    EXPECT_EQ(Prefs::GetString("s"), "kept");
+    Prefs::Save();
+    EXPECT_EQ(ReadFile(dir_ / "file"), "x");  // nothing written over what is there
+}
+
+// A writer killed at a random moment: every value it saw committed must be there, and the
+// file must be whole.
+TEST_F(PrefsTest, KilledWriterLosesNothingCommitted) {
+    Prefs::SetString("keep", "written before");
+    Prefs::Close();  // a connection must not cross fork()
+
+    void* mem = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                     MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    auto* committed = new (mem) std::atomic<int>(0);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Debug::SetEchoToStderr(false);
+        Prefs::Reopen();
+        for (int i = 1;; ++i) {
+            Prefs::SetInt("counter", i);
+            committed->store(i);
+        }
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (committed->load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const int seen = committed->load();
+    munmap(mem, sizeof(std::atomic<int>));
+    ASSERT_GT(seen, 0);
+
+    Prefs::Reopen();
+    const int stored = Prefs::GetInt("counter", -1);
+    // The write after the last one seen may have committed just before the kill.
+    EXPECT_TRUE(stored == seen || stored == seen + 1) << "stored " << stored << ", seen " << seen;
+    EXPECT_EQ(Prefs::GetString("keep"), "written before");
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(BrokenCopies().empty());
+    Prefs::Close();
+    EXPECT_EQ(IntegrityCheck(db()), "ok");
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// Collider geometry and queries: rays against each shape kind, masks, rays from inside and of no
+// length, overlap and pick tests, bounds and closest points, non-convex polygons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+struct ColliderTest : ::testing::Test {
+    void SetUp() override { Debug::SetEchoToStderr(false); }
+    void TearDown() override { Physics2D::queriesHitTriggers = true; }
+
+    template <class C>
+    C* Make(const std::string& name, Vector3 at, int layer = 0) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        go->SetLayer(layer);
+        return go->AddComponent<C>();
+    }
+    PolygonCollider2D* Poly(const std::string& name, Vector3 at, std::vector<Vector2> pts) {
+        auto* p = Make<PolygonCollider2D>(name, at);
+        p->points = std::move(pts);
+        return p;
+    }
+    Runtime rt;
+};
+
+// A U open to the top: x 0..3, y 0..3, with the notch x 1..2, y 1..3.
+std::vector<Vector2> UShape() { return {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}; }
+
+void ExpectNear(Vector2 got, Vector2 want, float tol = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+}
+
+}  // namespace
+
+TEST_F(ColliderTest, RaysHitEachShapeKindWithItsTransform) {
+    struct Case {
+        const char* name;
+        std::function<Collider2D*(ColliderTest&)> make;
+        Vector2 origin, dir;
+        Vector2 point, normal;
+    };
+    const Case cases[] = {
+        {"circle", [](ColliderTest& t) { return t.Make<CircleCollider2D>("c", {5, 0}); }, {0, 0}, {1, 0}, {4.5f, 0}, {-1, 0}},
+        {"circle scaled by its larger axis",
+         [](ColliderTest& t) {
+             auto* c = t.Make<CircleCollider2D>("c", {5, 0});
+             c->transform().SetLocalScale({1, 4, 1});
+             return c;
+         },
+         {0, 0}, {1, 0}, {3, 0}, {-1, 0}},
+        {"box with offset",
+         [](ColliderTest& t) {
+             auto* b = t.Make<BoxCollider2D>("b", {5, 0});
+             b->offset = {0, 1};
+             b->size = {2, 1};
+             return b;
+         },
+         {0, 1}, {1, 0}, {4, 1}, {-1, 0}},
+        {"box turned 90 degrees",
+         [](ColliderTest& t) {
+             auto* b = t.Make<BoxCollider2D>("b", {5, 0});
+             b->size = {4, 1};
+             b->transform().SetRotation(90);
+             return b;
+         },
+         {0, 0}, {1, 0}, {4.5f, 0}, {-1, 0}},
+        {"box under a scaled parent",
+         [](ColliderTest&) {
+             auto* parent = GameObject::Create("parent");
+             parent->transform().SetLocalScale({2, 2, 1});
+             auto* child = GameObject::Create("child", &parent->transform());
+             child->transform().SetLocalPosition({3, 0, 0});  // world x = 6
+             return child->AddComponent<BoxCollider2D>();       // world size 2
+         },
+         {0, 0}, {1, 0}, {5, 0}, {-1, 0}},
+        {"triangle hit on its flat top",
+         [](ColliderTest& t) { return t.Poly("p", {0, 0}, {{-1, 2}, {1, 2}, {0, 0}}); }, {0, 5}, {0, -1}, {0, 2}, {0, 1}},
+        {"U shape: the ray passes the notch and meets the bottom",
+         [](ColliderTest& t) { return t.Poly("p", {0, 0}, UShape()); }, {1.5f, 5}, {0, -1}, {1.5f, 1}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime local;
+        Collider2D* col = c.make(*this);
+        RaycastHit2D hit = Physics2D::Raycast(c.origin, c.dir * 3.f, 10);  // direction is normalised
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.collider, col);
+        ExpectNear(hit.point, c.point);
+        ExpectNear(hit.normal, c.normal);
+        EXPECT_NEAR(hit.distance, (hit.point - c.origin).magnitude(), 1e-4f);
+        EXPECT_NEAR(hit.fraction, hit.distance / 10, 1e-5f);
+        EXPECT_FALSE(Physics2D::Raycast(c.origin, c.dir, hit.distance - 0.01f));  // too short
+    }
+}
+
+TEST_F(ColliderTest, RayTakesTheNearestColliderOfTheMask) {
+    int wall = LayerMask::NameToLayer("Wall"), body = LayerMask::NameToLayer("PlayerBody");
+    auto* nearBody = Make<BoxCollider2D>("body", {2, 0}, body);
+    auto* farWall = Make<BoxCollider2D>("wall", {6, 0}, wall);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).collider, nearBody);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::GetMask({"Wall"})).collider, farWall);
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::GetMask({"Enemy"})));
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 10));  // behind the origin
+}
+
+TEST_F(ColliderTest, RaysFromInsideAndWithoutLength) {
+    auto* c = Make<CircleCollider2D>("c", {0, 0});
+    c->radius = 1;
+    struct Case {
+        const char* name;
+        Vector2 origin, dir;
+        float distance;
+        bool hit;
+        Vector2 normal;
+    };
+    const Case cases[] = {
+        {"from inside", {0.2f, 0}, {1, 0}, 5, true, {-1, 0}},
+        {"length zero inside", {0.2f, 0}, {0, 1}, 0, true, {0, -1}},
+        {"no direction inside (a point test)", {0.2f, 0}, {0, 0}, 100, true, {0, 0}},
+        {"no direction outside", {3, 0}, {0, 0}, 100, false, {}},
+        {"length zero outside, pointing at it", {3, 0}, {-1, 0}, 0, false, {}},
+        {"negative length", {3, 0}, {-1, 0}, -5, false, {}},
+        {"NaN origin", {NAN, 0}, {1, 0}, 5, false, {}},
+        {"NaN direction", {3, 0}, {NAN, 0}, 5, false, {}},
+        {"NaN length", {3, 0}, {-1, 0}, NAN, false, {}},
+        {"infinite length", {-1e5f, 0}, {1, 0}, INFINITY, true, {-1, 0}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        RaycastHit2D hit = Physics2D::Raycast(k.origin, k.dir, k.distance);
+        ASSERT_EQ(static_cast<bool>(hit), k.hit);
+        if (!k.hit) continue;
+        EXPECT_EQ(hit.collider, c);
+        ExpectNear(hit.normal, k.normal);
+        if (std::string(k.name) != "infinite length") {
+            ExpectNear(hit.point, k.origin);
+            EXPECT_EQ(hit.distance, 0);
+            EXPECT_EQ(hit.fraction, 0);
+        }
+    }
+}
+
+TEST_F(ColliderTest, QueriesHitTriggersOnlyWhenAsked) {
+    auto* t = Make<CircleCollider2D>("t", {2, 0});
+    t->isTrigger = true;
+    auto* solid = Make<CircleCollider2D>("s", {4, 0});
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).collider, t);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), t);
+    Physics2D::queriesHitTriggers = false;
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).collider, solid);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), nullptr);
+}
+
+TEST_F(ColliderTest, QueriesFollowMovesAndSwitches) {
+    auto* b = Make<BoxCollider2D>("b", {0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), b);
+    b->transform().SetPosition({10, 0});
+    rt.Step(0.016f);  // a new frame sees the move
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), b);
+    b->transform().SetPosition({20, 0});
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(Physics2D::OverlapPoint({20, 0}), b);
+    b->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({20, 0}), nullptr);
+    EXPECT_TRUE(b->OverlapPoint({20, 0}));  // the collider's own geometry still answers
+}
+
+TEST_F(ColliderTest, OverlapCircleAndPointWithMasks) {
+    int wall = LayerMask::NameToLayer("Wall");
+    auto* w = Make<BoxCollider2D>("w", {3, 0}, wall);  // x 2.5..3.5
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 2.4f), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 2.6f), w);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 2.6f, LayerMask::GetMask({"Player"})), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircle({3, 0}, 0), w);  // radius 0: the centre point
+    EXPECT_EQ(Physics2D::OverlapCircle({3, 0}, NAN), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({3.5f, 0.5f}), w);  // edges count
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}, LayerMask::GetMask({"Default"})), nullptr);
+}
+
+TEST_F(ColliderTest, OverlapTiesGoToTheNearestZThenTheLatest) {
+    auto* back = Make<BoxCollider2D>("back", {0, 0, 1});
+    auto* front = Make<BoxCollider2D>("front", {0, 0, -1});
+    auto* later = Make<BoxCollider2D>("later", {0, 0, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), front);
+    EXPECT_EQ(Physics2D::PickObject({0, 0}), front->gameObject());
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).collider, front);  // all start inside
+    front->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), later);
+    EXPECT_NE(Physics2D::OverlapPoint({0, 0}), back);
+}
+
+TEST_F(ColliderTest, BoundsOfEachKindInWorldSpace) {
+    struct Case {
+        const char* name;
+        std::function<Collider2D*(ColliderTest&)> make;
+        Vector3 center, extents;
+    };
+    const float r2 = std::sqrt(2.f);
+    const Case cases[] = {
+        {"circle scaled (2, 3): radius 1 -> 3",
+         [](ColliderTest& t) {
+             auto* c = t.Make<CircleCollider2D>("c", {1, 2, 5});
+             c->radius = 1;
+             c->transform().SetLocalScale({2, 3, 1});
+             return c;
+         },
+         {1, 2, 5}, {3, 3, 0}},
+        {"box turned 45 degrees",
+         [](ColliderTest& t) {
+             auto* b = t.Make<BoxCollider2D>("b", {1, 2});
+             b->size = {2, 2};
+             b->transform().SetRotation(45);
+             return b;
+         },
+         {1, 2, 0}, {r2, r2, 0}},
+        {"box offset and scaled",
+         [](ColliderTest& t) {
+             auto* b = t.Make<BoxCollider2D>("b", {0, 0});
+             b->offset = {1, 0};
+             b->size = {1, 2};
+             b->transform().SetLocalScale({2, 1, 1});
+             return b;
+         },
+         {2, 0, 0}, {1, 1, 0}},
+        {"U polygon", [](ColliderTest& t) { return t.Poly("p", {1, 1}, UShape()); }, {2.5f, 2.5f, 0}, {1.5f, 1.5f, 0}},
+        {"degenerate polygon: a point at its centre", [](ColliderTest& t) { return t.Poly("p", {4, 4}, {}); },
+         {4, 4, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bounds b = c.make(*this)->bounds();
+        EXPECT_NEAR(b.center.x, c.center.x, 1e-4f);
+        EXPECT_NEAR(b.center.y, c.center.y, 1e-4f);
+        EXPECT_NEAR(b.center.z, c.center.z, 1e-4f);
+        EXPECT_NEAR(b.extents.x, c.extents.x, 1e-4f);
+        EXPECT_NEAR(b.extents.y, c.extents.y, 1e-4f);
+        EXPECT_EQ(b.extents.z, 0);
+        EXPECT_NEAR(b.size().x, 2 * c.extents.x, 1e-4f);
+        EXPECT_NEAR(b.max().x - b.min().x, 2 * c.extents.x, 1e-4f);
+    }
+}
+
+TEST_F(ColliderTest, CircleRadiusReadsBackAsSetWhileTheWorldShapeScales) {
+    auto* c = Make<CircleCollider2D>("c", {0, 0});
+    c->radius = 2.5f;
+    c->transform().SetLocalScale({2, 2, 1});
+    EXPECT_EQ(c->radius, 2.5f);
+    EXPECT_NEAR(c->bounds().extents.x, 5, 1e-5f);
+}
+
+TEST_F(ColliderTest, ClosestPointOnTheShapeAndOnItsBounds) {
+    auto* circle = Make<CircleCollider2D>("c", {0, 0});
+    circle->radius = 1;
+    auto* u = Poly("u", {10, 0}, UShape());
+    struct Case {
+        const char* name;
+        Collider2D* col;
+        Vector2 from, onShape, onBounds;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"circle, diagonal", circle, {5, 5}, {h, h}, {1, 1}},
+        {"circle, inside", circle, {0.3f, 0.2f}, {0.3f, 0.2f}, {0.3f, 0.2f}},
+        {"U, in the notch: nearest arm", u, {11.2f, 2}, {11, 2}, {11.2f, 2}},
+        {"U, below", u, {11.5f, -2}, {11.5f, 0}, {11.5f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectNear(c.col->ClosestPoint(c.from), c.onShape, 1e-3f);
+        Vector3 b = c.col->bounds().ClosestPoint(Vector3(c.from));
+        ExpectNear({b.x, b.y}, c.onBounds);
+    }
+}
+
+TEST_F(ColliderTest, NonConvexPolygonsSplitIntoSmallConvexPieces) {
+    // A 40-point star in either winding, and the U.
+    std::vector<Vector2> star;
+    for (int i = 0; i < 40; ++i) {
+        float a = i * 2 * Mathf::PI / 40;
+        float r = i % 2 ? 1.f : 3.f;
+        star.push_back({std::cos(a) * r, std::sin(a) * r});
+    }
+    std::vector<Vector2> reversed(star.rbegin(), star.rend());
+    for (const auto* pts : {&star, &reversed}) {
+        auto* p = Poly("star", {0, 0}, *pts);
+        EXPECT_GT(p->shapeCount(), 1);
+        EXPECT_TRUE(p->OverlapPoint({0, 0}));
+        for (int i = 0; i < 40; i += 2) {
+            float tip = i * 2 * Mathf::PI / 40, gap = (i + 1) * 2 * Mathf::PI / 40;
+            EXPECT_TRUE(p->OverlapPoint({std::cos(tip) * 2.8f, std::sin(tip) * 2.8f})) << "tip " << i;
+            EXPECT_FALSE(p->OverlapPoint({std::cos(gap) * 2.f, std::sin(gap) * 2.f})) << "gap " << i;
+        }
+        DestroyImmediate(p->gameObject());
+    }
+    auto* u = Poly("u", {0, 0}, UShape());
+    EXPECT_GE(u->shapeCount(), 2);
+    EXPECT_TRUE(u->OverlapPoint({0.5f, 2.5f}));
+    EXPECT_TRUE(u->OverlapPoint({2.5f, 2.5f}));
+    EXPECT_FALSE(u->OverlapPoint({1.5f, 2}));  // the notch
+    // A path that crosses itself is covered as far as it goes, without a crash.
+    auto* bow = Poly("bow", {0, 0}, {{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+    EXPECT_NO_FATAL_FAILURE(bow->bounds());
+}

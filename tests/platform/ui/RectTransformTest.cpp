@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+using namespace engine;
+
+namespace {
+RectTransform* MakeRect(const char* name, Transform* parent, Vector2 size) {
+    auto* go = GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+struct AnchorCase {
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect expectRect;       // own local rect
+    Vector2 expectLocal;   // transform local position in the parent's space
+};
+
+class RectLayout : public ::testing::TestWithParam<AnchorCase> {};
+
+TEST_P(RectLayout, AnchorsAndPivot) {
+    const AnchorCase& c = GetParam();
+    Runtime rt;
+    // Parent 200 x 100 with its pivot at the bottom-left: its rect is (0, 0, 200, 100).
+    auto* parent = MakeRect("P", nullptr, {200, 100});
+    parent->SetPivot({0, 0});
+    auto* child = MakeRect("C", &parent->transform(), {0, 0});
+    child->SetAnchorMin(c.anchorMin);
+    child->SetAnchorMax(c.anchorMax);
+    child->SetPivot(c.pivot);
+    child->SetSizeDelta(c.sizeDelta);
+    child->SetAnchoredPosition(c.anchoredPosition);
+    EXPECT_EQ(child->rect(), c.expectRect);
+    Vector3 lp = child->transform().localPosition();
+    EXPECT_FLOAT_EQ(lp.x, c.expectLocal.x);
+    EXPECT_FLOAT_EQ(lp.y, c.expectLocal.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RectLayout,
+    ::testing::Values(
+        // Centred point anchors, centred pivot.
+        AnchorCase{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {-20, -10, 40, 20}, {100, 50}},
+        // Top-left corner anchor, top-left pivot, moved right and down.
+        AnchorCase{{0, 1}, {0, 1}, {0, 1}, {10, -5}, {40, 20}, {0, -20, 40, 20}, {10, 95}},
+        // Stretched across the parent with 10 units of margin on every side.
+        AnchorCase{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-90, -40, 180, 80}, {100, 50}},
+        // Stretched horizontally along the bottom, pivot bottom-right.
+        AnchorCase{{0, 0}, {1, 0}, {1, 0}, {-4, 3}, {0, 30}, {-200, 0, 200, 30}, {196, 3}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(RectTransform, DirectLocalMovesFollow) {
+    Runtime rt;
+    auto* parent = MakeRect("P", nullptr, {200, 100});
+    auto* child = MakeRect("C", &parent->transform(), {10, 10});
+    child->SetAnchoredPosition({5, 5});
+    // A tween writes the local position: the anchored position moves with it and survives layout.
+    Vector3 lp = child->transform().localPosition();
+    child->transform().SetLocalPosition({lp.x + 30, lp.y, 2});
+    EXPECT_EQ(child->anchoredPosition(), (Vector2{35, 5}));
+    child->Apply();
+    EXPECT_FLOAT_EQ(child->transform().localPosition().x, lp.x + 30);
+    EXPECT_FLOAT_EQ(child->localZ(), 2);
+}
+
+TEST(RectTransform, CanvasRootIsTheLogicalScreen) {
+    Runtime rt;
+    Screen::SetSize(450, 800);
+    auto* go = GameObject::Create("Canvas");
+    go->AddComponent<Canvas>();
+    auto* rtf = go->GetComponent<RectTransform>();
+    ASSERT_NE(rtf, nullptr);
+    EXPECT_NEAR(rtf->rect().width, Screen::logicalSize().x, 1e-3);
+    EXPECT_NEAR(rtf->rect().height, Screen::logicalSize().y, 1e-3);
+    // A full-screen child covers the window's pixels.
+    auto* full = MakeRect("Full", &go->transform(), {0, 0});
+    full->SetAnchorMin({0, 0});
+    full->SetAnchorMax({1, 1});
+    rt.Step(1.f / 60);
+    Vector3 c[4];
+    full->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].x, 0, 1e-2);
+    EXPECT_NEAR(c[0].y, 0, 1e-2);
+    EXPECT_NEAR(c[2].x, 450, 1e-2);
+    EXPECT_NEAR(c[2].y, 800, 1e-2);
+}
+
+class SizeReader : public Component {
+public:
+    Ref<RectTransform> target;
+    float seen = -1;
+    Routine Read() {
+        co_await WaitForEndOfFrame();
+        seen = target->rect().height;
+    }
+    void Start() override { StartCoroutine(Read()); }
+};
+
+TEST(LayoutGroups, ListContentSizeKnownAtEndOfFrame) {
+    Runtime rt;
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* content = MakeRect("Content", &canvas->transform(), {300, 0});
+    auto* v = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    v->spacing = 10;
+    v->padding = {5, 5, 20, 30};
+    auto* fit = content->gameObject()->AddComponent<ContentSizeFitter>();
+    fit->verticalFit = FitMode::PreferredSize;
+    for (int i = 0; i < 4; ++i) MakeRect("Row", &content->transform(), {100, 50});
+    auto* reader = GameObject::Create("Reader")->AddComponent<SizeReader>();
+    reader->target = content;
+    rt.Step(1.f / 60);
+    EXPECT_FLOAT_EQ(reader->seen, 20 + 4 * 50 + 3 * 10 + 30);
+    // Rows stack from the top, after the top padding.
+    auto* row2 = content->transform().GetChild(2)->gameObject()->GetComponent<RectTransform>();
+    Rect cr = content->rect();
+    float rowTop = row2->transform().localPosition().y + row2->rect().yMax();
+    EXPECT_FLOAT_EQ(rowTop, cr.yMax() - 20 - 2 * 60);
+}
+
+TEST(LayoutGroups, GridFixedColumns) {
+    Runtime rt;
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* content = MakeRect("Grid", &canvas->transform(), {400, 0});
+    auto* g = content->gameObject()->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 80};
+    g->spacing = {10, 5};
+    g->constraint = GridConstraint::FixedColumnCount;
+    g->constraintCount = 3;
+    auto* fit = content->gameObject()->AddComponent<ContentSizeFitter>();
+    fit->verticalFit = FitMode::PreferredSize;
+    for (int i = 0; i < 7; ++i) MakeRect("Cell", &content->transform(), {1, 1});
+    rt.Step(1.f / 60);
+    EXPECT_FLOAT_EQ(content->rect().height, 3 * 80 + 2 * 5);
+    // Cell 4 is the second of the second row.
+    auto* cell = content->transform().GetChild(4)->gameObject()->GetComponent<RectTransform>();
+    Rect cr = content->rect();
+    Vector3 lp = cell->transform().localPosition();
+    EXPECT_FLOAT_EQ(lp.x + cell->rect().xMin(), cr.xMin() + 110);
+    EXPECT_FLOAT_EQ(lp.y + cell->rect().yMax(), cr.yMax() - 85);
+}
+}  // namespace
