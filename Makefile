@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize play format clean
+.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize play format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -29,9 +29,15 @@ test-sanitize: build-sanitize
 bench: build-release
 	./build/release/bench/vosk_bench
 
+SOURCES = find platform foundation game ui units battle town modes services app tests bench \
+	  \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null
+
 format:
-	@find platform foundation game ui units battle town modes services app tests bench \
-	  -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
+	@$(SOURCES) | xargs -r clang-format -i
+
+# Fails on the first file that clang-format would change.
+format-check: deps
+	@$(SOURCES) | xargs -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build
