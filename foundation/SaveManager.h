@@ -22,7 +22,7 @@ struct PlayerData;       // game/PlayerData.h
 struct PlayerArenaData;  // modes/PlayerArenaData.h
 
 class SaveManager : public Singleton<SaveManager> {
-  public:
+public:
     void Awake() override;
 
     void SaveData(const PlayerData& data);
@@ -44,7 +44,7 @@ class SaveManager : public Singleton<SaveManager> {
     using ArenaDataFactory = std::function<std::shared_ptr<PlayerArenaData>()>;
     static void SetArenaDataFactory(ArenaDataFactory factory);
 
-  private:
+private:
     // The text level the record members use.
     /// Enciphers `json` and stores it under `key`.
     static void StoreText(const char* key, const std::string& json);
