@@ -70,10 +70,11 @@ std::string DataHandler::WavePath(int wave) {
     return (fs::path(engine::Application::persistentDataPath()) / "Replay" / file).string();
 }
 
-void DataHandler::saveData(const WaveData& data, int wave) {
+void DataHandler::saveWaveText(const std::string& json, int wave) {
     std::string path = WavePath(wave);
     std::string error;
-    if (!WriteAll(path, ToJson(data).dump(), error)) Util::Log("Failed To PlayerInfo Data to: " + Backslashed(path));
+    if (!WriteAll(path, json, error))
+        Util::Log("Failed To PlayerInfo Data to: " + Backslashed(path));
 }
 
 void DataHandler::saveText(const std::string& text, const std::string& name) {

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "foundation/JsonRecord.h"
-#include "game/WaveData.h"
 
 namespace vosk {
 
+struct WaveData;  // game/WaveData.h
+
 class DataHandler {
 public:
-    /// Writes the recorded wave of wave number `wave` (the game manager's current wave).
+    /// Writes the recorded wave of wave number `wave` (the game manager's current wave). Defined
+    /// with the wave record, in game/DataHandlerWave.cpp.
     static void saveData(const WaveData& data, int wave);
     /// Path of the recorded wave file of `wave`.
     static std::string WavePath(int wave);
@@ -41,6 +43,8 @@ public:
     static bool hasFile(const std::string& path);
 
 private:
+    /// Writes `json` as the recorded wave file of `wave`.
+    static void saveWaveText(const std::string& json, int wave);
     static void saveText(const std::string& text, const std::string& name);
     static std::optional<std::string> loadText(const std::string& name);
     static void LogLoadFailure(const std::string& name);

@@ -10,15 +10,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/fwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace vosk {
-
-template <class T>
-class CustomList;
 
 /// The handler of a list: receives the clicked row's data.
 template <class T>

@@ -5,16 +5,21 @@
 /// A stored record that cannot be read is never replaced silently: its text is kept under
 /// "PLAYERDATA_BROKEN_<time>" (or "PLAYER_ARENA_DATA_BROKEN_<time>"), an error is logged, and
 /// only then a new record is started; brokenRecordNotice() tells the game to inform the player.
+///
+/// The storage, the cipher and the keeping aside are here; the members that read and write the
+/// records themselves are defined with the records, in game/SaveManagerRecords.cpp.
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/Singleton.h"
-#include "game/PlayerData.h"
-#include "modes/PlayerArenaData.h"
 
 namespace vosk {
+
+struct PlayerData;       // game/PlayerData.h
+struct PlayerArenaData;  // modes/PlayerArenaData.h
 
 class SaveManager : public Singleton<SaveManager> {
 public:
@@ -40,6 +45,16 @@ public:
     static void SetArenaDataFactory(ArenaDataFactory factory);
 
 private:
+    // The text level the record members use.
+    /// Enciphers `json` and stores it under `key`.
+    static void StoreText(const char* key, const std::string& json);
+    /// The deciphered text stored under `key`; nothing, with `why` set, when it does not decipher.
+    static std::optional<std::string> ReadText(const char* key, std::string& why);
+    /// Keeps `text` under "<base>_BROKEN_<unix seconds>" and returns that key, or empty when
+    /// the store did not take it.
+    static std::string KeepAside(const std::string& base, const std::string& text);
+    static ArenaDataFactory& arenaFactory();
+
     std::string brokenKey_;
 };
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "game/GameManager.h"
+#include "foundation/FoundationPrefsKey.h"
+#include "foundation/ShownScene.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentType.h"
@@ -14,21 +15,14 @@
 namespace vosk {
 namespace {
 
-constexpr char kMuteKey[] = "BGM";
-constexpr char kEffectKey[] = "EFFECT";
+constexpr const char* kMuteKey = FoundationPrefsKey::BGM;
+constexpr const char* kEffectKey = FoundationPrefsKey::EFFECT;
 constexpr float kClickVolume = 0.4f;
 
 engine::AudioSource* NewSource(engine::GameObject* on) {
     auto* s = on->AddComponent<engine::AudioSource>();
     s->SetPlayOnAwake(false);
     return s;
-}
-
-// The game manager names the scene; before it exists (its object comes later in the title
-// scene) the loaded scene's index is the same number.
-GameManager::Scene CurrentScene() {
-    if (GameManager::HasInstance()) return GameManager::Instance()->CurrentScene();
-    return static_cast<GameManager::Scene>(engine::SceneManager::GetActiveScene().buildIndex);
 }
 
 }  // namespace
@@ -45,10 +39,10 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::PlayCurrentSceneBGM() {
-    switch (CurrentScene()) {
-        case GameManager::Scene::TITLE: PlayBGM(titleBGMClip); break;
-        case GameManager::Scene::TOWN: PlayBGM(townBGMClip); break;
-        case GameManager::Scene::EXPLORE: PlayBGM(exploreBGMClip); break;
+    switch (ShownScene::Get()) {
+        case SceneId::TITLE: PlayBGM(titleBGMClip); break;
+        case SceneId::TOWN: PlayBGM(townBGMClip); break;
+        case SceneId::EXPLORE: PlayBGM(exploreBGMClip); break;
         default: break;
     }
 }

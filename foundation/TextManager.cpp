@@ -2,16 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/FoundationPrefsKey.h"
 #include "foundation/TextSetter.h"
-#include "game/GameManager.h"
 #include "platform/device/Application.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 #include "platform/core/Resources.h"
-#include "ui/GameUIManager.h"
-#include "ui/PopupManager.h"
 
 namespace vosk {
 
@@ -24,7 +22,7 @@ void from_json(const nlohmann::json& j, TextManager::SupportLocale& s) {
 namespace {
 
 constexpr char kTablePath[] = "Data/Text";
-constexpr char kLocaleKey[] = "LOCALE";
+constexpr const char* kLocaleKey = FoundationPrefsKey::LOCALE;
 constexpr char kFontPath[] = "Font/CartoonShout";
 constexpr Locale kLocales[] = {Locale::EN, Locale::KOR, Locale::JP, Locale::CN_1, Locale::CN_2, Locale::TH};
 
@@ -143,12 +141,14 @@ void TextManager::LoadText() {
 
     for (TextSetter* setter : engine::FindObjectsOfType<TextSetter>())
         if (setter->isActiveAndEnabled()) setter->UpdateText();
-    if (PopupManager::HasInstance()) PopupManager::Instance()->UpdateAllPopup();
-    if (GameManager::HasInstance()) {
-        GameManager* gm = GameManager::Instance();
-        if (gm->playerData && gm->gameUIManager) gm->gameUIManager->UpdateState(gm->playerData.get());
-    }
+    languageChanged_.Invoke();
 }
+
+int TextManager::AddLanguageChangedListener(std::function<void()> listener) {
+    return languageChanged_.AddListener(std::move(listener));
+}
+
+void TextManager::RemoveLanguageChangedListener(int id) { languageChanged_.RemoveListener(id); }
 
 const std::string& TextManager::fontEn() {
     if (fontEnObj.empty()) fontEnObj = kFontPath;

@@ -1,9 +1,11 @@
 /// The text table in the player's locale. TextManager loads "Data/Text" at start, picks the
 /// locale on the first run from the device language (kept in "LOCALE") and answers Get for
-/// every caller; a locale change reloads the table and redraws labels, popups and the HUD.
+/// every caller; a locale change reloads the table, redraws the labels and tells the language
+/// listeners (the popups and the HUD redraw themselves).
 /// TextSetter (foundation/TextSetter.h) gives a fixed label its text; TextKey names the keys.
 /// Main thread only: the table is static and shared.
 #pragma once
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "foundation/Singleton.h"
 #include "foundation/TextKey.h"
+#include "platform/core/Event.h"
 
 namespace vosk {
 
@@ -53,8 +56,14 @@ public:
     static std::string Get(std::string_view key);
     /// Reloads the table for a new locale; does not store "LOCALE" (the options popup does).
     void ChangeLocale(Locale newLocale);
-    /// Loads the current locale's column and redraws what shows text.
+    /// Loads the current locale's column, redraws the active labels, then tells the language
+    /// listeners.
     void LoadText();
+
+    /// `listener` runs after every load of the table (at start and on each locale change), in
+    /// the order added, until removed. Returns the id for RemoveLanguageChangedListener (never 0).
+    static int AddLanguageChangedListener(std::function<void()> listener);
+    static void RemoveLanguageChangedListener(int id);
 
     /// Locales whose column has a text for every row with an English text (EN always): the
     /// ones worth offering and choosing.
@@ -68,6 +77,7 @@ public:
 private:
     std::string fontEnObj, fontUniObj;
     inline static std::vector<Locale> availableLocales_{Locale::EN};
+    inline static engine::Event<> languageChanged_;
 };
 
 }  // namespace vosk

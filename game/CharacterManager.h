@@ -1,11 +1,9 @@
 /// The run-time roster: every character kind joined with the player's survivors.
 #pragma once
 #include "foundation/Singleton.h"
+#include "game/fwd.h"
 
 namespace vosk {
-
-struct GameData;
-struct PlayerData;
 
 // Stand-in until the roster rules are built: holds no roster.
 class CharacterManager : public Singleton<CharacterManager> {

@@ -258,7 +258,7 @@ std::shared_ptr<GameData> GameData::Load() {
     return data;
 }
 
-const std::vector<PopupDialogue::Data>* GameData::GetDialogueData(int id) const {
+const std::vector<DialogueData>* GameData::GetDialogueData(int id) const {
     auto it = dialogueDatas.find(id);
     return it == dialogueDatas.end() ? nullptr : &it->second;
 }

@@ -16,7 +16,7 @@
 #include "modes/ArenaRankRewardData.h"
 #include "modes/ExplorePointItem.h"
 #include "town/Building.h"
-#include "ui/PopupDialogue.h"
+#include "ui/DialogueData.h"
 #include "ui/ShopItem.h"
 #include "units/Character.h"
 
@@ -95,7 +95,7 @@ struct GameData {
     std::vector<Building::LevelData> levelDataFACTORY;
     std::vector<Quest::ModelData> quest;
     std::vector<Quest::ModelData> daily_quest;
-    std::vector<PopupDialogue::Data> dialogue;
+    std::vector<DialogueData> dialogue;
     std::vector<ShopItem::Data> shopItemDatas;
     std::vector<ShopItem::Data> shopResourceItemDatas;
     std::vector<ShopItem::Data> shopRepairItemDatas;
@@ -104,9 +104,9 @@ struct GameData {
     std::vector<ArenaRankRewardData> arenaRankData;
 
     /// Not a table: the dialogue rows by id, in table order, built at load.
-    std::map<int, std::vector<PopupDialogue::Data>> dialogueDatas;
+    std::map<int, std::vector<DialogueData>> dialogueDatas;
     /// The rows of dialogue `id`, or nothing.
-    const std::vector<PopupDialogue::Data>* GetDialogueData(int id) const;
+    const std::vector<DialogueData>* GetDialogueData(int id) const;
 
     /// Reads the tables from `root`. A row that does not read, or would break a rule later, is
     /// skipped and described in `errors` ("zombieWaveData row 3: ..."); a table that is missing

@@ -8,6 +8,7 @@
 #include "battle/DeployManager.h"
 #include "battle/ObstacleManager.h"
 #include "foundation/SaveManager.h"
+#include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TextGrayscale.h"
 #include "foundation/TextFormat.h"
@@ -92,6 +93,11 @@ void GameManager::Awake() {
     remoteListener_ = engine::RemoteConfig::AddUpdatedListener([self] {
         if (self) self->RemoteSettingsUpdated();
     });
+    // The HUD shows the record's texts: a language change redraws it.
+    languageListener_ = TextManager::AddLanguageChangedListener([self] {
+        if (self && self->playerData && self->gameUIManager)
+            self->gameUIManager->UpdateState(self->playerData.get());
+    });
 
     // The game clock and the debug lines of the helpers read this manager.
     Util::SetNetworkClock([self] { return self ? self->GetNetworkTime() : DateTime(); });
@@ -170,10 +176,23 @@ void GameManager::AdoptStoredRecord() {
 void GameManager::OnDestroy() {
     engine::RemoteConfig::RemoveUpdatedListener(remoteListener_);
     remoteListener_ = 0;
+    TextManager::RemoveLanguageChangedListener(languageListener_);
+    languageListener_ = 0;
     Singleton::OnDestroy();
 }
 
 // --- Scenes ---------------------------------------------------------------------------------
+
+namespace {
+// The music and the other parts below the game follow the scene this manager names.
+const bool kShownSceneSource = [] {
+    ShownScene::SetSource([]() -> std::optional<SceneId> {
+        if (!GameManager::HasInstance()) return std::nullopt;
+        return GameManager::Instance()->CurrentScene();
+    });
+    return true;
+}();
+}  // namespace
 
 void GameManager::GameStart() { GoScene(Scene::TOWN); }
 

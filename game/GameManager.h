@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/DateTime.h"
+#include "foundation/SceneId.h"
 #include "foundation/Singleton.h"
 #include "game/GameData.h"
 #include "game/Quest.h"
@@ -41,7 +42,7 @@ class GameUIManager;
 class GameManager : public Singleton<GameManager> {
 public:
     /// The value is the scene's index in the engine's scene list.
-    enum class Scene { NONE = -1, TITLE = 0, TOWN = 1, EXPLORE = 2, ARENA = 3 };
+    using Scene = SceneId;
     enum class InitStep { INIT = 0, LOAD_DATA = 1, LOGIN = 2, LOAD_SCENE = 3, COMPLETE = 4 };
 
     void Awake() override;
@@ -331,6 +332,7 @@ private:
     int screenColor_ = 0;
     int remoteListener_ = 0;
     int logListener_ = 0;
+    int languageListener_ = 0;
 };
 
 VOSK_JSON_RECORD(GameManager::ResourceCost, type, sell, buy)

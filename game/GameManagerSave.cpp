@@ -9,6 +9,7 @@
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/QuestManager.h"
+#include "modes/PlayerArenaData.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 #include "platform/core/Time.h"

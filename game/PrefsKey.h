@@ -1,20 +1,19 @@
-/// Names of the keys of the local preference store. "intro" is used by its literal.
+/// Names of the keys of the local preference store; those the managers below the game use
+/// come from FoundationPrefsKey. "intro" is used by its literal.
 #pragma once
 #include <string>
 
+#include "foundation/FoundationPrefsKey.h"
+
 namespace vosk {
 
-struct PrefsKey {
-    static constexpr const char* BGM = "BGM";
-    static constexpr const char* EFFECT = "EFFECT";
-    static constexpr const char* PLAYERDATA = "PLAYERDATA";
+struct PrefsKey : FoundationPrefsKey {
     static constexpr const char* CONTROL = "CONTROL";
     static constexpr const char* TUTORIAL = "TUTORIAL";
     static constexpr const char* CHECK_QUEST = "CHECK_QUEST";
     static constexpr const char* ALERT_QUEST = "ALERT_QUEST";
     static constexpr const char* GMS_LOGIN_SKIP = "GMS_LOGIN_SKIP";
     static constexpr const char* LOCAL_PUSH = "LOCAL_PUSH";
-    static constexpr const char* LOCALE = "LOCALE";
     static constexpr const char* CHARACTER_RESCUE = "CHARACTER_RESCUE";
     static constexpr const char* SCREEN_COLOR = "SCREEN_COLOR";
     static constexpr const char* LAST_TOWN_ZOMBIE_SPAWN_TIME = "LAST_TOWN_ZOMBIE_SPAWN_TIME";
@@ -25,10 +24,6 @@ struct PrefsKey {
     static constexpr const char* PACKAGE_SKIP = "PACKAGE_SKIP_{0}";
     static constexpr const char* GAME_SPEED = "GAME_SPEED";
     static constexpr const char* AUTH_CODE = "AUTH_CODE";
-    static constexpr const char* PLAYER_ARENA_DATA = "PLAYER_ARENA_DATA";
-    /// Not a preference: the key the unreadable text of a damaged player record is kept under,
-    /// followed by a time stamp.
-    static constexpr const char* PLAYERDATA_BROKEN = "PLAYERDATA_BROKEN";
 
     /// A key format with "{0}" replaced by `arg` ("PACKAGE_SKIP_vosk.beginner").
     static std::string Format(const char* format, const std::string& arg) {

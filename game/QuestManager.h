@@ -2,11 +2,9 @@
 #pragma once
 #include "foundation/Singleton.h"
 #include "game/Quest.h"
+#include "game/fwd.h"
 
 namespace vosk {
-
-struct GameData;
-struct PlayerData;
 
 // Stand-in until the quest rules are built: tracks no quest.
 class QuestManager : public Singleton<QuestManager> {

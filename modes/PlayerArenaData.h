@@ -6,11 +6,10 @@
 #include <string>
 
 #include "foundation/JsonRecord.h"
+#include "game/fwd.h"
 #include "units/Character.h"
 
 namespace vosk {
-
-struct PlayerData;
 
 struct PlayerArenaData {
     std::string id;

@@ -10,10 +10,9 @@
 #include "foundation/JsonRecord.h"
 #include "platform/core/Object.h"
 #include "town/Resource.h"
+#include "town/fwd.h"
 
 namespace vosk {
-
-class BuildingObject;
 
 struct Building {
     /// Stored as its number; also indexes the town's per-kind arrays.

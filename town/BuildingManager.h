@@ -15,15 +15,13 @@
 
 #include "battle/Obstacle.h"
 #include "foundation/Singleton.h"
+#include "game/fwd.h"
 #include "platform/render/Sprite.h"
 #include "town/Building.h"
 #include "town/ProductTimeList.h"
 #include "units/Character.h"
 
 namespace vosk {
-
-struct GameData;
-struct PlayerData;
 
 class BuildingManager : public Singleton<BuildingManager> {
 public:

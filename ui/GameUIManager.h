@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "game/fwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -15,8 +16,6 @@ class Transform;
 }  // namespace engine
 
 namespace vosk {
-
-struct PlayerData;
 
 // Stand-in until the heads-up display's rules are built: fades finish at once, panels and
 // markers do nothing; the title tap goes to the town as the real one does.

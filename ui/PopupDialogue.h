@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JsonRecord.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Sprite.h"
+#include "ui/DialogueData.h"
 #include "ui/Popup.h"
 
 namespace engine {
@@ -25,18 +25,9 @@ namespace vosk {
 
 class PopupDialogue : public Popup {
   public:
-    enum class Focus { LEFT = 0, RIGHT = 1, NONE = 2, ALL = 3 };
-
-    /// One row of "dialogue"; rows with one id form one dialogue, played in table order.
-    struct Data {
-        int id = 0;
-        int index = 0;
-        int leftCharacter = 0;  // portrait index; negative: none
-        int rightCharacter = 0;
-        Focus focus = Focus::LEFT;
-        std::string name;     // text key
-        std::string message;  // text key
-    };
+    using Focus = DialogueFocus;
+    /// One row of "dialogue" (ui/DialogueData.h).
+    using Data = DialogueData;
 
     engine::Ref<engine::Text> nameText, messageText;
     /// Either may be unset; an unset portrait is skipped.
@@ -85,8 +76,5 @@ class PopupDialogue : public Popup {
     void StartTyping(const std::string& message);
     engine::Coroutine typing_;
 };
-
-VOSK_JSON_RECORD(PopupDialogue::Data, id, index, leftCharacter, rightCharacter, focus, name,
-                 message)
 
 }  // namespace vosk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/TextManager.h"
 #include "platform/render/Camera.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,16 @@ namespace vosk {
 void PopupManager::Awake() {
     Singleton::Awake();
     engine::DontDestroyOnLoad(gameObject());
+    engine::Ref<PopupManager> self(this);
+    languageListener_ = TextManager::AddLanguageChangedListener([self] {
+        if (self) self->UpdateAllPopup();
+    });
+}
+
+void PopupManager::OnDestroy() {
+    Singleton::OnDestroy();
+    TextManager::RemoveLanguageChangedListener(languageListener_);
+    languageListener_ = 0;
 }
 
 // ---- stack ----

@@ -46,7 +46,9 @@ class PopupManager : public Singleton<PopupManager> {
     engine::Ref<engine::Text> simpleMessageLabel1, simpleMessageLabel2;
     float simpleMessageDuration = 2;
 
+    /// Redraws the open popups on every language change, until destroyed.
     void Awake() override;
+    void OnDestroy() override;
     void Init() {}
     void AllDisableEvent() {}
 
@@ -113,6 +115,7 @@ class PopupManager : public Singleton<PopupManager> {
     engine::Routine HideSimpleMessage(float duration);
     engine::Coroutine simpleMessageRoutine_;
     int loadingCount_ = 0;
+    int languageListener_ = 0;
 };
 
 }  // namespace vosk

@@ -7,6 +7,7 @@
 #include "foundation/DataHandler.h"
 #include "foundation/Util.h"
 #include "game/PlayerData.h"
+#include "game/WaveData.h"
 
 using namespace vosk;
 namespace fs = std::filesystem;

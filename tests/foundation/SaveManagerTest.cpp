@@ -3,7 +3,9 @@
 #include "TestDataDir.h"
 #include "foundation/SaveManager.h"
 #include "foundation/Util.h"
+#include "game/PlayerData.h"
 #include "game/PrefsKey.h"
+#include "modes/PlayerArenaData.h"
 #include "platform/device/Prefs.h"
 #include "platform/core/Runtime.h"
 

@@ -2,6 +2,8 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "TestDataDir.h"
 #include "foundation/TextManager.h"
@@ -154,6 +156,42 @@ TEST_F(TextManagerTest, TextSettersFollowTheLocale) {
     EXPECT_EQ(hiddenText->text(), "");
     hidden->SetActive(true);
     EXPECT_EQ(hiddenText->text(), "Annyeong");
+}
+
+// Removes the listener however the test ends, so none outlives what it captured.
+struct Listening {
+    explicit Listening(std::function<void()> fn)
+        : id(TextManager::AddLanguageChangedListener(std::move(fn))) {}
+    ~Listening() { TextManager::RemoveLanguageChangedListener(id); }
+    int id;
+};
+
+TEST_F(TextManagerTest, LanguageListenersHearEachLoadAfterTheTableUntilRemoved) {
+    using Heard = std::vector<std::string>;
+    Heard heard;
+    // Each notes the text it reads then: the new column is loaded before anyone is told.
+    Listening first([&] { heard.push_back("first " + TextManager::Get("hello")); });
+    auto second =
+        std::make_unique<Listening>([&] { heard.push_back("second " + TextManager::Get("hello")); });
+    EXPECT_NE(first.id, 0);
+    EXPECT_NE(first.id, second->id);
+
+    TextManager* tm = Make({});
+    EXPECT_EQ(heard, (Heard{"first Hello", "second Hello"})) << "the load at start tells them too";
+    heard.clear();
+    tm->ChangeLocale(Locale::KOR);
+    EXPECT_EQ(heard, (Heard{"first Annyeong", "second Annyeong"}));
+    heard.clear();
+    tm->ChangeLocale(Locale::KOR);
+    EXPECT_EQ(heard, Heard{}) << "no change, no reload, no notice";
+
+    second.reset();
+    tm->ChangeLocale(Locale::TH);
+    EXPECT_EQ(heard, (Heard{"first Sawasdee"})) << "a removed listener is not told";
+    TextManager::RemoveLanguageChangedListener(0);  // what a manager holds before it listens
+    heard.clear();
+    tm->ChangeLocale(Locale::EN);
+    EXPECT_EQ(heard, (Heard{"first Hello"}));
 }
 
 }  // namespace

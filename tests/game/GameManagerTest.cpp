@@ -9,6 +9,7 @@
 
 #include "battle/BattleManager.h"
 #include "battle/ObstacleManager.h"
+#include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
 #include "foundation/Util.h"
 #include "game/CharacterManager.h"
@@ -241,6 +242,49 @@ TEST_F(GameManagerTest, TimeArrivingInTownOutsideBattleReappliesState) {
     calls.clear();
     gm->SetNetworkTime(DateTime::FromCivil(2026, 1, 3));
     EXPECT_FALSE(Called("CheckUpdateDay"));
+}
+
+TEST_F(GameManagerTest, ALanguageChangeRedrawsTheHudOnceThereIsARecord) {
+    auto* go = engine::GameObject::Create("TextManager");
+    go->SetActive(false);
+    auto* text = go->AddComponent<TextManager>();
+    text->forceLocale = true;
+    go->SetActive(true);
+    GameManager* gm = MakeGM();
+    rt_.Step(1.f / 60);
+    calls.clear();
+    text->ChangeLocale(Locale::KOR);
+    EXPECT_TRUE(Called("UpdateAllPopup"));
+    EXPECT_FALSE(Called("UpdateState")) << "no record adopted yet";
+
+    WithRecords(gm);
+    calls.clear();
+    text->ChangeLocale(Locale::EN);
+    EXPECT_TRUE(Called("UpdateState"));
+
+    engine::DestroyImmediate(gm->gameObject());
+    calls.clear();
+    text->ChangeLocale(Locale::KOR);
+    EXPECT_FALSE(Called("UpdateState")) << "the manager is gone";
+    EXPECT_TRUE(Called("UpdateAllPopup"));
+    engine::DestroyImmediate(go);
+    TextManager::textData.clear();
+}
+
+TEST_F(GameManagerTest, TheMusicFollowsTheSceneTheManagerNames) {
+    engine::SceneManager::GetActiveScene().buildIndex = 2;
+    EXPECT_EQ(ShownScene::Get(), SceneId::EXPLORE) << "no manager: the loaded scene's index";
+    GameManager* gm = MakeGM();
+    rt_.Step(1.f / 60);
+    WithRecords(gm);
+    EXPECT_EQ(ShownScene::Get(), SceneId::TITLE);
+    gm->GoScene(GameManager::Scene::TOWN);
+    EXPECT_EQ(ShownScene::Get(), SceneId::NONE) << "while the change is under way";
+    for (int i = 0; i < 10 && gm->CurrentScene() != GameManager::Scene::TOWN; ++i) {
+        EXPECT_EQ(ShownScene::Get(), gm->CurrentScene());
+        rt_.Step(1.f / 60);
+    }
+    EXPECT_EQ(ShownScene::Get(), SceneId::TOWN);
 }
 
 struct BackKeyCase {

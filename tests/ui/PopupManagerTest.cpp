@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextManager.h"
 #include "platform/render/Camera.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -164,6 +165,28 @@ TEST_F(PopupManagerTest, RefreshesTopFirstOrOnlyTheTop) {
     g_log.clear();
     manager->UpdateCurrentPopup();
     EXPECT_EQ(g_log, (std::vector<std::string>{"update c"}));
+}
+
+TEST_F(PopupManagerTest, ALanguageChangeRedrawsTheOpenPopupsWhileTheManagerLives) {
+    auto* go = engine::GameObject::Create("TextManager");
+    go->SetActive(false);
+    auto* text = go->AddComponent<TextManager>();
+    text->forceLocale = true;  // leaves the preference store alone
+    go->SetActive(true);
+    Pool("a");
+    Pool("b");
+    manager->Open("a");
+    manager->Open("b");
+    g_log.clear();
+    text->ChangeLocale(Locale::KOR);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"update b", "update a"}));
+
+    engine::DestroyImmediate(manager->gameObject());
+    g_log.clear();
+    text->ChangeLocale(Locale::EN);
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+    engine::DestroyImmediate(go);
+    TextManager::textData.clear();  // shared by the process: other tests read keys
 }
 
 struct AnimationCase {

@@ -1,0 +1,97 @@
+// The members of SaveManager (foundation/SaveManager.h) that read and write the records
+// themselves: they need the records' JSON, which lives with the records above the foundation.
+#include <exception>
+
+#include "foundation/JsonRecord.h"
+#include "foundation/SaveManager.h"
+#include "game/PlayerData.h"
+#include "game/PrefsKey.h"
+#include "modes/PlayerArenaData.h"
+#include "platform/core/Log.h"
+#include "platform/device/Prefs.h"
+
+namespace vosk {
+namespace {
+
+/// The record read from its deciphered text, or nothing with `why` telling why it cannot be.
+template <class T, class Parse>
+std::shared_ptr<T> ParseStored(const std::optional<std::string>& plain, Parse parse,
+                               std::string& why) {
+    if (!plain) return nullptr;
+    try {
+        auto record = parse(*plain);
+        if (!record) why = "holds no record (null)";
+        return record;
+    } catch (const std::exception& e) {
+        why = std::string("does not read as the record: ") + e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void SaveManager::SaveData(const PlayerData& data) {
+    StoreText(PrefsKey::PLAYERDATA, PlayerDataToJson(data));
+}
+
+std::shared_ptr<PlayerData> SaveManager::LoadData() {
+    if (engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) {
+        std::string why;
+        auto data = ParseStored<PlayerData>(
+            ReadText(PrefsKey::PLAYERDATA, why),
+            [](const std::string& json) -> std::shared_ptr<PlayerData> {
+                auto d = PlayerDataFromJson(json);
+                return d ? std::make_shared<PlayerData>(std::move(*d)) : nullptr;
+            },
+            why);
+        if (data) return data;
+        // A damaged save is kept, never overwritten unseen: the player may still get it back.
+        std::string kept =
+            KeepAside(PrefsKey::PLAYERDATA, engine::Prefs::GetString(PrefsKey::PLAYERDATA));
+        if (kept.empty()) {
+            engine::Debug::LogError("SaveManager: the stored player record " + why +
+                                    ", and it could not be kept aside; it is left in place");
+            return std::make_shared<PlayerData>();
+        }
+        engine::Debug::LogError("SaveManager: the stored player record " + why + "; kept under " +
+                                kept + ", starting a new game");
+        brokenKey_ = kept;
+    }
+    auto fresh = std::make_shared<PlayerData>();
+    SaveData(*fresh);
+    return fresh;
+}
+
+void SaveManager::SaveArenaData(const PlayerArenaData& data) {
+    StoreText(PrefsKey::PLAYER_ARENA_DATA, ToJson(data).dump());
+}
+
+std::shared_ptr<PlayerArenaData> SaveManager::LoadPlayerArenaData() {
+    if (engine::Prefs::HasKey(PrefsKey::PLAYER_ARENA_DATA)) {
+        std::string why;
+        auto data = ParseStored<PlayerArenaData>(
+            ReadText(PrefsKey::PLAYER_ARENA_DATA, why),
+            [](const std::string& json) -> std::shared_ptr<PlayerArenaData> {
+                auto j = Json::parse(json);
+                if (j.is_null()) return nullptr;
+                if (!j.is_object()) throw JsonRecordError("not an object");
+                auto d = std::make_shared<PlayerArenaData>();
+                FromJson(j, *d);
+                return d;
+            },
+            why);
+        if (data) return data;
+        std::string kept = KeepAside(PrefsKey::PLAYER_ARENA_DATA,
+                                     engine::Prefs::GetString(PrefsKey::PLAYER_ARENA_DATA));
+        engine::Debug::LogError("SaveManager: the stored arena record " + why +
+                                (kept.empty() ? std::string(", and it could not be kept aside")
+                                              : "; kept under " + kept));
+        if (kept.empty()) return std::make_shared<PlayerArenaData>();
+    }
+    auto fresh = arenaFactory() ? arenaFactory()() : nullptr;
+    if (!fresh) fresh = std::make_shared<PlayerArenaData>();
+    SaveArenaData(*fresh);
+    return fresh;
+}
+
+}  // namespace vosk

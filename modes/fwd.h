@@ -1,0 +1,14 @@
+/// The arena and explore modes' classes by name, for headers that only point at them or pass
+/// them on.
+#pragma once
+
+namespace vosk {
+
+class ArenaManager;
+struct ArenaRankRewardData;
+struct ExploreCheckPoint;
+class ExploreManager;
+struct ExplorePointItem;
+struct PlayerArenaData;
+
+}  // namespace vosk
