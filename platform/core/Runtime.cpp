@@ -10,9 +10,20 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
-}
+// Constant-initialised, so registrations from other static initialisers always find it.
+System* (*g_systemFactories[static_cast<size_t>(SystemSlot::kCount)])() = {};
+}  // namespace
 
 Runtime* Runtime::Current() { return g_current; }
+
+System* Runtime::EnsureSystem(SystemSlot slot) {
+    auto ensure = g_systemFactories[static_cast<size_t>(slot)];
+    return g_current && ensure ? ensure() : nullptr;
+}
+
+void Runtime::SetSystemFactory(SystemSlot slot, System* (*ensure)()) {
+    g_systemFactories[static_cast<size_t>(slot)] = ensure;
+}
 
 Runtime::Runtime() {
     previous_ = g_current;

@@ -41,6 +41,10 @@ public:
     virtual void OnObjectDestroyed(GameObject* /*go*/) {}
 };
 
+/// Systems that lower modules need installed but may not name: the module that defines one
+/// registers how to install it, and the others ask for it by slot.
+enum class SystemSlot { Presentation, kCount };
+
 class AsyncOperation {
 public:
     bool isDone() const { return done_; }
@@ -85,6 +89,12 @@ public:
             if (auto* t = dynamic_cast<T*>(s)) return t;
         return nullptr;
     }
+    /// The current runtime's system of `slot`, installed when missing; nullptr outside a runtime
+    /// or when no module registered the slot.
+    static System* EnsureSystem(SystemSlot slot);
+    /// Registers how `slot`'s system is found or installed on the current runtime (called from a
+    /// static initialiser of the module that defines it).
+    static void SetSystemFactory(SystemSlot slot, System* (*ensure)());
 
     // Scenes.
     Scene& activeScene() { return active_; }
