@@ -1,4 +1,6 @@
 /// The wave battle's manager: its running flag, battlefield and pools.
+/// STAND-IN: no battle ever runs; pause and resume keep the time scale (until the battle
+/// rules are built).
 #pragma once
 #include "battle/Effect.h"
 #include "foundation/ObjectPooler.h"
@@ -6,7 +8,6 @@
 
 namespace vosk {
 
-// Stand-in until the battle rules are built: no battle ever runs; pause and resume keep the time scale.
 class BattleManager : public Singleton<BattleManager> {
 public:
     /// Stores the time scale and sets 0; ResumeGame sets the stored one again.

@@ -1,11 +1,11 @@
 /// The deploy grid of the wave battle.
+/// STAND-IN: the grid is empty (until the deploy grid rules are built).
 #pragma once
 #include "foundation/Singleton.h"
 #include "units/Character.h"
 
 namespace vosk {
 
-// Stand-in until the deploy grid rules are built: the grid is empty.
 class DeployManager : public Singleton<DeployManager> {
 public:
     /// Every deploy cell refreshes its survivor's roster entry from its unit.

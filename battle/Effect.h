@@ -1,4 +1,5 @@
 /// A pooled one-shot visual effect.
+/// STAND-IN: completes at once (until the effect rules are built).
 #pragma once
 #include <functional>
 
@@ -10,7 +11,6 @@ namespace vosk {
 /// Runs once when an effect completes; the owner returns the effect to its pool in it.
 using EffectCompleteAction = std::function<void()>;
 
-// Stand-in until the effect rules are built: completes at once.
 class Effect : public engine::Component {
 public:
     virtual void Init(engine::Vector3 initPosition, engine::Vector3 finishPosition, EffectCompleteAction action);

@@ -1,4 +1,5 @@
 /// The mechanic store: models, owned mechanics and research.
+/// STAND-IN: keeps nothing (until the mechanic store rules are built).
 #pragma once
 #include <deque>
 #include <vector>
@@ -8,7 +9,6 @@
 
 namespace vosk {
 
-// Stand-in until the mechanic store rules are built: keeps nothing.
 class ObstacleManager : public Singleton<ObstacleManager> {
 public:
     /// Takes the mechanic model table (on every town entry).

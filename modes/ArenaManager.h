@@ -1,10 +1,10 @@
 /// The controller of the arena scene.
+/// STAND-IN: runs no fight (until the arena rules are built).
 #pragma once
 #include "foundation/Singleton.h"
 
 namespace vosk {
 
-// Stand-in until the arena rules are built: runs no fight.
 class ArenaManager : public Singleton<ArenaManager> {
 public:
 };

@@ -1,4 +1,5 @@
 /// Rewarded video adverts over two ad networks.
+/// STAND-IN: no video is ever ready (until the ad networks exist).
 #pragma once
 #include <functional>
 
@@ -6,7 +7,6 @@
 
 namespace vosk {
 
-// Stand-in until the ad networks exist: no video is ever ready.
 class AdvertiseManager : public Singleton<AdvertiseManager> {
 public:
     void Awake() override;

@@ -1,4 +1,5 @@
 /// Analytics: one event per game action.
+/// STAND-IN: sends nothing (until the analytics service exists).
 #pragma once
 #include <cstdint>
 
@@ -7,7 +8,6 @@
 
 namespace vosk {
 
-// Stand-in until the analytics service exists: sends nothing.
 class FBANManager : public Singleton<FBANManager> {
 public:
     virtual void ProduceMechanic(int mechanicId);

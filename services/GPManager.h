@@ -1,4 +1,6 @@
 /// The game-services platform: sign-in, saved games, achievements and leaderboards.
+/// STAND-IN: every sign-in fails at once, so the title tap goes on offline (until the game
+/// services exist).
 #pragma once
 #include <functional>
 
@@ -6,7 +8,6 @@
 
 namespace vosk {
 
-// Stand-in until the game services exist: every sign-in fails at once, so the title tap goes on offline.
 class GPManager : public Singleton<GPManager> {
 public:
     /// The title tap's online path; whatever the sign-in's outcome it goes on to the town.

@@ -1,9 +1,9 @@
 /// The booster overlay's list of owned building boosters.
+/// STAND-IN: only its row record (until the booster overlay is built).
 #pragma once
 
 namespace vosk {
 
-// Stand-in until the booster overlay is built: only its row record.
 struct BuildingBoosterList {
     /// One stack: seconds one booster takes off, the count owned, and what the max button uses.
     struct Data {

@@ -1,11 +1,11 @@
 /// A building's scene object: its look by state, its workers, markers and production ticks.
+/// STAND-IN: refreshing shows nothing (until the building object is built).
 #pragma once
 #include "platform/core/Component.h"
 #include "town/Building.h"
 
 namespace vosk {
 
-// Stand-in until the building object is built: refreshing shows nothing.
 class BuildingObject : public engine::Component {
 public:
     /// Refreshes the look, workers and markers from the building's record.

@@ -1,10 +1,10 @@
 /// The production popup's list of timed production choices.
+/// STAND-IN: only its row record (until the production popup is built).
 #pragma once
 #include "town/Resource.h"
 
 namespace vosk {
 
-// Stand-in until the production popup is built: only its row record.
 struct ProductTimeList {
     /// One choice of a timed run: `amount` units of `type`, delivered after `time` seconds.
     struct Data {

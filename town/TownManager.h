@@ -1,11 +1,11 @@
 /// The town scene's manager: camera modes, survivors and workers shown in it.
+/// STAND-IN: the town is never in battle mode (until the town rules are built).
 #pragma once
 #include "foundation/Singleton.h"
 #include "town/Building.h"
 
 namespace vosk {
 
-// Stand-in until the town rules are built: the town is never in battle mode.
 class TownManager : public Singleton<TownManager> {
 public:
     enum class Camera { TOWN = 0, DEPLOY = 1, BATTLE = 2 };

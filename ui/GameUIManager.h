@@ -1,5 +1,7 @@
 /// The heads-up display, reached through GameManager::gameUIManager: edge panels, fades, the
 /// title screen, the resource bar and the on-screen debug log.
+/// STAND-IN: fades finish at once, panels and markers do nothing; the title tap goes to the
+/// town as the real one does (until the heads-up display's rules are built).
 #pragma once
 #include <functional>
 #include <string>
@@ -17,8 +19,6 @@ class Transform;
 
 namespace vosk {
 
-// Stand-in until the heads-up display's rules are built: fades finish at once, panels and
-// markers do nothing; the title tap goes to the town as the real one does.
 class GameUIManager : public engine::Component {
 public:
     enum class UIPosition { NONE = 0, TOP = 1, BOTTOM = 2, RIGHT = 3, LEFT = 4 };

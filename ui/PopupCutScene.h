@@ -1,10 +1,10 @@
 /// The cut scene popup: plays one strip of pictures and texts.
+/// STAND-IN: remembers the strip, plays nothing (until the cut scene rules are built).
 #pragma once
 #include "ui/Popup.h"
 
 namespace vosk {
 
-// Stand-in until the cut scene rules are built: remembers the strip, plays nothing.
 class PopupCutScene : public Popup {
 public:
     virtual void SetData(int strip);

@@ -1,10 +1,10 @@
 /// The one reward record of quests, check-ins, packages, runs and battle results.
+/// STAND-IN: only its record (until the reward popup is built).
 #pragma once
 #include "foundation/JsonRecord.h"
 
 namespace vosk {
 
-// Stand-in until the reward popup is built: only its record.
 struct RewardItem {
     enum class Type {
         NONE = 0,

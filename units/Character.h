@@ -1,5 +1,7 @@
 /// Character stat records: the design row of a kind, the saved state of an owned survivor, the
 /// computed stats and one unit of an arena deployment. Data only for now.
+/// STAND-IN: Data holds fields only; its constructors that compute the stats come with the stat
+/// rules.
 #pragma once
 #include <map>
 #include <string>

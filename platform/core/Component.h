@@ -1,8 +1,12 @@
 /// Base of every behaviour attached to a GameObject. The object owns its components; the runtime
 /// calls the hooks in this order: Awake (when the object is first active), OnEnable, Start (once,
-/// before the first Update), FixedUpdate / Update / LateUpdate (active and enabled only),
-/// OnDisable, OnDestroy. Hooks run synchronously inside SetActive, SetEnabled, AddComponent and
-/// Instantiate. Exceptions escaping a hook are caught and logged; they never cross this boundary.
+/// in the start phase of the next frame, before the first FixedUpdate or Update); on the
+/// runtime's first frame only, once every Start has run, OnApplicationPause(false): the resume
+/// notice the application sends when it starts, to each component of the objects active then,
+/// enabled or not (later objects never get it); then FixedUpdate / Update / LateUpdate (active,
+/// enabled and started only), OnDisable, OnDestroy (only after an Awake). Awake, OnEnable and
+/// OnDisable run synchronously inside SetActive, SetEnabled, AddComponent and Instantiate.
+/// Exceptions escaping a hook are caught and logged; they never cross this boundary.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -76,14 +76,18 @@ void GameObject::SetActiveInHierarchyRecursive(bool active) {
         }
         for (Component* c : components_) c->StopAllCoroutines();
     }
-    // Children may be added or removed by the hooks: walk by index, re-reading the size.
-    for (size_t i = 0; i < transform_.children_.size(); ++i) {
-        GameObject* ch = transform_.children_[i]->gameObject();
+    // Hooks may add, move or destroy children, or switch this object again. A child that left
+    // or came shifts the list: start over, the children already done are skipped. A nested
+    // switch of this object has already brought every child to its state.
+    auto& kids = transform_.children_;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Transform* t = kids[i];
+        GameObject* ch = t->gameObject();
         bool want = active && ch->activeSelf_;
-        if (ch->activeInHierarchy_ != want) {
-            ch->SetActiveInHierarchyRecursive(want);
-            if (!detail::HandleAlive(self)) return;
-        }
+        if (ch->activeInHierarchy_ == want) continue;
+        ch->SetActiveInHierarchyRecursive(want);
+        if (!detail::HandleAlive(self) || activeInHierarchy_ != active) return;
+        if (i >= kids.size() || kids[i] != t) i = static_cast<size_t>(-1);
     }
 }
 
@@ -156,6 +160,13 @@ void Destroy(Component* c) {
 void DestroyImmediate(GameObject* obj) {
     if (!IsAlive(obj)) return;
     if (Runtime* rt = Runtime::Current()) {
+        // A walk still inside this tree would step onto freed objects: let it finish first.
+        if (std::string walk = rt->WalkHolding(obj); !walk.empty()) {
+            Debug::LogError("DestroyImmediate('" + obj->Path() + "') during " + walk +
+                            ": destroyed at the end of the frame instead");
+            rt->MarkForDestroy(obj);
+            return;
+        }
         rt->DestroyNow(obj);
         return;
     }
@@ -181,9 +192,8 @@ void DontDestroyOnLoad(GameObject* obj) {
     rt->keepAliveScene().roots.push_back(root);
 }
 
-namespace {
-GameObject* CloneRec(const GameObject* src, CopyContext& ctx) {
-    GameObject* dst = GameObject::NewAsset(src->name());
+GameObject* GameObject::CloneNode(const GameObject* src, CopyContext& ctx) {
+    GameObject* dst = NewAsset(src->name());
     dst->SetActive(src->activeSelf());
     dst->SetTag(src->tag());
     dst->SetLayer(src->layer());
@@ -200,11 +210,12 @@ GameObject* CloneRec(const GameObject* src, CopyContext& ctx) {
     }
     for (Transform* ch : src->transform().children()) {
         if (ch->gameObject()->IsDestroyPending()) continue;
-        dst->AttachChildRaw(CloneRec(ch->gameObject(), ctx));
+        dst->AttachChildRaw(CloneNode(ch->gameObject(), ctx));
     }
     return dst;
 }
 
+namespace {
 void CopyFieldsRec(const GameObject* src, GameObject* dst, CopyContext& ctx) {
     for (const Component* sc : src->components()) {
         auto it = ctx.map.find(sc);
@@ -247,22 +258,19 @@ void GameObject::AttachAsRoot(Scene* s) {
 }
 
 GameObject* CloneTree(const GameObject* original, Transform* parent, CopyContext& ctx) {
-    GameObject* root = CloneRec(original, ctx);
+    GameObject* root = GameObject::CloneNode(original, ctx);
     CopyFieldsRec(original, root, ctx);
     if (parent) root->transform().SetParent(parent, false);
     return root;
 }
 
-namespace {
-// Places a finished copy under `parent`, or as a root of the active scene; its hooks run here.
-GameObject* AttachCopy(GameObject* root, Transform* parent) {
+GameObject* GameObject::PlaceCopy(GameObject* root, Transform* parent) {
     if (parent)
         root->transform().SetParent(parent, false);
     else if (Runtime* rt = Runtime::Current())
         root->AttachAsRoot(&rt->activeScene());
     return root;
 }
-}  // namespace
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
     if (!IsAlive(original)) {
@@ -270,7 +278,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         return nullptr;
     }
     CopyContext ctx;
-    return AttachCopy(CloneTree(original, nullptr, ctx), parent);
+    return GameObject::PlaceCopy(CloneTree(original, nullptr, ctx), parent);
 }
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Transform* parent) {
@@ -279,12 +287,17 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Transform*
     GameObject* root = CloneTree(original, nullptr, ctx);
     // Placed before it is attached, so its creation hooks already see where it stands.
     root->transform().SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
-    return AttachCopy(root, parent);
+    return GameObject::PlaceCopy(root, parent);
 }
 
 void ForEachSceneObject(const std::function<void(GameObject*)>& fn, bool includeInactive) {
     Runtime* rt = Runtime::Current();
     if (!rt) return;
+    struct Counted {
+        int& n;
+        explicit Counted(int& c) : n(c) { ++n; }
+        ~Counted() { --n; }
+    } walking(rt->sceneWalks_);
     std::function<void(GameObject*)> walk = [&](GameObject* g) {
         if (g->IsDestroyPending()) return;
         if (!includeInactive && !g->activeInHierarchy()) return;

@@ -87,14 +87,6 @@ public:
     }
     const std::vector<Component*>& components() const { return components_; }
 
-    // Engine internals for building trees (template loader, copies): a detached asset object,
-    // and attaching without running hooks. Assets never run hooks.
-    static GameObject* NewAsset(std::string name);
-    void AttachComponentRaw(Component* c, const ComponentType& type, bool enabled);
-    void AttachChildRaw(GameObject* child);
-    /// Makes a detached tree a root of `scene` and activates it (hooks run).
-    void AttachAsRoot(Scene* scene);
-
     /// A descendant by child path ("Panel/Title").
     GameObject* Find(std::string_view path) const;
     /// Path from the scene root ("HUD/Bottom/BattleButton").
@@ -105,9 +97,24 @@ private:
     friend class Transform;
     friend class Component;
     friend class Resources;
+    friend class TemplateReader;  // Template.cpp: builds asset trees from template nodes
     friend GameObject* CloneTree(const GameObject*, Transform*, CopyContext&);
+    friend GameObject* Instantiate(const GameObject*, Transform*);
+    friend GameObject* Instantiate(const GameObject*, Vector3, Transform*);
     friend void DontDestroyOnLoad(GameObject*);
     GameObject(std::string name, bool asset);
+
+    // Building trees (template loader, copies): a detached asset object, and attaching without
+    // running hooks. Assets never run hooks.
+    static GameObject* NewAsset(std::string name);
+    void AttachComponentRaw(Component* c, const ComponentType& type, bool enabled);
+    void AttachChildRaw(GameObject* child);
+    /// Makes a detached tree a root of `scene` and activates it (hooks run).
+    void AttachAsRoot(Scene* scene);
+    // CloneTree's copy of one node and its children, fields not yet copied.
+    static GameObject* CloneNode(const GameObject* src, CopyContext& ctx);
+    // Places a finished copy under `parent`, or as a root of the active scene; its hooks run here.
+    static GameObject* PlaceCopy(GameObject* root, Transform* parent);
 
     void UpdateActiveInHierarchy();
     void SetActiveInHierarchyRecursive(bool active);
@@ -128,6 +135,7 @@ private:
 void Destroy(GameObject* obj);
 void Destroy(Component* c);
 /// Destroyed now. Only for scene teardown and tests; game code uses Destroy.
+/// Not inside OnDestroy of the same tree nor a scene walk: logs an error, destroys at frame end.
 void DestroyImmediate(GameObject* obj);
 /// Keeps a root object (or the root of obj) alive across scene loads.
 void DontDestroyOnLoad(GameObject* obj);
@@ -140,6 +148,7 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Transform*
 GameObject* CloneTree(const GameObject* original, Transform* parent, CopyContext& ctx);
 
 /// Calls fn on every object of the loaded scenes, depth first.
+/// fn may Destroy but not DestroyImmediate or LoadScene (each logs an error and is deferred).
 void ForEachSceneObject(const std::function<void(GameObject*)>& fn, bool includeInactive = false);
 
 /// First component of type T on an active object of the loaded scenes.

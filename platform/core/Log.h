@@ -1,6 +1,8 @@
 /// The engine's log: every engine and game log line goes through here and reaches the
-/// subscribers of the log-message notice. Listeners are called on the thread that logs; lines
-/// logged off the main thread are queued and delivered on the main thread by the runtime.
+/// subscribers of the log-message notice. Listeners are only ever called on the main thread (the
+/// one that started the program): a line logged on the main thread reaches them (and stderr)
+/// before the call returns; a line logged on any other thread is queued, stderr echo included,
+/// and delivered on the main thread at the start of the runtime's next frame (DrainThreadQueue).
 #pragma once
 #include <functional>
 #include <string>

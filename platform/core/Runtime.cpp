@@ -10,9 +10,20 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
-}
+// Constant-initialised, so registrations from other static initialisers always find it.
+System* (*g_systemFactories[static_cast<size_t>(SystemSlot::kCount)])() = {};
+}  // namespace
 
 Runtime* Runtime::Current() { return g_current; }
+
+System* Runtime::EnsureSystem(SystemSlot slot) {
+    auto ensure = g_systemFactories[static_cast<size_t>(slot)];
+    return g_current && ensure ? ensure() : nullptr;
+}
+
+void Runtime::SetSystemFactory(SystemSlot slot, System* (*ensure)()) {
+    g_systemFactories[static_cast<size_t>(slot)] = ensure;
+}
 
 Runtime::Runtime() {
     previous_ = g_current;
@@ -286,7 +297,10 @@ void Runtime::DestroyNow(GameObject* go) {
         for (size_t i = 0; i < g->transform().children_.size(); ++i)
             notify(g->transform().children_[i]->gameObject());
     };
+    // The walk holds the tree: immediate destruction inside it is refused (see WalkHolding).
+    destroying_.push_back(go);
     notify(go);
+    destroying_.pop_back();
     if (!self) return;
     // Detach, then free the tree.
     if (Transform* p = go->transform().parent_) {
@@ -312,6 +326,15 @@ void Runtime::DestroyNow(GameObject* go) {
         delete g;
     };
     free(go);
+}
+
+std::string Runtime::WalkHolding(const GameObject* go) const {
+    if (sceneWalks_ > 0 && go->scene()) return "a walk over the scene objects";
+    for (const GameObject* d : destroying_)
+        if (go->transform().IsChildOf(&d->transform()) ||
+            d->transform().IsChildOf(&go->transform()))
+            return "the destruction of '" + d->Path() + "'";
+    return {};
 }
 
 // ---- scenes ----
@@ -342,6 +365,16 @@ bool Runtime::LoadScene(int index) {
     const nlohmann::json* j = Resources::LoadJson("Scenes/" + names[static_cast<size_t>(index)]);
     if (!j) {
         Debug::LogError("LoadScene: scene file for '" + names[static_cast<size_t>(index)] + "' is missing");
+        return false;
+    }
+    // Freeing the scene under a walk of it would pull the objects from under the walk.
+    std::string walk = sceneWalks_ > 0 ? "a walk over the scene objects" : std::string();
+    for (const GameObject* d : destroying_)
+        if (walk.empty() && d->scene() == &active_) walk = "the destruction of '" + d->Path() + "'";
+    if (!walk.empty()) {
+        Debug::LogError("LoadScene(" + std::to_string(index) + ") during " + walk +
+                        ": loaded at the next frame instead");
+        LoadSceneAsync(index);
         return false;
     }
     while (!active_.roots.empty()) DestroyNow(active_.roots.back());

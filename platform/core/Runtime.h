@@ -41,6 +41,10 @@ public:
     virtual void OnObjectDestroyed(GameObject* /*go*/) {}
 };
 
+/// Systems that lower modules need installed but may not name: the module that defines one
+/// registers how to install it, and the others ask for it by slot.
+enum class SystemSlot { Presentation, kCount };
+
 class AsyncOperation {
 public:
     bool isDone() const { return done_; }
@@ -85,6 +89,12 @@ public:
             if (auto* t = dynamic_cast<T*>(s)) return t;
         return nullptr;
     }
+    /// The current runtime's system of `slot`, installed when missing; nullptr outside a runtime
+    /// or when no module registered the slot.
+    static System* EnsureSystem(SystemSlot slot);
+    /// Registers how `slot`'s system is found or installed on the current runtime (called from a
+    /// static initialiser of the module that defines it).
+    static void SetSystemFactory(SystemSlot slot, System* (*ensure)());
 
     // Scenes.
     Scene& activeScene() { return active_; }
@@ -93,6 +103,7 @@ public:
     /// destroyed then. A second request replaces a pending one.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
     /// Loads now (start-up and tests). False when the scene cannot be read.
+    /// Not from OnDestroy or a scene walk: logs an error, returns false and loads next frame.
     bool LoadScene(int index);
 
     // Application notices.
@@ -116,14 +127,23 @@ public:
     /// Logs an exception that escaped hook `hook` of `c` (kind "exception", with its name).
     static void ReportHookException(Component* c, const char* hook, std::exception_ptr e);
 
-    // Engine internals used by GameObject and Component.
+private:
+    friend class GameObject;
+    friend class Component;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    friend void DestroyImmediate(GameObject*);
+    friend void ForEachSceneObject(const std::function<void(GameObject*)>&, bool);
+
+    // Per-frame lists and destruction, driven by GameObject, Component and Destroy.
     void OnComponentEnabled(Component* c);
     void OnComponentDisabled(Component* c);
     void MarkForDestroy(GameObject* go);
     void MarkForDestroy(Component* c);
     void DestroyNow(GameObject* go);
+    // What walks `go`'s tree now so that it cannot be freed yet ("" when nothing does).
+    std::string WalkHolding(const GameObject* go) const;
 
-private:
     enum List { kUpdate, kLate, kFixed, kListCount };
     void ProcessStarts();
     void RunList(List which, const char* hook, void (Component::*fn)());
@@ -148,6 +168,10 @@ private:
     std::vector<Component*> startBatch_;
     std::vector<Ref<GameObject>> destroyRefs_;
     std::vector<Ref<Component>> destroyComponentRefs_;
+    // Trees whose destruction notices are running, and walks over the scene objects running:
+    // objects in either stay until the walk is done.
+    std::vector<const GameObject*> destroying_;
+    int sceneWalks_ = 0;
     std::mutex postLock_;
     std::vector<std::function<void()>> posted_, postedRun_;
     int pendingScene_ = -1;

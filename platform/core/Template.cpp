@@ -6,6 +6,19 @@
 #include "platform/core/Resources.h"
 
 namespace engine {
+
+// The loader's way to GameObject's private tree building: asset objects, attached without hooks.
+class TemplateReader {
+public:
+    static GameObject* NewObject(std::string name) { return GameObject::NewAsset(std::move(name)); }
+    static void AttachChild(GameObject* parent, GameObject* child) {
+        parent->AttachChildRaw(child);
+    }
+    static void AttachComponent(GameObject* go, Component* c, const ComponentType& type) {
+        go->AttachComponentRaw(c, type, true);
+    }
+};
+
 namespace {
 using json = nlohmann::json;
 
@@ -83,7 +96,7 @@ void AddChildren(GameObject* go, const json& node, ReadContext& ctx, const std::
             continue;
         }
         std::string childName = ch.value("name", std::string("GameObject"));
-        go->AttachChildRaw(BuildNode(ch, ctx, Join(where, childName)));
+        TemplateReader::AttachChild(go, BuildNode(ch, ctx, Join(where, childName)));
     }
 }
 
@@ -98,7 +111,7 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
             ctx.Error("object '" + where + "': placed template '" + t->get<std::string>() + "' is missing");
         }
     }
-    if (!go) go = GameObject::NewAsset(node.value("name", std::string("GameObject")));
+    if (!go) go = TemplateReader::NewObject(node.value("name", std::string("GameObject")));
     if (!ctx.root) ctx.root = go;
 
     for (auto it = node.begin(); it != node.end(); ++it)
@@ -119,7 +132,7 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
                     continue;
                 }
                 Component* c = type->create();
-                go->AttachComponentRaw(c, *type, true);
+                TemplateReader::AttachComponent(go, c, *type);
                 ReadFields(c, *type, cj, ctx, where);
             }
     }

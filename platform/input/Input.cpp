@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/present/Presentation.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -88,7 +88,7 @@ void Input::QueuePointer(int pointerId, PointerAction action, Vector2 screen) {
     e.pointerId = pointerId < 0 ? -1 : pointerId;
     e.position = screen;
     S().queue.push_back(e);
-    Presentation::Ensure();
+    Runtime::EnsureSystem(SystemSlot::Presentation);
 }
 
 void Input::QueueKey(KeyCode k, bool down) {
@@ -98,7 +98,7 @@ void Input::QueueKey(KeyCode k, bool down) {
     e.key = k;
     e.keyDown = down;
     S().queue.push_back(e);
-    Presentation::Ensure();
+    Runtime::EnsureSystem(SystemSlot::Presentation);
 }
 
 void Input::QueueScroll(Vector2 delta) {

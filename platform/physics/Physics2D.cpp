@@ -5,9 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/render/Camera.h"
 #include "platform/physics/ColliderShape.h"
-#include "platform/present/EventSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
@@ -108,11 +106,6 @@ void Physics2D::ReloadSettings() { Unload(); }
 
 Physics2D& Physics2D::Install(Runtime& rt) {
     if (Physics2D* p = rt.FindSystem<Physics2D>()) return *p;
-    // World presses hit colliders from now on; a runtime without physics keeps the sprite test.
-    EventSystem::SetWorldHitTest([](Camera& cam, Vector2 p) -> GameObject* {
-        if (!Current()) return EventSystem::SpriteBoundsHitTest(cam, p);
-        return PickObject(p, cam.cullingMask() & kDefaultRaycastLayers);
-    });
     return *rt.AddOwnedSystem(std::make_unique<Physics2D>());
 }
 

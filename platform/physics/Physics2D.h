@@ -51,9 +51,9 @@ struct RaycastHit2D {
 class Physics2D final : public System {
 public:
     // ---- installation ----
-    /// The physics of `rt`, installed (owned by the runtime) when missing. Installing also
-    /// makes pointer presses on world objects hit colliders (EventSystem's world hit test, with
-    /// the camera's culling mask), in place of sprite bounds.
+    /// The physics of `rt`, installed (owned by the runtime) when missing. While a runtime has
+    /// physics, pointer presses on world objects hit colliders in place of sprite bounds
+    /// (EventSystem's default world hit test picks them with the camera's culling mask).
     static Physics2D& Install(Runtime& rt);
     /// The current runtime's physics, or nullptr when none was installed.
     static Physics2D* Current();

@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/present/Presentation.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -42,6 +43,13 @@ void Execute(GameObject* go, uint32_t bit, Hook hook, PointerEventData& e, const
         if (!IsAlive(c) || !c->type() || !c->type()->HandlesPointer(bit) || !c->isActiveAndEnabled()) continue;
         Runtime::SafeCall(c, name, [&] { (c->*hook)(e); });
     }
+}
+
+// Colliders while the runtime has physics, else the sprites' rectangles.
+GameObject* DefaultWorldHit(Camera& cam, Vector2 wp) {
+    if (Physics2D::Current())
+        return Physics2D::PickObject(wp, cam.cullingMask() & Physics2D::kDefaultRaycastLayers);
+    return EventSystem::SpriteBoundsHitTest(cam, wp);
 }
 
 // Path from `go` up to the root.
@@ -115,7 +123,7 @@ RaycastResult EventSystem::Raycast(Vector2 screen) const {
     Camera* cam = Camera::main();
     if (!cam || !cam->pixelRect().Contains(screen)) return {};
     Vector3 wp = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-    GameObject* go = HitTestSlot() ? HitTestSlot()(*cam, wp) : SpriteBoundsHitTest(*cam, wp);
+    GameObject* go = HitTestSlot() ? HitTestSlot()(*cam, wp) : DefaultWorldHit(*cam, wp);
     if (!go) return {};
     return {go, cam, wp, false};
 }

@@ -2,8 +2,8 @@
 /// (overlay above camera canvases; higher sorting order and nearer cameras first), then
 /// elements in reverse draw order; only raycast-target graphics hit, masks clip, and a canvas
 /// group that blocks raycasts off stops the elements under it. When no UI element is hit, the
-/// world objects under the pointer are hit through the main camera by the world hit test
-/// (sprite bounds by default; physics installs a collider test).
+/// world objects under the pointer are hit through the main camera by the world hit test (by
+/// default colliders when the runtime has physics, else sprite bounds).
 ///
 /// Each notice goes to the nearest object, from the hit upward, with a component handling it.
 /// Pointer-up goes to the object that received the down; click follows when the pointer is
@@ -34,7 +34,9 @@ class EventSystem {
 public:
     /// World hit test: the top-most object under `worldPoint` seen by `camera`, or nullptr.
     using WorldHitTest = std::function<GameObject*(Camera& camera, Vector2 worldPoint)>;
-    /// Installs the world hit test; an empty function restores the sprite-bounds test.
+    /// Installs the world hit test; an empty function restores the default one: Physics2D's
+    /// PickObject on the camera's culling mask when the runtime has physics, else the
+    /// sprite-bounds test.
     static void SetWorldHitTest(WorldHitTest fn);
     /// The default test: enabled sprite renderers on the camera's layers whose world rectangle
     /// holds the point, highest sorting layer and order first (nearest z on ties).

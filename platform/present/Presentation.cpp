@@ -33,6 +33,13 @@ struct Cached {
 Cached g_cached;
 RenderBackend* g_backend = nullptr;
 
+// Cameras, renderers, canvases and input sit below this module and install it through the
+// runtime's slot. The layers are linked whole, so this runs before main.
+[[maybe_unused]] const bool g_slotRegistered =
+    (Runtime::SetSystemFactory(SystemSlot::Presentation,
+                               []() -> System* { return Presentation::Ensure(); }),
+     true);
+
 void Route(const InputEvent& e) {
     if (g_cached.p) g_cached.p->events().Process(e);
 }

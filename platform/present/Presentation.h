@@ -1,7 +1,8 @@
 /// The presentation system of a runtime: input and pointer routing at the input phase, the
 /// UI layout pass after the late phase, and the frame's drawing at the draw phase (cameras by
 /// depth: clear, sprites by sorting layer and order then z, their canvases; overlay canvases
-/// last). Installed on the current runtime on first use (a camera, canvas, renderer or input).
+/// last). Installed on the current runtime on first use (a camera, canvas, renderer or input,
+/// through the runtime's SystemSlot::Presentation).
 #pragma once
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/present/Presentation.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
@@ -49,7 +49,7 @@ void Camera::SetDepth(float d) {
 }
 
 void Camera::OnEnable() {
-    Presentation::Ensure();
+    Runtime::EnsureSystem(SystemSlot::Presentation);
     auto& l = CameraAccess::List();
     if (std::find(l.begin(), l.end(), this) == l.end()) {
         enableSerial_ = ++CameraAccess::Serial();

@@ -1,7 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/present/Presentation.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/SortingLayer.h"
 
 namespace engine {
@@ -44,7 +44,7 @@ MaterialEffect Renderer::effect() const {
 }
 
 void Renderer::OnEnable() {
-    Presentation::Ensure();
+    Runtime::EnsureSystem(SystemSlot::Presentation);
     if (registryIndex_ >= 0) return;
     registryIndex_ = static_cast<int>(Registry().size());
     Registry().push_back(this);

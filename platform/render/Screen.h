@@ -1,7 +1,9 @@
 /// The screen: its size in pixels, the game's logical screen (640 x 1136 widened or heightened
 /// to the screen's aspect), conversions, the on-screen rectangle of an object and capture.
 /// Screen points: pixels, origin bottom-left, y up. Logical points: the same orientation in
-/// logical units (screen point x the logical units per pixel).
+/// logical units (screen point x the logical units per pixel). The size and the conversions are
+/// defined here in render; RectOf and Capture are defined by the presentation module
+/// (present/ScreenQueries.cpp), as they need canvases and the presentation's drawing.
 #pragma once
 #include <optional>
 

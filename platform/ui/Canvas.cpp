@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/present/Presentation.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/render/Screen.h"
 
@@ -30,7 +30,7 @@ Canvas::~Canvas() { std::erase(List(), this); }
 const std::vector<Canvas*>& Canvas::all() { return List(); }
 
 void Canvas::OnEnable() {
-    Presentation::Ensure();
+    Runtime::EnsureSystem(SystemSlot::Presentation);
     if (std::find(List().begin(), List().end(), this) == List().end()) List().push_back(this);
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
     UpdatePlacement();

@@ -90,6 +90,10 @@ struct EmphasisCase {
     float tint;  // the left portrait's red channel once the change is over
 };
 
+void PrintTo(const EmphasisCase& c, std::ostream* os) {
+    *os << c.name << ": left portrait tint " << c.tint;
+}
+
 class DialogueEmphasisTest : public DialogueTest,
                              public ::testing::WithParamInterface<EmphasisCase> {};
 

@@ -195,6 +195,10 @@ struct AnimationCase {
     bool moves;  // the animated part leaves its resting place
 };
 
+void PrintTo(const AnimationCase& c, std::ostream* os) {
+    *os << c.name << (c.moves ? ": the part moves" : ": the part stays");
+}
+
 class PopupAnimationTest : public PopupManagerTest,
                            public ::testing::WithParamInterface<AnimationCase> {};
 

@@ -20,6 +20,11 @@ struct AnswerCase {
     bool answer;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.showButton ? "yes-or-no box" : "close-button box") << ", press "
+        << c.press << ", answer " << (c.answer ? "yes" : "no");
+}
+
 class MessageAnswerTest : public RealPopups, public ::testing::WithParamInterface<AnswerCase> {};
 
 // The callback runs once with the answer, while the box is still the top popup.

@@ -224,3 +224,147 @@ TEST_F(LifecycleTest, HierarchyLookupsAndSiblingOrder) {
     title->transform().SetParent(nullptr);
     EXPECT_EQ(title->transform().position(), (Vector3{11, 2, 0}));
 }
+
+namespace {
+// Destroys `target` (its own object when null) at once from OnDestroy or the resume notice.
+class ImmediateDestroyer : public Component {
+public:
+    bool onResume = false;
+    GameObject* target = nullptr;
+    void OnDestroy() override {
+        if (!onResume) Fire();
+    }
+    void OnApplicationPause(bool paused) override {
+        if (!paused && onResume) Fire();
+    }
+    void Fire() { DestroyImmediate(target ? target : gameObject()); }
+};
+
+// Moves its own object to the scene root, or switches `other` off, from OnEnable.
+class ActivationMover : public Component {
+public:
+    GameObject* other = nullptr;
+    void OnEnable() override {
+        if (other)
+            other->SetActive(false);
+        else
+            transform().SetParent(nullptr);
+    }
+};
+
+struct WalkGuardTest : LifecycleTest {
+    void SetUp() override {
+        LifecycleTest::SetUp();
+        listener = Debug::AddLogListener(
+            [this](const std::string& m, const std::string&, LogType t) {
+                if (t == LogType::Error) errors.push_back(m);
+            });
+    }
+    void TearDown() override { Debug::RemoveLogListener(listener); }
+    int listener = 0;
+    std::vector<std::string> errors;
+};
+}  // namespace
+
+TEST_F(WalkGuardTest, ImmediateDestroyInsideAWalkOfTheSameTreeIsLoggedAndDeferred) {
+    // Tree P > C, plus an unrelated U. Each case destroys P at once and, from inside that walk,
+    // asks for another immediate destruction; the walk would step onto freed objects.
+    struct Case {
+        const char* name;
+        const char* hookOn;  // "P" or "C": where the destroyer sits
+        const char* target;  // what it destroys at once ("" for its own object)
+        const char* walk;    // the walk named in the error
+    };
+    const Case cases[] = {
+        {"own object from its OnDestroy", "P", "", "the destruction of 'P'"},
+        {"parent from a child's OnDestroy", "C", "P", "the destruction of 'P'"},
+        {"child from the parent's OnDestroy", "P", "C", "the destruction of 'P'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        auto* p = GameObject::Create("P");
+        auto* ch = GameObject::Create("C", &p->transform());
+        AddRecorder(p, "p");
+        AddRecorder(ch, "c");
+        GameObject* host = std::string(c.hookOn) == "P" ? p : ch;
+        auto* d = host->AddComponent<ImmediateDestroyer>();
+        d->target = std::string(c.target) == "P" ? p : std::string(c.target) == "C" ? ch : nullptr;
+        Ref<GameObject> pRef(p), cRef(ch);
+        Take();
+        DestroyImmediate(p);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(std::string("during ") + c.walk), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("destroyed at the end of the frame instead"), std::string::npos);
+        rt.Step(0.016f);
+        EXPECT_FALSE(pRef);
+        EXPECT_FALSE(cRef);
+        Ev ev = Take();
+        EXPECT_EQ(std::count(ev.begin(), ev.end(), "p.OnDestroy"), 1);
+        EXPECT_EQ(std::count(ev.begin(), ev.end(), "c.OnDestroy"), 1);
+        EXPECT_EQ(errors.size(), 1u);
+    }
+}
+
+TEST_F(WalkGuardTest, ImmediateDestroyOfAnotherTreeFromOnDestroyStillHappensAtOnce) {
+    auto* p = GameObject::Create("P");
+    auto* u = GameObject::Create("U");
+    AddRecorder(u, "u");
+    p->AddComponent<ImmediateDestroyer>()->target = u;
+    Ref<GameObject> uRef(u);
+    Take();
+    DestroyImmediate(p);
+    EXPECT_FALSE(uRef);
+    EXPECT_EQ(Take(), (Ev{"u.OnDisable", "u.OnDestroy"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WalkGuardTest, ImmediateDestroyFromTheFirstFrameResumeNoticeWaitsForTheWalk) {
+    auto* a = GameObject::Create("A");
+    auto* child = GameObject::Create("Child", &a->transform());
+    AddRecorder(child, "child");
+    a->AddComponent<ImmediateDestroyer>()->onResume = true;
+    AddRecorder(GameObject::Create("B"), "b");
+    Ref<GameObject> aRef(a);
+    Take();
+    rt.Step(0.016f);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("DestroyImmediate('A') during a walk over the scene objects"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_FALSE(aRef);
+    Ev ev = Take();
+    // The walk went on past A's tree (going, so skipped) to B; A's child went with A.
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "child.Resume"), ev.end());
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "b.Resume"), ev.end());
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "child.OnDestroy"), ev.end());
+}
+
+TEST_F(WalkGuardTest, ActivationReachesEverySiblingWhenAHookMovesTheTree) {
+    // The first child leaves its parent from OnEnable; the sibling after it is still switched on.
+    auto* p = GameObject::Create("P");
+    p->SetActive(false);
+    auto* mover = GameObject::Create("Mover", &p->transform());
+    mover->AddComponent<ActivationMover>();
+    auto* next = GameObject::Create("Next", &p->transform());
+    AddRecorder(next, "next");
+    Take();
+    p->SetActive(true);
+    EXPECT_EQ(mover->transform().parent(), nullptr);
+    EXPECT_TRUE(mover->activeInHierarchy());
+    EXPECT_TRUE(next->activeInHierarchy());
+    EXPECT_EQ(Take(), (Ev{"next.Awake", "next.OnEnable"}));
+
+    // A child switching its parent off from OnEnable leaves the later siblings off too.
+    auto* q = GameObject::Create("Q");
+    q->SetActive(false);
+    GameObject::Create("Switch", &q->transform())->AddComponent<ActivationMover>()->other = q;
+    auto* late = GameObject::Create("Late", &q->transform());
+    AddRecorder(late, "late");
+    Take();
+    q->SetActive(true);
+    EXPECT_FALSE(q->activeSelf());
+    EXPECT_FALSE(late->activeInHierarchy());
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(errors.empty());
+}

@@ -137,3 +137,22 @@ TEST_F(SceneTest, LoadAsyncCompletesOnALaterFrameAndKeepsKeepAliveObjects) {
     EXPECT_EQ(FindObjectByPath("Manager"), manager);  // kept objects are still found
     EXPECT_FALSE(rt.LoadScene(7));
 }
+
+TEST_F(SceneTest, LoadingFromOnDestroyOfASceneObjectWaitsForTheNextFrame) {
+    // Freeing the scene there would free the tree whose destruction is still running.
+    struct LoadOnDestroy : Component {
+        bool* loaded = nullptr;
+        void OnDestroy() override { *loaded = Runtime::Current()->LoadScene(1); }
+    };
+    ASSERT_TRUE(rt.LoadScene(0));
+    bool loaded = true;
+    GameObject* loader = GameObject::Create("Loader");
+    loader->AddComponent<LoadOnDestroy>()->loaded = &loaded;
+    DestroyImmediate(loader);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(Logged("LoadScene(1) during the destruction of 'Loader': loaded at the next frame"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+    rt.Step(0.016f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+    EXPECT_NE(FindObjectByPath("Other"), nullptr);
+}

@@ -19,6 +19,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/input/TestInput.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
 
 using namespace engine;
 
@@ -241,5 +243,24 @@ TEST_F(Routing, WorldHitTestHook) {
     in.Tap({100, 400});
     EventSystem::SetWorldHitTest(nullptr);
     EXPECT_EQ(g_log, (std::vector<std::string>{"Collider.down", "Collider.up", "Collider.click", "Collider.exit"}));
+}
+
+TEST_F(Routing, WorldTapHitsCollidersOnceTheRuntimeHasPhysics) {
+    WorldBox("Sprite", {0, 0, 0}, 0);  // screen (150..250, 350..450)
+    auto* body = GameObject::Create("Body");
+    body->transform().SetPosition({1.5f, 0, 0});  // screen x 300..400, no sprite
+    body->AddComponent<Tappable>();
+    TestInput in(rt);
+    ASSERT_EQ(Physics2D::Current(), nullptr);
+    in.Tap({350, 400});  // nothing drawn there
+    in.Tap({200, 400});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Sprite.down", "Sprite.up", "Sprite.click"}));
+
+    g_log.clear();
+    body->AddComponent<BoxCollider2D>();  // the first collider installs the physics
+    ASSERT_NE(Physics2D::Current(), nullptr);
+    in.Tap({200, 400});  // the sprite has no collider: a miss now
+    in.Tap({350, 400});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Sprite.exit", "Body.down", "Body.up", "Body.click"}));
 }
 }  // namespace

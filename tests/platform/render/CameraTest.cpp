@@ -9,11 +9,18 @@ using namespace engine;
 
 namespace {
 struct CameraCase {
+    const char* name;
     int w, h;
     float ortho;
     Vector3 camPos;
     Rect viewport;
 };
+
+void PrintTo(const CameraCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.w << "x" << c.h << " px, ortho " << c.ortho << ", camera at ("
+        << c.camPos.x << ", " << c.camPos.y << ", " << c.camPos.z << "), viewport (" << c.viewport.x
+        << ", " << c.viewport.y << ", " << c.viewport.width << ", " << c.viewport.height << ")";
+}
 
 class CameraRoundTrip : public ::testing::TestWithParam<CameraCase> {};
 
@@ -50,11 +57,12 @@ TEST_P(CameraRoundTrip, WorldScreenWorld) {
 
 INSTANTIATE_TEST_SUITE_P(
     SizesAndAspects, CameraRoundTrip,
-    ::testing::Values(CameraCase{450, 800, 5, {0, 0, -10}, {0, 0, 1, 1}},
-                      CameraCase{1136, 640, 3.2f, {4, -2, -10}, {0, 0, 1, 1}},
-                      CameraCase{768, 1024, 12, {-30, 8, -5}, {0, 0, 1, 1}},
-                      CameraCase{400, 800, 6, {1, 1, -10}, {0.25f, 0.5f, 0.5f, 0.5f}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    ::testing::Values(CameraCase{"Portrait", 450, 800, 5, {0, 0, -10}, {0, 0, 1, 1}},
+                      CameraCase{"Landscape", 1136, 640, 3.2f, {4, -2, -10}, {0, 0, 1, 1}},
+                      CameraCase{"TabletOffCentre", 768, 1024, 12, {-30, 8, -5}, {0, 0, 1, 1}},
+                      CameraCase{"QuarterViewport", 400, 800, 6, {1, 1, -10},
+                                 {0.25f, 0.5f, 0.5f, 0.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, DepthOrderAndMainFallback) {
     Runtime rt;

@@ -21,10 +21,23 @@ RectTransform* MakeRect(const char* name, Transform* parent, Vector2 size) {
 }
 
 struct AnchorCase {
+    const char* name;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     Rect expectRect;       // own local rect
     Vector2 expectLocal;   // transform local position in the parent's space
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    auto v = [os](const char* label, Vector2 p) {
+        *os << " " << label << " (" << p.x << ", " << p.y << ")";
+    };
+    *os << c.name << ":";
+    v("anchors", c.anchorMin);
+    v("to", c.anchorMax);
+    v("pivot", c.pivot);
+    v("at", c.anchoredPosition);
+    v("size delta", c.sizeDelta);
+}
 
 class RectLayout : public ::testing::TestWithParam<AnchorCase> {};
 
@@ -50,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RectLayout,
     ::testing::Values(
         // Centred point anchors, centred pivot.
-        AnchorCase{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {-20, -10, 40, 20}, {100, 50}},
+        AnchorCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {-20, -10, 40, 20}, {100, 50}},
         // Top-left corner anchor, top-left pivot, moved right and down.
-        AnchorCase{{0, 1}, {0, 1}, {0, 1}, {10, -5}, {40, 20}, {0, -20, 40, 20}, {10, 95}},
+        AnchorCase{"TopLeftCorner", {0, 1}, {0, 1}, {0, 1}, {10, -5}, {40, 20}, {0, -20, 40, 20}, {10, 95}},
         // Stretched across the parent with 10 units of margin on every side.
-        AnchorCase{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-90, -40, 180, 80}, {100, 50}},
+        AnchorCase{"StretchedWithMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-90, -40, 180, 80}, {100, 50}},
         // Stretched horizontally along the bottom, pivot bottom-right.
-        AnchorCase{{0, 0}, {1, 0}, {1, 0}, {-4, 3}, {0, 30}, {-200, 0, 200, 30}, {196, 3}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+        AnchorCase{"BottomEdgeStretch", {0, 0}, {1, 0}, {1, 0}, {-4, 3}, {0, 30}, {-200, 0, 200, 30}, {196, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RectTransform, DirectLocalMovesFollow) {
     Runtime rt;

@@ -1,0 +1,61 @@
+// Screen queries that need the layers above render: canvases for UI rectangles, and the
+// presentation's frame for a capture. Declared in render/Screen.h.
+#include "platform/core/GameObject.h"
+#include "platform/present/Presentation.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+std::optional<Rect> Screen::RectOf(const GameObject* go) {
+    if (!IsAlive(go) || !go->activeInHierarchy()) return std::nullopt;
+    Vector2 pts[4];
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        Canvas* canvas = go->GetComponentInParent<Canvas>();
+        if (!canvas) return std::nullopt;
+        Camera* cam = canvas->rootCanvas()->drawCamera();
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        for (int i = 0; i < 4; ++i) pts[i] = cam ? Vector2(cam->WorldToScreenPoint(c[i])) : Vector2(c[i]);
+    } else if (auto* sr = go->GetComponent<SpriteRenderer>(); sr && sr->sprite()) {
+        Camera* cam = nullptr;
+        uint32_t bit = 1u << (go->layer() & 31);
+        if (Camera* m = Camera::main(); m && (m->cullingMask() & bit)) cam = m;
+        for (Camera* c : Camera::allCameras())
+            if (!cam && (c->cullingMask() & bit)) cam = c;
+        if (!cam) return std::nullopt;
+        Vector2 c[4];
+        sr->WorldCorners(c);
+        for (int i = 0; i < 4; ++i) pts[i] = cam->WorldToScreenPoint(c[i]);
+    } else {
+        return std::nullopt;
+    }
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, pts[i].x);
+        x1 = std::max(x1, pts[i].x);
+        y0 = std::min(y0, pts[i].y);
+        y1 = std::max(y1, pts[i].y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+Texture2D Screen::Capture() {
+    Texture2D out;
+    RenderBackend* b = RenderBackend::current();
+    Presentation* p = Presentation::Ensure();
+    if (!b || !p) return out;
+    int w = 0, h = 0;
+    b->OutputSize(w, h);
+    DrawList list;
+    p->UpdateLayout();
+    p->BuildDrawList(list, w, h);
+    if (!b->RenderToPixels(list, out)) out = Texture2D();
+    return out;
+}
+
+}  // namespace engine
