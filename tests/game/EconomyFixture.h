@@ -19,6 +19,7 @@
 #include "game/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Material.h"
 #include "town/BuildingManager.h"
 #include "ui/PopupManager.h"
 
@@ -117,7 +118,12 @@ class TownTest : public TestDataDir {
         Feed();
     }
     void TearDown() override {
+        // A game manager made here also pointed the helpers at itself and tinted the shared
+        // materials.
         Util::SetNetworkClock({});
+        Util::SetLogSink({});
+        Util::SetNetworkTimeHooks({});
+        engine::Material::UnloadAll();
         TimeZone::SetOffsetForTests({});
         TestDataDir::TearDown();
     }

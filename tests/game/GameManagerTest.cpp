@@ -234,10 +234,6 @@ using BS = Building::State;
 
 class GameManagerEconomyTest : public EconomyTest {
   protected:
-    void TearDown() override {
-        engine::Material::UnloadAll();
-        EconomyTest::TearDown();
-    }
     /// A hired survivor standing on deck cell `cell`.
     Character::Data Survivor(int id, const std::string& cell) {
         auto& c = player().characterDatas[id];
