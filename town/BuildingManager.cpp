@@ -56,7 +56,10 @@ const char* KindName(Building::Type type) {
 
 PlayerData* CurrentRecord() { return GameManager::HasInstance() ? GameManager::Instance()->GetPlayerData() : nullptr; }
 
-int LevelLimit() { return GameManager::HasInstance() ? GameManager::Instance()->buildingLevelLimit : 16; }
+int LevelLimit() {
+    return GameManager::HasInstance() ? GameManager::Instance()->construction().buildingLevelLimit
+                                      : 16;
+}
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 // A small town for the economy tests: seven buildings with short level tables, warehouse caps
-// per level, a new-game record, an injected game clock and a popup service that records.
+// per level, a new-game record, an injected game clock and a popup service that records. The
+// town is run either by the game manager's own parts (EconomyTest: what the building manager
+// reaches through the game manager) or by parts made for the test (EconomyPartsTest: the
+// wallet and construction rules without a game manager).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,9 +15,11 @@
 #include "foundation/Util.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "game/GameParts.h"
 #include "game/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Material.h"
 #include "town/BuildingManager.h"
 #include "ui/PopupManager.h"
 
@@ -22,18 +27,24 @@ namespace vosk::test {
 
 /// Records what would be shown instead of opening popups.
 class RecordingPopups : public PopupManager {
-public:
+  public:
     Popup* Open(const std::string& name) override {
         opened.push_back(name);
         return nullptr;
     }
-    void Message(const std::string& msg, bool, PopupMessage::MessageCallback) override { messages.push_back(msg); }
-    int Notices() const { return static_cast<int>(std::count(opened.begin(), opened.end(), "dialogue_bottom")); }
+    void Message(const std::string& msg, bool, PopupMessage::MessageCallback) override {
+        messages.push_back(msg);
+    }
+    int Notices() const {
+        return static_cast<int>(std::count(opened.begin(), opened.end(), "dialogue_bottom"));
+    }
     std::vector<std::string> opened, messages;
 };
 
 /// Warehouse caps: level L stores 1000 + 100 L of food, wood and iron.
-inline int WarehouseCap(int level) { return 1000 + 100 * level; }
+inline int WarehouseCap(int level) {
+    return 1000 + 100 * level;
+}
 
 inline std::shared_ptr<GameData> MakeTownData() {
     auto d = std::make_shared<GameData>();
@@ -84,34 +95,46 @@ inline std::shared_ptr<GameData> MakeTownData() {
     return d;
 }
 
-class EconomyTest : public TestDataDir {
-protected:
+/// The town's set-up around a record keeper: the design tables and a new-game record adopted,
+/// the warehouse entries configured and the registry fed.
+class TownTest : public TestDataDir {
+  protected:
+    /// The keeper of the town's record; made, when it needs the store, by MakeKeeper.
+    virtual RecordKeeper& keeper() = 0;
+    virtual void MakeKeeper() {}
+
     void SetUp() override {
         TestDataDir::SetUp();
         popups = engine::GameObject::Create("PopupManager")->AddComponent<RecordingPopups>();
-        gm = GameManager::Instance();
+        MakeKeeper();
         TimeZone::SetOffsetForTests([](int64_t) { return 0; });
         Util::SetNetworkClock([this] { return now; });
-        gm->gameData = MakeTownData();
-        gm->playerData = std::make_shared<PlayerData>();
+        keeper().AdoptDesignData(MakeTownData());
+        keeper().Adopt(std::make_shared<PlayerData>());
         bm = BuildingManager::Instance();
         for (int level = 0; level <= 16; ++level)
             bm->warehouseDatas.push_back({level, 500 + level, 4 + level, {}});
-        bm->SetWarehouseData(gm->gameData->levelDataWAREHOUSE);
+        bm->SetWarehouseData(keeper().gameData()->levelDataWAREHOUSE);
         Feed();
     }
     void TearDown() override {
+        // A game manager made here also pointed the helpers at itself and tinted the shared
+        // materials.
         Util::SetNetworkClock({});
+        Util::SetLogSink({});
+        Util::SetNetworkTimeHooks({});
+        engine::Material::UnloadAll();
         TimeZone::SetOffsetForTests({});
         TestDataDir::TearDown();
     }
     /// Rebuilds the registry from the record, as a town entry does.
-    void Feed() { bm->SetData(*gm->gameData, *gm->playerData); }
-    PlayerData& player() { return *gm->playerData; }
-    int Stock(Resource::Type t) { return gm->GetResource(t); }
+    void Feed() { bm->SetData(*keeper().gameData(), *keeper().playerData()); }
+    PlayerData& player() { return *keeper().playerData(); }
+    GameData& design() { return *keeper().gameData(); }
     Building::Data& View(Building::Type t) { return *bm->GetData(t); }
     /// Saves a building entry at `level` in `state` and feeds the registry again.
-    void SetBuilding(Building::Type t, int level, Building::State state = Building::State::COMPLETE) {
+    void SetBuilding(Building::Type t, int level,
+                     Building::State state = Building::State::COMPLETE) {
         auto& c = player().buildingDatas[static_cast<int>(t)];
         c.id = static_cast<int>(t);
         c.level = level;
@@ -122,9 +145,30 @@ protected:
 
     engine::Runtime rt;
     RecordingPopups* popups = nullptr;
-    GameManager* gm = nullptr;
     BuildingManager* bm = nullptr;
     DateTime now = DateTime::FromCivil(2026, 3, 1, 12, 0, 0);
+};
+
+/// The town run by the game manager, as the building manager and the heads-up display reach it.
+class EconomyTest : public TownTest {
+  protected:
+    RecordKeeper& keeper() override { return gm->records(); }
+    void MakeKeeper() override { gm = GameManager::Instance(); }
+    int Stock(Resource::Type t) { return gm->GetResource(t); }
+
+    GameManager* gm = nullptr;
+};
+
+/// The town run by parts of its own, without a game manager. The building manager reads no
+/// record then: its caps are those of the warehouse's level 0.
+class EconomyPartsTest : public TownTest {
+  protected:
+    RecordKeeper& keeper() override { return parts.records; }
+    int Stock(Resource::Type t) { return parts.wallet.GetResource(t); }
+
+    GameParts parts{PartsHost::Make()};
+    Wallet& wallet = parts.wallet;
+    Construction& construction = parts.construction;
 };
 
 }  // namespace vosk::test

@@ -1,18 +1,21 @@
-// The game manager's construction and production rules. Sections: helpers / construction /
-// workers and survivors in producing buildings / timed and factory runs / produced resources /
-// deck and hospital.
+// Sections: helpers / construction / workers and survivors in producing buildings / timed and
+// factory runs / produced resources / deck and hospital.
+#include "game/Construction.h"
+
 #include <algorithm>
 
 #include "battle/DeployManager.h"
 #include "battle/ObstacleManager.h"
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
-#include "game/GameManager.h"
 #include "game/PlayerData.h"
+#include "game/Promotions.h"
 #include "game/QuestManager.h"
+#include "game/RecordKeeper.h"
 #include "game/TutorialManager.h"
-#include "platform/render/Camera.h"
+#include "game/Wallet.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "services/FBANManager.h"
 #include "town/BuildingManager.h"
 #include "town/BuildingObject.h"
@@ -30,7 +33,9 @@ using RT = Resource::Type;
 /// While the tutorial runs every construction and run lasts this long.
 constexpr int64_t kTutorialSeconds = 2;
 
-bool TutorialRuns() { return TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial; }
+bool TutorialRuns() {
+    return TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial;
+}
 
 /// Whether UseResource would take `amount`: the entry must exist, even for 0.
 bool CanSpend(const PlayerData& p, RT type, int amount) {
@@ -44,12 +49,11 @@ struct Cost {
 };
 
 /// Checks every cost before spending any, so a short one leaves the stock as it was.
-bool SpendAll(GameManager& gm, const std::vector<Cost>& costs) {
-    const PlayerData& p = *gm.GetPlayerData();
+bool SpendAll(Wallet& wallet, const PlayerData& p, const std::vector<Cost>& costs) {
     for (const auto& c : costs)
         if (!CanSpend(p, c.type, c.amount)) return false;
     for (const auto& c : costs)
-        if (!gm.UseResource(c.type, c.amount)) return false;  // cannot happen after the check
+        if (!wallet.UseResource(c.type, c.amount)) return false;  // cannot happen after the check
     return true;
 }
 
@@ -83,19 +87,23 @@ void StoreRecord(PlayerData& p, Building::Data& data) {
 /// A survivor put to work leaves every deck cell that holds him.
 void TakeOffDeck(PlayerData& p, int characterId) {
     for (auto& [key, cell] : p.currentDeck)
-        if (cell.type == DeployType::CHARACTER && cell.deployId == characterId) cell.type = DeployType::NONE;
+        if (cell.type == DeployType::CHARACTER && cell.deployId == characterId)
+            cell.type = DeployType::NONE;
 }
 
-void FlyCosts(GameManager& gm, Building::Data& data, int wood, int iron, int food) {
-    if (!gm.gameUIManager) return;
+void FlyCosts(const engine::Ref<GameUIManager>& hud, Building::Data& data, int wood, int iron,
+              int food) {
+    if (!hud) return;
     engine::Transform* target = data.obj ? &data.obj->transform() : nullptr;
     engine::Camera* camera = engine::Camera::main();
-    gm.gameUIManager->UseResource(RT::WOOD, wood, target, camera);
-    gm.gameUIManager->UseResource(RT::IRON, iron, target, camera);
-    gm.gameUIManager->UseResource(RT::FOOD, food, target, camera);
+    hud->UseResource(RT::WOOD, wood, target, camera);
+    hud->UseResource(RT::IRON, iron, target, camera);
+    hud->UseResource(RT::FOOD, food, target, camera);
 }
 
-void ShowNotice(const std::string& text) { PopupManager::Instance()->MessageDialogue(text); }
+void ShowNotice(const std::string& text) {
+    PopupManager::Instance()->MessageDialogue(text);
+}
 
 void StartWork(PlayerData& p, Building::Data& data, const std::vector<Character::Data>& survivors) {
     for (const auto& s : survivors) {
@@ -106,13 +114,10 @@ void StartWork(PlayerData& p, Building::Data& data, const std::vector<Character:
     }
 }
 
-}  // namespace
-
-// --- Construction -----------------------------------------------------------------------------
-
-namespace {
-// A construction or run that starts now and takes `seconds` (the tutorial's short time while it runs).
-Building::CurrentData& StartTimed(Building::CurrentData& c, Building::State state, int64_t seconds) {
+// A construction or run that starts now and takes `seconds` (the tutorial's short time while it
+// runs).
+Building::CurrentData& StartTimed(Building::CurrentData& c, Building::State state,
+                                  int64_t seconds) {
     c.startTime = Util::CurrentTime();
     c.state = state;
     c.finishTime = c.startTime + (TutorialRuns() ? kTutorialSeconds : seconds);
@@ -120,15 +125,20 @@ Building::CurrentData& StartTimed(Building::CurrentData& c, Building::State stat
 }
 
 // The record of a construction that starts now: the target level and its finish time.
-Building::CurrentData& StartConstruction(Building::CurrentData& c, const Building::LevelData& next) {
+Building::CurrentData& StartConstruction(Building::CurrentData& c,
+                                         const Building::LevelData& next) {
     StartTimed(c, Building::State::BUILDING, next.buildTime);
     c.level = next.level;
     return c;
 }
+
 }  // namespace
 
-bool GameManager::Build(Building::Data& data) {
-    if (!playerData || !data.currentData) {
+// --- Construction -----------------------------------------------------------------------------
+
+bool Construction::Build(Building::Data& data) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data.currentData) {
         engine::Debug::LogError("GameManager.Build: no player record or building record");
         return false;
     }
@@ -138,57 +148,61 @@ bool GameManager::Build(Building::Data& data) {
         return false;
     }
     const Building::LevelData next = *data.nextLevelData;
-    if (!SpendAll(*this, BuildCosts(next))) return false;
-    FlyCosts(*this, data, next.resourceWood, next.resourceIron, next.resourceFood);
+    if (!SpendAll(wallet_, *p, BuildCosts(next))) return false;
+    FlyCosts(hud_, data, next.resourceWood, next.resourceIron, next.resourceFood);
 
     Building::CurrentData& c = StartConstruction(*data.currentData, next);
     c.workerCount = next.buildCharacter;
-    StoreRecord(*playerData, data);
+    StoreRecord(*p, data);
 
-    if (gameUIManager) gameUIManager->UpdateWorkers();
-    SaveGame();
+    if (hud_) hud_->UpdateWorkers();
+    records_.SaveGame();
     FBANManager::Instance()->Build(data);
     return true;
 }
 
-bool GameManager::Build(Building::Data& data, const std::vector<Character::Data>& buildCharacters) {
-    if (!playerData || !data.currentData || !data.nextLevelData) {
-        engine::Debug::LogError("GameManager.Build: no player record, building record or next level");
+bool Construction::Build(Building::Data& data,
+                         const std::vector<Character::Data>& buildCharacters) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data.currentData || !data.nextLevelData) {
+        engine::Debug::LogError(
+            "GameManager.Build: no player record, building record or next level");
         return false;
     }
     const Building::LevelData next = *data.nextLevelData;
-    if (!SpendAll(*this, BuildCosts(next))) return false;
+    if (!SpendAll(wallet_, *p, BuildCosts(next))) return false;
 
     // Survivors producing here stop before the builders move in.
     std::vector<int> producing = data.currentData->workCharacters;
     for (int id : producing) {
-        auto it = playerData->characterDatas.find(id);
-        if (it == playerData->characterDatas.end()) continue;
+        auto it = p->characterDatas.find(id);
+        if (it == p->characterDatas.end()) continue;
         Character::Data view;
         view.id = id;
         view.currentData = &it->second;
         RemoveProduce(&data, &view);
     }
-    FlyCosts(*this, data, next.resourceWood, next.resourceIron, next.resourceFood);
+    FlyCosts(hud_, data, next.resourceWood, next.resourceIron, next.resourceFood);
 
     Building::CurrentData& c = StartConstruction(*data.currentData, next);
     for (const auto& s : buildCharacters) {
         if (!s.currentData) continue;
         s.currentData->building = data.id;
         c.workCharacters.push_back(s.id);
-        TakeOffDeck(*playerData, s.id);
+        TakeOffDeck(*p, s.id);
     }
-    StoreRecord(*playerData, data);
+    StoreRecord(*p, data);
 
-    if (gameUIManager) gameUIManager->UpdateWorkers();
-    SaveGame();
+    if (hud_) hud_->UpdateWorkers();
+    records_.SaveGame();
     FBANManager::Instance()->Build(data);
     return true;
 }
 
-void GameManager::CompleteBuild(Building::Data& data) {
-    if (!playerData || !data.currentData) return;
-    for (auto& [id, survivor] : playerData->characterDatas) {
+void Construction::CompleteBuild(Building::Data& data) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data.currentData) return;
+    for (auto& [id, survivor] : p->characterDatas) {
         if (survivor.building != data.id) continue;
         survivor.building = 0;
         if (TownManager::HasInstance()) TownManager::Instance()->PatrolCharacter(id);
@@ -198,31 +212,34 @@ void GameManager::CompleteBuild(Building::Data& data) {
         ReturnDeployCharacter(view);
     }
     data.currentData->workCharacters.clear();
-    StoreRecord(*playerData, data);
+    StoreRecord(*p, data);
 
     Building::Type type = data.modelData.type;
+    const std::shared_ptr<GameData>& design = records_.gameData();
     // Resource rewards of the quests follow the new production level.
-    if ((type == Building::Type::FARM || type == Building::Type::MINE || type == Building::Type::SAWMILL) && gameData)
-        QuestManager::Instance()->SetData(*gameData, *playerData);
+    if ((type == Building::Type::FARM || type == Building::Type::MINE ||
+         type == Building::Type::SAWMILL) &&
+        design)
+        QuestManager::Instance()->SetData(*design, *p);
     QuestManager::Instance()->CheckQuest(Quest::Type::BUILDING, data.id, data.currentData->level);
 
-    if (gameUIManager) {
-        gameUIManager->UpdateWorkers();
-        gameUIManager->UpdateResourceUI(playerData.get());  // the warehouse level moves the caps
+    if (hud_) {
+        hud_->UpdateWorkers();
+        hud_->UpdateResourceUI(p);  // the warehouse level moves the caps
     }
-    UpdateCoinDropRate();
-    SaveGame();
+    promotions_.UpdateCoinDropRate();
+    records_.SaveGame();
 }
 
 // --- Workers and survivors in producing buildings ------------------------------------------------
 
-void GameManager::Produce(Building::Data& building) {
-    if (!playerData || !building.currentData) return;
-    if (IsFullResource(building.modelData.productType)) {
+void Construction::Produce(Building::Data& building) {
+    if (!records_.playerData() || !building.currentData) return;
+    if (wallet_.IsFullResource(building.modelData.productType)) {
         ShowNotice(TextManager::Instance()->Get("not_enough_warehouse"));
         return;
     }
-    if (GetRestWorkerCount() <= 0) {
+    if (wallet_.GetRestWorkerCount() <= 0) {
         ShowNotice(TextManager::Instance()->Get("not_enough_worker"));
         return;
     }
@@ -234,7 +251,7 @@ void GameManager::Produce(Building::Data& building) {
     FBANManager::Instance()->Produce(building);
 }
 
-void GameManager::RemoveProduce(Building::Data* building) {
+void Construction::RemoveProduce(Building::Data* building) {
     if (!building || !building->currentData || building->currentData->workerCount <= 0) return;
     Building::CurrentData& c = *building->currentData;
     c.workerCount -= 1;
@@ -243,26 +260,28 @@ void GameManager::RemoveProduce(Building::Data* building) {
     FBANManager::Instance()->RemoveProduce(*building);
 }
 
-void GameManager::Produce(Building::Data& building, const Character::Data& character) {
-    if (!playerData || !building.currentData || !character.currentData) return;
-    if (IsFullResource(building.modelData.productType)) {
+void Construction::Produce(Building::Data& building, const Character::Data& character) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !building.currentData || !character.currentData) return;
+    if (wallet_.IsFullResource(building.modelData.productType)) {
         ShowNotice(TextManager::Instance()->Get("not_enough_warehouse"));
         return;
     }
     Building::CurrentData& c = *building.currentData;
     int seats = building.currentLevelData ? building.currentLevelData->productCharacter : 0;
     if (static_cast<int>(c.workCharacters.size()) >= seats) return;
-    if (std::find(c.workCharacters.begin(), c.workCharacters.end(), character.id) == c.workCharacters.end())
+    if (std::find(c.workCharacters.begin(), c.workCharacters.end(), character.id) ==
+        c.workCharacters.end())
         c.workCharacters.push_back(character.id);
     character.currentData->working = building.id;
     c.state = Building::State::PRODUCING;
     c.startTime = Util::CurrentTime();
-    TakeOffDeck(*playerData, character.id);
+    TakeOffDeck(*p, character.id);
     BuildingManager::Instance()->UpdateBuildings();
     FBANManager::Instance()->Produce(building, character.id);
 }
 
-void GameManager::RemoveProduce(Building::Data* building, const Character::Data* character) {
+void Construction::RemoveProduce(Building::Data* building, const Character::Data* character) {
     if (!building || !building->currentData || !character || !character->currentData) return;
     Building::CurrentData& c = *building->currentData;
     auto it = std::find(c.workCharacters.begin(), c.workCharacters.end(), character->id);
@@ -279,95 +298,105 @@ void GameManager::RemoveProduce(Building::Data* building, const Character::Data*
 
 // --- Timed and factory runs ------------------------------------------------------------------
 
-bool GameManager::Produce(Building::Data& data, const std::vector<Character::Data>& produceCharacters,
-                          const ProductTimeList::Data& timeData) {
-    if (!playerData || !data.currentData) return false;
-    Building::CurrentData& c = StartTimed(*data.currentData, Building::State::PRODUCING, timeData.time);
+bool Construction::Produce(Building::Data& data,
+                           const std::vector<Character::Data>& produceCharacters,
+                           const ProductTimeList::Data& timeData) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data.currentData) return false;
+    Building::CurrentData& c =
+        StartTimed(*data.currentData, Building::State::PRODUCING, timeData.time);
     c.amount = timeData.amount;
-    StartWork(*playerData, data, produceCharacters);
-    StoreRecord(*playerData, data);
-    if (gameUIManager) gameUIManager->UpdateWorkers();
-    SaveGame();
+    StartWork(*p, data, produceCharacters);
+    StoreRecord(*p, data);
+    if (hud_) hud_->UpdateWorkers();
+    records_.SaveGame();
     return true;
 }
 
-bool GameManager::Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData) {
-    if (!playerData || !buildingData.currentData) return false;
-    if (!SpendAll(*this, FactoryCosts(obstacleData, true))) return false;
+bool Construction::Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !buildingData.currentData) return false;
+    if (!SpendAll(wallet_, *p, FactoryCosts(obstacleData, true))) return false;
     Building::CurrentData& c =
         StartTimed(*buildingData.currentData, Building::State::PRODUCING, obstacleData.produceTime);
     c.workerCount = obstacleData.productCharacter;
-    StoreRecord(*playerData, buildingData);
-    playerData->currentProduceObstalce = obstacleData.id;
-    if (gameUIManager) gameUIManager->UpdateWorkers();
-    SaveGame();
+    StoreRecord(*p, buildingData);
+    p->currentProduceObstalce = obstacleData.id;
+    if (hud_) hud_->UpdateWorkers();
+    records_.SaveGame();
     FBANManager::Instance()->ProduceMechanic(obstacleData.id);
     return true;
 }
 
-bool GameManager::Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData,
-                          const std::vector<Character::Data>& produceCharacters) {
-    if (!playerData || !buildingData.currentData) return false;
-    if (!SpendAll(*this, FactoryCosts(obstacleData, false))) return false;
+bool Construction::Produce(Building::Data& buildingData, const Obstacle::ModelData& obstacleData,
+                           const std::vector<Character::Data>& produceCharacters) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !buildingData.currentData) return false;
+    if (!SpendAll(wallet_, *p, FactoryCosts(obstacleData, false))) return false;
     StartTimed(*buildingData.currentData, Building::State::PRODUCING, obstacleData.produceTime);
-    StartWork(*playerData, buildingData, produceCharacters);
-    StoreRecord(*playerData, buildingData);
-    playerData->currentProduceObstalce = obstacleData.id;
-    if (gameUIManager) gameUIManager->UpdateWorkers();
-    SaveGame();
+    StartWork(*p, buildingData, produceCharacters);
+    StoreRecord(*p, buildingData);
+    p->currentProduceObstalce = obstacleData.id;
+    if (hud_) hud_->UpdateWorkers();
+    records_.SaveGame();
     FBANManager::Instance()->ProduceMechanic(obstacleData.id);
     return true;
 }
 
-void GameManager::CompleteProduce(Building::Data& data) {
-    if (!playerData || !data.currentData) return;
+void Construction::CompleteProduce(Building::Data& data) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data.currentData) return;
     data.currentData->workCharacters.clear();
-    StoreRecord(*playerData, data);
+    StoreRecord(*p, data);
 
     RT product = data.modelData.productType;
-    if (auto it = playerData->comulativeResources.find(product); it != playerData->comulativeResources.end())
-        QuestManager::Instance()->CheckQuest(Quest::Type::PRODUCE, static_cast<int>(product), it->second);
+    if (auto it = p->comulativeResources.find(product); it != p->comulativeResources.end())
+        QuestManager::Instance()->CheckQuest(Quest::Type::PRODUCE, static_cast<int>(product),
+                                             it->second);
 
     if (data.modelData.type == Building::Type::FACTORY) {
-        int modelId = playerData->currentProduceObstalce;
-        const Obstacle::ModelData* model =
-            ObstacleManager::HasInstance() ? ObstacleManager::Instance()->GetModelData(modelId) : nullptr;
-        if (!model && gameData)
-            for (const auto& m : gameData->obstacleDatas)
+        int modelId = p->currentProduceObstalce;
+        const Obstacle::ModelData* model = ObstacleManager::HasInstance()
+                                               ? ObstacleManager::Instance()->GetModelData(modelId)
+                                               : nullptr;
+        if (const std::shared_ptr<GameData>& design = records_.gameData(); !model && design)
+            for (const auto& m : design->obstacleDatas)
                 if (m.id == modelId) model = &m;
         if (model)
-            playerData->researchObjects[model->path] = model->level;
+            p->researchObjects[model->path] = model->level;
         else
-            engine::Debug::LogError("GameManager.CompleteProduce: no mechanic model " + std::to_string(modelId) +
-                                    "; no research recorded");
+            engine::Debug::LogError("GameManager.CompleteProduce: no mechanic model " +
+                                    std::to_string(modelId) + "; no research recorded");
     }
-    SaveGame();
+    records_.SaveGame();
 }
 
 // --- Produced resources ----------------------------------------------------------------------
 
-void GameManager::ProductResource(Resource::Type type, int amount) {
-    if (!playerData) return;
+void Construction::ProductResource(Resource::Type type, int amount) {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
     // The total counts everything produced, also what the cap cuts off.
-    playerData->comulativeResources[type] += amount;
+    p->comulativeResources[type] += amount;
     int cap = BuildingManager::Instance()->MaxResource(type);
-    int& stock = playerData->hasResources[type];
+    int& stock = p->hasResources[type];
     if (stock < cap) stock = std::min(stock + amount, cap);
-    if (gameUIManager) gameUIManager->UpdateResourceUI(playerData.get());
+    if (hud_) hud_->UpdateResourceUI(p);
     QuestManager::Instance()->CheckDailyQuest(Quest::Type::PRODUCE, static_cast<int>(type), amount);
     QuestManager::Instance()->UpdateQuest();
 }
 
 // --- Deck and hospital -----------------------------------------------------------------------
 
-void GameManager::ReturnDeployCharacter(const Character::Data& data) {
-    if (!playerData || !data.currentData || data.currentData->deploy.empty()) return;
-    auto it = playerData->currentDeck.find(data.currentData->deploy);
-    if (it == playerData->currentDeck.end() || it->second.type != DeployType::NONE) return;
+void Construction::ReturnDeployCharacter(const Character::Data& data) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data.currentData || data.currentData->deploy.empty()) return;
+    auto it = p->currentDeck.find(data.currentData->deploy);
+    if (it == p->currentDeck.end() || it->second.type != DeployType::NONE) return;
     it->second.type = DeployType::CHARACTER;
     it->second.deployId = data.id;
 }
 
-void GameManager::UpdateBedState() {}
+void Construction::UpdateBedState() {}
 
 }  // namespace vosk

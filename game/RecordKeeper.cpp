@@ -1,0 +1,246 @@
+// Sections: start-up / adopting a record / saving and played time / day roll-over and quests /
+// error log / design data lookups / deck.
+#include "game/RecordKeeper.h"
+
+#include <cmath>
+
+#include "foundation/SaveManager.h"
+#include "foundation/TextManager.h"
+#include "foundation/Util.h"
+#include "game/PlayerData.h"
+#include "game/PrefsKey.h"
+#include "game/Promotions.h"
+#include "game/QuestManager.h"
+#include "game/ScreenLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/device/Prefs.h"
+#include "town/BuildingManager.h"
+#include "ui/PopupManager.h"
+
+namespace vosk {
+
+// --- Start-up ---------------------------------------------------------------------------------
+
+void RecordKeeper::PrepareStore() {
+    if (flags_.deleteSave) engine::Prefs::DeleteAll();
+    if (flags_.TESTMODE && !engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) {
+        auto text = engine::Resources::LoadText("Data/test_data");
+        if (text && !text->empty())
+            engine::Prefs::SetString(PrefsKey::PLAYERDATA, Util::Encrypt(*text));
+    }
+}
+
+void RecordKeeper::SetStoreDefaults() {
+    if (!engine::Prefs::HasKey(PrefsKey::LOCAL_PUSH))
+        engine::Prefs::SetInt(PrefsKey::LOCAL_PUSH, 0);
+}
+
+void RecordKeeper::LoadDesignData() {
+    design_ = GameData::Load();
+    if (!design_) {
+        engine::Debug::LogError("GameManager: the design tables \"Data/Data\" did not load");
+        return;
+    }
+    BuildingManager::Instance()->SetWarehouseData(design_->levelDataWAREHOUSE);
+}
+
+void RecordKeeper::AdoptDesignData(std::shared_ptr<GameData> data) {
+    design_ = std::move(data);
+}
+
+// --- Adopting a record ------------------------------------------------------------------------
+
+void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
+    if (!data) {
+        engine::Debug::LogError(
+            "GameManager.SetPlayerData: no record given; the current one is kept");
+        return;
+    }
+    player_ = std::move(data);
+    PlayerData& p = *player_;
+    InitPlayerCharacterDatas();
+    if (!p.dragTutorial) {
+        // Only a missing entry is filled: a count of 0 was spent and stays spent.
+        for (auto kit : {Resource::Type::HP_KIT, Resource::Type::MECHANIC_KIT})
+            if (!p.hasResources.contains(kit)) p.hasResources[kit] = 3;
+    }
+    if (p.clearWaves < p.currentWaves - 1) p.clearWaves = p.currentWaves - 1;
+    engine::Debug::Log("SetPlayerData  " + std::string(p.tutorial ? "True" : "False") + "//" +
+                       (p.HasBuilding(7) ? "True" : "False") + "//" +
+                       std::to_string(p.researchObjects.size()));
+    if (p.tutorial) {
+        promotions_.PackageForceOpen("vosk.beginner", "2020-07-02");
+        promotions_.PackageForceOpen("vosk.flame_character", "2020-07-02");
+        // Records made before research existed get the research their factory level allows.
+        auto factory = p.buildingDatas.find(7);
+        if (factory != p.buildingDatas.end() && factory->second.level >= 2 &&
+            p.researchObjects.empty() && design_) {
+            for (const auto& m : design_->obstacleDatas)
+                if (!p.researchObjects.count(m.path) && m.unlockLevel <= factory->second.level)
+                    p.researchObjects[m.path] = m.level;
+            for (auto& [id, b] : p.buildingDatas) b.workCharacters.clear();
+            for (auto& [id, c] : p.characterDatas) c.working = c.building = 0;
+        }
+    }
+    CheckDestoryedDeploy();
+
+    // A damaged save was kept aside while loading: tell the player once.
+    if (SaveManager::HasInstance()) {
+        std::string kept = SaveManager::Instance()->TakeBrokenRecordNotice();
+        if (!kept.empty())
+            PopupManager::Instance()->Message(TextManager::Instance()->Get("save_record_damaged"));
+    }
+}
+
+void RecordKeeper::AdoptStored() {
+    std::shared_ptr<PlayerData> data = SaveManager::Instance()->LoadData();
+    if (!data) {
+        engine::Debug::LogError("GameManager: no player record could be loaded");
+        return;
+    }
+    Adopt(std::move(data));
+}
+
+int64_t RecordKeeper::GetPlayerGameStartTime() const {
+    return player_ ? player_->gameStartTime : 0;
+}
+
+void RecordKeeper::InitPlayerCharacterDatas() {
+    if (!player_ || !player_->characterDatas.empty() || !design_) return;
+    std::vector<int> added;
+    for (const auto& model : design_->characterDatas) {
+        if (model.cost != 0 || player_->characterDatas.count(model.id)) continue;
+        player_->characterDatas[model.id] = Character::CurrentData(model, 1);
+        added.push_back(model.id);
+    }
+    for (size_t i = 0; i < deckOrder.size() && i < added.size(); ++i)
+        DeployCharacter(deckOrder[i], added[i]);
+}
+
+// --- Saving and played time -------------------------------------------------------------------
+
+void RecordKeeper::SaveGame() {
+    if (characterAllUnlock || !player_) return;
+    UpdatePlayTime();
+    SaveManager::Instance()->SaveData(*player_);
+}
+
+void RecordKeeper::UpdatePlayTime() {
+    if (characterAllUnlock || !player_) return;
+    player_->playTime += GetPlayTime();
+}
+
+int64_t RecordKeeper::GetPlayTime() {
+    double now = engine::Time::State().realtimeSinceStartup;
+    // nearbyint rounds halves to the even neighbour.
+    auto n = static_cast<int64_t>(std::nearbyint(now - currentPlayTime));
+    currentPlayTime = now;
+    return n;
+}
+
+// --- Day roll-over and quests -----------------------------------------------------------------
+
+void RecordKeeper::CheckUpdateDay(PlayerData& data) {
+    std::string today = Util::GetToday();
+    if (today == data.updateDay) return;
+    data.updateDay = today;
+    data.remainSellCost = totalSellCost;
+    if (&data == player_.get())
+        ResetDailyQuest();
+    else
+        data.dailyQuestDatas.clear();
+}
+
+void RecordKeeper::CheckDailyQuest() {
+    if (!player_) return;
+    std::string today = Util::GetToday();
+    if (today == player_->updateDay) return;
+    player_->updateDay = today;
+    player_->remainSellCost = totalSellCost;
+    ResetDailyQuest();
+    if (design_) QuestManager::Instance()->SetData(*design_, *player_);
+}
+
+void RecordKeeper::ResetDailyQuest() {
+    if (player_) player_->dailyQuestDatas.clear();
+}
+
+void RecordKeeper::ResetSellCost() {
+    if (player_) player_->remainSellCost = totalSellCost;
+}
+
+void RecordKeeper::SetPlayerQuestData(const Quest::CurrentData& data) {
+    if (player_) player_->questDatas[data.id] = data;
+}
+
+void RecordKeeper::SetPlayerDailyQuestData(const Quest::CurrentData& data) {
+    if (player_) player_->dailyQuestDatas[data.id] = data;
+}
+
+// --- Error log --------------------------------------------------------------------------------
+
+void RecordKeeper::HandleLog(const std::string& message, const std::string& stackTrace,
+                             engine::LogType type) {
+    static bool inside = false;  // the store may itself log; never loop on it
+    if (inside) return;
+    inside = true;
+    if (type == engine::LogType::Error || type == engine::LogType::Exception) {
+        std::string log = engine::Prefs::GetString(PrefsKey::ERROR_LOG);
+        log += "\n" + std::string(56, '-') + message + "\n" + stackTrace;
+        // The log is mailed: keep its newest part, from a line start.
+        if (log.size() > kErrorLogLimit) {
+            log.erase(0, log.size() - kErrorLogLimit);
+            auto nl = log.find('\n');
+            log.erase(0, nl == std::string::npos ? log.size() : nl);
+        }
+        engine::Prefs::SetString(PrefsKey::ERROR_LOG, log);
+    }
+    log_.Echo(message, type);
+    inside = false;
+}
+
+// --- Design data lookups ----------------------------------------------------------------------
+
+const std::vector<PopupDialogue::Data>* RecordKeeper::GetDialogueData(int id) const {
+    return design_ ? design_->GetDialogueData(id) : nullptr;
+}
+
+const StatData* RecordKeeper::GetStatData(int, int) const {
+    return nullptr;
+}
+
+// --- Deck -------------------------------------------------------------------------------------
+
+void RecordKeeper::DeployCharacter(const std::string& key, int characterId) {
+    if (!player_) return;
+    if (auto c = player_->characterDatas.find(characterId); c != player_->characterDatas.end())
+        c->second.deploy = key;
+    auto cell = player_->currentDeck.find(key);
+    if (cell == player_->currentDeck.end())
+        cell = player_->currentDeck.emplace(key, DeployData(key)).first;
+    cell->second.type = DeployType::CHARACTER;
+    cell->second.deployId = characterId;
+}
+
+void RecordKeeper::CheckDestoryedDeploy() {
+    if (!player_) return;
+    for (auto& [key, cell] : player_->currentDeck) {
+        bool gone = false;
+        if (cell.type == DeployType::MECHANIC) {
+            gone = true;
+            for (const auto& m : player_->obstacleDatas)
+                if (m.id == cell.deployId) gone = m.currentHp <= 0;
+        } else if (cell.type == DeployType::CHARACTER) {
+            auto c = player_->characterDatas.find(cell.deployId);
+            gone = c == player_->characterDatas.end() || c->second.currentHp <= 0;
+        }
+        if (gone) {
+            cell.type = DeployType::NONE;
+            cell.deployId = 0;
+        }
+    }
+}
+
+}  // namespace vosk
