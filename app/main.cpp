@@ -4,20 +4,21 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/device/RemoteConfig.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/RemoteConfig.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/ScriptRun.h"
 #include "platform/sdl/Window.h"
 
 namespace {
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: vosk [--frames N --screenshot FILE.png] [--script FILE] [--data-dir DIR]\n"
-                 "  --frames N          run N frames off-screen (no display needed), then exit\n"
-                 "  --screenshot FILE   write the last off-screen frame as PNG\n"
-                 "  --script FILE       play the steps of FILE off-screen; exit 0 when all pass\n"
-                 "  --data-dir DIR      keep saves and preferences in DIR (scripts: a fresh folder)\n");
+    std::fprintf(
+        stderr,
+        "usage: vosk [--frames N --screenshot FILE.png] [--script FILE] [--data-dir DIR]\n"
+        "  --frames N          run N frames off-screen (no display needed), then exit\n"
+        "  --screenshot FILE   write the last off-screen frame as PNG\n"
+        "  --script FILE       play the steps of FILE off-screen; exit 0 when all pass\n"
+        "  --data-dir DIR      keep saves and preferences in DIR (scripts: a fresh folder)\n");
 }
 }  // namespace
 

@@ -10,7 +10,9 @@ void BattleManager::PauseGame() {
     engine::Time::SetTimeScale(0);
 }
 
-void BattleManager::ResumeGame() { engine::Time::SetTimeScale(pausedTimeScale_); }
+void BattleManager::ResumeGame() {
+    engine::Time::SetTimeScale(pausedTimeScale_);
+}
 
 ENGINE_COMPONENT(BattleManager, "BattleManager", ENGINE_FIELD(BattleManager, isStartGame),
                  ENGINE_FIELD(BattleManager, battleTransform));

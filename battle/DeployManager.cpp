@@ -6,7 +6,9 @@ namespace vosk {
 
 void DeployManager::UpdateCharacterDatas() {}
 
-bool DeployManager::IsDeployCharacter(int) { return false; }
+bool DeployManager::IsDeployCharacter(int) {
+    return false;
+}
 void DeployManager::CharacterReplace(const Character::Data&) {}
 
 ENGINE_COMPONENT(DeployManager, "DeployManager");

@@ -13,7 +13,8 @@ using EffectCompleteAction = std::function<void()>;
 
 class Effect : public engine::Component {
 public:
-    virtual void Init(engine::Vector3 initPosition, engine::Vector3 finishPosition, EffectCompleteAction action);
+    virtual void Init(engine::Vector3 initPosition, engine::Vector3 finishPosition,
+                      EffectCompleteAction action);
 };
 
 }  // namespace vosk

@@ -52,8 +52,8 @@ struct Obstacle {
 
 VOSK_JSON_RECORD(Obstacle::ModelData, id, type, name, path, level, unlockLevel, produceTime,
                  productCharacter, resourceWood, resourceIron, resourceFood, hp, attackRange,
-                 damage, attackCool, cri, cost, knockbackForce, knockbackDuration, weaponType,
-                 desc, storage_amount)
+                 damage, attackCool, cri, cost, knockbackForce, knockbackDuration, weaponType, desc,
+                 storage_amount)
 VOSK_JSON_RECORD(Obstacle::CurrentData, id, modelId, currentHp, maxHp, deploy)
 
 }  // namespace vosk

@@ -4,7 +4,9 @@
 
 namespace vosk {
 
-void ObstacleManager::SetModelData(const std::vector<Obstacle::ModelData>& datas) { models_ = datas; }
+void ObstacleManager::SetModelData(const std::vector<Obstacle::ModelData>& datas) {
+    models_ = datas;
+}
 const Obstacle::ModelData* ObstacleManager::GetModelData(int id) {
     for (const auto& m : models_)
         if (m.id == id) return &m;

@@ -8,7 +8,7 @@ size_t AllocCount();
 }
 
 /// Sets the "allocs/iter" counter from the count taken before the benchmark loop.
-#define BENCH_REPORT_ALLOCS(state, before)                                                    \
-    (state).counters["allocs/iter"] = benchmark::Counter(                                     \
-        static_cast<double>(engine_bench::AllocCount() - (before)) /                          \
-        static_cast<double>((state).iterations() ? (state).iterations() : 1))
+#define BENCH_REPORT_ALLOCS(state, before)                                              \
+    (state).counters["allocs/iter"] =                                                   \
+        benchmark::Counter(static_cast<double>(engine_bench::AllocCount() - (before)) / \
+                           static_cast<double>((state).iterations() ? (state).iterations() : 1))

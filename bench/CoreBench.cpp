@@ -50,10 +50,12 @@ static void BM_Instantiate50(benchmark::State& state) {
     // A 50-object template: a root, 7 panels of 7 children, each with a component.
     nlohmann::json root = {{"name", "Root"}, {"children", nlohmann::json::array()}};
     for (int p = 0; p < 7; ++p) {
-        nlohmann::json panel = {{"name", "Panel" + std::to_string(p)}, {"children", nlohmann::json::array()}};
+        nlohmann::json panel = {{"name", "Panel" + std::to_string(p)},
+                                {"children", nlohmann::json::array()}};
         for (int c = 0; c < 6; ++c)
-            panel["children"].push_back({{"name", "Item" + std::to_string(c)},
-                                         {"components", {{{"type", "BenchSpinner"}, {"speed", c}}}}});
+            panel["children"].push_back(
+                {{"name", "Item" + std::to_string(c)},
+                 {"components", {{{"type", "BenchSpinner"}, {"speed", c}}}}});
         root["children"].push_back(panel);
     }
     GameObject* proto = BuildTemplate(root, "bench");

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Alloc.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 
 using namespace engine;
 
@@ -44,8 +44,10 @@ struct Battle {
     std::vector<Vector2> velocity;
     Battle() {
         Rng rng;
-        const int playerBody = LayerMask::NameToLayer("PlayerBody"), enemyBody = LayerMask::NameToLayer("EnemyBody");
-        const int player = LayerMask::NameToLayer("Player"), enemy = LayerMask::NameToLayer("Enemy");
+        const int playerBody = LayerMask::NameToLayer("PlayerBody"),
+                  enemyBody = LayerMask::NameToLayer("EnemyBody");
+        const int player = LayerMask::NameToLayer("Player"),
+                  enemy = LayerMask::NameToLayer("Enemy");
         for (int i = 0; i < 300; ++i) {
             GameObject* go = GameObject::Create("u");
             bool left = i % 2 == 0;
@@ -112,7 +114,8 @@ static void BM_Raycast1000(benchmark::State& state) {
     size_t before = engine_bench::AllocCount();
     int hits = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) hits += Physics2D::Raycast(origins[i], dirs[i], 3, mask) ? 1 : 0;
+        for (int i = 0; i < 1000; ++i)
+            hits += Physics2D::Raycast(origins[i], dirs[i], 3, mask) ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
     BENCH_REPORT_ALLOCS(state, before);

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -33,7 +33,8 @@ static void BM_Draw500Sprites(benchmark::State& state) {
     for (int i = 0; i < 4; ++i) {
         auto t = std::make_shared<Texture2D>(32, 32);
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) t->SetPixel(x, y, {0.2f * i, 0.5f, 1 - 0.2f * i, (x + y) % 7 ? 1.f : 0.f});
+            for (int x = 0; x < 32; ++x)
+                t->SetPixel(x, y, {0.2f * i, 0.5f, 1 - 0.2f * i, (x + y) % 7 ? 1.f : 0.f});
         sprites[i] = Sprite::Create(t, {0, 0, 32, 32});
     }
     for (int i = 0; i < 500; ++i) {
@@ -53,7 +54,8 @@ static void BM_Draw500Sprites(benchmark::State& state) {
         r->SetAnchoredPosition({-150.f + (i % 2) * 300, -500.f + i * 20});
         auto* t = go->AddComponent<Text>();
         t->SetFontSize(22);
-        t->SetText("Wave " + std::to_string(i) + " <color=#FFCC00FF>" + std::to_string(i * 37) + "</color>");
+        t->SetText("Wave " + std::to_string(i) + " <color=#FFCC00FF>" + std::to_string(i * 37) +
+                   "</color>");
     }
     rt.Step(1.f / 60);  // uploads textures and texts once
     for (auto _ : state) rt.Step(1.f / 60);

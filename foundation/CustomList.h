@@ -16,8 +16,8 @@
 
 #include "foundation/ListItem.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/GridLayoutGroup.h"
 #include "platform/core/Log.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 
@@ -55,8 +55,9 @@ public:
         if (!datas) return;
         engine::GameObject* container = Container();
         if (isDebug)
-            engine::Debug::Log("UpdateList  " + typeName() + "//" + std::to_string(listItems.size()) + "//" +
-                               std::to_string(datas->size()) + "//" + (grid ? grid->name() : std::string("null")));
+            engine::Debug::Log(
+                "UpdateList  " + typeName() + "//" + std::to_string(listItems.size()) + "//" +
+                std::to_string(datas->size()) + "//" + (grid ? grid->name() : std::string("null")));
         Adopt(container);
         if (isDebug) engine::Debug::Log("aa");
         currentCount = static_cast<int>(datas->size());
@@ -80,12 +81,14 @@ public:
     /// The rows of the last binding.
     std::vector<Item*> GetList() const {
         std::vector<Item*> out;
-        for (int i = 0; i < currentCount && i < static_cast<int>(listItems.size()); ++i) out.push_back(listItems[i].get());
+        for (int i = 0; i < currentCount && i < static_cast<int>(listItems.size()); ++i)
+            out.push_back(listItems[i].get());
         return out;
     }
     /// The row's object; none outside the known rows.
     engine::GameObject* GetItem(int index) const {
-        if (index < 0 || index >= static_cast<int>(listItems.size()) || !listItems[index]) return nullptr;
+        if (index < 0 || index >= static_cast<int>(listItems.size()) || !listItems[index])
+            return nullptr;
         return listItems[index]->gameObject();
     }
     /// Every known row, used or not.
@@ -105,9 +108,7 @@ public:
         for (auto& row : listItems)
             if (row) row->Focus(target);
     }
-    void Focus(const T& d)
-        requires(!std::is_arithmetic_v<T>)
-    {
+    void Focus(const T& d) requires(!std::is_arithmetic_v<T>) {
         if (!isFocusing) return;
         for (auto& row : listItems)
             if (row) row->Focus(d);
@@ -160,13 +161,15 @@ private:
 
     bool MakeRow(engine::GameObject* container, size_t index) {
         if (!itemObj) {
-            engine::Debug::LogError("List " + name() + " has more data than rows and no row template");
+            engine::Debug::LogError("List " + name() +
+                                    " has more data than rows and no row template");
             return false;
         }
         engine::GameObject* copy = engine::Instantiate(itemObj.get(), &container->transform());
         Item* row = copy ? copy->template GetComponent<Item>() : nullptr;
         if (!row) {
-            engine::Debug::LogError("The row template of list " + name() + " has no row of the list's data type");
+            engine::Debug::LogError("The row template of list " + name() +
+                                    " has no row of the list's data type");
             if (copy) engine::Destroy(copy);
             return false;
         }

@@ -97,7 +97,8 @@ std::optional<std::string> DataHandler::loadText(const std::string& name) {
     if (!SafeRelative(name) || name.find('/') != std::string::npos) return std::nullopt;
     fs::path path = DataFile(name);
     std::error_code ec;
-    if (!fs::is_directory(path.parent_path(), ec) || !fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::is_directory(path.parent_path(), ec) || !fs::is_regular_file(path, ec))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

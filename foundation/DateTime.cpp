@@ -39,7 +39,9 @@ Civil CivilFromDays(int64_t days) {
     return {y + (m <= 2), m, d};
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 std::mutex zoneLock;
 std::function<int64_t(int64_t)> zoneOverride;
@@ -63,19 +65,30 @@ DateTime DateTime::UtcNow() {
     return DateTime(t + UnixEpochTicks, DateTimeKind::Utc);
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
 
-int DateTime::Year() const { return static_cast<int>(CivilFromDays(FloorDiv(ticks, TicksPerDay)).y); }
-int DateTime::Month() const { return static_cast<int>(CivilFromDays(FloorDiv(ticks, TicksPerDay)).m); }
-int DateTime::Day() const { return static_cast<int>(CivilFromDays(FloorDiv(ticks, TicksPerDay)).d); }
+int DateTime::Year() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ticks, TicksPerDay)).y);
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ticks, TicksPerDay)).m);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ticks, TicksPerDay)).d);
+}
 int DateTime::Hour() const {
-    return static_cast<int>(FloorDiv(ticks - FloorDiv(ticks, TicksPerDay) * TicksPerDay, TicksPerSecond * 3600));
+    return static_cast<int>(
+        FloorDiv(ticks - FloorDiv(ticks, TicksPerDay) * TicksPerDay, TicksPerSecond * 3600));
 }
 int DateTime::Minute() const {
-    return static_cast<int>(FloorDiv(ticks, TicksPerSecond * 60) - FloorDiv(ticks, TicksPerSecond * 3600) * 60);
+    return static_cast<int>(FloorDiv(ticks, TicksPerSecond * 60) -
+                            FloorDiv(ticks, TicksPerSecond * 3600) * 60);
 }
 int DateTime::Second() const {
-    return static_cast<int>(FloorDiv(ticks, TicksPerSecond) - FloorDiv(ticks, TicksPerSecond * 60) * 60);
+    return static_cast<int>(FloorDiv(ticks, TicksPerSecond) -
+                            FloorDiv(ticks, TicksPerSecond * 60) * 60);
 }
 int DateTime::DayOfYear() const {
     int64_t days = FloorDiv(ticks, TicksPerDay);
@@ -87,7 +100,9 @@ int DateTime::DayOfWeek() const {
     int64_t days = FloorDiv(ticks, TicksPerDay);
     return static_cast<int>(((days + 1) % 7 + 7) % 7);
 }
-DateTime DateTime::Date() const { return DateTime(FloorDiv(ticks, TicksPerDay) * TicksPerDay, kind); }
+DateTime DateTime::Date() const {
+    return DateTime(FloorDiv(ticks, TicksPerDay) * TicksPerDay, kind);
+}
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;

@@ -45,7 +45,9 @@ concept Arithmetic = std::is_arithmetic_v<T>;
 template <class T>
 concept Enum = std::is_enum_v<T>;
 template <class T>
-concept HasEnumNames = requires { EnumNames<T>::values; };
+concept HasEnumNames = requires {
+    EnumNames<T>::values;
+};
 template <class T>
 struct IsSeq : std::false_type {};
 template <class T, class A>
@@ -63,7 +65,9 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-[[noreturn]] inline void Fail(std::string_view what) { throw JsonRecordError(std::string(what)); }
+[[noreturn]] inline void Fail(std::string_view what) {
+    throw JsonRecordError(std::string(what));
+}
 
 /// A float written with its shortest decimal form (0.1f is 0.1, not 0.10000000149).
 inline double FloatForJson(float f) {
@@ -131,8 +135,10 @@ void Write(Json& j, const T& v) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         j = v;
     } else if constexpr (IsOptional<T>::value) {
-        if (v) Write(j, *v);
-        else j = nullptr;
+        if (v)
+            Write(j, *v);
+        else
+            j = nullptr;
     } else if constexpr (IsSeq<T>::value) {
         j = Json::array();
         for (const auto& e : v) {
@@ -155,9 +161,7 @@ void Write(Json& j, const T& v) {
 
 template <class J, class T>
 void ReadValue(const J& j, T& v, const char* key) {
-    auto wrong = [&](const char* want) {
-        Fail(std::string("\"") + key + "\" is not " + want);
-    };
+    auto wrong = [&](const char* want) { Fail(std::string("\"") + key + "\" is not " + want); };
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) wrong("true or false");
         v = j.template get<bool>();
@@ -169,8 +173,10 @@ void ReadValue(const J& j, T& v, const char* key) {
         using I = typename N::type;
         long double d = 0;
         if (j.is_number_integer() || j.is_number_unsigned()) {
-            if (j.is_number_unsigned()) d = static_cast<long double>(j.template get<uint64_t>());
-            else d = static_cast<long double>(j.template get<int64_t>());
+            if (j.is_number_unsigned())
+                d = static_cast<long double>(j.template get<uint64_t>());
+            else
+                d = static_cast<long double>(j.template get<int64_t>());
         } else if (j.is_number_float()) {
             double f = j.template get<double>();
             if (f != std::floor(f)) wrong("a whole number");
@@ -181,13 +187,19 @@ void ReadValue(const J& j, T& v, const char* key) {
         if (d < static_cast<long double>(std::numeric_limits<I>::min()) ||
             d > static_cast<long double>(std::numeric_limits<I>::max()))
             wrong("in range");
-        if (j.is_number_unsigned()) v = static_cast<T>(static_cast<I>(j.template get<uint64_t>()));
-        else if (j.is_number_integer()) v = static_cast<T>(static_cast<I>(j.template get<int64_t>()));
-        else v = static_cast<T>(static_cast<I>(d));
+        if (j.is_number_unsigned())
+            v = static_cast<T>(static_cast<I>(j.template get<uint64_t>()));
+        else if (j.is_number_integer())
+            v = static_cast<T>(static_cast<I>(j.template get<int64_t>()));
+        else
+            v = static_cast<T>(static_cast<I>(d));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_null()) v.clear();
-        else if (j.is_string()) v = j.template get<std::string>();
-        else wrong("a text");
+        if (j.is_null())
+            v.clear();
+        else if (j.is_string())
+            v = j.template get<std::string>();
+        else
+            wrong("a text");
     } else if constexpr (IsOptional<T>::value) {
         if (j.is_null()) {
             v.reset();
@@ -253,14 +265,14 @@ void FromJson(const J& j, T& record) {
 #define VOSK_JSON_WRITE_FIELD(f) ::vosk::json::Write(j[#f], r.f);
 #define VOSK_JSON_READ_FIELD(f) ::vosk::json::Read(j, #f, r.f);
 /// Declares the stored form of `Type` with these fields in this order.
-#define VOSK_JSON_RECORD(Type, ...)                                                              \
-    inline void WriteRecord(::vosk::Json& j, const Type& r) {                                    \
-        j = ::vosk::Json::object();                                                              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VOSK_JSON_WRITE_FIELD, __VA_ARGS__))            \
-    }                                                                                            \
-    template <class J>                                                                           \
-    void ReadRecord(const J& j, Type& r) {                                                       \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VOSK_JSON_READ_FIELD, __VA_ARGS__))             \
+#define VOSK_JSON_RECORD(Type, ...)                                                   \
+    inline void WriteRecord(::vosk::Json& j, const Type& r) {                         \
+        j = ::vosk::Json::object();                                                   \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VOSK_JSON_WRITE_FIELD, __VA_ARGS__)) \
+    }                                                                                 \
+    template <class J>                                                                \
+    void ReadRecord(const J& j, Type& r) {                                            \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VOSK_JSON_READ_FIELD, __VA_ARGS__))  \
     }
 /// For records of more than 63 fields: the bodies of a hand-written WriteRecord / ReadRecord
 /// (variables `j` and `r`), one group of fields at a time.

@@ -25,10 +25,14 @@ using ListClickEvent = std::function<void(const T&)>;
 namespace detail {
 template <class T>
 bool SameListData(const T& a, const T& b) {
-    if constexpr (std::is_pointer_v<T>) return a == b;
-    else if constexpr (requires { a.get(); }) return a.get() == b.get();
-    else if constexpr (std::equality_comparable<T>) return a == b;
-    else return &a == &b;
+    if constexpr (std::is_pointer_v<T>)
+        return a == b;
+    else if constexpr (requires { a.get(); })
+        return a.get() == b.get();
+    else if constexpr (std::equality_comparable<T>)
+        return a == b;
+    else
+        return &a == &b;
 }
 }  // namespace detail
 
@@ -63,9 +67,7 @@ public:
         if (focusObj) focusObj->SetActive(row == this);
     }
     /// Shows the marker exactly when `d` is the datum this row holds.
-    virtual void Focus(const T& d)
-        requires(!std::is_arithmetic_v<T>)
-    {
+    virtual void Focus(const T& d) requires(!std::is_arithmetic_v<T>) {
         if (focusObj) focusObj->SetActive(detail::SameListData(d, data));
     }
     virtual void Focus(bool show) {

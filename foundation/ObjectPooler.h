@@ -58,7 +58,8 @@ public:
     /// Queues `obj` as idle under its object's current name; it keeps parent, place and state.
     void Put(T* obj) {
         if (!engine::IsAlive(obj)) {
-            engine::Debug::LogError("ObjectPooler.Put: object is missing or destroyed (" + path_ + ")");
+            engine::Debug::LogError("ObjectPooler.Put: object is missing or destroyed (" + path_ +
+                                    ")");
             return;
         }
         std::lock_guard<std::recursive_mutex> lock(threadLocker_);

@@ -10,7 +10,7 @@
 namespace vosk {
 
 class ShownScene {
-  public:
+public:
     using Source = std::function<std::optional<SceneId>()>;
 
     static SceneId Get();

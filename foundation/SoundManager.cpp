@@ -9,8 +9,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
-#include "platform/device/Prefs.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
 
 namespace vosk {
 namespace {
@@ -40,10 +40,17 @@ void SoundManager::Awake() {
 
 void SoundManager::PlayCurrentSceneBGM() {
     switch (ShownScene::Get()) {
-        case SceneId::TITLE: PlayBGM(titleBGMClip); break;
-        case SceneId::TOWN: PlayBGM(townBGMClip); break;
-        case SceneId::EXPLORE: PlayBGM(exploreBGMClip); break;
-        default: break;
+        case SceneId::TITLE:
+            PlayBGM(titleBGMClip);
+            break;
+        case SceneId::TOWN:
+            PlayBGM(townBGMClip);
+            break;
+        case SceneId::EXPLORE:
+            PlayBGM(exploreBGMClip);
+            break;
+        default:
+            break;
     }
 }
 
@@ -100,10 +107,12 @@ void SoundManager::PlayClick(engine::GameObject* figure) {
     Track(s);
 }
 
-void SoundManager::PlayEffect(engine::GameObject* figure, const std::string& path, float volume, bool loop) {
+void SoundManager::PlayEffect(engine::GameObject* figure, const std::string& path, float volume,
+                              bool loop) {
     if (muteEffect) return;
     auto it = clipMap.find(path);
-    if (it == clipMap.end()) it = clipMap.emplace(path, engine::AudioClip::Load(CLIP_PATH + path)).first;
+    if (it == clipMap.end())
+        it = clipMap.emplace(path, engine::AudioClip::Load(CLIP_PATH + path)).first;
     const engine::AudioClipRef& clip = it->second;
     if (!clip) return;
     if (!figure) {

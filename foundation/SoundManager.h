@@ -62,7 +62,8 @@ public:
     void PlayClick(engine::GameObject* figure = nullptr);
     /// The effect "Sound/Effect/<path>": with a figure on its own source (replacing what it
     /// played, `loop` honoured), else once on the shared source over what plays there.
-    void PlayEffect(engine::GameObject* figure, const std::string& path, float volume = 1, bool loop = false);
+    void PlayEffect(engine::GameObject* figure, const std::string& path, float volume = 1,
+                    bool loop = false);
     void PlayEffect(const std::string& path) { PlayEffect(nullptr, path, 1, false); }
     void PlayEffect(const engine::AudioClipRef& clip);
     void StopEffect(engine::GameObject* figure);

@@ -9,7 +9,9 @@
 namespace vosk {
 namespace {
 
-uint64_t Magnitude(int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); }
+uint64_t Magnitude(int64_t v) {
+    return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+}
 
 std::string Group(std::string digits) {
     for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
@@ -36,9 +38,9 @@ bool StandardSpec(std::string_view spec, char& letter, int& precision) {
 }
 
 struct Custom {
-    int minInt = 0;       // '0's before the point
-    int decimals = 0;     // '0's and '#'s after it
-    int optional = 0;     // of those, trailing '#'s that drop trailing zeros
+    int minInt = 0;    // '0's before the point
+    int decimals = 0;  // '0's and '#'s after it
+    int optional = 0;  // of those, trailing '#'s that drop trailing zeros
     bool grouping = false;
 };
 
@@ -115,7 +117,8 @@ std::optional<std::string> FormatDouble(double v, std::string_view spec) {
         Custom c;
         if (!CustomSpec(spec, c)) return std::nullopt;
         if (!SplitDecimal(v, c.decimals, intPart, fracPart)) return std::nullopt;
-        for (int k = 0; k < c.optional && !fracPart.empty() && fracPart.back() == '0'; ++k) fracPart.pop_back();
+        for (int k = 0; k < c.optional && !fracPart.empty() && fracPart.back() == '0'; ++k)
+            fracPart.pop_back();
         if (intPart == "0" && c.minInt == 0) intPart.clear();
         intPart = PadLeft(intPart, c.minInt);
         if (c.grouping) intPart = Group(intPart);
@@ -134,15 +137,18 @@ std::optional<std::string> FormatInt(int64_t v, std::string_view spec) {
     int precision = -1;
     if (StandardSpec(spec, letter, precision)) {
         switch (letter) {
-            case 'd': return sign + PadLeft(digits, precision);
+            case 'd':
+                return sign + PadLeft(digits, precision);
             case 'n': {
                 std::string out = sign + Group(digits);
                 int decimals = precision < 0 ? 2 : precision;
                 if (decimals > 0) out += "." + std::string(size_t(decimals), '0');
                 return out;
             }
-            case 'f': return FormatDouble(double(v), spec);
-            default: return std::nullopt;
+            case 'f':
+                return FormatDouble(double(v), spec);
+            default:
+                return std::nullopt;
         }
     }
     Custom c;
@@ -162,7 +168,9 @@ std::optional<std::string> FormatArg::Text(std::string_view spec) const {
     return std::get<std::string>(value_);  // texts ignore number forms
 }
 
-std::string TextFormat::Thousands(int64_t n) { return (n < 0 ? "-" : "") + Group(std::to_string(Magnitude(n))); }
+std::string TextFormat::Thousands(int64_t n) {
+    return (n < 0 ? "-" : "") + Group(std::to_string(Magnitude(n)));
+}
 
 std::string TextFormat::Format(std::string_view f, std::initializer_list<FormatArg> args) {
     std::string out;
@@ -200,7 +208,8 @@ std::string TextFormat::Format(std::string_view f, std::initializer_list<FormatA
         size_t index = 0;
         auto [end, ec] = std::from_chars(inner.data(), inner.data() + inner.size(), index);
         std::optional<std::string> text;
-        if (!inner.empty() && ec == std::errc() && end == inner.data() + inner.size() && index < args.size())
+        if (!inner.empty() && ec == std::errc() && end == inner.data() + inner.size() &&
+            index < args.size())
             text = args.begin()[index].Text(spec);
         out.append(text ? *text : std::string(whole));
         i = close + 1;

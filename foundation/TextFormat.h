@@ -18,8 +18,8 @@ namespace vosk {
 class FormatArg {
 public:
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    FormatArg(I v) : value_(static_cast<int64_t>(v)) {}
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) FormatArg(I v)
+        : value_(static_cast<int64_t>(v)) {}
     template <std::floating_point F>
     FormatArg(F v) : value_(static_cast<double>(v)) {}
     FormatArg(bool v) : value_(std::string(v ? "True" : "False")) {}

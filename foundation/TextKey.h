@@ -6,6 +6,8 @@
 
 namespace vosk {
 
+// One key list, laid out by hand.
+// clang-format off
 #define VOSK_TEXT_KEYS(X) \
     X(title) X(heroes) X(lab) X(shop) \
     X(start) X(not_enough_coin) X(max_level) X(no_battle_character) \
@@ -52,6 +54,7 @@ namespace vosk {
     X(arena_fight_cool_time) X(arena_already_fight) X(arena_recharge) X(arena_remove_cool) \
     X(arena_enter_low_level) X(arena_result_point_reward) X(arena_result_rank) X(arena_character_min_count) \
     X(arena_character_max_count)
+// clang-format on
 
 struct TextKey {
 #define VOSK_TEXT_KEY_CONSTANT(name) static constexpr const char* name = #name;

@@ -4,12 +4,12 @@
 
 #include "foundation/FoundationPrefsKey.h"
 #include "foundation/TextSetter.h"
-#include "platform/device/Application.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/device/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/device/Application.h"
+#include "platform/device/Prefs.h"
 
 namespace vosk {
 
@@ -24,7 +24,8 @@ namespace {
 constexpr char kTablePath[] = "Data/Text";
 constexpr const char* kLocaleKey = FoundationPrefsKey::LOCALE;
 constexpr char kFontPath[] = "Font/CartoonShout";
-constexpr Locale kLocales[] = {Locale::EN, Locale::KOR, Locale::JP, Locale::CN_1, Locale::CN_2, Locale::TH};
+constexpr Locale kLocales[] = {Locale::EN,   Locale::KOR,  Locale::JP,
+                               Locale::CN_1, Locale::CN_2, Locale::TH};
 
 std::string CellText(const nlohmann::json& row, const char* field) {
     auto it = row.find(field);
@@ -34,7 +35,8 @@ std::string CellText(const nlohmann::json& row, const char* field) {
 TextModelData ReadTable() {
     const nlohmann::json* j = engine::Resources::LoadJson(kTablePath);
     if (!j) {
-        engine::Debug::LogError("The text table Data/Text is missing or not JSON; every text shows its key");
+        engine::Debug::LogError(
+            "The text table Data/Text is missing or not JSON; every text shows its key");
         return {};
     }
     return TextModelData::FromJson(*j);
@@ -59,12 +61,18 @@ std::vector<Locale> Available(const TextModelData& model) {
 
 const std::string& TextData::Cell(Locale locale) const {
     switch (locale) {
-        case Locale::KOR: return kor;
-        case Locale::JP: return jp;
-        case Locale::CN_1: return cn_1;
-        case Locale::CN_2: return cn_2;
-        case Locale::TH: return th;
-        default: return en;
+        case Locale::KOR:
+            return kor;
+        case Locale::JP:
+            return jp;
+        case Locale::CN_1:
+            return cn_1;
+        case Locale::CN_2:
+            return cn_2;
+        case Locale::TH:
+            return th;
+        default:
+            return en;
     }
 }
 
@@ -81,9 +89,9 @@ TextModelData TextModelData::FromJson(const nlohmann::json& j) {
             engine::Debug::LogWarning("A text table row without a text \"key\" is skipped");
             continue;
         }
-        model.text.push_back(TextData{CellText(row, "key"), CellText(row, "en"), CellText(row, "kor"),
-                                      CellText(row, "jp"), CellText(row, "cn_1"), CellText(row, "cn_2"),
-                                      CellText(row, "th")});
+        model.text.push_back(TextData{
+            CellText(row, "key"), CellText(row, "en"), CellText(row, "kor"), CellText(row, "jp"),
+            CellText(row, "cn_1"), CellText(row, "cn_2"), CellText(row, "th")});
     }
     return model;
 }
@@ -137,7 +145,8 @@ void TextManager::LoadText() {
     textData.reserve(model.text.size());
     for (const TextData& row : model.text)
         if (!textData.emplace(row.key, row.Cell(locale)).second)
-            engine::Debug::LogWarning("The text table has the key \"" + row.key + "\" twice; the first row counts");
+            engine::Debug::LogWarning("The text table has the key \"" + row.key +
+                                      "\" twice; the first row counts");
 
     for (TextSetter* setter : engine::FindObjectsOfType<TextSetter>())
         if (setter->isActiveAndEnabled()) setter->UpdateText();
@@ -148,7 +157,9 @@ int TextManager::AddLanguageChangedListener(std::function<void()> listener) {
     return languageChanged_.AddListener(std::move(listener));
 }
 
-void TextManager::RemoveLanguageChangedListener(int id) { languageChanged_.RemoveListener(id); }
+void TextManager::RemoveLanguageChangedListener(int id) {
+    languageChanged_.RemoveListener(id);
+}
 
 const std::string& TextManager::fontEn() {
     if (fontEnObj.empty()) fontEnObj = kFontPath;

@@ -12,6 +12,7 @@ void TextSetter::UpdateText() {
     if (label) label->SetText(TextManager::Get(key));
 }
 
-ENGINE_COMPONENT(TextSetter, "TextSetter", ENGINE_FIELD(TextSetter, key), ENGINE_FIELD(TextSetter, label));
+ENGINE_COMPONENT(TextSetter, "TextSetter", ENGINE_FIELD(TextSetter, key),
+                 ENGINE_FIELD(TextSetter, label));
 
 }  // namespace vosk

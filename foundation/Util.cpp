@@ -32,7 +32,8 @@ std::string SettingText(const char* env, const char* key) {
     if (const char* v = std::getenv(env); v && *v) return v;
     if (const nlohmann::json* s = engine::Resources::LoadJson("Settings/Game"))
         if (s->is_object())
-            if (auto it = s->find(key); it != s->end() && it->is_string()) return it->get<std::string>();
+            if (auto it = s->find(key); it != s->end() && it->is_string())
+                return it->get<std::string>();
     return {};
 }
 
@@ -65,7 +66,8 @@ const std::string& EncryptionKey() {
         fromSetting = SettingText("VOSK_ENCRYPTION_KEY", "encryptionKey");
         if (!fromSetting.empty() && !ValidKey(fromSetting)) {
             // The value itself is never written out.
-            engine::Debug::LogError("The save key setting is not 24 single-byte characters; using the default");
+            engine::Debug::LogError(
+                "The save key setting is not 24 single-byte characters; using the default");
             fromSetting.clear();
         }
         if (fromSetting.empty()) fromSetting = kDefaultEncryptionKey;
@@ -136,8 +138,9 @@ void DefaultHttpGet(const std::string& url, long timeoutSeconds,
                     std::function<void(Util::HttpReply)> done) {
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::thread([url, timeoutSeconds, done = std::move(done)] { done(CurlGet(url, timeoutSeconds)); })
-        .detach();
+    std::thread([url, timeoutSeconds, done = std::move(done)] {
+        done(CurlGet(url, timeoutSeconds));
+    }).detach();
 }
 
 // The routine and the worker meet here. The routine marks it abandoned when it goes away, so a
@@ -189,24 +192,34 @@ void FailFetch(const std::string& error) {
 
 // --- Game clock and day keys ------------------------------------------------------------------
 
-void Util::SetNetworkClock(NetworkClock clock) { S().clock = std::move(clock); }
+void Util::SetNetworkClock(NetworkClock clock) {
+    S().clock = std::move(clock);
+}
 
-static DateTime NetworkNow() { return S().clock ? S().clock() : DateTime(); }
+static DateTime NetworkNow() {
+    return S().clock ? S().clock() : DateTime();
+}
 
-int64_t Util::CurrentTime() { return GetTimeTick(NetworkNow()); }
+int64_t Util::CurrentTime() {
+    return GetTimeTick(NetworkNow());
+}
 
 DateTime Util::CurrentStandardDateTime() {
     DateTime utc = NetworkNow().ToUniversalTime();
     return DateTime(utc.AddSeconds(9 * 3600).ticks, DateTimeKind::Unspecified);
 }
 
-int64_t Util::CurrentStandardTime() { return GetTimeTick(CurrentStandardDateTime()); }
+int64_t Util::CurrentStandardTime() {
+    return GetTimeTick(CurrentStandardDateTime());
+}
 
 int64_t Util::GetTimeTick(const DateTime& time) {
     return (time.ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond;
 }
 
-int64_t Util::GetTimeTick(int64_t ticks) { return ticks / DateTime::TicksPerSecond; }
+int64_t Util::GetTimeTick(int64_t ticks) {
+    return ticks / DateTime::TicksPerSecond;
+}
 
 DateTime Util::GetDateTime(int64_t seconds) {
     return DateTime(seconds * DateTime::TicksPerSecond + DateTime::UnixEpochTicks);
@@ -231,7 +244,9 @@ DateTime Util::GetDateTime(const std::string& dayKey) {
     return DateTime(now.Date().ticks, DateTimeKind::Local);
 }
 
-std::string Util::GetToday() { return GetDayString(NetworkNow()); }
+std::string Util::GetToday() {
+    return GetDayString(NetworkNow());
+}
 
 std::string Util::GetDayString(const DateTime& time) {
     return std::to_string(time.Year()) + "_" + std::to_string(time.DayOfYear());
@@ -251,7 +266,9 @@ std::string Util::HttpReply::Header(std::string_view name) const {
     return {};
 }
 
-void Util::SetHttpGet(HttpGet get) { S().httpGet = std::move(get); }
+void Util::SetHttpGet(HttpGet get) {
+    S().httpGet = std::move(get);
+}
 
 std::string Util::TimeServerUrl() {
     if (!S().timeServerOverride.empty()) return S().timeServerOverride;
@@ -259,10 +276,16 @@ std::string Util::TimeServerUrl() {
     return url.empty() ? kDefaultTimeServer : url;
 }
 
-void Util::SetTimeServerUrl(std::string url) { S().timeServerOverride = std::move(url); }
+void Util::SetTimeServerUrl(std::string url) {
+    S().timeServerOverride = std::move(url);
+}
 
-void Util::SetNetworkTimeHooks(NetworkTimeHooks hooks) { S().hooks = std::move(hooks); }
-Util::NetworkTimeHooks& Util::GetNetworkTimeHooks() { return S().hooks; }
+void Util::SetNetworkTimeHooks(NetworkTimeHooks hooks) {
+    S().hooks = std::move(hooks);
+}
+Util::NetworkTimeHooks& Util::GetNetworkTimeHooks() {
+    return S().hooks;
+}
 
 std::optional<DateTime> Util::ParseHttpDate(std::string_view s) {
     // "Sun, 06 Nov 1994 08:49:37 GMT"
@@ -335,7 +358,8 @@ static std::optional<std::string> RunCipher(std::string_view in, bool encrypt) {
     std::string out(in.size() + 16, '\0');
     int n1 = 0, n2 = 0;
     if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n1,
-                         reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1)
+                         reinterpret_cast<const unsigned char*>(in.data()),
+                         static_cast<int>(in.size())) != 1)
         return std::nullopt;
     if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n1, &n2) != 1)
         return std::nullopt;
@@ -343,7 +367,9 @@ static std::optional<std::string> RunCipher(std::string_view in, bool encrypt) {
     return out;
 }
 
-std::string Util::EncryptBytes(std::string_view plain) { return RunCipher(plain, true).value_or(""); }
+std::string Util::EncryptBytes(std::string_view plain) {
+    return RunCipher(plain, true).value_or("");
+}
 
 std::optional<std::string> Util::DecryptBytes(std::string_view cipher) {
     if (cipher.empty() || cipher.size() % 8 != 0) return std::nullopt;
@@ -353,7 +379,8 @@ std::optional<std::string> Util::DecryptBytes(std::string_view cipher) {
 std::string Util::Base64Encode(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+                            reinterpret_cast<const unsigned char*>(bytes.data()),
+                            static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -373,13 +400,16 @@ std::optional<std::string> Util::Base64Decode(std::string_view text) {
     }
     std::string out(text.size() / 4 * 3, '\0');
     int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                            reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
     if (n < 0) return std::nullopt;
     out.resize(static_cast<size_t>(n) - pad);
     return out;
 }
 
-std::string Util::Encrypt(std::string_view text) { return Base64Encode(EncryptBytes(text)); }
+std::string Util::Encrypt(std::string_view text) {
+    return Base64Encode(EncryptBytes(text));
+}
 
 std::optional<std::string> Util::TryDecrypt(std::string_view text) {
     auto bytes = Base64Decode(text);
@@ -398,7 +428,8 @@ std::string Util::Decrypt(std::string_view text) {
 
 void Util::SetEncryptionKey(std::string key) {
     if (!key.empty() && !ValidKey(key)) {
-        engine::Debug::LogError("A save key must be 24 single-byte characters; kept the current one");
+        engine::Debug::LogError(
+            "A save key must be 24 single-byte characters; kept the current one");
         return;
     }
     S().keyOverride = std::move(key);
@@ -406,7 +437,9 @@ void Util::SetEncryptionKey(std::string key) {
 
 // --- Debug log --------------------------------------------------------------------------------
 
-void Util::SetLogSink(LogSink sink) { S().logSink = std::move(sink); }
+void Util::SetLogSink(LogSink sink) {
+    S().logSink = std::move(sink);
+}
 void Util::Log(std::string_view text) {
     if (S().logSink) S().logSink(text, false);
 }

@@ -131,10 +131,12 @@ struct Util {
     /// The duration in its largest whole unit: the "day", "hour" or "minute" text.
     static std::string GetTimeAmount(int64_t seconds);
     /// Shows `target` line by line, one line every `delay` seconds of game time.
-    static engine::Routine TextLineAni(engine::Ref<engine::Text> label, float delay, std::string target);
+    static engine::Routine TextLineAni(engine::Ref<engine::Text> label, float delay,
+                                       std::string target);
     /// Counts the label up towards `target` over `duration` ("{0:n0}"), one step every
     /// `delay`; too small a target flickers random digits. The caller sets the final text.
-    static engine::Routine TextNumberAni(engine::Ref<engine::Text> label, float duration, float delay, int target);
+    static engine::Routine TextNumberAni(engine::Ref<engine::Text> label, float duration,
+                                         float delay, int target);
     /// Log of `name` followed by one line per value.
     static void DebugLog(std::string_view name, const std::vector<std::string>& values);
     /// Decimal digits of n: 1 for 0, 3 for -123.

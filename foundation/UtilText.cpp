@@ -10,12 +10,18 @@
 namespace vosk {
 namespace {
 
-std::string D2(int64_t v) { return TextFormat::Format("{0:D2}", v); }
+std::string D2(int64_t v) {
+    return TextFormat::Format("{0:D2}", v);
+}
 
 // An overdue countdown reads 00:00, never "-01:-05".
-int64_t NotNegative(int64_t t) { return t < 0 ? 0 : t; }
+int64_t NotNegative(int64_t t) {
+    return t < 0 ? 0 : t;
+}
 
-std::string UnitText(const char* key, int64_t count) { return TextFormat::Format(TextManager::Get(key), count); }
+std::string UnitText(const char* key, int64_t count) {
+    return TextFormat::Format(TextManager::Get(key), count);
+}
 
 }  // namespace
 
@@ -57,13 +63,15 @@ std::string Util::GetTimeAmount(int64_t t) {
     return UnitText("minute", t / 60);
 }
 
-engine::Routine Util::TextLineAni(engine::Ref<engine::Text> label, float delay, std::string target) {
+engine::Routine Util::TextLineAni(engine::Ref<engine::Text> label, float delay,
+                                  std::string target) {
     if (!label) co_return;
     label->SetText("");
     size_t start = 0;
     for (;;) {
         size_t end = target.find('\n', start);
-        std::string line = target.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            target.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!label) co_return;  // the label went away with its screen
         label->SetText(label->text() + line + "\n");
         co_await engine::WaitForSeconds(delay);
@@ -73,7 +81,8 @@ engine::Routine Util::TextLineAni(engine::Ref<engine::Text> label, float delay, 
     co_await engine::NextFrame();
 }
 
-engine::Routine Util::TextNumberAni(engine::Ref<engine::Text> label, float duration, float delay, int target) {
+engine::Routine Util::TextNumberAni(engine::Ref<engine::Text> label, float duration, float delay,
+                                    int target) {
     // A step of no time would never end.
     if (!(duration > 0) || !(delay > 0)) {
         co_await engine::NextFrame();

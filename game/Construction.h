@@ -19,7 +19,7 @@ class RecordKeeper;
 class Wallet;
 
 class Construction {
-  public:
+public:
     Construction(RecordKeeper& records, Wallet& wallet, Promotions& promotions,
                  const engine::Ref<GameUIManager>& hud)
         : records_(records), wallet_(wallet), promotions_(promotions), hud_(hud) {}
@@ -63,7 +63,7 @@ class Construction {
     /// The highest level an upgrade may reach in this version (setting).
     int buildingLevelLimit = 16;
 
-  private:
+private:
     RecordKeeper& records_;
     Wallet& wallet_;
     Promotions& promotions_;

@@ -43,8 +43,11 @@ void ReadTable(const nlohmann::json& root, const char* key, std::vector<T>& rows
         } catch (const std::exception& e) {
             why = e.what();
         }
-        if (why.empty()) rows.push_back(std::move(row));
-        else errors.push_back(std::string(key) + " row " + std::to_string(i) + ": " + why + " (skipped)");
+        if (why.empty())
+            rows.push_back(std::move(row));
+        else
+            errors.push_back(std::string(key) + " row " + std::to_string(i) + ": " + why +
+                             " (skipped)");
     }
 }
 
@@ -52,7 +55,8 @@ void ReadTable(const nlohmann::json& root, const char* key, std::vector<T>& rows
 
 /// Keeps the first row of every key; later ones are reported.
 template <class T, class K>
-Check<T> Unique(std::shared_ptr<std::set<K>> seen, std::function<K(const T&)> key, Check<T> then = {}) {
+Check<T> Unique(std::shared_ptr<std::set<K>> seen, std::function<K(const T&)> key,
+                Check<T> then = {}) {
     return [=](const T& row) -> std::string {
         if (then)
             if (std::string why = then(row); !why.empty()) return why;
@@ -97,13 +101,14 @@ Check<Building::LevelData> CheckLevel(bool producing, std::shared_ptr<std::set<i
 }
 
 bool IsRewardName(const std::string& s) {
-    static const std::set<std::string> names = {"COIN",  "CHARACTER", "CHARACTER_ITEM",
-                                                "MECHANIC", "SKILL",   "RESOURCE",
-                                                "BOX",   "BUILDING_BOOSTER"};
+    static const std::set<std::string> names = {"COIN",     "CHARACTER",       "CHARACTER_ITEM",
+                                                "MECHANIC", "SKILL",           "RESOURCE",
+                                                "BOX",      "BUILDING_BOOSTER"};
     return names.count(s) != 0;
 }
 
-std::string CheckRewards(const std::vector<std::string>& type, size_t ids, size_t levels, size_t amounts) {
+std::string CheckRewards(const std::vector<std::string>& type, size_t ids, size_t levels,
+                         size_t amounts) {
     if (ids < type.size() || levels < type.size() || amounts < type.size())
         return "reward lists are shorter than the reward types";
     for (const auto& t : type)
@@ -113,7 +118,8 @@ std::string CheckRewards(const std::vector<std::string>& type, size_t ids, size_
 
 std::string CheckQuest(const Quest::ModelData& q) {
     if (q.totalStep <= 0) return "totalStep must be above 0";
-    return CheckRewards(q.rewardType, q.rewardId.size(), q.rewardLevel.size(), q.rewardAmount.size());
+    return CheckRewards(q.rewardType, q.rewardId.size(), q.rewardLevel.size(),
+                        q.rewardAmount.size());
 }
 
 std::string CheckShop(const ShopItem::Data& s) {
@@ -129,7 +135,8 @@ std::string CheckDrop(const ExplorePointItem::DropItem& d) {
         int kind = 0, level = 0;
         if (sep == std::string::npos) return "item id is not \"kind_level\"";
         auto a = std::from_chars(d.itemId.data(), d.itemId.data() + sep, kind);
-        auto b = std::from_chars(d.itemId.data() + sep + 1, d.itemId.data() + d.itemId.size(), level);
+        auto b =
+            std::from_chars(d.itemId.data() + sep + 1, d.itemId.data() + d.itemId.size(), level);
         if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != d.itemId.data() + sep ||
             b.ptr != d.itemId.data() + d.itemId.size() || kind < 1 || kind > 3 || level < 1)
             return "item id is not \"kind_level\"";
@@ -151,14 +158,16 @@ std::string CheckPoint(const ExplorePointItem::ExplorePointData& p) {
 
 std::string CheckRank(const ArenaRankRewardData& r) {
     if (r.topRank < 1 || r.lowRank < r.topRank) return "rank band is empty or reversed";
-    return CheckRewards(r.rewardType, r.rewardId.size(), r.rewardLevel.size(), r.rewardAmount.size());
+    return CheckRewards(r.rewardType, r.rewardId.size(), r.rewardLevel.size(),
+                        r.rewardAmount.size());
 }
 
 }  // namespace
 
 // --- The table set ----------------------------------------------------------------------------
 
-std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root, std::vector<std::string>& errors) {
+std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root,
+                                             std::vector<std::string>& errors) {
     if (!root.is_object()) {
         errors.push_back("Data/Data is not an object");
         return nullptr;
@@ -169,25 +178,30 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root, std::ve
     using CM = Character::ModelData;
     auto survivorIds = std::make_shared<std::set<int>>();
     ReadTable<CM>(root, "characterDatas", d->characterDatas, errors,
-                  Unique<CM, int>(survivorIds, [](const CM& m) { return m.id; }, CheckModel));
+                  Unique<CM, int>(
+                      survivorIds, [](const CM& m) { return m.id; }, CheckModel));
     auto zombieIds = std::make_shared<std::set<int>>();
     ReadTable<CM>(root, "zombieDatas", d->zombieDatas, errors,
-                  Unique<CM, int>(zombieIds, [](const CM& m) { return m.id; }, CheckModel));
+                  Unique<CM, int>(
+                      zombieIds, [](const CM& m) { return m.id; }, CheckModel));
     using OM = Obstacle::ModelData;
     auto obstacleIds = std::make_shared<std::set<int>>();
     ReadTable<OM>(root, "obstacleDatas", d->obstacleDatas, errors,
-                  Unique<OM, int>(obstacleIds, [](const OM& m) { return m.id; }, CheckObstacle));
+                  Unique<OM, int>(
+                      obstacleIds, [](const OM& m) { return m.id; }, CheckObstacle));
     ReadTable<ZombieWaveData>(root, "zombieWaveData", d->zombieWaveData, errors, CheckWave);
     ReadTable(root, "skillDatas", d->skillDatas, errors);
     using BM = Building::ModelData;
     auto buildingIds = std::make_shared<std::set<int>>();
     ReadTable<BM>(root, "buildingDatas", d->buildingDatas, errors,
-                  Unique<BM, int>(buildingIds, [](const BM& m) { return m.id; }, [](const BM& m) -> std::string {
-                      // The registry looks a building up by id as a kind.
-                      if (m.id != static_cast<int>(m.type)) return "id differs from type";
-                      if (m.id < 1 || m.id > 7) return "unknown building type";
-                      return {};
-                  }));
+                  Unique<BM, int>(
+                      buildingIds, [](const BM& m) { return m.id; },
+                      [](const BM& m) -> std::string {
+                          // The registry looks a building up by id as a kind.
+                          if (m.id != static_cast<int>(m.type)) return "id differs from type";
+                          if (m.id < 1 || m.id > 7) return "unknown building type";
+                          return {};
+                      }));
     auto levels = [&](const char* key, std::vector<Building::LevelData>& rows, bool producing) {
         ReadTable<Building::LevelData>(root, key, rows, errors,
                                        CheckLevel(producing, std::make_shared<std::set<int>>()));
@@ -203,7 +217,8 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root, std::ve
         root, "levelDataWAREHOUSE", d->levelDataWAREHOUSE, errors,
         [storeLevels](const Building::StorageLevelData& l) -> std::string {
             if (l.level < 0) return "level must be 0 or more";
-            if (l.storage_wood < 0 || l.storage_iron < 0 || l.storage_food < 0 || l.storage_mechanic < 0)
+            if (l.storage_wood < 0 || l.storage_iron < 0 || l.storage_food < 0 ||
+                l.storage_mechanic < 0)
                 return "negative storage cap";
             if (!storeLevels->insert(l.level).second) return "duplicate level";
             return {};
@@ -216,12 +231,15 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root, std::ve
     ReadTable<Quest::ModelData>(root, "daily_quest", d->daily_quest, errors, CheckQuest);
     ReadTable(root, "dialogue", d->dialogue, errors);
     ReadTable<ShopItem::Data>(root, "shopItemDatas", d->shopItemDatas, errors, CheckShop);
-    ReadTable<ShopItem::Data>(root, "shopResourceItemDatas", d->shopResourceItemDatas, errors, CheckShop);
-    ReadTable<ShopItem::Data>(root, "shopRepairItemDatas", d->shopRepairItemDatas, errors, CheckShop);
+    ReadTable<ShopItem::Data>(root, "shopResourceItemDatas", d->shopResourceItemDatas, errors,
+                              CheckShop);
+    ReadTable<ShopItem::Data>(root, "shopRepairItemDatas", d->shopRepairItemDatas, errors,
+                              CheckShop);
     using EP = ExplorePointItem::ExplorePointData;
     auto pointIds = std::make_shared<std::set<int>>();
     ReadTable<EP>(root, "explorePointData", d->explorePointData, errors,
-                  Unique<EP, int>(pointIds, [](const EP& p) { return p.exploreId; }, CheckPoint));
+                  Unique<EP, int>(
+                      pointIds, [](const EP& p) { return p.exploreId; }, CheckPoint));
     ReadTable<ExplorePointItem::DropItem>(root, "exploreDrop", d->exploreDrop, errors, CheckDrop);
     ReadTable<ArenaRankRewardData>(root, "arenaRankData", d->arenaRankData, errors, CheckRank);
 
@@ -239,8 +257,8 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root, std::ve
     for (const auto& w : d->zombieWaveData) ranges.insert({w.startDay, w.finishDay});
     for (const auto& [start, finish] : ranges) {
         if (start > covered + 1)
-            errors.push_back("zombieWaveData: no row for waves " + std::to_string(covered + 1) + " to " +
-                             std::to_string(start - 1));
+            errors.push_back("zombieWaveData: no row for waves " + std::to_string(covered + 1) +
+                             " to " + std::to_string(start - 1));
         covered = std::max(covered, finish);
     }
     return d;
@@ -272,8 +290,10 @@ std::vector<std::string> GameData::CheckScavengerIds(const std::vector<int>& run
     for (const auto& b : buildingDatas) buildings.insert(b.id);
     for (int id : runIds) {
         if (buildings.count(id) || id <= 0)
-            errors.push_back("scavenger run " + std::to_string(id) + " collides with a building id");
-        if (!seen.insert(id).second) errors.push_back("scavenger run " + std::to_string(id) + " is listed twice");
+            errors.push_back("scavenger run " + std::to_string(id) +
+                             " collides with a building id");
+        if (!seen.insert(id).second)
+            errors.push_back("scavenger run " + std::to_string(id) + " is listed twice");
     }
     return errors;
 }

@@ -1,6 +1,7 @@
 /// The design tables "Data/Data": one JSON object whose keys are the field names below, each an
-/// array of rows. Each explore point receives its drop rows at load. Read once before the first frame and never changed. Load checks every row that
-/// a rule would later divide by or index with, and skips a bad row with an error naming it.
+/// array of rows. Each explore point receives its drop rows at load. Read once before the first
+/// frame and never changed. Load checks every row that a rule would later divide by or index with,
+/// and skips a bad row with an error naming it.
 #pragma once
 #include <cstdint>
 #include <map>

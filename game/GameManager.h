@@ -59,7 +59,7 @@ struct PlayerData;
 class GameUIManager;
 
 class GameManager : public Singleton<GameManager>, public GameFlags {
-  public:
+public:
     using Scene = SceneFlow::Scene;
     enum class InitStep { INIT = 0, LOAD_DATA = 1, LOGIN = 2, LOAD_SCENE = 3, COMPLETE = 4 };
     using ResourceCost = Wallet::ResourceCost;
@@ -310,7 +310,7 @@ class GameManager : public Singleton<GameManager>, public GameFlags {
     int noTouchLayer = 0;
     int testCharacterRescue = 0;
 
-  private:
+private:
     // The parts, after the fields they refer to and before the handles below that refer into
     // them. Each takes the flags (this manager), the display handle and the parts it calls.
     Promotions promotions_;
@@ -328,7 +328,7 @@ class GameManager : public Singleton<GameManager>, public GameFlags {
     int logListener_ = 0;
     int languageListener_ = 0;
 
-  public:
+public:
     // --- The record and the design tables (read-only handles; see RecordKeeper) ----------------
     /// The adopted player record; changed in place, replaced only through SetPlayerData.
     const std::shared_ptr<PlayerData>& playerData = records_.playerData();

@@ -6,7 +6,7 @@
 namespace vosk {
 
 class LogicalScreen {
-  public:
+public:
     /// From the device screen's pixels.
     void UpdateScreenSize();
     /// The same for a screen of `w` x `h` pixels; a screen without size counts as the reference.

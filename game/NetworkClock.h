@@ -15,7 +15,7 @@ class Promotions;
 class SceneFlow;
 
 class NetworkClock {
-  public:
+public:
     /// The fetch runs on `host`.
     NetworkClock(engine::Component& host, const GameFlags& flags, SceneFlow& scenes,
                  Promotions& promotions)
@@ -29,7 +29,7 @@ class NetworkClock {
     /// A fetch is running.
     bool isGetNetworkTime = false;
 
-  private:
+private:
     engine::Component& host_;
     const GameFlags& flags_;
     SceneFlow& scenes_;

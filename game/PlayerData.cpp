@@ -6,29 +6,29 @@ namespace vosk {
 
 PlayerData::PlayerData() : gameStartTime(Util::CurrentTime()) {
     hasSkill = {{SkillType::AIR_DROP, 10}, {SkillType::PIG, 10}, {SkillType::GROUND_FLAME, 10}};
-    hasResources = {{Resource::Type::FOOD, 40},        {Resource::Type::WOOD, 120},
-                    {Resource::Type::IRON, 165},       {Resource::Type::MECHANIC_KIT, 10},
-                    {Resource::Type::HP_PACK, 10},     {Resource::Type::HP_KIT, 10},
+    hasResources = {{Resource::Type::FOOD, 40},     {Resource::Type::WOOD, 120},
+                    {Resource::Type::IRON, 165},    {Resource::Type::MECHANIC_KIT, 10},
+                    {Resource::Type::HP_PACK, 10},  {Resource::Type::HP_KIT, 10},
                     {Resource::Type::REPAIR_KIT, 3}};
     hasBuildingBooster = {{60, 20}, {300, 5}, {3600, 1}};
 }
 
 // More fields than one expansion takes: written in two groups, in declaration order.
-#define PLAYER_FIELDS_A                                                                        \
-    id, coin, adRewardTime, adRewardViewCount, gameStartTime, coinRewardAdTime,                \
-        coinRewardAdCount, coinRewardAdLastDay, buildingAdRewardTime, playTime, adsFree,       \
-        tutorial, currentTutorial, dragTutorial, characterDatas, obstacleDatas,                \
-        currentProduceObstalce, currentDeck, currentWaves, clearWaves, hasSkill, buildingDatas, \
-        hasResources, hasCharacterItems, bedDatas, healWaitCharacters, comulativeResources,    \
-        comulativeKills, clearExplores, clearExploreTimes, currentExplore, exploreCharacters
-#define PLAYER_FIELDS_B                                                                        \
-    remainSellCost, updateDay, shopUpdateDay, currentShopItems, currentShopRepairItems,        \
-        currentShopResourceItems, currentShopBuyItems, currentShopBuyRepairItems,              \
-        currentShopBuyBoostItems, currentShopBuyResourceItems, shopRefreshCount,               \
-        shopRefreshCountRepair, shopRefreshCountBoost, shopRefreshCountResource,               \
+#define PLAYER_FIELDS_A                                                                            \
+    id, coin, adRewardTime, adRewardViewCount, gameStartTime, coinRewardAdTime, coinRewardAdCount, \
+        coinRewardAdLastDay, buildingAdRewardTime, playTime, adsFree, tutorial, currentTutorial,   \
+        dragTutorial, characterDatas, obstacleDatas, currentProduceObstalce, currentDeck,          \
+        currentWaves, clearWaves, hasSkill, buildingDatas, hasResources, hasCharacterItems,        \
+        bedDatas, healWaitCharacters, comulativeResources, comulativeKills, clearExplores,         \
+        clearExploreTimes, currentExplore, exploreCharacters
+#define PLAYER_FIELDS_B                                                                         \
+    remainSellCost, updateDay, shopUpdateDay, currentShopItems, currentShopRepairItems,         \
+        currentShopResourceItems, currentShopBuyItems, currentShopBuyRepairItems,               \
+        currentShopBuyBoostItems, currentShopBuyResourceItems, shopRefreshCount,                \
+        shopRefreshCountRepair, shopRefreshCountBoost, shopRefreshCountResource,                \
         dailyCheckRewardLastDay, dailyCheckTotalRewardDay, dailyCheckCount, boostingFinishTime, \
-        boosingRate, questDatas, dailyQuestDatas, hasBuildingBooster, buyPackages,             \
-        researchObjects, scavengerId, scavengerStartTime, arenaPoint, arenaPointRewarded,      \
+        boosingRate, questDatas, dailyQuestDatas, hasBuildingBooster, buyPackages,              \
+        researchObjects, scavengerId, scavengerStartTime, arenaPoint, arenaPointRewarded,       \
         arenaFightCount, arenaFightDay, arenaFightTime, arenaRewardDay
 
 void WriteRecord(Json& j, const PlayerData& r) {
@@ -42,10 +42,16 @@ static void ReadPlayer(const J& j, PlayerData& r) {
     VOSK_JSON_READ_FIELDS(PLAYER_FIELDS_A)
     VOSK_JSON_READ_FIELDS(PLAYER_FIELDS_B)
 }
-void ReadRecord(const Json& j, PlayerData& r) { ReadPlayer(j, r); }
-void ReadRecord(const nlohmann::json& j, PlayerData& r) { ReadPlayer(j, r); }
+void ReadRecord(const Json& j, PlayerData& r) {
+    ReadPlayer(j, r);
+}
+void ReadRecord(const nlohmann::json& j, PlayerData& r) {
+    ReadPlayer(j, r);
+}
 
-std::string PlayerDataToJson(const PlayerData& data) { return ToJson(data).dump(); }
+std::string PlayerDataToJson(const PlayerData& data) {
+    return ToJson(data).dump();
+}
 
 std::optional<PlayerData> PlayerDataFromJson(const std::string& text) {
     Json j = Json::parse(text);

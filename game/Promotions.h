@@ -7,7 +7,7 @@
 namespace vosk {
 
 class Promotions {
-  public:
+public:
     void UpdateCoinDropRate();
     void CheckDailyCheck();
     void PackageWaitOpen();

@@ -25,7 +25,7 @@ class Promotions;
 class ScreenLog;
 
 class RecordKeeper {
-  public:
+public:
     RecordKeeper(const GameFlags& flags, ScreenLog& log, Promotions& promotions)
         : flags_(flags), log_(log), promotions_(promotions) {}
 
@@ -99,7 +99,7 @@ class RecordKeeper {
     /// Real time since start at the last play-time count.
     double currentPlayTime = 0;
 
-  private:
+private:
     const GameFlags& flags_;
     ScreenLog& log_;
     Promotions& promotions_;

@@ -17,7 +17,7 @@ namespace vosk {
 class Promotions;
 
 class RemoteSettings {
-  public:
+public:
     /// `host` owns these settings; the update prompt's answer is dropped once it is gone.
     RemoteSettings(engine::Component& host, const GameFlags& flags, Promotions& promotions)
         : host_(host), flags_(flags), promotions_(promotions) {}
@@ -38,7 +38,7 @@ class RemoteSettings {
     /// Opened when the player closes the update prompt (setting).
     std::string storePageUrl = "https://vosk.example.org/store";
 
-  private:
+private:
     engine::Component& host_;
     const GameFlags& flags_;
     Promotions& promotions_;

@@ -12,7 +12,7 @@
 namespace vosk {
 
 class ResourceIcons {
-  public:
+public:
     static std::string GetResourceSpritePath(Resource::Type type);
     static std::string GetResourceSpritePath(Resource::Type type, int level);
     static engine::SpritePtr GetResourceSprite(Resource::Type type);

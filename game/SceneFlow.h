@@ -19,7 +19,7 @@ class RecordKeeper;
 class RemoteSettings;
 
 class SceneFlow {
-  public:
+public:
     /// The value is the scene's index in the engine's scene list.
     using Scene = SceneId;
 
@@ -58,7 +58,7 @@ class SceneFlow {
     /// The application goes to the background: what the scene pauses, then the record is saved.
     void Pause();
 
-  private:
+private:
     engine::Component& host_;
     const engine::Ref<GameUIManager>& hud_;
     const GameFlags& flags_;

@@ -10,7 +10,7 @@
 namespace vosk {
 
 class ScreenFilter {
-  public:
+public:
     /// At start-up: the grey of the first tint, and the stored choice applied.
     void Restore();
     int screenColor() const { return screenColor_; }
@@ -30,7 +30,7 @@ class ScreenFilter {
 
     engine::Color grayColor;
 
-  private:
+private:
     int screenColor_ = 0;
 };
 

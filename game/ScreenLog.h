@@ -13,7 +13,7 @@ namespace vosk {
 class GameUIManager;
 
 class ScreenLog {
-  public:
+public:
     ScreenLog(const engine::Ref<GameUIManager>& hud, const GameFlags& flags)
         : hud_(hud), flags_(flags) {}
 
@@ -23,7 +23,7 @@ class ScreenLog {
     /// warnings, green the rest.
     void Echo(const std::string& message, engine::LogType type);
 
-  private:
+private:
     const engine::Ref<GameUIManager>& hud_;
     const GameFlags& flags_;
 };

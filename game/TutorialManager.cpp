@@ -4,7 +4,9 @@
 
 namespace vosk {
 
-void TutorialManager::StartTutorial(int) { isTutorial = true; }
+void TutorialManager::StartTutorial(int) {
+    isTutorial = true;
+}
 
 void TutorialManager::Next() {}
 

@@ -18,7 +18,7 @@ class RecordKeeper;
 class SceneFlow;
 
 class Wallet {
-  public:
+public:
     /// Coin prices of one resource unit.
     struct ResourceCost {
         Resource::Type type = Resource::Type::NONE;
@@ -79,7 +79,7 @@ class Wallet {
     int boostingCostPerMinute = 0;
     int defaultWorker = 3;
 
-  private:
+private:
     RecordKeeper& records_;
     const SceneFlow& scenes_;
     const engine::Ref<GameUIManager>& hud_;

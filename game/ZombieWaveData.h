@@ -39,8 +39,8 @@ struct ZombieWaveData {
     int totalCount() const {
         return zombie_normal + zombie_fat + zombie_run + zombie_land + zombie_explode + zombie_F +
                zombie_G + zombie_H + zombie_I + zombie_J + zombie_revival + zombie_revival_a +
-               zombie_cap + zombie_fall + zombie_jump + zombie_merong + zombie_army +
-               zombie_punch + zombie_tongue;
+               zombie_cap + zombie_fall + zombie_jump + zombie_merong + zombie_army + zombie_punch +
+               zombie_tongue;
     }
 };
 

@@ -4,7 +4,6 @@
 
 namespace vosk {
 
-
 ENGINE_COMPONENT(ArenaManager, "ArenaManager");
 
 }  // namespace vosk

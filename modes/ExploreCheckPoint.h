@@ -4,7 +4,14 @@
 namespace vosk {
 
 struct ExploreCheckPoint {
-    enum class Type { NONE = 0, CHARACTER = 1, CHARACTER_ITEM = 2, COIN = 3, TRAP = 4, RESOURCE = 5 };
+    enum class Type {
+        NONE = 0,
+        CHARACTER = 1,
+        CHARACTER_ITEM = 2,
+        COIN = 3,
+        TRAP = 4,
+        RESOURCE = 5
+    };
 };
 
 }  // namespace vosk

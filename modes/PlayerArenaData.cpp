@@ -5,7 +5,8 @@
 namespace vosk {
 
 PlayerArenaData::PlayerArenaData(const PlayerData& player) {
-    if (auto hq = player.buildingDatas.find(1); hq != player.buildingDatas.end()) level = hq->second.level;
+    if (auto hq = player.buildingDatas.find(1); hq != player.buildingDatas.end())
+        level = hq->second.level;
     // The starting deployment: kinds 101 to 105 down the first column. Their fighting stats
     // are filled in by the roster when it places them.
     static const char* const kCells[] = {"0_0", "1_0", "2_0", "3_0", "4_0"};

@@ -9,7 +9,6 @@ void CloudManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-
 ENGINE_COMPONENT(CloudManager, "CloudManager");
 
 }  // namespace vosk

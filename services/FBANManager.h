@@ -11,7 +11,8 @@ namespace vosk {
 class FBANManager : public Singleton<FBANManager> {
 public:
     virtual void ProduceMechanic(int mechanicId);
-    virtual void CharacterLevelup(int characterId, int level, int atkLevel, int hpLevel, int criLevel);
+    virtual void CharacterLevelup(int characterId, int level, int atkLevel, int hpLevel,
+                                  int criLevel);
     virtual void SellMechanic(int mechanicId, float hp);
     virtual void StageSelect(int day);
     virtual void StartExplore(int exploreId, int leaderId, int characterCount);
@@ -25,9 +26,11 @@ public:
     virtual void RemoveProduce(const Building::Data& building);
     virtual void RemoveProduce(const Building::Data& building, int characterId);
     virtual void CoinCompleteBuild(const Building::Data& building, int64_t remain, int coin);
-    virtual void CoinCompleteProduce(const Building::Data& building, int mechanicId, int64_t remain, int coin);
+    virtual void CoinCompleteProduce(const Building::Data& building, int mechanicId, int64_t remain,
+                                     int coin);
     virtual void AdvertiseFastBuilding(const Building::Data& building, int64_t remain);
-    virtual void AdvertiseFastProduce(const Building::Data& building, int mechanicId, int64_t remain);
+    virtual void AdvertiseFastProduce(const Building::Data& building, int mechanicId,
+                                      int64_t remain);
 };
 
 }  // namespace vosk

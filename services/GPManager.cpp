@@ -15,7 +15,8 @@ void GPManager::SignInGamePlayService() {
 void GPManager::SignInComplete() {
     GameManager* gm = GameManager::Instance();
     gm->AdoptStoredRecord();
-    if (gm->CurrentScene() == GameManager::Scene::TITLE && gm->gameUIManager) gm->gameUIManager->GoTitleToTown();
+    if (gm->CurrentScene() == GameManager::Scene::TITLE && gm->gameUIManager)
+        gm->gameUIManager->GoTitleToTown();
     PopupManager::Instance()->CloseLoading();
 }
 
@@ -23,7 +24,9 @@ void GPManager::SignInNoSilent(bool) {}
 
 void GPManager::SignOutFlow() {}
 
-bool GPManager::IsLoginGMS() { return false; }
+bool GPManager::IsLoginGMS() {
+    return false;
+}
 
 void GPManager::ShowLeaderboards() {}
 

@@ -16,7 +16,16 @@ namespace vosk {
 
 struct Building {
     /// Stored as its number; also indexes the town's per-kind arrays.
-    enum class Type { NONE = 0, HQ = 1, FARM = 2, MINE = 3, SAWMILL = 4, WAREHOUSE = 5, HOSPITAL = 6, FACTORY = 7 };
+    enum class Type {
+        NONE = 0,
+        HQ = 1,
+        FARM = 2,
+        MINE = 3,
+        SAWMILL = 4,
+        WAREHOUSE = 5,
+        HOSPITAL = 6,
+        FACTORY = 7
+    };
     /// There is no value 2.
     enum class State { NONE = 0, BUILDING = 1, COMPLETE = 3, PRODUCING = 4 };
 
@@ -95,7 +104,8 @@ struct Building {
         /// The level whose rules apply: the saved level, minus 1 while a construction runs.
         int UsableLevel() const {
             if (!currentData) return 0;
-            return currentData->state == State::BUILDING ? currentData->level - 1 : currentData->level;
+            return currentData->state == State::BUILDING ? currentData->level - 1
+                                                         : currentData->level;
         }
     };
 
@@ -119,8 +129,8 @@ VOSK_JSON_RECORD(Building::LevelData, level, resourceWood, resourceIron, resourc
 VOSK_JSON_RECORD(Building::StorageLevelData, level, resourceWood, resourceIron, resourceFood,
                  resourcePlasma, buildCharacter, buildTime, productTime, productAmount,
                  productCharacter, requireBuildingType, requireBuildingLevel, storage_wood,
-                 storage_iron, storage_food, storage_mechanic, storage_hp_kit,
-                 storage_mechanic_kit, storage_hp_pack, storage_repair_pack)
+                 storage_iron, storage_food, storage_mechanic, storage_hp_kit, storage_mechanic_kit,
+                 storage_hp_pack, storage_repair_pack)
 VOSK_JSON_RECORD(Building::CurrentData, id, state, workCharacters, workerCount, startTime,
                  finishTime, amount, level, remainProduct)
 VOSK_JSON_RECORD(Building::ResourceLimit, type, limit)

@@ -13,8 +13,8 @@
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/ComponentType.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "services/FBANManager.h"
 #include "town/BuildingObject.h"
 #include "town/TownManager.h"
@@ -33,7 +33,8 @@ struct FieldTraits<vosk::Building::WareHouseData> {
             if (ctx.errors) ctx.errors->push_back(std::string("warehouse entry: ") + e.what());
         }
     }
-    static void Copy(vosk::Building::WareHouseData& dst, const vosk::Building::WareHouseData& src, CopyContext&) {
+    static void Copy(vosk::Building::WareHouseData& dst, const vosk::Building::WareHouseData& src,
+                     CopyContext&) {
         dst = src;
     }
 };
@@ -49,12 +50,15 @@ constexpr int kWarehouseId = static_cast<int>(Building::Type::WAREHOUSE);
 
 // The text table writes the kind's name in lower case ("building_hq_name").
 const char* KindName(Building::Type type) {
-    static constexpr const char* names[] = {"none", "hq", "farm", "mine", "sawmill", "warehouse", "hospital", "factory"};
+    static constexpr const char* names[] = {"none",    "hq",        "farm",     "mine",
+                                            "sawmill", "warehouse", "hospital", "factory"};
     int v = static_cast<int>(type);
     return v >= 0 && v < 8 ? names[v] : "NONE";
 }
 
-PlayerData* CurrentRecord() { return GameManager::HasInstance() ? GameManager::Instance()->GetPlayerData() : nullptr; }
+PlayerData* CurrentRecord() {
+    return GameManager::HasInstance() ? GameManager::Instance()->GetPlayerData() : nullptr;
+}
 
 int LevelLimit() {
     return GameManager::HasInstance() ? GameManager::Instance()->construction().buildingLevelLimit
@@ -65,10 +69,12 @@ int LevelLimit() {
 
 // --- Building up the registry ------------------------------------------------------------------
 
-void BuildingManager::SetWarehouseData(const std::vector<Building::StorageLevelData>& storageLevelDatas) {
+void BuildingManager::SetWarehouseData(
+    const std::vector<Building::StorageLevelData>& storageLevelDatas) {
     // A level without an entry would fall back to the last (top) entry's caps: fill the gaps
     // from the nearest lower entry (the lowest one for level 0) and say so.
-    if (warehouseDatas.empty()) engine::Debug::LogError("BuildingManager: no warehouse entries are configured");
+    if (warehouseDatas.empty())
+        engine::Debug::LogError("BuildingManager: no warehouse entries are configured");
     auto has = [&](int level) {
         return std::any_of(warehouseDatas.begin(), warehouseDatas.end(),
                            [level](const Building::WareHouseData& w) { return w.level == level; });
@@ -87,23 +93,30 @@ void BuildingManager::SetWarehouseData(const std::vector<Building::StorageLevelD
             made.resource = from->resource;
             made.mechanic = from->mechanic;
         }
-        engine::Debug::LogError("BuildingManager: no warehouse entry for level " + std::to_string(level) +
-                                (from ? "; using the caps of level " + std::to_string(from->level) : "; caps of 0"));
+        engine::Debug::LogError(
+            "BuildingManager: no warehouse entry for level " + std::to_string(level) +
+            (from ? "; using the caps of level " + std::to_string(from->level) : "; caps of 0"));
         // Keep the entries in level order so the last one stays the top level.
-        auto at = std::find_if(warehouseDatas.begin(), warehouseDatas.end(),
-                               [level](const Building::WareHouseData& w) { return w.level > level; });
+        auto at =
+            std::find_if(warehouseDatas.begin(), warehouseDatas.end(),
+                         [level](const Building::WareHouseData& w) { return w.level > level; });
         warehouseDatas.insert(at, made);
     }
 
     for (const auto& row : storageLevelDatas) {
-        auto it = std::find_if(warehouseDatas.begin(), warehouseDatas.end(),
-                               [&](const Building::WareHouseData& w) { return w.level == row.level; });
+        auto it =
+            std::find_if(warehouseDatas.begin(), warehouseDatas.end(),
+                         [&](const Building::WareHouseData& w) { return w.level == row.level; });
         if (it == warehouseDatas.end()) continue;
         using T = Resource::Type;
-        it->resourceLimit = {{T::FOOD, row.storage_food},         {T::WOOD, row.storage_wood},
-                             {T::IRON, row.storage_iron},         {T::MECHANIC, row.storage_mechanic},
-                             {T::HP_PACK, row.storage_hp_pack},   {T::HP_KIT, row.storage_hp_kit},
-                             {T::MECHANIC_KIT, row.storage_mechanic_kit}, {T::REPAIR_KIT, row.storage_repair_pack}};
+        it->resourceLimit = {{T::FOOD, row.storage_food},
+                             {T::WOOD, row.storage_wood},
+                             {T::IRON, row.storage_iron},
+                             {T::MECHANIC, row.storage_mechanic},
+                             {T::HP_PACK, row.storage_hp_pack},
+                             {T::HP_KIT, row.storage_hp_kit},
+                             {T::MECHANIC_KIT, row.storage_mechanic_kit},
+                             {T::REPAIR_KIT, row.storage_repair_pack}};
     }
 }
 
@@ -113,9 +126,11 @@ void BuildingManager::SetData(GameData& gameData, PlayerData& playerData) {
     order_.clear();
     for (const auto& row : gameData.buildingDatas) {
         auto saved = playerData.buildingDatas.find(row.id);
-        Building::Data view(row, saved == playerData.buildingDatas.end() ? nullptr : &saved->second);
+        Building::Data view(row,
+                            saved == playerData.buildingDatas.end() ? nullptr : &saved->second);
         SetLevelRows(view);
-        if (TownManager::HasInstance()) view.obj = TownManager::Instance()->GetBuildingObject(row.type);
+        if (TownManager::HasInstance())
+            view.obj = TownManager::Instance()->GetBuildingObject(row.type);
         if (!buildingDatas.count(row.type)) order_.push_back(row.type);
         Building::Data& stored = buildingDatas[row.type] = std::move(view);
         Refresh(stored);
@@ -150,13 +165,20 @@ Building::Data* BuildingManager::GetData(Building::Type type) {
 const std::vector<Building::LevelData>* BuildingManager::Table(Building::Type type) const {
     if (!gameData_) return nullptr;
     switch (type) {
-        case Building::Type::HQ: return &gameData_->levelDataHQ;
-        case Building::Type::FARM: return &gameData_->levelDataFARM;
-        case Building::Type::MINE: return &gameData_->levelDataMINE;
-        case Building::Type::SAWMILL: return &gameData_->levelDataSAWMILL;
-        case Building::Type::HOSPITAL: return &gameData_->levelDataHOSPITAL;
-        case Building::Type::FACTORY: return &gameData_->levelDataFACTORY;
-        default: return nullptr;  // the warehouse's rows are of their own kind
+        case Building::Type::HQ:
+            return &gameData_->levelDataHQ;
+        case Building::Type::FARM:
+            return &gameData_->levelDataFARM;
+        case Building::Type::MINE:
+            return &gameData_->levelDataMINE;
+        case Building::Type::SAWMILL:
+            return &gameData_->levelDataSAWMILL;
+        case Building::Type::HOSPITAL:
+            return &gameData_->levelDataHOSPITAL;
+        case Building::Type::FACTORY:
+            return &gameData_->levelDataFACTORY;
+        default:
+            return nullptr;  // the warehouse's rows are of their own kind
     }
 }
 
@@ -216,14 +238,16 @@ engine::SpritePtr BuildingManager::GetBuildingPopupSprite(Building::Type type) c
 std::vector<Building::Data*> BuildingManager::GetUpgradingBuildings() {
     std::vector<Building::Data*> list;
     for (auto type : order_)
-        if (auto& d = buildingDatas[type]; d.currentData->state == Building::State::BUILDING) list.push_back(&d);
+        if (auto& d = buildingDatas[type]; d.currentData->state == Building::State::BUILDING)
+            list.push_back(&d);
     return list;
 }
 
 std::vector<Building::Data*> BuildingManager::GetProducingBuildings() {
     std::vector<Building::Data*> list;
     for (auto type : order_)
-        if (auto& d = buildingDatas[type]; d.currentData->state == Building::State::PRODUCING) list.push_back(&d);
+        if (auto& d = buildingDatas[type]; d.currentData->state == Building::State::PRODUCING)
+            list.push_back(&d);
     return list;
 }
 
@@ -240,7 +264,8 @@ Building::Data* BuildingManager::GetNeedUpgradeBuilding() {
     return nullptr;
 }
 
-// --- Upgrade rules --------------------------------------------------------------------------------
+// --- Upgrade rules
+// --------------------------------------------------------------------------------
 
 bool BuildingManager::UpgradeAvailable(int currentLevel) {
     const Building::Data* hq = GetData(Building::Type::HQ);
@@ -248,7 +273,8 @@ bool BuildingManager::UpgradeAvailable(int currentLevel) {
         PopupManager::Instance()->Message(TextManager::Instance()->Get("need_hq_building"));
         return false;
     }
-    return hq->currentData->state != Building::State::BUILDING && currentLevel < hq->currentLevelData->level;
+    return hq->currentData->state != Building::State::BUILDING &&
+           currentLevel < hq->currentLevelData->level;
 }
 
 bool BuildingManager::HqUpgradeAvialable() {
@@ -257,12 +283,14 @@ bool BuildingManager::HqUpgradeAvialable() {
     for (auto type : order_) {
         if (type == Building::Type::HQ || type == Building::Type::NONE) continue;
         const auto& d = buildingDatas[type];
-        if (d.currentData->level < hqLevel || d.currentData->state == Building::State::BUILDING) return false;
+        if (d.currentData->level < hqLevel || d.currentData->state == Building::State::BUILDING)
+            return false;
     }
     return true;
 }
 
-// --- Starting work --------------------------------------------------------------------------------
+// --- Starting work
+// --------------------------------------------------------------------------------
 
 bool BuildingManager::StartBuilding(Building::Data& data) {
     if (!GameManager::Instance()->Build(data)) return false;
@@ -270,33 +298,39 @@ bool BuildingManager::StartBuilding(Building::Data& data) {
     return true;
 }
 
-bool BuildingManager::StartBuilding(Building::Data& data, const std::vector<Character::Data>& buildCharacters) {
+bool BuildingManager::StartBuilding(Building::Data& data,
+                                    const std::vector<Character::Data>& buildCharacters) {
     if (!GameManager::Instance()->Build(data, buildCharacters)) return false;
     Refresh(data);
     return true;
 }
 
-bool BuildingManager::StartProduce(Building::Data& data, const std::vector<Character::Data>& produceCharacters,
+bool BuildingManager::StartProduce(Building::Data& data,
+                                   const std::vector<Character::Data>& produceCharacters,
                                    const ProductTimeList::Data& timeData) {
     if (!GameManager::Instance()->Produce(data, produceCharacters, timeData)) return false;
     Refresh(data);
     return true;
 }
 
-bool BuildingManager::StartProduceObstacle(Building::Data& buildingData, const Obstacle::ModelData& obstacleData) {
+bool BuildingManager::StartProduceObstacle(Building::Data& buildingData,
+                                           const Obstacle::ModelData& obstacleData) {
     if (!GameManager::Instance()->Produce(buildingData, obstacleData)) return false;
     Refresh(buildingData);
     return true;
 }
 
-bool BuildingManager::StartProduceObstacle(Building::Data& buildingData, const Obstacle::ModelData& obstacleData,
+bool BuildingManager::StartProduceObstacle(Building::Data& buildingData,
+                                           const Obstacle::ModelData& obstacleData,
                                            const std::vector<Character::Data>& produceCharacters) {
-    if (!GameManager::Instance()->Produce(buildingData, obstacleData, produceCharacters)) return false;
+    if (!GameManager::Instance()->Produce(buildingData, obstacleData, produceCharacters))
+        return false;
     Refresh(buildingData);
     return true;
 }
 
-// --- Finishing work -------------------------------------------------------------------------------
+// --- Finishing work
+// -------------------------------------------------------------------------------
 
 void BuildingManager::CompleteBuild(Building::Data& data) {
     Building::CurrentData& c = *data.currentData;
@@ -317,7 +351,8 @@ void BuildingManager::CompleteProduce(Building::Data& data) {
         // The display adds the batch when its icons arrive; without one it is added at once.
         if (gm->gameUIManager) {
             engine::Transform* from = data.obj ? &data.obj->transform() : nullptr;
-            gm->gameUIManager->ChargeResource(data.modelData.productType, c.amount, from, engine::Camera::main());
+            gm->gameUIManager->ChargeResource(data.modelData.productType, c.amount, from,
+                                              engine::Camera::main());
         } else {
             gm->ChargeResource(data.modelData.productType, c.amount);
         }
@@ -342,7 +377,8 @@ int BuildingManager::GetCoinCompleteCost(int64_t time) const {
     int64_t d = time - freeCompleteTime;
     if (d <= 0) return 0;
     if (coinCompleteTime <= 0) {
-        engine::Debug::LogError("BuildingManager: coinCompleteTime must be above 0; finishing is free");
+        engine::Debug::LogError(
+            "BuildingManager: coinCompleteTime must be above 0; finishing is free");
         return 0;
     }
     int64_t q = d / coinCompleteTime;
@@ -362,7 +398,8 @@ bool BuildingManager::CoinComplete(Building::Data& data) {
         CompleteBuild(data);
     } else if (c.state == Building::State::PRODUCING) {
         PlayerData* p = CurrentRecord();
-        FBANManager::Instance()->CoinCompleteProduce(data, p ? p->currentProduceObstalce : 0, remain, price);
+        FBANManager::Instance()->CoinCompleteProduce(data, p ? p->currentProduceObstalce : 0,
+                                                     remain, price);
         CompleteProduce(data);
     }
     return true;
@@ -373,7 +410,8 @@ void BuildingManager::FastProcessing(Building::Data& data) {
     int64_t remain = c.finishTime - Util::CurrentTime();
     if (data.modelData.type == Building::Type::FACTORY && c.state == Building::State::PRODUCING) {
         PlayerData* p = CurrentRecord();
-        FBANManager::Instance()->AdvertiseFastProduce(data, p ? p->currentProduceObstalce : 0, remain);
+        FBANManager::Instance()->AdvertiseFastProduce(data, p ? p->currentProduceObstalce : 0,
+                                                      remain);
     } else {
         FBANManager::Instance()->AdvertiseFastBuilding(data, remain);
     }
@@ -385,7 +423,8 @@ void BuildingManager::FastProcessing(Building::Data& data) {
         CompleteProduce(data);
 }
 
-// --- Storage caps ---------------------------------------------------------------------------------
+// --- Storage caps
+// ---------------------------------------------------------------------------------
 
 const Building::WareHouseData* BuildingManager::WarehouseEntry(bool& exact) const {
     exact = false;
@@ -394,7 +433,8 @@ const Building::WareHouseData* BuildingManager::WarehouseEntry(bool& exact) cons
     if (const PlayerData* p = CurrentRecord()) {
         auto it = p->buildingDatas.find(kWarehouseId);
         if (it != p->buildingDatas.end())
-            level = it->second.state == Building::State::BUILDING ? it->second.level - 1 : it->second.level;
+            level = it->second.state == Building::State::BUILDING ? it->second.level - 1
+                                                                  : it->second.level;
     }
     for (const auto& w : warehouseDatas)
         if (w.level == level) {
@@ -420,7 +460,8 @@ int BuildingManager::MaxMechanic() const {
     return w ? w->mechanic : 0;
 }
 
-// --- Hospital -------------------------------------------------------------------------------------
+// --- Hospital
+// -------------------------------------------------------------------------------------
 
 int BuildingManager::GetBedAmount() {
     if (bedSlots.empty()) return 0;
@@ -430,7 +471,9 @@ int BuildingManager::GetBedAmount() {
     return bedSlots[static_cast<size_t>(level)];
 }
 
-int BuildingManager::GetTotalBedAmount() const { return bedSlots.empty() ? 0 : bedSlots.back(); }
+int BuildingManager::GetTotalBedAmount() const {
+    return bedSlots.empty() ? 0 : bedSlots.back();
+}
 
 int BuildingManager::GetBedSlotLevel(int idx) const {
     for (size_t level = 0; level < bedSlots.size(); ++level)
@@ -460,13 +503,19 @@ int BuildingManager::GetHealRemainTime(const Character::Data& data, int64_t star
     return static_cast<int>(std::clamp<int64_t>(remain, INT32_MIN, INT32_MAX));
 }
 
-// --- Registration ---------------------------------------------------------------------------------
+// --- Registration
+// ---------------------------------------------------------------------------------
 
 ENGINE_COMPONENT(BuildingManager, "BuildingManager", ENGINE_FIELD(BuildingManager, buildingSprite),
-                 ENGINE_FIELD(BuildingManager, buildingPrepareSprite), ENGINE_FIELD(BuildingManager, buildingPopupSprite),
-                 ENGINE_FIELD(BuildingManager, freeCompleteTime), ENGINE_FIELD(BuildingManager, coinCompleteTime),
-                 ENGINE_FIELD(BuildingManager, coinCompleteCost), ENGINE_FIELD(BuildingManager, advertiseFastTime),
-                 ENGINE_FIELD(BuildingManager, bedSlots), ENGINE_FIELD(BuildingManager, bedUseFoods),
-                 ENGINE_FIELD(BuildingManager, bedWaitSlots), ENGINE_FIELD(BuildingManager, warehouseDatas));
+                 ENGINE_FIELD(BuildingManager, buildingPrepareSprite),
+                 ENGINE_FIELD(BuildingManager, buildingPopupSprite),
+                 ENGINE_FIELD(BuildingManager, freeCompleteTime),
+                 ENGINE_FIELD(BuildingManager, coinCompleteTime),
+                 ENGINE_FIELD(BuildingManager, coinCompleteCost),
+                 ENGINE_FIELD(BuildingManager, advertiseFastTime),
+                 ENGINE_FIELD(BuildingManager, bedSlots),
+                 ENGINE_FIELD(BuildingManager, bedUseFoods),
+                 ENGINE_FIELD(BuildingManager, bedWaitSlots),
+                 ENGINE_FIELD(BuildingManager, warehouseDatas));
 
 }  // namespace vosk

@@ -66,7 +66,8 @@ public:
     bool StartBuilding(Building::Data& data, const std::vector<Character::Data>& buildCharacters);
     bool StartProduce(Building::Data& data, const std::vector<Character::Data>& produceCharacters,
                       const ProductTimeList::Data& timeData);
-    bool StartProduceObstacle(Building::Data& buildingData, const Obstacle::ModelData& obstacleData);
+    bool StartProduceObstacle(Building::Data& buildingData,
+                              const Obstacle::ModelData& obstacleData);
     bool StartProduceObstacle(Building::Data& buildingData, const Obstacle::ModelData& obstacleData,
                               const std::vector<Character::Data>& produceCharacters);
 

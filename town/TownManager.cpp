@@ -8,7 +8,9 @@ void TownManager::UpdateCharacters() {}
 
 void TownManager::PatrolCharacter(int) {}
 
-BuildingObject* TownManager::GetBuildingObject(Building::Type) { return nullptr; }
+BuildingObject* TownManager::GetBuildingObject(Building::Type) {
+    return nullptr;
+}
 
 ENGINE_COMPONENT(TownManager, "TownManager");
 

@@ -59,7 +59,8 @@ void GameUIManager::UpdateResourceUI(PlayerData*) {}
 void GameUIManager::CheckResourceBoosting() {}
 void GameUIManager::UpdateWorkers() {}
 void GameUIManager::UseResource(Resource::Type, int, engine::Transform*, engine::Camera*) {}
-void GameUIManager::ChargeResource(Resource::Type type, int amount, engine::Transform*, engine::Camera*) {
+void GameUIManager::ChargeResource(Resource::Type type, int amount, engine::Transform*,
+                                   engine::Camera*) {
     GameManager::Instance()->ChargeResource(type, amount);
 }
 

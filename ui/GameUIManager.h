@@ -48,9 +48,11 @@ public:
     virtual void CheckResourceBoosting();
     virtual void UpdateWorkers();
     /// Icons of a spent amount fly from the bar to `target`.
-    virtual void UseResource(Resource::Type type, int amount, engine::Transform* target, engine::Camera* camera);
+    virtual void UseResource(Resource::Type type, int amount, engine::Transform* target,
+                             engine::Camera* camera);
     /// Icons fly from `from` to the bar; the amount is charged on arrival.
-    virtual void ChargeResource(Resource::Type type, int amount, engine::Transform* from, engine::Camera* camera);
+    virtual void ChargeResource(Resource::Type type, int amount, engine::Transform* from,
+                                engine::Camera* camera);
 
     bool isPauseReady = true;
     bool titleShown = true;

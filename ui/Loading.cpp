@@ -1,10 +1,10 @@
 #include "ui/Loading.h"
 
+#include "foundation/TextManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
-#include "foundation/TextManager.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 
 namespace vosk {
 
@@ -14,7 +14,8 @@ void Loading::Update() {
     time = 0;
     if (texts.empty()) return;
     if (idx < 0 || idx >= static_cast<int>(texts.size())) idx = 0;
-    if (engine::Text* label = loadingLabel.get()) label->SetText(TextManager::Get(texts[static_cast<size_t>(idx)]));
+    if (engine::Text* label = loadingLabel.get())
+        label->SetText(TextManager::Get(texts[static_cast<size_t>(idx)]));
     ++idx;
 }
 

@@ -14,7 +14,7 @@ class Text;
 namespace vosk {
 
 class Loading : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Text> loadingLabel;
     float speed = 0.5f;
     std::vector<std::string> texts;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/motion/Ease.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/motion/Ease.h"
 #include "platform/motion/Tween.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ namespace vosk {
 enum class PopupShowType { NONE = 0, MOVING = 1, SIZE = 2, ALPHA = 3 };
 
 class Popup : public engine::Component {
-  public:
+public:
     /// The animated part; the popup's own object when unset.
     engine::Ref<engine::GameObject> tweenTransform;
     PopupShowType showType = PopupShowType::NONE;
@@ -59,10 +59,10 @@ class Popup : public engine::Component {
     /// the manager then takes the popup off the stack itself.
     void CloseImmediately();
 
-  protected:
+protected:
     engine::Transform& TweenTransform();
 
-  private:
+private:
     void KillTweens();
     bool closing_ = false;
     bool immediate_ = false;

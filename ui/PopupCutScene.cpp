@@ -4,7 +4,9 @@
 
 namespace vosk {
 
-void PopupCutScene::SetData(int s) { strip = s; }
+void PopupCutScene::SetData(int s) {
+    strip = s;
+}
 
 ENGINE_COMPONENT_BASE(PopupCutScene, "PopupCutScene", "Popup");
 

@@ -2,12 +2,12 @@
 
 #include "foundation/TextManager.h"
 #include "game/TutorialManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/motion/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/motion/Tweens.h"
 
 namespace vosk {
 

@@ -24,7 +24,7 @@ class Text;
 namespace vosk {
 
 class PopupDialogue : public Popup {
-  public:
+public:
     using Focus = DialogueFocus;
     /// One row of "dialogue" (ui/DialogueData.h).
     using Data = DialogueData;
@@ -67,7 +67,7 @@ class PopupDialogue : public Popup {
     /// blank comes with the character after it. Others may start it on their own text.
     engine::Routine TextSetting(engine::Text* text, std::string message);
 
-  private:
+private:
     void SetDialogue();
     void SetPortrait(engine::Image* image, int character, int previous, bool speaking, bool front);
     void ShowPortrait(engine::Image* image, bool speaking);

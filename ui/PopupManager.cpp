@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "foundation/TextManager.h"
-#include "platform/render/Camera.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "ui/PopupDialogue.h"
 

@@ -26,7 +26,7 @@ class Transform;
 namespace vosk {
 
 class PopupManager : public Singleton<PopupManager> {
-  public:
+public:
     static constexpr const char* POPUP_PATH = "Prefabs/Popup/";
 
     ObjectPooler<Popup> popupPooler{POPUP_PATH};
@@ -109,7 +109,7 @@ class PopupManager : public Singleton<PopupManager> {
     /// The overlay is shown.
     bool isLoading = false;
 
-  private:
+private:
     engine::Transform* ParentFor(const std::string& name);
     void Prune();
     engine::Routine HideSimpleMessage(float duration);

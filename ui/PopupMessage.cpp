@@ -1,8 +1,8 @@
 #include "ui/PopupMessage.h"
 
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace vosk {

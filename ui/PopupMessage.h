@@ -16,7 +16,7 @@ class Text;
 namespace vosk {
 
 class PopupMessage : public Popup {
-  public:
+public:
     /// Called once when the box closes; `confirm` is true when the player chose yes.
     using MessageCallback = std::function<void(bool confirm)>;
 

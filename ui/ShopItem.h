@@ -20,7 +20,15 @@ struct ShopItem {
         BUILDING_BOOSTER = 7,
         CHARACTER = 8,
     };
-    enum class Tab { NONE = 0, ITEM = 1, REPAIR = 2, RESOURCE = 3, COIN = 4, BUILDING_BOOSTER = 5, CHARACTER = 6 };
+    enum class Tab {
+        NONE = 0,
+        ITEM = 1,
+        REPAIR = 2,
+        RESOURCE = 3,
+        COIN = 4,
+        BUILDING_BOOSTER = 5,
+        CHARACTER = 6
+    };
 
     struct Data {
         int refresh = 0;

@@ -6,7 +6,9 @@
 
 namespace vosk {
 
-void TitleButton::OnPointerClick(engine::PointerEventData&) { Click(); }
+void TitleButton::OnPointerClick(engine::PointerEventData&) {
+    Click();
+}
 
 void TitleButton::Click() {
     GameManager* gm = GameManager::Instance();

@@ -108,8 +108,8 @@ struct EnumNames<Character::ItemType> {
 
 VOSK_JSON_RECORD(Character::ModelData, id, name, path, costPlasma, cost, hp, attackRange, atkNum,
                  damage, hpLevelRate, damageLevelRate, attackCool, cri, knockbackForce,
-                 knockbackDuration, recognizeRange, nightRange, speed, chaseSpeed,
-                 rescue_dialogue, weaponType, desc, coin)
+                 knockbackDuration, recognizeRange, nightRange, speed, chaseSpeed, rescue_dialogue,
+                 weaponType, desc, coin)
 VOSK_JSON_RECORD(Character::CurrentData, id, level, currentHp, itemATK, itemHP, itemCRI, building,
                  working, deploy, levelItems)
 VOSK_JSON_RECORD(Character::StatData, atk, hp, cri)

@@ -12,7 +12,7 @@ namespace engine {
 class AudioClip;
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     /// Starts `clip`; its voice, or 0 when it cannot play.

@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioClip {
-  public:
+public:
     /// The clip at `path` (without extension); nullptr when missing.
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
 
@@ -37,7 +37,7 @@ class AudioClip {
     int frequency() const { return header_.frequency; }
     int channels() const { return header_.channels; }
 
-  private:
+private:
     std::string path_, file_, name_;
     Header header_;
 };

@@ -6,7 +6,7 @@
 namespace engine {
 
 class AudioListener : public Component {
-  public:
+public:
     static float volume();
     /// 0..1, applied to every voice at once.
     static void SetVolume(float v);

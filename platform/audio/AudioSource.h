@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  public:
+public:
     const AudioClipRef& clip() const { return clip_; }
     /// Takes effect on the next Play.
     void SetClip(AudioClipRef c) { clip_ = std::move(c); }
@@ -42,7 +42,7 @@ class AudioSource : public Component {
 
     static std::vector<FieldInfo> Fields();
 
-  private:
+private:
     struct Shot {
         uint32_t voice;
         float scale;

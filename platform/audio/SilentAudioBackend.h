@@ -9,7 +9,7 @@
 namespace engine {
 
 class SilentAudioBackend final : public AudioBackend {
-  public:
+public:
     const char* name() const override { return "silent"; }
     uint32_t Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(uint32_t voice) override;
@@ -25,7 +25,7 @@ class SilentAudioBackend final : public AudioBackend {
     /// Voices still playing now.
     int PlayingCount();
 
-  private:
+private:
     struct Voice {
         const AudioClip* clip;
         double start;

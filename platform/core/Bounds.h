@@ -20,12 +20,14 @@ struct Bounds {
     /// Inclusive on every face.
     constexpr bool Contains(Vector3 p) const {
         Vector3 lo = min(), hi = max();
-        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z &&
+               p.z <= hi.z;
     }
     /// The point of the box nearest to `p`; `p` itself when inside.
     constexpr Vector3 ClosestPoint(Vector3 p) const {
         Vector3 lo = min(), hi = max();
-        return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+        return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y),
+                std::clamp(p.z, lo.z, hi.z)};
     }
     constexpr bool operator==(const Bounds&) const = default;
 };

@@ -8,8 +8,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 const std::string& Component::typeName() const {
     static const std::string unknown = "Component";
     return type_ ? type_->name : unknown;
@@ -39,7 +43,8 @@ Coroutine Component::StartCoroutine(Routine r) {
     Runtime* rt = Runtime::Current();
     if (!rt || !r.valid()) return {};
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {
-        Debug::LogWarning("StartCoroutine: '" + name() + "' is inactive; the routine does not start");
+        Debug::LogWarning("StartCoroutine: '" + name() +
+                          "' is inactive; the routine does not start");
         return {};
     }
     return rt->routines().Start(this, std::move(r));

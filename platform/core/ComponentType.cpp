@@ -23,7 +23,9 @@ const ComponentType* BaseOf(const ComponentType* t) {
 }  // namespace
 
 namespace detail {
-void RegisterTypeName(ComponentType* t) { Registry()[t->name] = t; }
+void RegisterTypeName(ComponentType* t) {
+    Registry()[t->name] = t;
+}
 
 std::string Demangle(const char* mangled) {
     int status = 0;
@@ -103,7 +105,8 @@ void from_json(const nlohmann::json& j, Color& c) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (!s.empty() && s[0] == '#') s = s.substr(1);
-        if (s.size() != 6 && s.size() != 8) throw std::runtime_error("colour must be #RRGGBB or #RRGGBBAA");
+        if (s.size() != 6 && s.size() != 8)
+            throw std::runtime_error("colour must be #RRGGBB or #RRGGBBAA");
         if (s.size() == 6) s += "ff";
         char* end = nullptr;
         unsigned long v = std::strtoul(s.c_str(), &end, 16);
@@ -123,14 +126,23 @@ void from_json(const nlohmann::json& j, Color& c) {
 }
 void from_json(const nlohmann::json& j, Rect& r) {
     if (j.is_array()) {
-        r = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+        r = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
+             j.at(3).get<float>()};
     } else {
         r = {j.value("x", 0.f), j.value("y", 0.f), j.value("width", 0.f), j.value("height", 0.f)};
     }
 }
-void to_json(nlohmann::json& j, const Vector2& v) { j = {v.x, v.y}; }
-void to_json(nlohmann::json& j, const Vector3& v) { j = {v.x, v.y, v.z}; }
-void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
-void to_json(nlohmann::json& j, const Rect& r) { j = {r.x, r.y, r.width, r.height}; }
+void to_json(nlohmann::json& j, const Vector2& v) {
+    j = {v.x, v.y};
+}
+void to_json(nlohmann::json& j, const Vector3& v) {
+    j = {v.x, v.y, v.z};
+}
+void to_json(nlohmann::json& j, const Color& c) {
+    j = {c.r, c.g, c.b, c.a};
+}
+void to_json(nlohmann::json& j, const Rect& r) {
+    j = {r.x, r.y, r.width, r.height};
+}
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 /// Component types by name, with the fields templates may set and copies carry over.
 /// Register a component next to its class, in its .cpp:
 ///
-///   ENGINE_COMPONENT(Spinner, "Spinner", ENGINE_FIELD(Spinner, speed), ENGINE_FIELD(Spinner, target))
+///   ENGINE_COMPONENT(Spinner, "Spinner", ENGINE_FIELD(Spinner, speed), ENGINE_FIELD(Spinner,
+///   target))
 ///
 /// A derived type names its registered base to inherit the base's fields:
 ///   ENGINE_COMPONENT_BASE(BoxCollider2D, "BoxCollider2D", "Collider2D", ENGINE_FIELD(...))
@@ -76,8 +77,14 @@ struct FieldInfo {
 };
 
 enum PointerHook : uint32_t {
-    kPointerDown = 1, kPointerUp = 2, kPointerClick = 4, kPointerEnter = 8, kPointerExit = 16,
-    kBeginDrag = 32, kDrag = 64, kEndDrag = 128,
+    kPointerDown = 1,
+    kPointerUp = 2,
+    kPointerClick = 4,
+    kPointerEnter = 8,
+    kPointerExit = 16,
+    kBeginDrag = 32,
+    kDrag = 64,
+    kEndDrag = 128,
 };
 
 struct ComponentType {
@@ -183,11 +190,11 @@ FieldInfo MakeProperty(const char* name, G getter, S setter) {
 #define ENGINE_PROPERTY(Class, name, getter, setter) \
     ::engine::MakeProperty<Class>(name, &Class::getter, &Class::setter)
 #define ENGINE_FIELD(Class, member) ::engine::MakeField(#member, &Class::member)
-#define ENGINE_COMPONENT(Class, Name, ...)                                                \
-    [[maybe_unused]] static const bool engine_registered_##Class =                      \
+#define ENGINE_COMPONENT(Class, Name, ...)                         \
+    [[maybe_unused]] static const bool engine_registered_##Class = \
         ::engine::RegisterComponent<Class>(Name, std::vector<::engine::FieldInfo>{__VA_ARGS__})
-#define ENGINE_COMPONENT_BASE(Class, Name, BaseName, ...)                                 \
-    [[maybe_unused]] static const bool engine_registered_##Class =                      \
+#define ENGINE_COMPONENT_BASE(Class, Name, BaseName, ...)                                       \
+    [[maybe_unused]] static const bool engine_registered_##Class =                              \
         ::engine::RegisterComponent<Class>(Name, std::vector<::engine::FieldInfo>{__VA_ARGS__}, \
                                            BaseName)
 

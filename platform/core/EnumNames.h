@@ -8,21 +8,21 @@
 #include <utility>
 #include <vector>
 
-#define ENGINE_ENUM_NAMES(Enum, ...)                                                    \
-    inline const std::vector<std::pair<Enum, const char*>>& EnumNamesOf(Enum*) {        \
-        static const std::vector<std::pair<Enum, const char*>> names = __VA_ARGS__;     \
-        return names;                                                                   \
-    }                                                                                   \
-    inline void from_json(const nlohmann::json& j, Enum& e) {                           \
-        if (j.is_number_integer()) {                                                    \
-            e = static_cast<Enum>(j.get<int>());                                        \
-            return;                                                                     \
-        }                                                                               \
-        std::string s = j.get<std::string>();                                           \
-        for (auto& [v, n] : EnumNamesOf(static_cast<Enum*>(nullptr)))                   \
-            if (s == n) {                                                               \
-                e = v;                                                                  \
-                return;                                                                 \
-            }                                                                           \
-        throw std::runtime_error("unknown " #Enum " '" + s + "'");                      \
+#define ENGINE_ENUM_NAMES(Enum, ...)                                                \
+    inline const std::vector<std::pair<Enum, const char*>>& EnumNamesOf(Enum*) {    \
+        static const std::vector<std::pair<Enum, const char*>> names = __VA_ARGS__; \
+        return names;                                                               \
+    }                                                                               \
+    inline void from_json(const nlohmann::json& j, Enum& e) {                       \
+        if (j.is_number_integer()) {                                                \
+            e = static_cast<Enum>(j.get<int>());                                    \
+            return;                                                                 \
+        }                                                                           \
+        std::string s = j.get<std::string>();                                       \
+        for (auto& [v, n] : EnumNamesOf(static_cast<Enum*>(nullptr)))               \
+            if (s == n) {                                                           \
+                e = v;                                                              \
+                return;                                                             \
+            }                                                                       \
+        throw std::runtime_error("unknown " #Enum " '" + s + "'");                  \
     }

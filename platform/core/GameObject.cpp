@@ -100,7 +100,8 @@ void GameObject::SetAssetRecursive(bool asset) {
 Component* GameObject::AddComponent(const std::string& typeName) {
     const ComponentType* t = FindComponentType(typeName);
     if (!t) {
-        Debug::LogError("AddComponent: unknown component type '" + typeName + "' on '" + name_ + "'");
+        Debug::LogError("AddComponent: unknown component type '" + typeName + "' on '" + name_ +
+                        "'");
         return nullptr;
     }
     return AddComponentOfType(*t);
@@ -153,8 +154,7 @@ void Destroy(GameObject* obj) {
 
 void Destroy(Component* c) {
     if (!IsAlive(c)) return;
-    if (Runtime* rt = Runtime::Current())
-        rt->MarkForDestroy(c);
+    if (Runtime* rt = Runtime::Current()) rt->MarkForDestroy(c);
 }
 
 void DestroyImmediate(GameObject* obj) {
@@ -231,7 +231,9 @@ void CopyFieldsRec(const GameObject* src, GameObject* dst, CopyContext& ctx) {
 }
 }  // namespace
 
-GameObject* GameObject::NewAsset(std::string name) { return new GameObject(std::move(name), true); }
+GameObject* GameObject::NewAsset(std::string name) {
+    return new GameObject(std::move(name), true);
+}
 
 void GameObject::AttachComponentRaw(Component* c, const ComponentType& type, bool enabled) {
     c->gameObject_ = this;
@@ -315,7 +317,8 @@ GameObject* FindObjectByPath(std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (Scene* s : {&rt->activeScene(), &rt->keepAliveScene()})
         for (GameObject* r : s->roots) {
             if (r->IsDestroyPending() || r->name() != first) continue;

@@ -21,7 +21,8 @@ Table& T() {
         if (const nlohmann::json* j = Resources::LoadJson("Settings/Layers")) {
             try {
                 const auto& arr = j->at("layers");
-                for (size_t i = 0; i < arr.size() && i < 32; ++i) t.names[i] = arr[i].get<std::string>();
+                for (size_t i = 0; i < arr.size() && i < 32; ++i)
+                    t.names[i] = arr[i].get<std::string>();
             } catch (const std::exception& e) {
                 Debug::LogError(std::string("Settings/Layers: ") + e.what());
             }
@@ -51,5 +52,7 @@ uint32_t GetMask(std::initializer_list<std::string_view> names) {
     return m;
 }
 
-void Reload() { T().loaded = false; }
+void Reload() {
+    T().loaded = false;
+}
 }  // namespace engine::LayerMask

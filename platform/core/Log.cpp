@@ -62,19 +62,30 @@ void Emit(std::string_view message, LogType type) {
 
 const char* LogTypeName(LogType t) {
     switch (t) {
-        case LogType::Log: return "log";
-        case LogType::Warning: return "warning";
-        case LogType::Error: return "error";
-        case LogType::Exception: return "exception";
-        case LogType::Assert: return "assert";
+        case LogType::Log:
+            return "log";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Error:
+            return "error";
+        case LogType::Exception:
+            return "exception";
+        case LogType::Assert:
+            return "assert";
     }
     return "log";
 }
 
 namespace Debug {
-void Log(std::string_view m) { Emit(m, LogType::Log); }
-void LogWarning(std::string_view m) { Emit(m, LogType::Warning); }
-void LogError(std::string_view m) { Emit(m, LogType::Error); }
+void Log(std::string_view m) {
+    Emit(m, LogType::Log);
+}
+void LogWarning(std::string_view m) {
+    Emit(m, LogType::Warning);
+}
+void LogError(std::string_view m) {
+    Emit(m, LogType::Error);
+}
 void LogException(std::string_view where, std::string_view what) {
     std::string msg(where);
     msg += ": ";
@@ -90,7 +101,9 @@ void RemoveLogListener(int id) {
     auto& v = State().listeners;
     std::erase_if(v, [id](const Entry& e) { return e.id == id; });
 }
-void SetEchoToStderr(bool echo) { State().echo = echo; }
+void SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 void DrainThreadQueue() {
     auto& s = State();
     std::vector<Queued> q;

@@ -14,8 +14,8 @@ enum class LogType { Log, Warning, Error, Exception, Assert };
 
 const char* LogTypeName(LogType t);
 
-using LogListener = std::function<void(const std::string& message, const std::string& stackTrace,
-                                       LogType type)>;
+using LogListener =
+    std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
 namespace Debug {
 void Log(std::string_view message);

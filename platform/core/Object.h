@@ -79,6 +79,8 @@ private:
 
 /// True while `p` is a live object (false for nullptr). For code that must test a raw pointer it
 /// got from the engine in this frame.
-inline bool IsAlive(const Object* p) { return p && detail::HandleAlive(p->handle()); }
+inline bool IsAlive(const Object* p) {
+    return p && detail::HandleAlive(p->handle());
+}
 
 }  // namespace engine

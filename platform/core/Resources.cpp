@@ -31,7 +31,8 @@ Cache& C() {
     return *c;
 }
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     return s;
 }
 void Index() {
@@ -40,13 +41,15 @@ void Index() {
     c.indexed = true;
     std::error_code ec;
     fs::path root(Resources::Root());
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string rel = fs::relative(it->path(), root, ec).generic_string();
         c.files[Lower(rel)] = it->path().string();
     }
-    if (ec) Debug::LogError("Resources: cannot read the folder '" + Resources::Root() + "': " + ec.message());
+    if (ec)
+        Debug::LogError("Resources: cannot read the folder '" + Resources::Root() +
+                        "': " + ec.message());
 }
 std::optional<std::string> ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -72,7 +75,8 @@ void Resources::SetRoot(std::string root) {
     UnloadAll();
 }
 
-std::string Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {
+std::string Resources::FindFile(const std::string& path,
+                                const std::vector<std::string>& extensions) {
     Index();
     Cache& c = C();
     std::string key = Lower(path);
@@ -145,6 +149,8 @@ void Resources::UnloadAll() {
     for (auto fn : c.unloadHooks) fn();
 }
 
-void Resources::AddUnloadHook(void (*fn)()) { C().unloadHooks.push_back(fn); }
+void Resources::AddUnloadHook(void (*fn)()) {
+    C().unloadHooks.push_back(fn);
+}
 
 }  // namespace engine

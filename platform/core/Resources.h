@@ -20,7 +20,8 @@ public:
     static void SetRoot(std::string root);
 
     /// The file for `path` with one of `extensions` (e.g. {".json"}), or empty.
-    static std::string FindFile(const std::string& path, const std::vector<std::string>& extensions);
+    static std::string FindFile(const std::string& path,
+                                const std::vector<std::string>& extensions);
     /// Text of "path.json", "path.txt" or "path.bytes"; empty optional when missing.
     static std::optional<std::string> LoadText(const std::string& path);
     /// Parsed JSON of "path.json"; nullptr when missing or malformed (logged).

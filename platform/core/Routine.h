@@ -84,7 +84,15 @@ private:
 };
 
 namespace detail {
-enum class WaitKind : uint8_t { NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Until, Routine };
+enum class WaitKind : uint8_t {
+    NextFrame,
+    Seconds,
+    Realtime,
+    EndOfFrame,
+    FixedUpdate,
+    Until,
+    Routine
+};
 /// Sets what the running routine `h` waits for. Used by the awaitables below.
 void SetWait(Routine::Handle h, WaitKind kind, double until = 0, std::function<bool()> cond = {},
              Coroutine other = {});

@@ -190,13 +190,19 @@ void RoutineScheduler::StopAll(Component* owner) {
 
 bool RoutineScheduler::Ready(const Slot& s) const {
     switch (s.kind) {
-        case detail::WaitKind::NextFrame: return true;
-        case detail::WaitKind::Seconds: return scaledNow_ >= s.until;
-        case detail::WaitKind::Realtime: return realNow_ >= s.until;
-        case detail::WaitKind::Until: return !s.cond || s.cond();
-        case detail::WaitKind::Routine: return !IsRunning(s.other);
+        case detail::WaitKind::NextFrame:
+            return true;
+        case detail::WaitKind::Seconds:
+            return scaledNow_ >= s.until;
+        case detail::WaitKind::Realtime:
+            return realNow_ >= s.until;
+        case detail::WaitKind::Until:
+            return !s.cond || s.cond();
+        case detail::WaitKind::Routine:
+            return !IsRunning(s.other);
         case detail::WaitKind::EndOfFrame:
-        case detail::WaitKind::FixedUpdate: return true;  // their phase is the wake-up
+        case detail::WaitKind::FixedUpdate:
+            return true;  // their phase is the wake-up
     }
     return false;
 }
@@ -210,7 +216,8 @@ void RoutineScheduler::RunPhase(bool (*match)(detail::WaitKind), bool timed) {
     if (timed) {
         // Most routines wait on a time: skip the scan until the earliest deadline is reached.
         using K = detail::WaitKind;
-        bool others = waiting_[static_cast<int>(K::NextFrame)] || waiting_[static_cast<int>(K::Until)] ||
+        bool others = waiting_[static_cast<int>(K::NextFrame)] ||
+                      waiting_[static_cast<int>(K::Until)] ||
                       waiting_[static_cast<int>(K::Routine)];
         if (!others && scaledNow_ < nextScaled_ && realNow_ < nextReal_) return;
         nextScaled_ = nextReal_ = std::numeric_limits<double>::infinity();
@@ -256,9 +263,11 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::RunFramePhase() {
-    RunPhase([](detail::WaitKind k) {
-        return k != detail::WaitKind::EndOfFrame && k != detail::WaitKind::FixedUpdate;
-    }, true);
+    RunPhase(
+        [](detail::WaitKind k) {
+            return k != detail::WaitKind::EndOfFrame && k != detail::WaitKind::FixedUpdate;
+        },
+        true);
 }
 void RoutineScheduler::RunEndOfFramePhase() {
     RunPhase([](detail::WaitKind k) { return k == detail::WaitKind::EndOfFrame; }, false);

@@ -25,7 +25,7 @@ public:
     bool IsRunning(Coroutine c) const;
 
     /// Phases the runtime calls.
-    void RunFramePhase();      // next frame, seconds, real time, conditions, other routines
+    void RunFramePhase();  // next frame, seconds, real time, conditions, other routines
     void RunEndOfFramePhase();
     void RunFixedPhase();
 
@@ -73,7 +73,7 @@ private:
     size_t deadEntries_ = 0;
     int phaseDepth_ = 0;
     static constexpr int kKinds = 7;
-    int waiting_[kKinds] = {};  // waiting routines by wait kind
+    int waiting_[kKinds] = {};              // waiting routines by wait kind
     double nextScaled_ = 0, nextReal_ = 0;  // lower bounds of the earliest time deadlines
     double scaledNow_ = 0, realNow_ = 0;
 };

@@ -14,7 +14,9 @@ Runtime* g_current = nullptr;
 System* (*g_systemFactories[static_cast<size_t>(SystemSlot::kCount)])() = {};
 }  // namespace
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 System* Runtime::EnsureSystem(SystemSlot slot) {
     auto ensure = g_systemFactories[static_cast<size_t>(slot)];
@@ -246,7 +248,8 @@ void Runtime::MarkForDestroy(Component* c) {
 
 void Runtime::ProcessDestroys() {
     // Hooks may destroy more: loop until nothing is pending.
-    for (int guard = 0; guard < 64 && (!destroyRefs_.empty() || !destroyComponentRefs_.empty()); ++guard) {
+    for (int guard = 0; guard < 64 && (!destroyRefs_.empty() || !destroyComponentRefs_.empty());
+         ++guard) {
         std::vector<Ref<Component>> comps;
         comps.swap(destroyComponentRefs_);
         for (auto& r : comps)
@@ -272,7 +275,8 @@ void Runtime::DestroyComponentNow(Component* c) {
     routines_.StopAll(c);
     OnComponentDisabled(c);
     for (auto* q : {&startQueue_, &startBatch_})
-        if (c->startQueued_) std::replace(q->begin(), q->end(), c, static_cast<Component*>(nullptr));
+        if (c->startQueued_)
+            std::replace(q->begin(), q->end(), c, static_cast<Component*>(nullptr));
     auto& v = go->components_;
     v.erase(std::find(v.begin(), v.end(), c));
     delete c;
@@ -364,7 +368,8 @@ bool Runtime::LoadScene(int index) {
     }
     const nlohmann::json* j = Resources::LoadJson("Scenes/" + names[static_cast<size_t>(index)]);
     if (!j) {
-        Debug::LogError("LoadScene: scene file for '" + names[static_cast<size_t>(index)] + "' is missing");
+        Debug::LogError("LoadScene: scene file for '" + names[static_cast<size_t>(index)] +
+                        "' is missing");
         return false;
     }
     // Freeing the scene under a walk of it would pull the objects from under the walk.
@@ -380,7 +385,8 @@ bool Runtime::LoadScene(int index) {
     while (!active_.roots.empty()) DestroyNow(active_.roots.back());
     active_.buildIndex = index;
     active_.name = names[static_cast<size_t>(index)];
-    const nlohmann::json& objects = j->is_object() ? j->value("objects", nlohmann::json::array()) : *j;
+    const nlohmann::json& objects =
+        j->is_object() ? j->value("objects", nlohmann::json::array()) : *j;
     std::vector<GameObject*> roots = BuildSceneRoots(objects, "Scenes/" + active_.name);
     for (GameObject* r : roots) r->AttachAsRoot(&active_);
     return true;
@@ -393,9 +399,11 @@ namespace {
 // Taken as references first: a handler may destroy others.
 void NotifyAll(const char* hook, const std::function<void(Component*)>& send) {
     std::vector<Ref<Component>> all;
-    ForEachSceneObject([&](GameObject* go) {
-        for (Component* c : go->components()) all.emplace_back(c);
-    }, true);
+    ForEachSceneObject(
+        [&](GameObject* go) {
+            for (Component* c : go->components()) all.emplace_back(c);
+        },
+        true);
     for (auto& r : all)
         if (Component* c = r.get()) Runtime::SafeCall(c, hook, [&] { send(c); });
 }

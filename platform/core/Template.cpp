@@ -30,11 +30,16 @@ bool IsObjectKey(const std::string& k) {
 void ApplyObjectKey(GameObject* go, const std::string& k, const json& v, ReadContext& ctx,
                     const std::string& where) {
     try {
-        if (k == "name") go->SetName(v.get<std::string>());
-        else if (k == "active") go->SetActive(v.get<bool>());
-        else if (k == "tag") go->SetTag(v.get<std::string>());
-        else if (k == "position") go->transform().SetLocalPosition(v.get<Vector3>());
-        else if (k == "rotation") go->transform().SetLocalRotation(v.get<float>());
+        if (k == "name")
+            go->SetName(v.get<std::string>());
+        else if (k == "active")
+            go->SetActive(v.get<bool>());
+        else if (k == "tag")
+            go->SetTag(v.get<std::string>());
+        else if (k == "position")
+            go->transform().SetLocalPosition(v.get<Vector3>());
+        else if (k == "rotation")
+            go->transform().SetLocalRotation(v.get<float>());
         else if (k == "scale") {
             Vector3 s = v.get<Vector3>();
             if (v.is_array() && v.size() == 2) s.z = 1;
@@ -61,14 +66,15 @@ void ReadFields(Component* c, const ComponentType& type, const json& fields, Rea
         }
         const FieldInfo* f = type.FindField(it.key());
         if (!f) {
-            ctx.Error("object '" + where + "': component '" + type.name + "' has no field '" + it.key() + "'");
+            ctx.Error("object '" + where + "': component '" + type.name + "' has no field '" +
+                      it.key() + "'");
             continue;
         }
         try {
             f->read(c, *it, ctx);
         } catch (const std::exception& e) {
-            ctx.Error("object '" + where + "': component '" + type.name + "': bad value for field '" +
-                      it.key() + "': " + e.what());
+            ctx.Error("object '" + where + "': component '" + type.name +
+                      "': bad value for field '" + it.key() + "': " + e.what());
         }
     }
 }
@@ -79,7 +85,9 @@ Component* FindByTypeName(GameObject* go, const std::string& name) {
     return nullptr;
 }
 
-std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+std::string Join(const std::string& a, const std::string& b) {
+    return a.empty() ? b : a + "/" + b;
+}
 
 GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& where);
 
@@ -108,7 +116,8 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
             CopyContext cc;
             go = CloneTree(proto, nullptr, cc);
         } else {
-            ctx.Error("object '" + where + "': placed template '" + t->get<std::string>() + "' is missing");
+            ctx.Error("object '" + where + "': placed template '" + t->get<std::string>() +
+                      "' is missing");
         }
     }
     if (!go) go = TemplateReader::NewObject(node.value("name", std::string("GameObject")));
@@ -118,17 +127,20 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
         if (IsObjectKey(it.key())) ApplyObjectKey(go, it.key(), *it, ctx, where);
 
     if (auto comps = node.find("components"); comps != node.end()) {
-        if (!comps->is_array()) ctx.Error("object '" + where + "': 'components' must be an array");
+        if (!comps->is_array())
+            ctx.Error("object '" + where + "': 'components' must be an array");
         else
             for (const json& cj : *comps) {
-                std::string typeName = cj.is_object() ? cj.value("type", std::string()) : std::string();
+                std::string typeName =
+                    cj.is_object() ? cj.value("type", std::string()) : std::string();
                 const ComponentType* type = FindComponentType(typeName);
                 if (!type) {
                     ctx.Error("object '" + where + "': unknown component type '" + typeName + "'");
                     continue;
                 }
                 if (!type->create) {
-                    ctx.Error("object '" + where + "': component type '" + typeName + "' cannot be created");
+                    ctx.Error("object '" + where + "': component type '" + typeName +
+                              "' cannot be created");
                     continue;
                 }
                 Component* c = type->create();
@@ -176,7 +188,8 @@ void RunDeferred(ReadContext& ctx) {
 }
 }  // namespace
 
-GameObject* BuildTemplate(const json& node, const std::string& sourcePath, std::vector<std::string>* errors) {
+GameObject* BuildTemplate(const json& node, const std::string& sourcePath,
+                          std::vector<std::string>* errors) {
     ReadContext ctx;
     ctx.templatePath = sourcePath;
     ctx.errors = errors;
@@ -198,7 +211,8 @@ std::vector<GameObject*> BuildSceneRoots(const json& nodes, const std::string& s
         size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
         for (GameObject* r : roots)
-            if (r->name() == first) return slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
+            if (r->name() == first)
+                return slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
         return nullptr;
     };
     for (const json& n : nodes) {

@@ -21,15 +21,31 @@ struct TimeState {
 namespace Time {
 TimeState& State();
 /// Scaled delta of this frame (the fixed step inside FixedUpdate).
-inline float deltaTime() { return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime; }
-inline float unscaledDeltaTime() { return State().unscaledDeltaTime; }
-inline float timeScale() { return State().timeScale; }
+inline float deltaTime() {
+    return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime;
+}
+inline float unscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+inline float timeScale() {
+    return State().timeScale;
+}
 void SetTimeScale(float s);
-inline float time() { return static_cast<float>(State().time); }
-inline float unscaledTime() { return static_cast<float>(State().unscaledTime); }
-inline float realtimeSinceStartup() { return static_cast<float>(State().realtimeSinceStartup); }
-inline float fixedDeltaTime() { return State().fixedDeltaTime; }
-inline int frameCount() { return State().frameCount; }
+inline float time() {
+    return static_cast<float>(State().time);
+}
+inline float unscaledTime() {
+    return static_cast<float>(State().unscaledTime);
+}
+inline float realtimeSinceStartup() {
+    return static_cast<float>(State().realtimeSinceStartup);
+}
+inline float fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
+inline int frameCount() {
+    return State().frameCount;
+}
 }  // namespace Time
 
 }  // namespace engine

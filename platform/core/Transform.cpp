@@ -8,8 +8,8 @@
 namespace engine {
 
 Affine2D Affine2D::operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b,      b * o.a + d * o.b,      a * o.c + c * o.d,
-            b * o.c + d * o.d,      a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2D Affine2D::Inverse() const {
@@ -88,8 +88,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {p.x, p.y, world.z - position().z};
 }
 
-Vector2 Transform::right() const { return localToWorld().ApplyVector({1, 0}).normalized(); }
-Vector2 Transform::up() const { return localToWorld().ApplyVector({0, 1}).normalized(); }
+Vector2 Transform::right() const {
+    return localToWorld().ApplyVector({1, 0}).normalized();
+}
+Vector2 Transform::up() const {
+    return localToWorld().ApplyVector({0, 1}).normalized();
+}
 
 Transform* Transform::root() {
     Transform* t = this;
@@ -115,8 +119,12 @@ void Transform::SetSiblingIndex(int i) {
     v.insert(v.begin() + i, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;

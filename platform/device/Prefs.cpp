@@ -15,8 +15,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/device/Application.h"
 #include "platform/core/Log.h"
+#include "platform/device/Application.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -73,7 +73,7 @@ Store& S() {
 }
 
 class Locked {
-  public:
+public:
     Locked() : lock_(S().mu) {}
     ~Locked() {
         std::vector<Note> notes;
@@ -89,10 +89,10 @@ class Locked {
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 
-  private:
+private:
     std::unique_lock<std::recursive_mutex> lock_;
 
-  public:
+public:
     Store& s = S();
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Prefs {
-  public:
+public:
     /// A key holds one kind; getting it as another kind gives the default.
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);

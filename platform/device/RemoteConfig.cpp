@@ -27,7 +27,8 @@ State& S() {
 
 void Notify() {
     // Copy first: a listener may subscribe or unsubscribe while we walk.
-    std::vector<std::pair<int, std::function<void()>>> copy(S().listeners.begin(), S().listeners.end());
+    std::vector<std::pair<int, std::function<void()>>> copy(S().listeners.begin(),
+                                                            S().listeners.end());
     for (auto& [id, fn] : copy)
         if (S().listeners.count(id)) fn();
 }
@@ -35,13 +36,15 @@ void Notify() {
 bool Parse(std::string_view text, const std::string& source) {
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError("RemoteConfig: " + source + " is not a JSON object; keeping the previous values");
+        Debug::LogError("RemoteConfig: " + source +
+                        " is not a JSON object; keeping the previous values");
         return false;
     }
     std::vector<std::pair<std::string, std::string>> values;
     for (auto it = j.begin(); it != j.end(); ++it)
         values.emplace_back(it.key(), it->is_string() ? it->get<std::string>()
-                                      : it->is_null() ? std::string() : it->dump());
+                                      : it->is_null() ? std::string()
+                                                      : it->dump());
     S().values = std::move(values);
     return true;
 }
@@ -60,7 +63,9 @@ bool HasKey(std::string_view key) {
     return false;
 }
 
-int GetCount() { return static_cast<int>(S().values.size()); }
+int GetCount() {
+    return static_cast<int>(S().values.size());
+}
 
 std::string GetKey(int i) {
     if (i < 0 || i >= GetCount()) return {};
@@ -73,7 +78,9 @@ int AddUpdatedListener(std::function<void()> listener) {
     return id;
 }
 
-void RemoveUpdatedListener(int id) { S().listeners.erase(id); }
+void RemoveUpdatedListener(int id) {
+    S().listeners.erase(id);
+}
 
 std::string SourcePath() {
     if (const char* env = std::getenv("VOSK_REMOTE_CONFIG"); env && *env) return env;
@@ -84,7 +91,8 @@ bool Fetch() {
     std::string path = SourcePath();
     std::ifstream in(path, std::ios::binary);
     if (path.empty() || !in) {
-        Debug::LogError("RemoteConfig: cannot read '" + (path.empty() ? "Settings/RemoteConfig.json" : path) +
+        Debug::LogError("RemoteConfig: cannot read '" +
+                        (path.empty() ? "Settings/RemoteConfig.json" : path) +
                         "'; keeping the previous values");
         return false;
     }

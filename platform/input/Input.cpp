@@ -36,7 +36,8 @@ void Touches(std::array<int, Input::kMaxTouches + 1>& idx, int& n) {
     n = 0;
     auto& s = S();
     for (int i = 0; i <= Input::kMaxTouches; ++i)
-        if (s.slots[static_cast<size_t>(i)].held || s.slots[static_cast<size_t>(i)].upNow) idx[static_cast<size_t>(n++)] = i;
+        if (s.slots[static_cast<size_t>(i)].held || s.slots[static_cast<size_t>(i)].upNow)
+            idx[static_cast<size_t>(n++)] = i;
 }
 }  // namespace
 
@@ -58,22 +59,40 @@ Touch Input::GetTouch(int index) {
     t.fingerId = si - 1;
     t.position = s.pos;
     t.deltaPosition = s.delta;
-    t.phase = s.upNow ? TouchPhase::Ended
-              : s.downNow ? TouchPhase::Began
+    t.phase = s.upNow                              ? TouchPhase::Ended
+              : s.downNow                          ? TouchPhase::Began
               : (s.delta.x != 0 || s.delta.y != 0) ? TouchPhase::Moved
                                                    : TouchPhase::Stationary;
     return t;
 }
 
-Vector2 Input::mousePosition() { return S().slots[0].pos; }
-bool Input::mousePresent() { return S().mouseSeen; }
-bool Input::GetMouseButton(int b) { return b == 0 && S().slots[0].held; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && S().slots[0].downNow; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && S().slots[0].upNow; }
-Vector2 Input::mouseScrollDelta() { return S().scroll; }
-bool Input::GetKey(KeyCode k) { return Key(k) >= 0 && S().held[Key(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return Key(k) >= 0 && S().down[Key(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return Key(k) >= 0 && S().up[Key(k)]; }
+Vector2 Input::mousePosition() {
+    return S().slots[0].pos;
+}
+bool Input::mousePresent() {
+    return S().mouseSeen;
+}
+bool Input::GetMouseButton(int b) {
+    return b == 0 && S().slots[0].held;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b == 0 && S().slots[0].downNow;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b == 0 && S().slots[0].upNow;
+}
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
+bool Input::GetKey(KeyCode k) {
+    return Key(k) >= 0 && S().held[Key(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return Key(k) >= 0 && S().down[Key(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return Key(k) >= 0 && S().up[Key(k)];
+}
 bool Input::anyKeyDown() {
     for (bool d : S().down)
         if (d) return true;
@@ -134,7 +153,8 @@ void Input::BeginFrame(void (*route)(const InputEvent&)) {
             continue;
         }
         // Moves of one pointer in a row: only the last one counts.
-        if (e.action == PointerAction::Move && i + 1 < s.work.size() && s.work[i + 1].kind == InputEvent::Pointer &&
+        if (e.action == PointerAction::Move && i + 1 < s.work.size() &&
+            s.work[i + 1].kind == InputEvent::Pointer &&
             s.work[i + 1].action == PointerAction::Move && s.work[i + 1].pointerId == e.pointerId)
             continue;
         Slot& sl = s.slots[static_cast<size_t>(SlotOf(e.pointerId))];
@@ -142,19 +162,20 @@ void Input::BeginFrame(void (*route)(const InputEvent&)) {
         sl.delta += e.position - sl.pos;
         sl.pos = e.position;
         switch (e.action) {
-        case PointerAction::Down:
-            if (sl.held && !sl.upNow) break;  // a second down without an up
-            sl.held = true;
-            sl.downNow = true;
-            sl.upNow = false;
-            sl.delta = {};
-            break;
-        case PointerAction::Up:
-        case PointerAction::Cancel:
-            if (!sl.held) break;
-            sl.upNow = true;
-            break;
-        case PointerAction::Move: break;
+            case PointerAction::Down:
+                if (sl.held && !sl.upNow) break;  // a second down without an up
+                sl.held = true;
+                sl.downNow = true;
+                sl.upNow = false;
+                sl.delta = {};
+                break;
+            case PointerAction::Up:
+            case PointerAction::Cancel:
+                if (!sl.held) break;
+                sl.upNow = true;
+                break;
+            case PointerAction::Move:
+                break;
         }
         if (route) route(e);
     }

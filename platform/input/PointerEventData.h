@@ -16,11 +16,11 @@ struct PointerEventData {
     Vector2 pressPosition;  // where it went down
     /// World point of the hit (world objects) or of the pointer on the element's canvas plane.
     Vector3 worldPosition;
-    GameObject* pointerEnter = nullptr;    // object under the pointer
-    GameObject* pointerPress = nullptr;    // object that received the down
-    GameObject* rawPointerPress = nullptr; // object hit at the down, handler or not
-    GameObject* pointerDrag = nullptr;     // object receiving drags
-    Camera* pressEventCamera = nullptr;    // camera of the element pressed (nullptr: overlay)
+    GameObject* pointerEnter = nullptr;     // object under the pointer
+    GameObject* pointerPress = nullptr;     // object that received the down
+    GameObject* rawPointerPress = nullptr;  // object hit at the down, handler or not
+    GameObject* pointerDrag = nullptr;      // object receiving drags
+    Camera* pressEventCamera = nullptr;     // camera of the element pressed (nullptr: overlay)
     Camera* enterEventCamera = nullptr;
     bool dragging = false;
     bool eligibleForClick = false;

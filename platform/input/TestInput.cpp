@@ -8,7 +8,8 @@
 
 namespace engine {
 
-TestInput::TestInput(Runtime& runtime, float frameDelta) : runtime_(runtime), dt_(frameDelta > 0 ? frameDelta : 1.f / 60.f) {}
+TestInput::TestInput(Runtime& runtime, float frameDelta)
+    : runtime_(runtime), dt_(frameDelta > 0 ? frameDelta : 1.f / 60.f) {}
 
 void TestInput::Step(int frames) {
     for (int i = 0; i < frames; ++i) runtime_.Step(dt_);
@@ -23,8 +24,12 @@ void TestInput::PointerDown(Vector2 p, int id) {
     Input::QueuePointer(id, PointerAction::Move, p);
     Input::QueuePointer(id, PointerAction::Down, p);
 }
-void TestInput::PointerMove(Vector2 p, int id) { Input::QueuePointer(id, PointerAction::Move, p); }
-void TestInput::PointerUp(Vector2 p, int id) { Input::QueuePointer(id, PointerAction::Up, p); }
+void TestInput::PointerMove(Vector2 p, int id) {
+    Input::QueuePointer(id, PointerAction::Move, p);
+}
+void TestInput::PointerUp(Vector2 p, int id) {
+    Input::QueuePointer(id, PointerAction::Up, p);
+}
 
 void TestInput::Tap(Vector2 p, int id) {
     PointerDown(p, id);
@@ -33,7 +38,9 @@ void TestInput::Tap(Vector2 p, int id) {
     Step();
 }
 
-void TestInput::TapLogical(Vector2 l, int id) { Tap(Screen::LogicalToScreen(l), id); }
+void TestInput::TapLogical(Vector2 l, int id) {
+    Tap(Screen::LogicalToScreen(l), id);
+}
 
 std::optional<Vector2> TestInput::ScreenCenterOf(const GameObject* go) {
     auto r = Screen::RectOf(go);
@@ -48,7 +55,9 @@ bool TestInput::TapObject(const GameObject* go) {
     return true;
 }
 
-bool TestInput::TapObject(std::string_view path) { return TapObject(FindObjectByPath(path)); }
+bool TestInput::TapObject(std::string_view path) {
+    return TapObject(FindObjectByPath(path));
+}
 
 void TestInput::Drag(Vector2 from, Vector2 to, float seconds, int id) {
     PointerDown(from, id);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/input/Input.h"
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

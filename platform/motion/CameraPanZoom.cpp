@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/motion/FollowCamera.h"
 #include "platform/input/Input.h"
+#include "platform/motion/FollowCamera.h"
 
 namespace engine {
 

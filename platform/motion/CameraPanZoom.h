@@ -12,7 +12,7 @@ namespace engine {
 class FollowCamera;
 
 class CameraPanZoom : public Component {
-  public:
+public:
     struct Sample {
         int count = 0;   // fingers down (0, 1, 2+)
         Vector2 p0, p1;  // screen pixels
@@ -31,7 +31,7 @@ class CameraPanZoom : public Component {
         hasFed_ = true;
     }
 
-  private:
+private:
     friend class FollowCamera;
     /// Called by the follow camera: applies this frame's gesture to `pos` and `size`.
     void Step(FollowCamera& cam, bool hasTargets, Vector2& pos, float& size);

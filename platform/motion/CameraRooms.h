@@ -9,16 +9,16 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
-#include "platform/motion/Ease.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/motion/Ease.h"
 
 namespace engine {
 
 class FollowCamera;
 
 class CameraRooms : public Component {
-  public:
+public:
     struct Room {
         std::string id;
         Rect rect;
@@ -54,7 +54,7 @@ class CameraRooms : public Component {
     /// `c` clamped so a view of half extents `half` stays inside room `i`.
     Vector2 ClampToRoom(int i, Vector2 c, Vector2 half) const;
 
-  private:
+private:
     friend class FollowCamera;
     friend struct FieldTraits<Room>;
     /// Called by the follow camera each frame: may switch rooms, and runs the transition.

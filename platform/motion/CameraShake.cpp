@@ -4,9 +4,9 @@
 #include <cmath>
 #include <random>
 
-#include "platform/motion/FollowCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/motion/FollowCamera.h"
 #include "platform/motion/TweenSystem.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 namespace engine {
 
 class CameraShake : public Component {
-  public:
+public:
     /// `initialAngle` in degrees, or negative for a random one. Replaces a shake under way.
     void Shake(float duration, Vector2 strength, int vibrato = 10, float randomness = 0.1f,
                float initialAngle = -1, float smoothness = 0.1f, bool ignoreTimeScale = false);
@@ -23,7 +23,7 @@ class CameraShake : public Component {
     void LateUpdate() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class FollowCamera;
     /// Advances the shake by this frame's time and returns the offset.
     Vector2 Step();

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/render/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/motion/CameraPanZoom.h"
 #include "platform/motion/CameraRooms.h"
 #include "platform/motion/CameraShake.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 

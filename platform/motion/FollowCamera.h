@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/motion/Ease.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/motion/Ease.h"
 #include "platform/motion/Tween.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ class CameraPanZoom;
 class CameraShake;
 
 class FollowCamera : public Component {
-  public:
+public:
     struct Target {
         Ref<GameObject> object;
         float influenceH = 1, influenceV = 1;
@@ -87,7 +87,7 @@ class FollowCamera : public Component {
     void LateUpdate() override;
     void OnDestroy() override;
 
-  private:
+private:
     Camera* Lens() const;
     Vector2 TargetCentre(float dt);
 

@@ -20,7 +20,7 @@ enum class LoopType : uint8_t {
 };
 
 class Tween {
-  public:
+public:
     Tween() = default;
 
     /// Ease of the tween (no effect on shakes and sequences' timing of children).
@@ -54,7 +54,7 @@ class Tween {
     explicit operator bool() const { return IsActive(); }
     bool operator==(const Tween&) const = default;
 
-  protected:
+protected:
     friend class TweenSystem;
     Tween(uint32_t slot, uint32_t gen) : slot_(slot), gen_(gen) {}
     uint32_t slot_ = 0;
@@ -64,7 +64,7 @@ class Tween {
 /// Tweens placed on one timeline. Add children in the frame they and the sequence are made; the
 /// sequence then owns them (their own update mode is ignored; the sequence's counts).
 class Sequence : public Tween {
-  public:
+public:
     Sequence() = default;
     /// After everything added so far.
     Sequence& Append(Tween t);
@@ -75,7 +75,7 @@ class Sequence : public Tween {
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
 
-  private:
+private:
     friend class TweenSystem;
     using Tween::Tween;
 };

@@ -83,7 +83,7 @@ struct TweenRecord {
 };
 
 class TweenSystem final : public System {
-  public:
+public:
     /// The system of the current runtime, made and plugged in on first use; nullptr outside a
     /// runtime.
     static TweenSystem* Get();
@@ -113,7 +113,7 @@ class TweenSystem final : public System {
     /// Running top-level tweens (sequence children not counted).
     int ActiveCount() const;
 
-  private:
+private:
     uint32_t Alloc(TweenKind kind);
     void Free(uint32_t slot);
     void Advance(uint32_t slot, float dt);

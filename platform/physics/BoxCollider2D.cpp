@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "platform/physics/ColliderShape.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/ColliderShape.h"
 
 namespace engine {
 
-ENGINE_COMPONENT_BASE(BoxCollider2D, "BoxCollider2D", "Collider2D", ENGINE_FIELD(BoxCollider2D, size));
+ENGINE_COMPONENT_BASE(BoxCollider2D, "BoxCollider2D", "Collider2D",
+                      ENGINE_FIELD(BoxCollider2D, size));
 
 void BoxCollider2D::BuildShape(ColliderShape& out, const Affine2D& m) const {
     float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
-#include "platform/physics/ColliderShape.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/Physics2D.h"
 
 namespace engine {
 
-ENGINE_COMPONENT(Collider2D, "Collider2D", ENGINE_FIELD(Collider2D, isTrigger), ENGINE_FIELD(Collider2D, offset));
+ENGINE_COMPONENT(Collider2D, "Collider2D", ENGINE_FIELD(Collider2D, isTrigger),
+                 ENGINE_FIELD(Collider2D, offset));
 
 Collider2D::Collider2D() : shape_(std::make_unique<ColliderShape>()) {}
 
@@ -18,7 +19,9 @@ Collider2D::~Collider2D() {
     if (physics_) physics_->Forget(this);
 }
 
-int Collider2D::layer() const { return gameObject()->layer(); }
+int Collider2D::layer() const {
+    return gameObject()->layer();
+}
 
 const ColliderShape& Collider2D::Refresh() const {
     ColliderShape& s = *shape_;
@@ -33,9 +36,13 @@ const ColliderShape& Collider2D::Refresh() const {
     return s;
 }
 
-bool Collider2D::hasShape() const { return !Refresh().empty(); }
+bool Collider2D::hasShape() const {
+    return !Refresh().empty();
+}
 
-int Collider2D::shapeCount() const { return Refresh().pieceCount(); }
+int Collider2D::shapeCount() const {
+    return Refresh().pieceCount();
+}
 
 Bounds Collider2D::bounds() const {
     const ColliderShape& s = Refresh();

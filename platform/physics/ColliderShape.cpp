@@ -21,12 +21,22 @@ const b2Transform& Identity() {
     return xf;
 }
 
-b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
-Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 B(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 V(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool Near(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= kWeld && std::fabs(a.y - b.y) <= kWeld; }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Near(Vector2 a, Vector2 b) {
+    return std::fabs(a.x - b.x) <= kWeld && std::fabs(a.y - b.y) <= kWeld;
+}
 
 // Turn at `b` on the way a -> b -> c, relative to the edge lengths: > 0 left, ~0 straight.
 float Turn(Vector2 a, Vector2 b, Vector2 c) {
@@ -107,22 +117,23 @@ void ColliderShape::AddConvex(const Vector2* points, int count) {
         }
     }
     if (n == 0) {
-    // Convex hull (monotone chain): fixes the winding and drops doubled and straight points.
-    std::sort(p, p + count, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    int k = 0;
-    for (int i = 0; i < count; ++i) {
-        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    for (int i = count - 2, lo = k + 1; i >= 0; --i) {
-        while (k >= lo && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    --k;  // the last point repeats the first
-    for (int i = 0; i < k; ++i)
-        if (n == 0 || !Near(h[i], h[n - 1])) h[n++] = h[i];
-    while (n > 1 && Near(h[n - 1], h[0])) --n;
-    if (n < 3) return;
+        // Convex hull (monotone chain): fixes the winding and drops doubled and straight points.
+        std::sort(p, p + count,
+                  [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        int k = 0;
+        for (int i = 0; i < count; ++i) {
+            while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+            h[k++] = p[i];
+        }
+        for (int i = count - 2, lo = k + 1; i >= 0; --i) {
+            while (k >= lo && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+            h[k++] = p[i];
+        }
+        --k;  // the last point repeats the first
+        for (int i = 0; i < k; ++i)
+            if (n == 0 || !Near(h[i], h[n - 1])) h[n++] = h[i];
+        while (n > 1 && Near(h[n - 1], h[0])) --n;
+        if (n < 3) return;
     }
 
     float area2 = 0;
@@ -166,8 +177,8 @@ void ColliderShape::Finish(float worldZ) {
         Clear();
 }
 
-void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s, std::vector<Vector2>& outPoints,
-                              std::vector<int>& outCounts) {
+void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
+                              std::vector<Vector2>& outPoints, std::vector<int>& outCounts) {
     outPoints.clear();
     outCounts.clear();
     auto& pts = s.pts;
@@ -193,7 +204,8 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s, st
     const int n = static_cast<int>(pts.size());
     if (n < 3) return;
     float area2 = 0;
-    for (int i = 1; i + 1 < n; ++i) area2 += Cross(pts[0], pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)]);
+    for (int i = 1; i + 1 < n; ++i)
+        area2 += Cross(pts[0], pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)]);
     if (!(std::fabs(area2) * 0.5f > kMinArea)) return;
     if (area2 < 0) std::reverse(pts.begin(), pts.end());
 
@@ -251,7 +263,8 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s, st
         ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(found));
         k = found == 0 ? 0 : found - 1;
     }
-    if (ring.size() == 3 && Cross(P(ring[0]), P(ring[1]), P(ring[2])) > 0) addTriangle(ring[0], ring[1], ring[2]);
+    if (ring.size() == 3 && Cross(P(ring[0]), P(ring[1]), P(ring[2])) > 0)
+        addTriangle(ring[0], ring[1], ring[2]);
 
     // Merge across the cut diagonals while the union stays convex and small enough.
     auto findEdge = [&](int a, int b, int& at) -> int {
@@ -278,7 +291,7 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s, st
         int merged[2 * b2_maxPolygonVertices];
         int w = 0;
         for (int i = 0; i < pp.n; ++i) merged[w++] = pp.idx[(ea + 1 + i) % pp.n];  // b ... a
-        for (int i = 2; i < qq.n; ++i) merged[w++] = qq.idx[(eb + i) % qq.n];      // after a, before b
+        for (int i = 2; i < qq.n; ++i) merged[w++] = qq.idx[(eb + i) % qq.n];  // after a, before b
         // Only the corners at a and b change.
         int atA = pp.n - 1, atB = 0;
         auto corner = [&](int i) {
@@ -371,13 +384,15 @@ void ColliderShape::Contact(const ColliderShape& o, Vector2& point, Vector2& nor
             if (kind == Kind::Circle && o.kind == Kind::Circle) {
                 b2CollideCircles(&m, &circle, Identity(), &o.circle, Identity());
             } else if (kind == Kind::Circle) {
-                b2CollidePolygonAndCircle(&m, &o.polys[static_cast<size_t>(j)], Identity(), &circle, Identity());
+                b2CollidePolygonAndCircle(&m, &o.polys[static_cast<size_t>(j)], Identity(), &circle,
+                                          Identity());
                 flip = true;
             } else if (o.kind == Kind::Circle) {
-                b2CollidePolygonAndCircle(&m, &polys[static_cast<size_t>(i)], Identity(), &o.circle, Identity());
+                b2CollidePolygonAndCircle(&m, &polys[static_cast<size_t>(i)], Identity(), &o.circle,
+                                          Identity());
             } else {
-                b2CollidePolygons(&m, &polys[static_cast<size_t>(i)], Identity(), &o.polys[static_cast<size_t>(j)],
-                                  Identity());
+                b2CollidePolygons(&m, &polys[static_cast<size_t>(i)], Identity(),
+                                  &o.polys[static_cast<size_t>(j)], Identity());
             }
             if (m.pointCount > 0) {
                 b2WorldManifold wm;

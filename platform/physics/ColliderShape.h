@@ -23,13 +23,16 @@ struct ColliderShape {
     std::vector<b2PolygonShape> polys;  // only the first `polyCount` are in use
     int polyCount = 0;
     b2AABB aabb{};
-    float z = 0;       // world z of the owner, for picking the nearest collider
-    Vector2 anchor;    // world centre of the collider's offset, for shapeless colliders
+    float z = 0;     // world z of the owner, for picking the nearest collider
+    Vector2 anchor;  // world centre of the collider's offset, for shapeless colliders
 
     bool empty() const { return kind == Kind::None; }
-    int pieceCount() const { return kind == Kind::Circle ? 1 : kind == Kind::Polygons ? polyCount : 0; }
+    int pieceCount() const {
+        return kind == Kind::Circle ? 1 : kind == Kind::Polygons ? polyCount : 0;
+    }
     const b2Shape& piece(int i) const {
-        return kind == Kind::Circle ? static_cast<const b2Shape&>(circle) : polys[static_cast<size_t>(i)];
+        return kind == Kind::Circle ? static_cast<const b2Shape&>(circle)
+                                    : polys[static_cast<size_t>(i)];
     }
 
     // ---- building ----

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/physics/ColliderShape.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
-#include "platform/render/Renderer.h"
 #include "platform/core/Resources.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
 
@@ -48,7 +48,8 @@ Matrix& M() {
                 for (const auto& name : it.value()) {
                     int o = LayerMask::NameToLayer(name.get<std::string>());
                     if (o < 0)
-                        Debug::LogError("Settings/Physics2D: unknown layer '" + name.get<std::string>() + "'");
+                        Debug::LogError("Settings/Physics2D: unknown layer '" +
+                                        name.get<std::string>() + "'");
                     else
                         row |= 1u << o;
                 }
@@ -69,20 +70,30 @@ Matrix& M() {
     return m;
 }
 
-void Unload() { M().loaded = false; }
+void Unload() {
+    M().loaded = false;
+}
 
-bool ValidLayer(int l) { return l >= 0 && l < 32; }
-uint32_t LayerBit(int l) { return ValidLayer(l) ? 1u << l : 0u; }
+bool ValidLayer(int l) {
+    return l >= 0 && l < 32;
+}
+uint32_t LayerBit(int l) {
+    return ValidLayer(l) ? 1u << l : 0u;
+}
 bool Meet(int a, int b) {
     return ValidLayer(a) && ValidLayer(b) && (M().meets[static_cast<size_t>(a)] >> b & 1u);
 }
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 int32_t SlotOf(const b2DynamicTree& t, int32_t proxy) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(t.GetUserData(proxy)));
 }
 }  // namespace
 
-bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !Meet(a, b); }
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+    return !Meet(a, b);
+}
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
@@ -100,7 +111,9 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     set(b, a);
 }
 
-void Physics2D::ReloadSettings() { Unload(); }
+void Physics2D::ReloadSettings() {
+    Unload();
+}
 
 // ---- installation ----
 
@@ -150,7 +163,8 @@ void Physics2D::Unregister(Collider2D* c) {
     // stretch of the stack.
     size_t from = exitStack_.size();
     for (const Pair& p : pairs_)
-        if (p.a == slot || p.b == slot) exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
+        if (p.a == slot || p.b == slot)
+            exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
     size_t to = exitStack_.size();
     Forget(c);
     for (size_t i = from; i < to; ++i) {
@@ -243,8 +257,10 @@ void Physics2D::FindPairs() {
     // Keep old candidates whose fattened boxes still overlap; add the new ones; stay sorted.
     merged_.clear();
     auto stillNear = [&](const Cand& c) {
-        int32_t pa = entries_[static_cast<size_t>(c.a)].proxy, pb = entries_[static_cast<size_t>(c.b)].proxy;
-        return pa != b2_nullNode && pb != b2_nullNode && b2TestOverlap(tree_.GetFatAABB(pa), tree_.GetFatAABB(pb));
+        int32_t pa = entries_[static_cast<size_t>(c.a)].proxy,
+                pb = entries_[static_cast<size_t>(c.b)].proxy;
+        return pa != b2_nullNode && pb != b2_nullNode &&
+               b2TestOverlap(tree_.GetFatAABB(pa), tree_.GetFatAABB(pb));
     };
     size_t i = 0, j = 0;
     while (i < cands_.size() || j < newCands_.size()) {
@@ -283,7 +299,8 @@ void Physics2D::OnFixedStep() {
     SyncAll();
     FindPairs();
     auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
-    // Exits first, so a handler filing contacts by key sees a move from one area to another in order.
+    // Exits first, so a handler filing contacts by key sees a move from one area to another in
+    // order.
     for (size_t i = 0, j = 0; i < pairs_.size();) {
         if (j == found_.size() || less(pairs_[i], found_[j])) {
             Queue(Note::Exit, pairs_[i++], 3);
@@ -313,10 +330,13 @@ void Physics2D::OnFixedStep() {
 Physics2D::Notice Physics2D::MakeNotice(Note note, const Pair& p, uint8_t sides) const {
     Collider2D* a = entries_[static_cast<size_t>(p.a)].c;
     Collider2D* b = entries_[static_cast<size_t>(p.b)].c;
-    return Notice{note, p.kind, sides, Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial_, b->serial_, p.point, p.normal};
+    return Notice{note,       p.kind,  sides,   Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial_,
+                  b->serial_, p.point, p.normal};
 }
 
-void Physics2D::Queue(Note note, const Pair& p, uint8_t sides) { notices_.push_back(MakeNotice(note, p, sides)); }
+void Physics2D::Queue(Note note, const Pair& p, uint8_t sides) {
+    notices_.push_back(MakeNotice(note, p, sides));
+}
 
 void Physics2D::Deliver() {
     for (const Notice& n : notices_) {
@@ -327,31 +347,37 @@ void Physics2D::Deliver() {
 }
 
 void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef, uint32_t serial,
-                            const Ref<Collider2D>& otherRef, uint32_t otherSerial, float normalSign) {
+                            const Ref<Collider2D>& otherRef, uint32_t otherSerial,
+                            float normalSign) {
     Collider2D* receiver = receiverRef.get();
     if (!receiver || !otherRef) return;
     GameObject* go = receiver->gameObject();
     Ref<GameObject> goRef(go);
     for (size_t k = 0; goRef && k < go->components().size(); ++k) {
         // A receiver switched off (or gone) meanwhile gets nothing further.
-        if (!receiverRef || receiver->physics_ != this || receiver->serial_ != serial || go->IsDestroyPending())
+        if (!receiverRef || receiver->physics_ != this || receiver->serial_ != serial ||
+            go->IsDestroyPending())
             return;
         Collider2D* other = otherRef.get();
         if (!other) return;
         // Enter and stay only between colliders still in play (an exit may already have gone).
-        if (n.note != Note::Exit && (other->physics_ != this || other->serial_ != otherSerial)) return;
+        if (n.note != Note::Exit && (other->physics_ != this || other->serial_ != otherSerial))
+            return;
         Component* comp = go->components()[k];
         if (!comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
         if (n.kind == Kind::Trigger) {
             switch (n.note) {
                 case Note::Enter:
-                    Runtime::SafeCall(comp, "OnTriggerEnter2D", [comp, other] { comp->OnTriggerEnter2D(other); });
+                    Runtime::SafeCall(comp, "OnTriggerEnter2D",
+                                      [comp, other] { comp->OnTriggerEnter2D(other); });
                     break;
                 case Note::Stay:
-                    Runtime::SafeCall(comp, "OnTriggerStay2D", [comp, other] { comp->OnTriggerStay2D(other); });
+                    Runtime::SafeCall(comp, "OnTriggerStay2D",
+                                      [comp, other] { comp->OnTriggerStay2D(other); });
                     break;
                 case Note::Exit:
-                    Runtime::SafeCall(comp, "OnTriggerExit2D", [comp, other] { comp->OnTriggerExit2D(other); });
+                    Runtime::SafeCall(comp, "OnTriggerExit2D",
+                                      [comp, other] { comp->OnTriggerExit2D(other); });
                     break;
             }
         } else {
@@ -359,13 +385,16 @@ void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef,
             const Collision2D* cp = &c;
             switch (n.note) {
                 case Note::Enter:
-                    Runtime::SafeCall(comp, "OnCollisionEnter2D", [comp, cp] { comp->OnCollisionEnter2D(*cp); });
+                    Runtime::SafeCall(comp, "OnCollisionEnter2D",
+                                      [comp, cp] { comp->OnCollisionEnter2D(*cp); });
                     break;
                 case Note::Stay:
-                    Runtime::SafeCall(comp, "OnCollisionStay2D", [comp, cp] { comp->OnCollisionStay2D(*cp); });
+                    Runtime::SafeCall(comp, "OnCollisionStay2D",
+                                      [comp, cp] { comp->OnCollisionStay2D(*cp); });
                     break;
                 case Note::Exit:
-                    Runtime::SafeCall(comp, "OnCollisionExit2D", [comp, cp] { comp->OnCollisionExit2D(*cp); });
+                    Runtime::SafeCall(comp, "OnCollisionExit2D",
+                                      [comp, cp] { comp->OnCollisionExit2D(*cp); });
                     break;
             }
         }
@@ -398,7 +427,8 @@ struct RayCaster {
     // test loses all precision on very long segments.
     bool ClippedCast(const ColliderShape& s, float& fraction, Vector2& normal) const {
         float t0 = 0, t1 = length;
-        float lo[2] = {s.aabb.lowerBound.x, s.aabb.lowerBound.y}, hi[2] = {s.aabb.upperBound.x, s.aabb.upperBound.y};
+        float lo[2] = {s.aabb.lowerBound.x, s.aabb.lowerBound.y},
+              hi[2] = {s.aabb.upperBound.x, s.aabb.upperBound.y};
         float o[2] = {origin.x, origin.y}, d[2] = {dir.x, dir.y};
         for (int k = 0; k < 2; ++k) {
             float margin = 1e-3f + 1e-4f * (hi[k] - lo[k]);
@@ -457,7 +487,8 @@ struct PointFinder {
     }
 };
 
-RaycastHit2D Physics2D::DoRaycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {
+RaycastHit2D Physics2D::DoRaycast(Vector2 origin, Vector2 direction, float distance,
+                                  uint32_t mask) {
     RaycastHit2D hit;
     if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hit;
     float len = direction.magnitude();
@@ -506,7 +537,8 @@ Collider2D* Physics2D::DoOverlap(Vector2 centre, float radius, uint32_t mask) {
     return pf.best;
 }
 
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                uint32_t layerMask) {
     Physics2D* p = Current();
     return p ? p->DoRaycast(origin, direction, distance, layerMask) : RaycastHit2D{};
 }
@@ -531,7 +563,8 @@ struct Picker {
     int bestRank = 0, bestOrder = 0;
     static void Sorting(const Collider2D* c, int& rank, int& order) {
         rank = order = std::numeric_limits<int>::min();
-        if (const Renderer* r = c->gameObject()->GetComponent<Renderer>(); r && r->isActiveAndEnabled()) {
+        if (const Renderer* r = c->gameObject()->GetComponent<Renderer>();
+            r && r->isActiveAndEnabled()) {
             rank = r->sortingLayerRank();
             order = r->sortingOrder();
         }

@@ -30,9 +30,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/physics/Collider2D.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Collider2D.h"
 
 namespace engine {
 
@@ -81,10 +81,12 @@ public:
     static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers);
     /// A collider touching the circle (ties as for Raycast), or nullptr. Radius 0 or less tests
     /// the centre point.
-    static Collider2D* OverlapCircle(Vector2 centre, float radius, uint32_t layerMask = kDefaultRaycastLayers);
+    static Collider2D* OverlapCircle(Vector2 centre, float radius,
+                                     uint32_t layerMask = kDefaultRaycastLayers);
     /// The object of the topmost collider under a world point, for pointer presses on world
     /// objects: highest sorting layer and order of a renderer on the collider's object first
-    /// (objects without one below), then lowest z, then the one switched on last. nullptr when none.
+    /// (objects without one below), then lowest z, then the one switched on last. nullptr when
+    /// none.
     static GameObject* PickObject(Vector2 worldPoint, uint32_t layerMask = kDefaultRaycastLayers);
     /// Places every collider where its transform is now.
     static void SyncTransforms();
@@ -151,7 +153,8 @@ private:
     void DeliverSide(const Notice& n, const Ref<Collider2D>& receiver, uint32_t serial,
                      const Ref<Collider2D>& other, uint32_t otherSerial, float normalSign);
     bool Accepts(const Collider2D* c, uint32_t mask) const;
-    static bool Better(const Collider2D* c, float fraction, const Collider2D* best, float bestFraction);
+    static bool Better(const Collider2D* c, float fraction, const Collider2D* best,
+                       float bestFraction);
 
     RaycastHit2D DoRaycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
     Collider2D* DoOverlap(Vector2 centre, float radius, uint32_t mask);
@@ -161,7 +164,7 @@ private:
     std::vector<int32_t> freeSlots_;
     std::vector<Pair> pairs_, found_;
     std::vector<Cand> cands_, newCands_, merged_;
-    std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
+    std::vector<int32_t> moved_;     // slots whose proxy was made or reinserted since the last step
     std::vector<Notice> notices_;    // of the last step, delivered after it
     std::vector<Notice> exitStack_;  // exits of colliders being switched off
     uint32_t nextSerial_ = 1;

@@ -2,13 +2,14 @@
 
 #include <box2d/b2_settings.h>
 
-#include "platform/physics/ColliderShape.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/ColliderShape.h"
 
 namespace engine {
 
-ENGINE_COMPONENT_BASE(PolygonCollider2D, "PolygonCollider2D", "Collider2D", ENGINE_FIELD(PolygonCollider2D, points));
+ENGINE_COMPONENT_BASE(PolygonCollider2D, "PolygonCollider2D", "Collider2D",
+                      ENGINE_FIELD(PolygonCollider2D, points));
 
 void PolygonCollider2D::BuildShape(ColliderShape& out, const Affine2D& m) const {
     if (!cached_ || points != cachedPoints_) {

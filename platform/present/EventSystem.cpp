@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Graphic.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/present/Presentation.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Runtime.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/core/Time.h"
 
 // Sections: world hit tests; UI raycasts; handler lookup; pointer state machine.
 
@@ -30,7 +30,8 @@ using Hook = void (Component::*)(PointerEventData&);
 GameObject* HandlerOf(GameObject* go, uint32_t bit) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
         for (Component* c : t->gameObject()->components())
-            if (c->type() && c->type()->HandlesPointer(bit) && c->isActiveAndEnabled() && !c->IsDestroyPending())
+            if (c->type() && c->type()->HandlesPointer(bit) && c->isActiveAndEnabled() &&
+                !c->IsDestroyPending())
                 return t->gameObject();
     return nullptr;
 }
@@ -40,7 +41,9 @@ void Execute(GameObject* go, uint32_t bit, Hook hook, PointerEventData& e, const
     if (!IsAlive(go)) return;
     auto comps = go->components();  // a handler may add components
     for (Component* c : comps) {
-        if (!IsAlive(c) || !c->type() || !c->type()->HandlesPointer(bit) || !c->isActiveAndEnabled()) continue;
+        if (!IsAlive(c) || !c->type() || !c->type()->HandlesPointer(bit) ||
+            !c->isActiveAndEnabled())
+            continue;
         Runtime::SafeCall(c, name, [&] { (c->*hook)(e); });
     }
 }
@@ -55,16 +58,20 @@ GameObject* DefaultWorldHit(Camera& cam, Vector2 wp) {
 // Path from `go` up to the root.
 void Chain(GameObject* go, std::vector<GameObject*>& out) {
     out.clear();
-    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) out.push_back(t->gameObject());
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+        out.push_back(t->gameObject());
 }
 }  // namespace
 
-void EventSystem::SetWorldHitTest(WorldHitTest fn) { HitTestSlot() = std::move(fn); }
+void EventSystem::SetWorldHitTest(WorldHitTest fn) {
+    HitTestSlot() = std::move(fn);
+}
 
 GameObject* EventSystem::SpriteBoundsHitTest(Camera& cam, Vector2 wp) {
     SpriteRenderer* best = nullptr;
     auto better = [](SpriteRenderer* a, SpriteRenderer* b) {  // a drawn above b
-        if (a->sortingLayerRank() != b->sortingLayerRank()) return a->sortingLayerRank() > b->sortingLayerRank();
+        if (a->sortingLayerRank() != b->sortingLayerRank())
+            return a->sortingLayerRank() > b->sortingLayerRank();
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() > b->sortingOrder();
         return a->transform().position().z < b->transform().position().z;
     };
@@ -72,7 +79,8 @@ GameObject* EventSystem::SpriteBoundsHitTest(Camera& cam, Vector2 wp) {
         auto* sr = dynamic_cast<SpriteRenderer*>(r);
         if (!sr || !sr->sprite() || !sr->isActiveAndEnabled()) continue;
         int layer = sr->gameObject()->layer();
-        if (layer == 2 || !(cam.cullingMask() & (1u << (layer & 31)))) continue;  // "Ignore Raycast"
+        if (layer == 2 || !(cam.cullingMask() & (1u << (layer & 31))))
+            continue;  // "Ignore Raycast"
         if (!sr->bounds().Contains(wp)) continue;
         Vector2 local = sr->transform().worldToLocal().Apply(wp);
         if (!sr->localRect().Contains(local)) continue;
@@ -110,7 +118,8 @@ void EventSystem::RaycastUI(Vector2 screen, std::vector<RaycastResult>& out) con
                     break;
                 }
             }
-            if (!hit || !RectMask2D::PassesMasks(go, screen) || !CanvasGroup::BlocksRaycastsOf(go)) continue;
+            if (!hit || !RectMask2D::PassesMasks(go, screen) || !CanvasGroup::BlocksRaycastsOf(go))
+                continue;
             out.push_back({go, cam, world, true});
         }
     }
@@ -129,7 +138,8 @@ RaycastResult EventSystem::Raycast(Vector2 screen) const {
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
-    const PointerState& s = pointers_[pointerId < 0 ? 0 : std::min(pointerId + 1, Input::kMaxTouches)];
+    const PointerState& s =
+        pointers_[pointerId < 0 ? 0 : std::min(pointerId + 1, Input::kMaxTouches)];
     if (!s.active) return false;
     std::vector<RaycastResult> ui;
     RaycastUI(s.data.position, ui);
@@ -251,9 +261,11 @@ void EventSystem::Up(PointerState& s, const RaycastResult& hit) {
 void EventSystem::Cancel(PointerState& s) {
     PointerEventData& d = s.data;
     if (s.down) {
-        if (GameObject* press = s.press.get()) Execute(press, kPointerUp, &Component::OnPointerUp, d, "OnPointerUp");
+        if (GameObject* press = s.press.get())
+            Execute(press, kPointerUp, &Component::OnPointerUp, d, "OnPointerUp");
         if (d.dragging)
-            if (GameObject* drag = s.drag.get()) Execute(drag, kEndDrag, &Component::OnEndDrag, d, "OnEndDrag");
+            if (GameObject* drag = s.drag.get())
+                Execute(drag, kEndDrag, &Component::OnEndDrag, d, "OnEndDrag");
     }
     s.down = false;
     d.dragging = false;
@@ -275,20 +287,26 @@ void EventSystem::Process(const InputEvent& e) {
     }
     RaycastResult hit = Raycast(e.position);
     switch (e.action) {
-    case PointerAction::Down: Down(s, hit); break;
-    case PointerAction::Move: Move(s, hit); break;
-    case PointerAction::Up:
-        Move(s, hit);
-        Up(s, hit);
-        break;
-    default: break;
+        case PointerAction::Down:
+            Down(s, hit);
+            break;
+        case PointerAction::Move:
+            Move(s, hit);
+            break;
+        case PointerAction::Up:
+            Move(s, hit);
+            Up(s, hit);
+            break;
+        default:
+            break;
     }
 }
 
 void EventSystem::OnObjectDestroyed(GameObject* go) {
     // References clear themselves; a drag whose target goes away simply ends.
     for (auto& s : pointers_)
-        if (s.drag.get() && (s.drag.get() == go || s.drag->transform().IsChildOf(&go->transform()))) {
+        if (s.drag.get() &&
+            (s.drag.get() == go || s.drag->transform().IsChildOf(&go->transform()))) {
             s.drag.reset();
             s.data.dragging = false;
         }

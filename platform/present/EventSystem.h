@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/input/Input.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/input/Input.h"
 #include "platform/input/PointerEventData.h"
 
 namespace engine {

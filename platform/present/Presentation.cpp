@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Button.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/render/FontBackend.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Graphic.h"
 #include "platform/input/Input.h"
-#include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FontBackend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureEffects.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGeometry.h"
 
 // Sections: installation; layout pass; canvas order; world drawing; UI drawing.
@@ -79,8 +79,12 @@ Affine2D PixelsFromWorld(Camera* cam, int h) {
 }
 }  // namespace
 
-RenderBackend* RenderBackend::current() { return g_backend; }
-void RenderBackend::SetCurrent(RenderBackend* b) { g_backend = b; }
+RenderBackend* RenderBackend::current() {
+    return g_backend;
+}
+void RenderBackend::SetCurrent(RenderBackend* b) {
+    g_backend = b;
+}
 
 Presentation* Presentation::Ensure() {
     Runtime* rt = Runtime::Current();
@@ -103,9 +107,13 @@ void Presentation::OnInput() {
     Input::BeginFrame(&Route);
 }
 
-void Presentation::OnLateFrame() { UpdateLayout(); }
+void Presentation::OnLateFrame() {
+    UpdateLayout();
+}
 
-void Presentation::OnObjectDestroyed(GameObject* go) { events_.OnObjectDestroyed(go); }
+void Presentation::OnObjectDestroyed(GameObject* go) {
+    events_.OnObjectDestroyed(go);
+}
 
 void Presentation::OnDraw() {
     RenderBackend* b = RenderBackend::current();
@@ -114,7 +122,8 @@ void Presentation::OnDraw() {
     b->OutputSize(w, h);
     BuildDrawList(frame_, w, h);
     b->Render(frame_);
-    if (Runtime::Current() && Runtime::Current()->time().frameCount % 600 == 0) TextureEffects::Collect();
+    if (Runtime::Current() && Runtime::Current()->time().frameCount % 600 == 0)
+        TextureEffects::Collect();
 }
 
 // ---- layout pass ----
@@ -146,7 +155,8 @@ void Presentation::UpdateLayout() {
 void Presentation::CanvasDrawOrder(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : Canvas::all())
-        if (c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting())) out.push_back(c);
+        if (c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting()))
+            out.push_back(c);
     const auto& cams = Camera::allCameras();
     auto camRank = [&](Canvas* c) {
         Camera* cam = c->drawCamera();
@@ -157,7 +167,8 @@ void Presentation::CanvasDrawOrder(std::vector<Canvas*>& out) {
     std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
         int ra = camRank(a), rb = camRank(b);
         if (ra != rb) return ra < rb;
-        int la = SortingLayer::Rank(a->sortingLayerName()), lb = SortingLayer::Rank(b->sortingLayerName());
+        int la = SortingLayer::Rank(a->sortingLayerName()),
+            lb = SortingLayer::Rank(b->sortingLayerName());
         if (la != lb) return la < lb;
         return a->sortingOrder() < b->sortingOrder();
     });
@@ -166,7 +177,9 @@ void Presentation::CanvasDrawOrder(std::vector<Canvas*>& out) {
 namespace {
 void Collect(GameObject* go, Canvas* unit, std::vector<GameObject*>& out) {
     if (!go->activeSelf()) return;
-    if (auto* c = go->GetComponent<Canvas>(); c && c != unit && c->enabled() && c->overrideSorting()) return;
+    if (auto* c = go->GetComponent<Canvas>();
+        c && c != unit && c->enabled() && c->overrideSorting())
+        return;
     out.push_back(go);
     for (Transform* t : go->transform().children()) Collect(t->gameObject(), unit, out);
 }
@@ -174,7 +187,8 @@ void Collect(GameObject* go, Canvas* unit, std::vector<GameObject*>& out) {
 
 void Presentation::CanvasElements(Canvas* canvas, std::vector<GameObject*>& out) {
     out.clear();
-    if (canvas && canvas->gameObject()->activeInHierarchy()) Collect(canvas->gameObject(), canvas, out);
+    if (canvas && canvas->gameObject()->activeInHierarchy())
+        Collect(canvas->gameObject(), canvas, out);
 }
 
 // ---- world drawing ----
@@ -194,7 +208,8 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
     int pad = 0;
     TexturePtr tex = TextureEffects::Apply(sp->texture(), fx, pad);
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-    const float stw = static_cast<float>(sp->texture()->width()), sth = static_cast<float>(sp->texture()->height());
+    const float stw = static_cast<float>(sp->texture()->width()),
+                sth = static_cast<float>(sp->texture()->height());
     Rect r = sp->rect();
     // Texture coordinates of the sprite rect (grown by the outline's padding).
     float u0 = r.x / tw, u1 = (r.x + r.width + 2 * pad) / tw;
@@ -216,7 +231,8 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
         // Whole tiles from the rect's corner; the last ones cut.
         Vector2 tile = sp->size();
         if (tile.x <= 0 || tile.y <= 0) return;
-        int nx = static_cast<int>(std::ceil(lr.width / tile.x - 1e-4f)), ny = static_cast<int>(std::ceil(lr.height / tile.y - 1e-4f));
+        int nx = static_cast<int>(std::ceil(lr.width / tile.x - 1e-4f)),
+            ny = static_cast<int>(std::ceil(lr.height / tile.y - 1e-4f));
         if (static_cast<long>(nx) * ny > 4096) {
             quad(lr, u0, vb, u1, vt);
             return;
@@ -225,7 +241,8 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
             for (int x = 0; x < nx; ++x) {
                 float x0 = lr.x + x * tile.x, y0 = lr.y + y * tile.y;
                 float w = std::min(tile.x, lr.xMax() - x0), h = std::min(tile.y, lr.yMax() - y0);
-                quad({x0, y0, w, h}, u0, vb, u0 + (u1 - u0) * w / tile.x, vb + (vt - vb) * h / tile.y);
+                quad({x0, y0, w, h}, u0, vb, u0 + (u1 - u0) * w / tile.x,
+                     vb + (vt - vb) * h / tile.y);
             }
         return;
     }
@@ -235,10 +252,12 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
         float xs[4] = {lr.xMin(), lr.xMin() + l, lr.xMax() - rr, lr.xMax()};
         float ys[4] = {lr.yMin(), lr.yMin() + bo, lr.yMax() - to, lr.yMax()};
         float us[4] = {r.x / tw, (r.x + b.left) / tw, (r.xMax() - b.right) / tw, r.xMax() / tw};
-        float vs[4] = {(th - r.y) / th, (th - r.y - b.bottom) / th, (th - r.yMax() + b.top) / th, (th - r.yMax()) / th};
+        float vs[4] = {(th - r.y) / th, (th - r.y - b.bottom) / th, (th - r.yMax() + b.top) / th,
+                       (th - r.yMax()) / th};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
-                quad({xs[x], ys[y], xs[x + 1] - xs[x], ys[y + 1] - ys[y]}, us[x], vs[y], us[x + 1], vs[y + 1]);
+                quad({xs[x], ys[y], xs[x + 1] - xs[x], ys[y + 1] - ys[y]}, us[x], vs[y], us[x + 1],
+                     vs[y + 1]);
         return;
     }
     quad({lr.x - padU, lr.y - padU, lr.width + 2 * padU, lr.height + 2 * padU}, u0, vb, u1, vt);
@@ -250,7 +269,8 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
         const std::string& label = sp->placeholder()->label;
         std::string font = FontBackend::ResolveFile("");
         float w = FontBackend::MeasureText(font, size, label, false);
-        out.AddText(label, font, size, {0, 0, 0, color.a}, c.x - w / 2, c.y - size * 0.6f, false, false, clip);
+        out.AddText(label, font, size, {0, 0, 0, color.a}, c.x - w / 2, c.y - size * 0.6f, false,
+                    false, clip);
     }
 }
 }  // namespace
@@ -259,7 +279,8 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
     Rect pr = cam->pixelRect();
     if (pr.width <= 0 || pr.height <= 0) return;
     ClipRect clip = ToClip(pr, h);
-    if (cam->clearFlags() == CameraClearFlags::SolidColor) out.AddClear(cam->backgroundColor(), clip);
+    if (cam->clearFlags() == CameraClearFlags::SolidColor)
+        out.AddClear(cam->backgroundColor(), clip);
     Affine2D px = PixelsFromWorld(cam, h);
     Rect view = cam->worldRect();
     uint32_t mask = cam->cullingMask();
@@ -270,13 +291,16 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
         if (!sr || !sr->sprite()) continue;
         if (!(mask & (1u << (sr->gameObject()->layer() & 31)))) continue;
         Rect b = sr->bounds();
-        if (b.xMax() < view.x || b.x > view.xMax() || b.yMax() < view.y || b.y > view.yMax()) continue;
+        if (b.xMax() < view.x || b.x > view.xMax() || b.yMax() < view.y || b.y > view.yMax())
+            continue;
         items.push_back({sr, sr->transform().position().z});
         anyMasked = anyMasked || sr->maskInteraction() != SpriteMaskInteraction::None;
     }
     std::stable_sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
-        if (a.r->sortingLayerRank() != b.r->sortingLayerRank()) return a.r->sortingLayerRank() < b.r->sortingLayerRank();
-        if (a.r->sortingOrder() != b.r->sortingOrder()) return a.r->sortingOrder() < b.r->sortingOrder();
+        if (a.r->sortingLayerRank() != b.r->sortingLayerRank())
+            return a.r->sortingLayerRank() < b.r->sortingLayerRank();
+        if (a.r->sortingOrder() != b.r->sortingOrder())
+            return a.r->sortingOrder() < b.r->sortingOrder();
         return a.z > b.z;  // farther first
     });
     if (anyMasked) {
@@ -290,7 +314,8 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
             for (int i = 0; i < 4; ++i) pos[i] = px.Apply(c[i]);
             UIGeometry::UVRect uv = UIGeometry::SpriteUV(m->sprite().get());
             Vector2 tuv[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
-            out.AddQuad(m->sprite()->texture(), pos, tuv, Color::white(), clip, DrawCommand::MaskShape);
+            out.AddQuad(m->sprite()->texture(), pos, tuv, Color::white(), clip,
+                        DrawCommand::MaskShape);
             out.commands.back().alphaCutoff = m->alphaCutoff();
         }
     }
@@ -301,7 +326,8 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
             if (group != SpriteMaskInteraction::None) out.AddMarker(DrawCommand::MaskedEnd);
             if (mi != SpriteMaskInteraction::None)
                 out.AddMarker(DrawCommand::MaskedBegin,
-                              mi == SpriteMaskInteraction::VisibleInsideMask ? MaskMode::Inside : MaskMode::Outside);
+                              mi == SpriteMaskInteraction::VisibleInsideMask ? MaskMode::Inside
+                                                                             : MaskMode::Outside);
             group = mi;
         }
         EmitSprite(out, px, it.r, clip);
@@ -319,9 +345,12 @@ struct UIState {
     ClipRect mask;   // the nearest mask's rect
 };
 
-void DrawUITree(DrawList& out, GameObject* go, Canvas* unit, const Affine2D& px, UIState st, int h, Camera* cam) {
+void DrawUITree(DrawList& out, GameObject* go, Canvas* unit, const Affine2D& px, UIState st, int h,
+                Camera* cam) {
     if (!go->activeSelf()) return;
-    if (auto* c = go->GetComponent<Canvas>(); c && c != unit && c->enabled() && c->overrideSorting()) return;
+    if (auto* c = go->GetComponent<Canvas>();
+        c && c != unit && c->enabled() && c->overrideSorting())
+        return;
     if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
         st.alpha = g->ignoreParentGroups() ? g->alpha() : st.alpha * g->alpha();
     if (st.alpha <= 0) return;
@@ -346,7 +375,9 @@ void DrawUITree(DrawList& out, GameObject* go, Canvas* unit, const Affine2D& px,
         for (Component* c : go->components()) {
             auto* g = dynamic_cast<Graphic*>(c);
             if (!g || !g->enabled()) continue;
-            ctx.tint = button && button->enabled() && button->targetGraphic() == g ? button->stateTint() : Color::white();
+            ctx.tint = button && button->enabled() && button->targetGraphic() == g
+                           ? button->stateTint()
+                           : Color::white();
             MaterialEffect fx;
             fx.Apply(g->material().get());
             if (fx.stencilNotEqual && st.mask.enabled) {
@@ -361,7 +392,8 @@ void DrawUITree(DrawList& out, GameObject* go, Canvas* unit, const Affine2D& px,
         }
     }
     (void)cam;
-    for (Transform* t : go->transform().children()) DrawUITree(out, t->gameObject(), unit, px, st, h, cam);
+    for (Transform* t : go->transform().children())
+        DrawUITree(out, t->gameObject(), unit, px, st, h, cam);
 }
 }  // namespace
 
@@ -372,7 +404,8 @@ void Presentation::DrawCanvas(DrawList& out, Canvas* canvas, int /*w*/, int h) {
     if (cam) st.clip = ToClip(cam->pixelRect(), h);
     st.outer = st.clip;
     // Groups above a nested canvas still apply to it.
-    if (Transform* p = canvas->transform().parent()) st.alpha = CanvasGroup::AlphaOf(p->gameObject());
+    if (Transform* p = canvas->transform().parent())
+        st.alpha = CanvasGroup::AlphaOf(p->gameObject());
     DrawUITree(out, canvas->gameObject(), canvas, px, st, h, cam);
 }
 

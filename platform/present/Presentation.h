@@ -6,9 +6,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/render/DrawList.h"
-#include "platform/present/EventSystem.h"
 #include "platform/core/Runtime.h"
+#include "platform/present/EventSystem.h"
+#include "platform/render/DrawList.h"
 
 namespace engine {
 

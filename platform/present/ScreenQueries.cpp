@@ -20,7 +20,8 @@ std::optional<Rect> Screen::RectOf(const GameObject* go) {
         Camera* cam = canvas->rootCanvas()->drawCamera();
         Vector3 c[4];
         rt->GetWorldCorners(c);
-        for (int i = 0; i < 4; ++i) pts[i] = cam ? Vector2(cam->WorldToScreenPoint(c[i])) : Vector2(c[i]);
+        for (int i = 0; i < 4; ++i)
+            pts[i] = cam ? Vector2(cam->WorldToScreenPoint(c[i])) : Vector2(c[i]);
     } else if (auto* sr = go->GetComponent<SpriteRenderer>(); sr && sr->sprite()) {
         Camera* cam = nullptr;
         uint32_t bit = 1u << (go->layer() & 31);

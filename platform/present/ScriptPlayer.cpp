@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/ImageCodec.h"
-#include "platform/ui/RichText.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/Screen.h"
 #include "platform/input/TestInput.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -35,8 +35,10 @@ std::string Rest(std::istringstream& in) {
     size_t b = rest.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
     rest = rest.substr(b);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.pop_back();
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+        rest = rest.substr(1, rest.size() - 2);
     return rest;
 }
 
@@ -76,8 +78,8 @@ ParsedScript ParseScript(const std::string& source) {
             if (s.path.empty()) ok = false, fail("tap-object needs a PATH");
         } else if (verb == "drag") {
             s.kind = Kind::Drag;
-            ok = ReadFloat(in, s.x1) && ReadFloat(in, s.y1) && ReadFloat(in, s.x2) && ReadFloat(in, s.y2) &&
-                 ReadFloat(in, s.seconds) && s.seconds >= 0;
+            ok = ReadFloat(in, s.x1) && ReadFloat(in, s.y1) && ReadFloat(in, s.x2) &&
+                 ReadFloat(in, s.y2) && ReadFloat(in, s.seconds) && s.seconds >= 0;
             if (!ok) fail("drag needs X1 Y1 X2 Y2 SECONDS");
         } else if (verb == "key") {
             s.kind = Kind::Key;
@@ -97,8 +99,10 @@ ParsedScript ParseScript(const std::string& source) {
             if (s.path.empty()) ok = false, fail("expect-active needs a PATH");
         } else if (verb == "expect-text") {
             s.kind = Kind::ExpectText;
-            if (!(in >> s.path)) ok = false, fail("expect-text needs PATH TEXT");
-            else s.text = Rest(in);
+            if (!(in >> s.path))
+                ok = false, fail("expect-text needs PATH TEXT");
+            else
+                s.text = Rest(in);
         } else if (verb == "expect-scene") {
             s.kind = Kind::ExpectScene;
             if (!(in >> s.path)) {
@@ -108,7 +112,8 @@ ParsedScript ParseScript(const std::string& source) {
                 std::string more = Rest(in);
                 if (!more.empty()) {
                     std::istringstream m(more);
-                    if (!ReadFloat(m, s.seconds) || s.seconds < 0) ok = false, fail("expect-scene: bad SECONDS");
+                    if (!ReadFloat(m, s.seconds) || s.seconds < 0)
+                        ok = false, fail("expect-scene: bad SECONDS");
                 }
             }
         } else {
@@ -118,9 +123,12 @@ ParsedScript ParseScript(const std::string& source) {
         if (ok) {
             // Nothing may trail a complete numeric step.
             std::string extra;
-            bool numeric = s.kind == Kind::Tap || s.kind == Kind::Drag || s.kind == Kind::Wait || s.kind == Kind::WaitReal;
-            if (numeric && (in >> extra)) fail("unexpected '" + extra + "' after " + verb);
-            else out.steps.push_back(s);
+            bool numeric = s.kind == Kind::Tap || s.kind == Kind::Drag || s.kind == Kind::Wait ||
+                           s.kind == Kind::WaitReal;
+            if (numeric && (in >> extra))
+                fail("unexpected '" + extra + "' after " + verb);
+            else
+                out.steps.push_back(s);
         }
     }
     return out;
@@ -199,7 +207,8 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             return true;
         }
         case Kind::ExpectActive:
-            if (!FindObjectByPath(s.path)) return why = "no active object at '" + s.path + "'", false;
+            if (!FindObjectByPath(s.path))
+                return why = "no active object at '" + s.path + "'", false;
             return true;
         case Kind::ExpectText: {
             GameObject* go = FindObjectByPath(s.path);
@@ -234,14 +243,20 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
                 if (auto r = Screen::RectOf(go)) {
                     Vector2 a = Screen::ScreenToLogical({r->x, r->y});
                     Vector2 b = Screen::ScreenToLogical({r->xMax(), r->yMax()});
-                    o["rect"] = {{"x", a.x}, {"y", lsize.y - b.y}, {"width", b.x - a.x}, {"height", b.y - a.y}};
+                    o["rect"] = {{"x", a.x},
+                                 {"y", lsize.y - b.y},
+                                 {"width", b.x - a.x},
+                                 {"height", b.y - a.y}};
                 }
                 if (auto* t = go->GetComponent<Text>()) o["text"] = t->text();
                 objects.push_back(o);
             });
             std::ofstream f(s.path);
             if (!f) return why = "cannot write '" + s.path + "'", false;
-            f << nlohmann::json{{"scene", SceneManager::GetActiveScene().name}, {"objects", objects}}.dump(2) << "\n";
+            f << nlohmann::json{{"scene", SceneManager::GetActiveScene().name},
+                                {"objects", objects}}
+                     .dump(2)
+              << "\n";
             return static_cast<bool>(f) || (why = "cannot write '" + s.path + "'", false);
         }
     }

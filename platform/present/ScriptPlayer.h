@@ -17,8 +17,19 @@ namespace engine {
 class Runtime;
 
 struct ScriptStep {
-    enum class Kind { Tap, TapObject, Drag, Key, Wait, WaitReal, Screenshot, ExpectActive,
-                      ExpectText, ExpectScene, Dump };
+    enum class Kind {
+        Tap,
+        TapObject,
+        Drag,
+        Key,
+        Wait,
+        WaitReal,
+        Screenshot,
+        ExpectActive,
+        ExpectText,
+        ExpectScene,
+        Dump
+    };
     Kind kind = Kind::Tap;
     int line = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(Camera, "Camera", ENGINE_PROPERTY(Camera, "orthographicSize", orthographicSize, SetOrthographicSize),
+ENGINE_COMPONENT(Camera, "Camera",
+                 ENGINE_PROPERTY(Camera, "orthographicSize", orthographicSize, SetOrthographicSize),
                  ENGINE_PROPERTY(Camera, "depth", depth, SetDepth),
                  ENGINE_PROPERTY(Camera, "backgroundColor", backgroundColor, SetBackgroundColor),
                  ENGINE_PROPERTY(Camera, "clearFlags", clearFlags, SetClearFlags),
@@ -32,9 +33,13 @@ struct CameraAccess {
     }
 };
 
-Camera::~Camera() { std::erase(CameraAccess::List(), this); }
+Camera::~Camera() {
+    std::erase(CameraAccess::List(), this);
+}
 
-const std::vector<Camera*>& Camera::allCameras() { return CameraAccess::List(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return CameraAccess::List();
+}
 
 Camera* Camera::main() {
     const auto& l = CameraAccess::List();
@@ -58,12 +63,15 @@ void Camera::OnEnable() {
     }
 }
 
-void Camera::OnDisable() { std::erase(CameraAccess::List(), this); }
+void Camera::OnDisable() {
+    std::erase(CameraAccess::List(), this);
+}
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     float x0 = std::clamp(rect_.x, 0.f, 1.f), y0 = std::clamp(rect_.y, 0.f, 1.f);
-    float x1 = std::clamp(rect_.x + rect_.width, 0.f, 1.f), y1 = std::clamp(rect_.y + rect_.height, 0.f, 1.f);
+    float x1 = std::clamp(rect_.x + rect_.width, 0.f, 1.f),
+          y1 = std::clamp(rect_.y + rect_.height, 0.f, 1.f);
     return {x0 * w, y0 * h, std::max(0.f, x1 - x0) * w, std::max(0.f, y1 - y0) * h};
 }
 
@@ -98,8 +106,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     Rect r = pixelRect();
-    Vector3 v{r.width > 0 ? (screen.x - r.x) / r.width : 0.5f, r.height > 0 ? (screen.y - r.y) / r.height : 0.5f,
-              screen.z};
+    Vector3 v{r.width > 0 ? (screen.x - r.x) / r.width : 0.5f,
+              r.height > 0 ? (screen.y - r.y) / r.height : 0.5f, screen.z};
     return ViewportToWorldPoint(v);
 }
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 namespace {
-uint8_t B(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t B(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 }  // namespace
 
 void DrawList::Reset(int w, int h) {
@@ -23,15 +25,17 @@ void DrawList::AddClear(Color c, ClipRect clip) {
     commands.push_back(std::move(cmd));
 }
 
-void DrawList::AddQuad(const TexturePtr& tex, const Vector2 pos[4], const Vector2 uv[4], Color color,
-                       const ClipRect& clip, DrawCommand::Kind kind) {
+void DrawList::AddQuad(const TexturePtr& tex, const Vector2 pos[4], const Vector2 uv[4],
+                       Color color, const ClipRect& clip, DrawCommand::Kind kind) {
     if (color.a <= 0 && kind == DrawCommand::Geometry) return;
     uint32_t base = static_cast<uint32_t>(vertices.size());
     uint8_t r = B(color.r), g = B(color.g), b = B(color.b), a = B(color.a);
-    for (int i = 0; i < 4; ++i) vertices.push_back({pos[i].x, pos[i].y, r, g, b, a, uv[i].x, uv[i].y});
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back({pos[i].x, pos[i].y, r, g, b, a, uv[i].x, uv[i].y});
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-    bool merge = !commands.empty() && commands.back().kind == kind && commands.back().texture == tex &&
-                 commands.back().clip == clip && kind == DrawCommand::Geometry &&
+    bool merge = !commands.empty() && commands.back().kind == kind &&
+                 commands.back().texture == tex && commands.back().clip == clip &&
+                 kind == DrawCommand::Geometry &&
                  commands.back().first + commands.back().count == indices.size();
     if (!merge) {
         DrawCommand cmd;
@@ -45,12 +49,13 @@ void DrawList::AddQuad(const TexturePtr& tex, const Vector2 pos[4], const Vector
     commands.back().count += 6;
 }
 
-void DrawList::AddFan(const TexturePtr& tex, const Vector2* pos, const Vector2* uv, int n, Color color,
-                      const ClipRect& clip) {
+void DrawList::AddFan(const TexturePtr& tex, const Vector2* pos, const Vector2* uv, int n,
+                      Color color, const ClipRect& clip) {
     if (n < 3 || color.a <= 0) return;
     uint32_t base = static_cast<uint32_t>(vertices.size());
     uint8_t r = B(color.r), g = B(color.g), b = B(color.b), a = B(color.a);
-    for (int i = 0; i < n; ++i) vertices.push_back({pos[i].x, pos[i].y, r, g, b, a, uv[i].x, uv[i].y});
+    for (int i = 0; i < n; ++i)
+        vertices.push_back({pos[i].x, pos[i].y, r, g, b, a, uv[i].x, uv[i].y});
     bool merge = !commands.empty() && commands.back().kind == DrawCommand::Geometry &&
                  commands.back().texture == tex && commands.back().clip == clip &&
                  commands.back().first + commands.back().count == indices.size();
@@ -70,8 +75,8 @@ void DrawList::AddFan(const TexturePtr& tex, const Vector2* pos, const Vector2* 
     commands.back().count += static_cast<uint32_t>((n - 2) * 3);
 }
 
-void DrawList::AddText(std::string text, std::string fontFile, int pixelSize, Color color, float x, float y,
-                       bool bold, bool italic, const ClipRect& clip) {
+void DrawList::AddText(std::string text, std::string fontFile, int pixelSize, Color color, float x,
+                       float y, bool bold, bool italic, const ClipRect& clip) {
     if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Text;

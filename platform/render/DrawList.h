@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/Texture2D.h"
 #include "platform/core/Transform.h"  // Affine2D
+#include "platform/render/Texture2D.h"
 
 namespace engine {
 
@@ -30,13 +30,13 @@ enum class MaskMode { Inside = 1, Outside = 2 };
 
 struct DrawCommand {
     enum Kind : uint8_t {
-        Clear,         // fill `clip` (or everything) with `color`
-        Geometry,      // indices [first, first + count) textured by `texture` (null: plain)
-        Text,          // `text` at (x, y) top-left, `fontFile` at `pixelSize`, `color`
-        MaskShape,     // geometry adding to this camera's mask coverage (alpha > cutoff)
-        MaskedBegin,   // following commands draw inside (or outside) the coverage...
-        MaskedEnd,     // ...until here
-        MaskReset,     // coverage emptied (start of a camera)
+        Clear,        // fill `clip` (or everything) with `color`
+        Geometry,     // indices [first, first + count) textured by `texture` (null: plain)
+        Text,         // `text` at (x, y) top-left, `fontFile` at `pixelSize`, `color`
+        MaskShape,    // geometry adding to this camera's mask coverage (alpha > cutoff)
+        MaskedBegin,  // following commands draw inside (or outside) the coverage...
+        MaskedEnd,    // ...until here
+        MaskReset,    // coverage emptied (start of a camera)
     } kind = Geometry;
     ClipRect clip;
     TexturePtr texture;

@@ -14,8 +14,12 @@ int CodePoints(std::string_view s) {
 }
 }  // namespace
 
-FontBackend* FontBackend::current() { return g_font; }
-void FontBackend::SetCurrent(FontBackend* b) { g_font = b; }
+FontBackend* FontBackend::current() {
+    return g_font;
+}
+void FontBackend::SetCurrent(FontBackend* b) {
+    g_font = b;
+}
 
 std::string FontBackend::ResolveFile(const std::string& fontPath) {
     if (!fontPath.empty()) {

@@ -9,7 +9,8 @@ namespace engine {
 class FontBackend {
 public:
     virtual ~FontBackend() = default;
-    virtual float Measure(const std::string& fontFile, int pixelSize, std::string_view utf8, bool bold) = 0;
+    virtual float Measure(const std::string& fontFile, int pixelSize, std::string_view utf8,
+                          bool bold) = 0;
     virtual float LineHeight(const std::string& fontFile, int pixelSize) = 0;
 
     static FontBackend* current();
@@ -18,7 +19,8 @@ public:
     /// The font file for a font resource path: "Font/NAME.ttf" under the resources when it
     /// exists, else DejaVu Sans.
     static std::string ResolveFile(const std::string& fontPath);
-    static float MeasureText(const std::string& fontFile, int pixelSize, std::string_view utf8, bool bold);
+    static float MeasureText(const std::string& fontFile, int pixelSize, std::string_view utf8,
+                             bool bold);
     static float LineHeightOf(const std::string& fontFile, int pixelSize);
 };
 

@@ -18,8 +18,12 @@ ImageCodec::Encoder& EncoderSlot() {
 }
 }  // namespace
 
-void ImageCodec::SetDecoder(Decoder d) { DecoderSlot() = std::move(d); }
-void ImageCodec::SetEncoder(Encoder e) { EncoderSlot() = std::move(e); }
+void ImageCodec::SetDecoder(Decoder d) {
+    DecoderSlot() = std::move(d);
+}
+void ImageCodec::SetEncoder(Encoder e) {
+    EncoderSlot() = std::move(e);
+}
 
 std::shared_ptr<Texture2D> ImageCodec::Decode(const std::string& filePath) {
     if (!DecoderSlot()) {
@@ -59,7 +63,8 @@ bool EncodePNG(const Texture2D& image, const std::string& filePath) {
             Debug::LogError("EncodePNG: cannot write " + filePath);
             return false;
         }
-        f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        f.write(reinterpret_cast<const char*>(png.data()),
+                static_cast<std::streamsize>(png.size()));
         if (!f.good()) {
             f.close();
             std::remove(tmp.c_str());

@@ -49,7 +49,9 @@ MaterialPtr Material::Load(const std::string& path) {
     return m;
 }
 
-void Material::UnloadAll() { Cache().byPath.clear(); }
+void Material::UnloadAll() {
+    Cache().byPath.clear();
+}
 
 MaterialPtr Material::Instantiate() const {
     auto m = std::make_shared<Material>(*this);
@@ -91,7 +93,8 @@ void Material::SetInt(const std::string& n, int v) {
 void MaterialEffect::Apply(const Material* m) {
     if (!m) return;
     if (m->colors().count("_Color")) tint = m->GetColor("_Color");
-    if (m->HasProperty("_EffectAmount")) greyscale = std::clamp(m->GetFloat("_EffectAmount"), 0.f, 1.f);
+    if (m->HasProperty("_EffectAmount"))
+        greyscale = std::clamp(m->GetFloat("_EffectAmount"), 0.f, 1.f);
     if (m->HasProperty("_Outline")) outline = m->GetFloat("_Outline") > 0;
     if (m->colors().count("_OutlineColor")) outlineColor = m->GetColor("_OutlineColor");
     if (m->HasProperty("_OutlineSize")) outlineSize = m->GetFloat("_OutlineSize");

@@ -32,7 +32,10 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& shader() const { return shader_; }
-    void SetShader(std::string s) { shader_ = std::move(s); ++version_; }
+    void SetShader(std::string s) {
+        shader_ = std::move(s);
+        ++version_;
+    }
 
     bool HasProperty(const std::string& name) const;
     float GetFloat(const std::string& name, float fallback = 0) const;

@@ -16,7 +16,9 @@ Renderer::~Renderer() {
     if (registryIndex_ >= 0) OnDisable();
 }
 
-const std::vector<Renderer*>& Renderer::all() { return Registry(); }
+const std::vector<Renderer*>& Renderer::all() {
+    return Registry();
+}
 
 void Renderer::SetSortingLayerName(std::string name) {
     sortingLayerRank_ = SortingLayer::Rank(name);
@@ -30,7 +32,8 @@ void Renderer::SetSharedMaterial(MaterialPtr m) {
 
 Material* Renderer::material() {
     if (!ownsMaterial_) {
-        sharedMaterial_ = sharedMaterial_ ? sharedMaterial_->Instantiate() : std::make_shared<Material>("Default (Instance)");
+        sharedMaterial_ = sharedMaterial_ ? sharedMaterial_->Instantiate()
+                                          : std::make_shared<Material>("Default (Instance)");
         ownsMaterial_ = true;
     }
     return sharedMaterial_.get();

@@ -26,7 +26,10 @@ public:
     /// This renderer's own material: made from the shared one on first use, so changes touch
     /// no other renderer.
     Material* material();
-    void SetMaterial(MaterialPtr m) { SetSharedMaterial(std::move(m)); ownsMaterial_ = true; }
+    void SetMaterial(MaterialPtr m) {
+        SetSharedMaterial(std::move(m));
+        ownsMaterial_ = true;
+    }
     bool hasOwnMaterial() const { return ownsMaterial_; }
 
     void SetPropertyBlock(const MaterialPropertyBlock& b) { block_ = b; }

@@ -52,6 +52,8 @@ bool Exists(std::string_view name) {
     return false;
 }
 
-void Reload() { T().loaded = false; }
+void Reload() {
+    T().loaded = false;
+}
 
 }  // namespace engine::SortingLayer

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "platform/render/ImageCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/ImageCodec.h"
 
 namespace engine {
 
@@ -40,21 +40,22 @@ struct SpriteLoader {
                 float px = x + 0.5f, py = y + 0.5f;
                 bool in = true;
                 switch (ph.shape) {
-                case PlaceholderShape::Rect: break;
-                case PlaceholderShape::Circle: {
-                    float dx = (px - cx) / cx, dy = (py - cy) / cy;
-                    in = dx * dx + dy * dy <= 1;
-                    break;
-                }
-                case PlaceholderShape::Diamond:
-                    in = std::fabs(px - cx) / cx + std::fabs(py - cy) / cy <= 1;
-                    break;
-                case PlaceholderShape::RoundRect: {
-                    float qx = std::max(0.f, std::fabs(px - cx) - (cx - radius));
-                    float qy = std::max(0.f, std::fabs(py - cy) - (cy - radius));
-                    in = qx * qx + qy * qy <= radius * radius;
-                    break;
-                }
+                    case PlaceholderShape::Rect:
+                        break;
+                    case PlaceholderShape::Circle: {
+                        float dx = (px - cx) / cx, dy = (py - cy) / cy;
+                        in = dx * dx + dy * dy <= 1;
+                        break;
+                    }
+                    case PlaceholderShape::Diamond:
+                        in = std::fabs(px - cx) / cx + std::fabs(py - cy) / cy <= 1;
+                        break;
+                    case PlaceholderShape::RoundRect: {
+                        float qx = std::max(0.f, std::fabs(px - cx) - (cx - radius));
+                        float qy = std::max(0.f, std::fabs(py - cy) - (cy - radius));
+                        in = qx * qx + qy * qy <= radius * radius;
+                        break;
+                    }
                 }
                 if (!in) continue;
                 // A darker rim keeps neighbouring placeholders of one colour apart.
@@ -104,15 +105,18 @@ struct SpriteLoader {
                 s->texture_ = MakePlaceholder(ph);
                 s->placeholder_ = ph;
             }
-            s->rect_ = {0, 0, static_cast<float>(s->texture_->width()), static_cast<float>(s->texture_->height())};
+            s->rect_ = {0, 0, static_cast<float>(s->texture_->width()),
+                        static_cast<float>(s->texture_->height())};
             if (j) {
                 if (j->contains("rect")) s->rect_ = (*j)["rect"].get<Rect>();
                 if (j->contains("pivot")) s->pivot_ = (*j)["pivot"].get<Vector2>();
-                if (j->contains("pixelsPerUnit")) s->pixelsPerUnit_ = (*j)["pixelsPerUnit"].get<float>();
+                if (j->contains("pixelsPerUnit"))
+                    s->pixelsPerUnit_ = (*j)["pixelsPerUnit"].get<float>();
                 if (j->contains("border")) {
                     const auto& b = (*j)["border"];
                     if (b.is_array() && b.size() == 4)
-                        s->border_ = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+                        s->border_ = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
+                                      b[3].get<float>()};
                 }
             }
         } catch (const std::exception& e) {
@@ -121,7 +125,8 @@ struct SpriteLoader {
         }
         if (s->pixelsPerUnit_ <= 0) s->pixelsPerUnit_ = 100;
         // Keep the rect inside the texture.
-        float tw = static_cast<float>(s->texture_->width()), th = static_cast<float>(s->texture_->height());
+        float tw = static_cast<float>(s->texture_->width()),
+              th = static_cast<float>(s->texture_->height());
         s->rect_.x = std::clamp(s->rect_.x, 0.f, tw);
         s->rect_.y = std::clamp(s->rect_.y, 0.f, th);
         s->rect_.width = std::clamp(s->rect_.width, 0.f, tw - s->rect_.x);
@@ -162,7 +167,8 @@ std::vector<SpritePtr> Sprite::LoadFrames(const std::string& path) {
     return out;
 }
 
-SpritePtr Sprite::Create(TexturePtr texture, Rect rect, Vector2 normalizedPivot, float pixelsPerUnit) {
+SpritePtr Sprite::Create(TexturePtr texture, Rect rect, Vector2 normalizedPivot,
+                         float pixelsPerUnit) {
     if (!texture) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->texture_ = std::move(texture);
@@ -172,7 +178,9 @@ SpritePtr Sprite::Create(TexturePtr texture, Rect rect, Vector2 normalizedPivot,
     return s;
 }
 
-void Sprite::UnloadAll() { SpriteLoader::Get().cache.clear(); }
+void Sprite::UnloadAll() {
+    SpriteLoader::Get().cache.clear();
+}
 
 Rect Sprite::bounds() const {
     Vector2 sz = size();

@@ -14,7 +14,9 @@ std::vector<SpriteMask*>& Masks() {
 }
 }  // namespace
 
-const std::vector<SpriteMask*>& SpriteMask::all() { return Masks(); }
+const std::vector<SpriteMask*>& SpriteMask::all() {
+    return Masks();
+}
 
 void SpriteMask::OnEnable() {
     Renderer::OnEnable();

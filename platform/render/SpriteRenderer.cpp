@@ -4,18 +4,18 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(SpriteRenderer, "SpriteRenderer",
-                 ENGINE_PROPERTY(SpriteRenderer, "sprite", sprite, SetSprite),
-                 ENGINE_PROPERTY(SpriteRenderer, "color", color, SetColor),
-                 ENGINE_PROPERTY(SpriteRenderer, "flipX", flipX, SetFlipX),
-                 ENGINE_PROPERTY(SpriteRenderer, "flipY", flipY, SetFlipY),
-                 ENGINE_PROPERTY(SpriteRenderer, "drawMode", drawMode, SetDrawMode),
-                 ENGINE_PROPERTY(SpriteRenderer, "tileMode", tileMode, SetTileMode),
-                 ENGINE_PROPERTY(SpriteRenderer, "size", size, SetSize),
-                 ENGINE_PROPERTY(SpriteRenderer, "maskInteraction", maskInteraction, SetMaskInteraction),
-                 ENGINE_PROPERTY(SpriteRenderer, "sortingLayerName", sortingLayerName, SetSortingLayerName),
-                 ENGINE_PROPERTY(SpriteRenderer, "sortingOrder", sortingOrder, SetSortingOrder),
-                 ENGINE_PROPERTY(SpriteRenderer, "material", sharedMaterial, SetSharedMaterial));
+ENGINE_COMPONENT(
+    SpriteRenderer, "SpriteRenderer", ENGINE_PROPERTY(SpriteRenderer, "sprite", sprite, SetSprite),
+    ENGINE_PROPERTY(SpriteRenderer, "color", color, SetColor),
+    ENGINE_PROPERTY(SpriteRenderer, "flipX", flipX, SetFlipX),
+    ENGINE_PROPERTY(SpriteRenderer, "flipY", flipY, SetFlipY),
+    ENGINE_PROPERTY(SpriteRenderer, "drawMode", drawMode, SetDrawMode),
+    ENGINE_PROPERTY(SpriteRenderer, "tileMode", tileMode, SetTileMode),
+    ENGINE_PROPERTY(SpriteRenderer, "size", size, SetSize),
+    ENGINE_PROPERTY(SpriteRenderer, "maskInteraction", maskInteraction, SetMaskInteraction),
+    ENGINE_PROPERTY(SpriteRenderer, "sortingLayerName", sortingLayerName, SetSortingLayerName),
+    ENGINE_PROPERTY(SpriteRenderer, "sortingOrder", sortingOrder, SetSortingOrder),
+    ENGINE_PROPERTY(SpriteRenderer, "material", sharedMaterial, SetSharedMaterial));
 
 Vector2 SpriteRenderer::size() const {
     if (sizeSet_ || !sprite_) return size_;

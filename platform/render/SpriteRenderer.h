@@ -8,14 +8,17 @@
 namespace engine {
 
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
-ENGINE_ENUM_NAMES(SpriteDrawMode, {{SpriteDrawMode::Simple, "Simple"}, {SpriteDrawMode::Sliced, "Sliced"},
+ENGINE_ENUM_NAMES(SpriteDrawMode, {{SpriteDrawMode::Simple, "Simple"},
+                                   {SpriteDrawMode::Sliced, "Sliced"},
                                    {SpriteDrawMode::Tiled, "Tiled"}})
 enum class SpriteTileMode { Continuous = 0, Adaptive = 1 };
-ENGINE_ENUM_NAMES(SpriteTileMode, {{SpriteTileMode::Continuous, "Continuous"}, {SpriteTileMode::Adaptive, "Adaptive"}})
+ENGINE_ENUM_NAMES(SpriteTileMode, {{SpriteTileMode::Continuous, "Continuous"},
+                                   {SpriteTileMode::Adaptive, "Adaptive"}})
 enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
-ENGINE_ENUM_NAMES(SpriteMaskInteraction, {{SpriteMaskInteraction::None, "None"},
-                                          {SpriteMaskInteraction::VisibleInsideMask, "VisibleInsideMask"},
-                                          {SpriteMaskInteraction::VisibleOutsideMask, "VisibleOutsideMask"}})
+ENGINE_ENUM_NAMES(SpriteMaskInteraction,
+                  {{SpriteMaskInteraction::None, "None"},
+                   {SpriteMaskInteraction::VisibleInsideMask, "VisibleInsideMask"},
+                   {SpriteMaskInteraction::VisibleOutsideMask, "VisibleOutsideMask"}})
 
 class SpriteRenderer : public Renderer {
 public:
@@ -33,7 +36,10 @@ public:
     void SetTileMode(SpriteTileMode m) { tileMode_ = m; }
     /// Drawn size in local units for tiled and sliced drawing (simple drawing uses the sprite's).
     Vector2 size() const;
-    void SetSize(Vector2 s) { size_ = s; sizeSet_ = true; }
+    void SetSize(Vector2 s) {
+        size_ = s;
+        sizeSet_ = true;
+    }
     SpriteMaskInteraction maskInteraction() const { return maskInteraction_; }
     void SetMaskInteraction(SpriteMaskInteraction m) { maskInteraction_ = m; }
 

@@ -9,7 +9,9 @@ uint64_t Texture2D::NextId() {
     return next++;
 }
 
-Texture2D::Texture2D(int width, int height) : id_(NextId()) { Resize(width, height); }
+Texture2D::Texture2D(int width, int height) : id_(NextId()) {
+    Resize(width, height);
+}
 
 void Texture2D::Resize(int width, int height) {
     width_ = width > 0 ? width : 0;

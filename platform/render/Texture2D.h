@@ -14,7 +14,8 @@ public:
     Texture2D() : id_(NextId()) {}
     Texture2D(int width, int height);
     // A copy is a new picture with its own id.
-    Texture2D(const Texture2D& o) : width_(o.width_), height_(o.height_), pixels_(o.pixels_), id_(NextId()) {}
+    Texture2D(const Texture2D& o)
+        : width_(o.width_), height_(o.height_), pixels_(o.pixels_), id_(NextId()) {}
     Texture2D& operator=(const Texture2D& o) {
         if (this != &o) {
             width_ = o.width_;

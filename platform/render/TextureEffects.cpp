@@ -35,14 +35,16 @@ TexturePtr Greyscale(const TexturePtr& src, float amount) {
     if (step == 0) return src;
     Key k{src->id(), src->version(), 0, step, 0};
     auto& c = Cache();
-    if (auto it = c.find(k); it != c.end() && !it->second.source.expired()) return it->second.result;
+    if (auto it = c.find(k); it != c.end() && !it->second.source.expired())
+        return it->second.result;
     auto out = std::make_shared<Texture2D>(src->width(), src->height());
     float t = step / 32.f;
     const uint8_t* s = src->pixels();
     uint8_t* d = out->pixels();
     for (size_t i = 0; i < src->byteSize(); i += 4) {
         float l = 0.299f * s[i] + 0.587f * s[i + 1] + 0.114f * s[i + 2];
-        for (int ch = 0; ch < 3; ++ch) d[i + ch] = static_cast<uint8_t>(s[i + ch] + (l - s[i + ch]) * t + 0.5f);
+        for (int ch = 0; ch < 3; ++ch)
+            d[i + ch] = static_cast<uint8_t>(s[i + ch] + (l - s[i + ch]) * t + 0.5f);
         d[i + 3] = s[i + 3];
     }
     c[k] = {src, out};
@@ -54,7 +56,8 @@ TexturePtr Outline(const TexturePtr& src, Color color, int size) {
     size = std::min(size, 32);
     Key k{src->id(), src->version(), 1, size, Pack(color)};
     auto& c = Cache();
-    if (auto it = c.find(k); it != c.end() && !it->second.source.expired()) return it->second.result;
+    if (auto it = c.find(k); it != c.end() && !it->second.source.expired())
+        return it->second.result;
     int w = src->width(), h = src->height();
     int W = w + 2 * size, H = h + 2 * size;
     auto out = std::make_shared<Texture2D>(W, H);
@@ -62,7 +65,8 @@ TexturePtr Outline(const TexturePtr& src, Color color, int size) {
     std::vector<uint8_t> solid(static_cast<size_t>(w) * h);
     for (int i = 0; i < w * h; ++i) solid[i] = src->pixels()[i * 4 + 3] >= 128;
     uint8_t* d = out->pixels();
-    uint8_t oc[4] = {static_cast<uint8_t>(Pack(color) >> 24), static_cast<uint8_t>(Pack(color) >> 16),
+    uint8_t oc[4] = {static_cast<uint8_t>(Pack(color) >> 24),
+                     static_cast<uint8_t>(Pack(color) >> 16),
                      static_cast<uint8_t>(Pack(color) >> 8), static_cast<uint8_t>(Pack(color))};
     int r2 = size * size;
     for (int y = 0; y < H; ++y)
@@ -86,7 +90,8 @@ TexturePtr Outline(const TexturePtr& src, Color color, int size) {
             if (sx >= 0 && sy >= 0 && sx < w && sy < h) {
                 const uint8_t* s = &src->pixels()[(static_cast<size_t>(sy) * w + sx) * 4];
                 float a = s[3] / 255.f;
-                for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(s[ch] * a + p[ch] * (1 - a) + 0.5f);
+                for (int ch = 0; ch < 3; ++ch)
+                    p[ch] = static_cast<uint8_t>(s[ch] * a + p[ch] * (1 - a) + 0.5f);
                 p[3] = static_cast<uint8_t>(std::max<float>(s[3], p[3]));
             }
         }
@@ -110,6 +115,8 @@ void Collect() {
         it = it->second.source.expired() ? c.erase(it) : std::next(it);
 }
 
-void Clear() { Cache().clear(); }
+void Clear() {
+    Cache().clear();
+}
 
 }  // namespace engine::TextureEffects

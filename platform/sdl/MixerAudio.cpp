@@ -20,7 +20,7 @@ namespace engine::sdl {
 namespace {
 
 class MixerBackend final : public AudioBackend {
-  public:
+public:
     MixerBackend() {
         owner_.assign(static_cast<size_t>(Mix_AllocateChannels(32)), 0);
         volume_.assign(owner_.size(), 1.f);
@@ -88,7 +88,7 @@ class MixerBackend final : public AudioBackend {
         chunks_.erase(it);
     }
 
-  private:
+private:
     // The voice's channel while the channel still belongs to it, else -1.
     int Channel(uint32_t voice) const {
         auto it = channelOf_.find(voice);

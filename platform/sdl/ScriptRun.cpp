@@ -22,7 +22,8 @@ int RunScript(Runtime& runtime, const std::string& file, int width, int height) 
     ss << in.rdbuf();
     ParsedScript script = ParseScript(ss.str());
     if (!script.errors.empty()) {
-        for (const auto& e : script.errors) std::fprintf(stderr, "%s: %s\n", file.c_str(), e.c_str());
+        for (const auto& e : script.errors)
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), e.c_str());
         return 2;
     }
 
@@ -32,10 +33,11 @@ int RunScript(Runtime& runtime, const std::string& file, int width, int height) 
     // The game's own error lines are kept for the end, so the steps' output stays readable.
     std::vector<std::string> errors;
     Debug::SetEchoToStderr(false);
-    int listener = Debug::AddLogListener([&errors](const std::string& m, const std::string&, LogType t) {
-        if (t == LogType::Error || t == LogType::Exception || t == LogType::Assert)
-            errors.push_back(std::string(LogTypeName(t)) + ": " + m);
-    });
+    int listener =
+        Debug::AddLogListener([&errors](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Error || t == LogType::Exception || t == LogType::Assert)
+                errors.push_back(std::string(LogTypeName(t)) + ": " + m);
+        });
 
     ScriptPlayer player(runtime);
     bool ok = player.Run(script.steps);

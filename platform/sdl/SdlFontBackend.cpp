@@ -8,7 +8,9 @@
 
 namespace engine::sdl {
 
-SdlFontBackend::~SdlFontBackend() { CloseAll(); }
+SdlFontBackend::~SdlFontBackend() {
+    CloseAll();
+}
 
 void SdlFontBackend::CloseAll() {
     if (TTF_WasInit())
@@ -27,8 +29,10 @@ TTF_Font* SdlFontBackend::Get(const std::string& file, int px, bool bold, bool i
         return fonts_[key] = nullptr;
     }
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-    if (!f) Debug::LogError("Fonts: cannot open " + file + ": " + TTF_GetError());
-    else if (style) TTF_SetFontStyle(f, style);
+    if (!f)
+        Debug::LogError("Fonts: cannot open " + file + ": " + TTF_GetError());
+    else if (style)
+        TTF_SetFontStyle(f, style);
     return fonts_[key] = f;
 }
 

@@ -13,7 +13,8 @@ namespace engine::sdl {
 class SdlFontBackend : public FontBackend {
 public:
     ~SdlFontBackend() override;
-    float Measure(const std::string& fontFile, int pixelSize, std::string_view utf8, bool bold) override;
+    float Measure(const std::string& fontFile, int pixelSize, std::string_view utf8,
+                  bool bold) override;
     float LineHeight(const std::string& fontFile, int pixelSize) override;
     /// The font, or nullptr (logged once) when the file cannot be opened.
     TTF_Font* Get(const std::string& fontFile, int pixelSize, bool bold, bool italic);

@@ -30,8 +30,8 @@ std::shared_ptr<Texture2D> Decode(const std::string& path) {
     auto t = std::make_shared<Texture2D>(c->w, c->h);
     SDL_LockSurface(c);
     for (int y = 0; y < c->h; ++y)
-        std::memcpy(t->pixels() + static_cast<size_t>(y) * c->w * 4, static_cast<uint8_t*>(c->pixels) + y * c->pitch,
-                    static_cast<size_t>(c->w) * 4);
+        std::memcpy(t->pixels() + static_cast<size_t>(y) * c->w * 4,
+                    static_cast<uint8_t*>(c->pixels) + y * c->pitch, static_cast<size_t>(c->w) * 4);
     SDL_UnlockSurface(c);
     SDL_FreeSurface(c);
     return t;
@@ -42,15 +42,21 @@ struct VecStream {
     std::vector<uint8_t>* out;
     Sint64 pos = 0;
 };
-Sint64 VSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<VecStream*>(rw->hidden.unknown.data1)->out->size()); }
+Sint64 VSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<VecStream*>(rw->hidden.unknown.data1)->out->size());
+}
 Sint64 VSeek(SDL_RWops* rw, Sint64 off, int whence) {
     auto* v = static_cast<VecStream*>(rw->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? v->pos : static_cast<Sint64>(v->out->size());
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? v->pos
+                                          : static_cast<Sint64>(v->out->size());
     if (base + off < 0) return -1;
     v->pos = base + off;
     return v->pos;
 }
-size_t VRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t VRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 size_t VWrite(SDL_RWops* rw, const void* p, size_t size, size_t num) {
     auto* v = static_cast<VecStream*>(rw->hidden.unknown.data1);
     size_t n = size * num;
@@ -67,8 +73,9 @@ int VClose(SDL_RWops* rw) {
 
 bool Encode(const Texture2D& img, std::vector<uint8_t>& png) {
     InitImage();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.pixels()), img.width(), img.height(),
-                                                        32, img.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.pixels()),
+                                                        img.width(), img.height(), 32,
+                                                        img.width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     VecStream vs{&png, 0};
     SDL_RWops* rw = SDL_AllocRW();
@@ -98,6 +105,8 @@ const bool g_installed = [] {
 }();
 }  // namespace
 
-SdlFontBackend& Fonts() { return g_fonts; }
+SdlFontBackend& Fonts() {
+    return g_fonts;
+}
 
 }  // namespace engine::sdl

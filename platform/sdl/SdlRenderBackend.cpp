@@ -68,11 +68,13 @@ struct SdlRenderBackend::Impl {
         if (e.t && e.version == src->version()) return e.t;
         if (e.t) SDL_DestroyTexture(e.t);
         // ARGB8888 is the format SDL's blitters have fast paths for.
-        e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, src->width(), src->height());
+        e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, src->width(),
+                                src->height());
         if (e.t) {
             convert.resize(src->byteSize());
-            SDL_ConvertPixels(src->width(), src->height(), SDL_PIXELFORMAT_RGBA32, src->pixels(), src->width() * 4,
-                              SDL_PIXELFORMAT_ARGB8888, convert.data(), src->width() * 4);
+            SDL_ConvertPixels(src->width(), src->height(), SDL_PIXELFORMAT_RGBA32, src->pixels(),
+                              src->width() * 4, SDL_PIXELFORMAT_ARGB8888, convert.data(),
+                              src->width() * 4);
             SDL_UpdateTexture(e.t, nullptr, convert.data(), src->width() * 4);
             SDL_SetTextureBlendMode(e.t, SDL_BLENDMODE_BLEND);
         }
@@ -143,7 +145,8 @@ struct SdlRenderBackend::Impl {
         if (a.v != b.v || c.v != d.v || a.u != d.u || b.u != c.u) return false;
         for (const DrawVertex* p : {&b, &c, &d})
             if (p->r != a.r || p->g != a.g || p->b != a.b || p->a != a.a) return false;
-        SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, d.y), std::fabs(b.x - a.x), std::fabs(d.y - a.y)};
+        SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, d.y), std::fabs(b.x - a.x),
+                      std::fabs(d.y - a.y)};
         if (dst.w <= 0 || dst.h <= 0) return true;
         if (!t) {
             SDL_SetRenderDrawColor(r, a.r, a.g, a.b, a.a);
@@ -152,9 +155,11 @@ struct SdlRenderBackend::Impl {
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        float u0 = std::min(a.u, b.u), u1 = std::max(a.u, b.u), v0 = std::min(a.v, d.v), v1 = std::max(a.v, d.v);
+        float u0 = std::min(a.u, b.u), u1 = std::max(a.u, b.u), v0 = std::min(a.v, d.v),
+              v1 = std::max(a.v, d.v);
         SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                     static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+                     static_cast<int>(std::lround((u1 - u0) * tw)),
+                     static_cast<int>(std::lround((v1 - v0) * th))};
         if (src.w <= 0 || src.h <= 0) return true;
         int flip = SDL_FLIP_NONE;
         if ((b.x - a.x) * (b.u - a.u) < 0) flip |= SDL_FLIP_HORIZONTAL;
@@ -162,7 +167,8 @@ struct SdlRenderBackend::Impl {
         SDL_SetTextureColorMod(t, a.r, a.g, a.b);
         SDL_SetTextureAlphaMod(t, a.a);
         if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(r, t, &src, &dst);  // the software renderer's Ex path makes temporary surfaces
+            SDL_RenderCopyF(r, t, &src,
+                            &dst);  // the software renderer's Ex path makes temporary surfaces
         else
             SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -180,12 +186,14 @@ struct SdlRenderBackend::Impl {
         int nv = static_cast<int>(l.vertices.size());
         size_t n = c.count, i = 0, run = 0;
         auto flush = [&](size_t from, size_t to) {
-            if (to > from) SDL_RenderGeometry(r, t, verts, nv, idx + from, static_cast<int>(to - from));
+            if (to > from)
+                SDL_RenderGeometry(r, t, verts, nv, idx + from, static_cast<int>(to - from));
         };
         while (i + 6 <= n) {
             int b = idx[i];
-            if (idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b && idx[i + 4] == b + 2 &&
-                idx[i + 5] == b + 3 && CopyRect(t, &l.vertices[static_cast<size_t>(b)])) {
+            if (idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b &&
+                idx[i + 4] == b + 2 && idx[i + 5] == b + 3 &&
+                CopyRect(t, &l.vertices[static_cast<size_t>(b)])) {
                 flush(run, i);
                 i += 6;
                 run = i;
@@ -203,7 +211,8 @@ struct SdlRenderBackend::Impl {
         auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
         SDL_SetTextureColorMod(img->t, b(c.color.r), b(c.color.g), b(c.color.b));
         SDL_SetTextureAlphaMod(img->t, b(c.color.a));
-        SDL_FRect dst{std::round(c.x), std::round(c.y), static_cast<float>(img->w), static_cast<float>(img->h)};
+        SDL_FRect dst{std::round(c.x), std::round(c.y), static_cast<float>(img->w),
+                      static_cast<float>(img->h)};
         SDL_RenderCopyF(r, img->t, nullptr, &dst);
     }
 
@@ -217,7 +226,8 @@ struct SdlRenderBackend::Impl {
         layerW = w;
         layerH = h;
         if (!layer || !maskTarget || !composed) {
-            Debug::LogError(std::string("SDL renderer: no off-screen layers for sprite masks: ") + SDL_GetError());
+            Debug::LogError(std::string("SDL renderer: no off-screen layers for sprite masks: ") +
+                            SDL_GetError());
             return false;
         }
         SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
@@ -261,7 +271,8 @@ struct SdlRenderBackend::Impl {
             int cov = mode == MaskMode::Inside ? coverage[i] : 255 - coverage[i];
             if (p[3] == 0) continue;
             // The layer holds colours already multiplied by their alpha: undo it.
-            for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(std::min(255, p[ch] * 255 / p[3]));
+            for (int ch = 0; ch < 3; ++ch)
+                p[ch] = static_cast<uint8_t>(std::min(255, p[ch] * 255 / p[3]));
             p[3] = static_cast<uint8_t>(p[3] * cov / 255);
         }
         SDL_UpdateTexture(composed, nullptr, px.data(), l.width * 4);
@@ -280,39 +291,48 @@ struct SdlRenderBackend::Impl {
         MaskMode mode = MaskMode::Inside;
         for (const DrawCommand& c : l.commands) {
             switch (c.kind) {
-            case DrawCommand::Clear: {
-                SetClip(c.clip);
-                auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, b(c.color.r), b(c.color.g), b(c.color.b), b(c.color.a));
-                if (c.clip.enabled) {
-                    SDL_Rect rc{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
-                    SDL_RenderFillRect(r, &rc);
-                } else {
-                    SDL_RenderFillRect(r, nullptr);
+                case DrawCommand::Clear: {
+                    SetClip(c.clip);
+                    auto b = [](float v) {
+                        return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+                    };
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r, b(c.color.r), b(c.color.g), b(c.color.b),
+                                           b(c.color.a));
+                    if (c.clip.enabled) {
+                        SDL_Rect rc{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+                        SDL_RenderFillRect(r, &rc);
+                    } else {
+                        SDL_RenderFillRect(r, nullptr);
+                    }
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                    break;
                 }
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-                break;
-            }
-            case DrawCommand::Geometry: Geometry(l, c); break;
-            case DrawCommand::Text: Text(c); break;
-            case DrawCommand::MaskReset:
-                maskShapes.clear();
-                coverageReady = false;
-                break;
-            case DrawCommand::MaskShape: maskShapes.push_back(&c); break;
-            case DrawCommand::MaskedBegin:
-                if (!EnsureLayer(l.width, l.height)) break;
-                if (!coverageReady) BuildCoverage(l);
-                ClearTarget(layer);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-                inGroup = true;
-                mode = c.maskMode;
-                break;
-            case DrawCommand::MaskedEnd:
-                if (inGroup) Composite(l, mode);
-                inGroup = false;
-                break;
+                case DrawCommand::Geometry:
+                    Geometry(l, c);
+                    break;
+                case DrawCommand::Text:
+                    Text(c);
+                    break;
+                case DrawCommand::MaskReset:
+                    maskShapes.clear();
+                    coverageReady = false;
+                    break;
+                case DrawCommand::MaskShape:
+                    maskShapes.push_back(&c);
+                    break;
+                case DrawCommand::MaskedBegin:
+                    if (!EnsureLayer(l.width, l.height)) break;
+                    if (!coverageReady) BuildCoverage(l);
+                    ClearTarget(layer);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                    inGroup = true;
+                    mode = c.maskMode;
+                    break;
+                case DrawCommand::MaskedEnd:
+                    if (inGroup) Composite(l, mode);
+                    inGroup = false;
+                    break;
             }
         }
         if (inGroup) Composite(l, mode);
@@ -326,10 +346,12 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int w, int h) {
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
-    b->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    b->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
     if (b->impl_->surface) b->impl_->r = SDL_CreateSoftwareRenderer(b->impl_->surface);
     if (!b->impl_->r) {
-        Debug::LogError(std::string("SDL renderer: cannot make an off-screen target: ") + SDL_GetError());
+        Debug::LogError(std::string("SDL renderer: cannot make an off-screen target: ") +
+                        SDL_GetError());
         return nullptr;
     }
     b->impl_->ownsRenderer = true;
@@ -368,7 +390,8 @@ bool SdlRenderBackend::RenderToPixels(const DrawList& list, Texture2D& out) {
     if (!m.surface) {
         if (!m.captureTarget || m.captureW != list.width || m.captureH != list.height) {
             if (m.captureTarget) SDL_DestroyTexture(m.captureTarget);
-            m.captureTarget = SDL_CreateTexture(m.r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
+            m.captureTarget = SDL_CreateTexture(m.r, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_TARGET, list.width, list.height);
             m.captureW = list.width;
             m.captureH = list.height;
         }
@@ -378,13 +401,16 @@ bool SdlRenderBackend::RenderToPixels(const DrawList& list, Texture2D& out) {
     m.Draw(list, tgt);
     out.Resize(list.width, list.height);
     SDL_SetRenderTarget(m.r, tgt);
-    bool ok = SDL_RenderReadPixels(m.r, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels(), list.width * 4) == 0;
+    bool ok = SDL_RenderReadPixels(m.r, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels(),
+                                   list.width * 4) == 0;
     SDL_SetRenderTarget(m.r, nullptr);
     out.MarkChanged();
     if (!ok) Debug::LogError(std::string("SDL renderer: cannot read the frame: ") + SDL_GetError());
     return ok;
 }
 
-size_t SdlRenderBackend::cachedTextures() const { return impl_->textures.size() + impl_->texts.size(); }
+size_t SdlRenderBackend::cachedTextures() const {
+    return impl_->textures.size() + impl_->texts.size();
+}
 
 }  // namespace engine::sdl

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "platform/render/ImageCodec.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderBackend.h"
 
@@ -25,22 +25,35 @@ bool DisplayAvailable() {
 
 namespace {
 KeyCode ToKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    default: return KeyCode::None;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -82,44 +95,56 @@ public:
 
     bool Handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_APP_WILLENTERBACKGROUND: rt_.SendApplicationPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: rt_.SendApplicationPause(false); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
-            // Minimising is the desktop's going to the background.
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt_.SendApplicationPause(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt_.SendApplicationPause(false);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                Input::QueuePointer(-1, PointerAction::Move, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                Input::QueuePointer(-1, e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
-                                    ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_MOUSEWHEEL: Input::QueueScroll({e.wheel.preciseX, e.wheel.preciseY}); break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            int id = e.type == SDL_FINGERDOWN ? fingers_.Acquire(e.tfinger.fingerId) : fingers_.Find(e.tfinger.fingerId);
-            if (id < 0) break;
-            Vector2 p{e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height()};
-            PointerAction a = e.type == SDL_FINGERDOWN ? PointerAction::Down
-                              : e.type == SDL_FINGERUP ? PointerAction::Up
-                                                       : PointerAction::Move;
-            Input::QueuePointer(id, a, p);
-            if (e.type == SDL_FINGERUP) fingers_.slots.erase(e.tfinger.fingerId);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) Input::QueueKey(ToKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
-            break;
-        default: break;
+            case SDL_QUIT:
+                return false;
+            case SDL_APP_WILLENTERBACKGROUND:
+                rt_.SendApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                rt_.SendApplicationPause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+                // Minimising is the desktop's going to the background.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt_.SendApplicationPause(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt_.SendApplicationPause(false);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::QueuePointer(
+                        -1, PointerAction::Move,
+                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::QueuePointer(
+                        -1, e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEWHEEL:
+                Input::QueueScroll({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int id = e.type == SDL_FINGERDOWN ? fingers_.Acquire(e.tfinger.fingerId)
+                                                  : fingers_.Find(e.tfinger.fingerId);
+                if (id < 0) break;
+                Vector2 p{e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height()};
+                PointerAction a = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                                  : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                           : PointerAction::Move;
+                Input::QueuePointer(id, a, p);
+                if (e.type == SDL_FINGERUP) fingers_.slots.erase(e.tfinger.fingerId);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!e.key.repeat) Input::QueueKey(ToKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            default:
+                break;
         }
         return true;
     }
@@ -162,7 +187,8 @@ int Run(Runtime& runtime, const WindowOptions& o) {
         auto backend = OpenOffscreen(o.width, o.height);
         if (!backend) return 2;
         int code = 0;
-        for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i) runtime.Step(o.offscreenDelta);
+        for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i)
+            runtime.Step(o.offscreenDelta);
         if (!o.screenshotPath.empty()) {
             Texture2D shot = Screen::Capture();
             if (shot.width() == 0 || !EncodePNG(shot, o.screenshotPath)) {
@@ -174,9 +200,10 @@ int Run(Runtime& runtime, const WindowOptions& o) {
         return code;
     }
     if (!DisplayAvailable()) {
-        std::fprintf(stderr,
-                     "vosk: no display (DISPLAY and SDL_VIDEODRIVER are unset). Run it in a desktop "
-                     "session, or use --frames N --screenshot FILE.png to render off-screen.\n");
+        std::fprintf(
+            stderr,
+            "vosk: no display (DISPLAY and SDL_VIDEODRIVER are unset). Run it in a desktop "
+            "session, or use --frames N --screenshot FILE.png to render off-screen.\n");
         return 2;
     }
     // Touches arrive as touches only; the mouse is its own pointer.
@@ -186,11 +213,14 @@ int Run(Runtime& runtime, const WindowOptions& o) {
         std::fprintf(stderr, "vosk: cannot start SDL video: %s\n", SDL_GetError());
         return 2;
     }
-    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                       o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                            SDL_RENDERER_TARGETTEXTURE)
-                          : nullptr;
+    SDL_Window* win =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                         o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r =
+        win ? SDL_CreateRenderer(
+                  win, -1,
+                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)
+            : nullptr;
     if (!r && win) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         std::fprintf(stderr, "vosk: cannot open a window: %s\n", SDL_GetError());

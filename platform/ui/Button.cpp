@@ -1,18 +1,21 @@
 #include "platform/ui/Button.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/PointerEventData.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace engine {
 
-ENGINE_COMPONENT(Button, "Button", ENGINE_PROPERTY(Button, "interactable", interactable, SetInteractable),
+ENGINE_COMPONENT(Button, "Button",
+                 ENGINE_PROPERTY(Button, "interactable", interactable, SetInteractable),
                  ::engine::MakeField("targetGraphic", &Button::targetGraphicRef),
                  ENGINE_PROPERTY(Button, "normalColor", normalColor, SetNormalColor),
                  ENGINE_PROPERTY(Button, "pressedColor", pressedColor, SetPressedColor),
                  ENGINE_PROPERTY(Button, "disabledColor", disabledColor, SetDisabledColor));
 
-bool Button::IsInteractable() const { return interactable_ && CanvasGroup::InteractableOf(gameObject()); }
+bool Button::IsInteractable() const {
+    return interactable_ && CanvasGroup::InteractableOf(gameObject());
+}
 
 Graphic* Button::targetGraphic() const {
     if (Graphic* g = targetGraphicRef.get()) return g;
@@ -30,11 +33,17 @@ void Button::OnPointerDown(PointerEventData&) {
     pointerInside_ = true;
 }
 
-void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
-void Button::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
+void Button::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+}
 
-void Button::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+void Button::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

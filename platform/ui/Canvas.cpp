@@ -4,8 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -25,9 +25,13 @@ std::vector<Canvas*>& List() {
 }
 }  // namespace
 
-Canvas::~Canvas() { std::erase(List(), this); }
+Canvas::~Canvas() {
+    std::erase(List(), this);
+}
 
-const std::vector<Canvas*>& Canvas::all() { return List(); }
+const std::vector<Canvas*>& Canvas::all() {
+    return List();
+}
 
 void Canvas::OnEnable() {
     Runtime::EnsureSystem(SystemSlot::Presentation);
@@ -36,7 +40,9 @@ void Canvas::OnEnable() {
     UpdatePlacement();
 }
 
-void Canvas::OnDisable() { std::erase(List(), this); }
+void Canvas::OnDisable() {
+    std::erase(List(), this);
+}
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform().parent();

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 

@@ -7,7 +7,8 @@ namespace engine {
 ENGINE_COMPONENT(CanvasGroup, "CanvasGroup", ENGINE_PROPERTY(CanvasGroup, "alpha", alpha, SetAlpha),
                  ENGINE_PROPERTY(CanvasGroup, "interactable", interactable, SetInteractable),
                  ENGINE_PROPERTY(CanvasGroup, "blocksRaycasts", blocksRaycasts, SetBlocksRaycasts),
-                 ENGINE_PROPERTY(CanvasGroup, "ignoreParentGroups", ignoreParentGroups, SetIgnoreParentGroups));
+                 ENGINE_PROPERTY(CanvasGroup, "ignoreParentGroups", ignoreParentGroups,
+                                 SetIgnoreParentGroups));
 
 namespace {
 template <class F>

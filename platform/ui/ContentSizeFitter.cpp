@@ -7,12 +7,14 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(ContentSizeFitter, "ContentSizeFitter", ENGINE_FIELD(ContentSizeFitter, horizontalFit),
+ENGINE_COMPONENT(ContentSizeFitter, "ContentSizeFitter",
+                 ENGINE_FIELD(ContentSizeFitter, horizontalFit),
                  ENGINE_FIELD(ContentSizeFitter, verticalFit));
 
 void ContentSizeFitter::Fit() {
     auto* rt = GetComponent<RectTransform>();
-    if (!rt || (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained)) return;
+    if (!rt || (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained))
+        return;
     Vector2 pref;
     if (auto* lg = GetComponent<LayoutGroup>(); lg && lg->enabled()) {
         pref = lg->preferredSize();

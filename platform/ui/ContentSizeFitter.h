@@ -7,7 +7,8 @@
 namespace engine {
 
 enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
-ENGINE_ENUM_NAMES(FitMode, {{FitMode::Unconstrained, "Unconstrained"}, {FitMode::MinSize, "MinSize"},
+ENGINE_ENUM_NAMES(FitMode, {{FitMode::Unconstrained, "Unconstrained"},
+                            {FitMode::MinSize, "MinSize"},
                             {FitMode::PreferredSize, "PreferredSize"}})
 
 class ContentSizeFitter : public Component {

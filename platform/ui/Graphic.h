@@ -2,8 +2,8 @@
 /// draws inside its RectTransform's rect, in sibling order under its canvas.
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/render/Material.h"
 #include "platform/core/Math.h"
+#include "platform/render/Material.h"
 
 namespace engine {
 

@@ -8,9 +8,11 @@
 namespace engine {
 
 ENGINE_COMPONENT(GridLayoutGroup, "GridLayoutGroup", ENGINE_FIELD(GridLayoutGroup, padding),
-                 ENGINE_FIELD(GridLayoutGroup, childAlignment), ENGINE_FIELD(GridLayoutGroup, cellSize),
-                 ENGINE_FIELD(GridLayoutGroup, spacing), ENGINE_FIELD(GridLayoutGroup, startAxis),
-                 ENGINE_FIELD(GridLayoutGroup, constraint), ENGINE_FIELD(GridLayoutGroup, constraintCount));
+                 ENGINE_FIELD(GridLayoutGroup, childAlignment),
+                 ENGINE_FIELD(GridLayoutGroup, cellSize), ENGINE_FIELD(GridLayoutGroup, spacing),
+                 ENGINE_FIELD(GridLayoutGroup, startAxis),
+                 ENGINE_FIELD(GridLayoutGroup, constraint),
+                 ENGINE_FIELD(GridLayoutGroup, constraintCount));
 
 void GridLayoutGroup::GridShape(int count, int& cols, int& rows) const {
     int n = std::max(1, constraintCount);
@@ -23,7 +25,10 @@ void GridLayoutGroup::GridShape(int count, int& cols, int& rows) const {
     } else {
         auto* self = GetComponent<RectTransform>();
         float w = self ? self->rect().width - padding.left - padding.right : 0;
-        cols = cellSize.x + spacing.x > 0 ? static_cast<int>(std::floor((w + spacing.x + 0.001f) / (cellSize.x + spacing.x))) : 1;
+        cols =
+            cellSize.x + spacing.x > 0
+                ? static_cast<int>(std::floor((w + spacing.x + 0.001f) / (cellSize.x + spacing.x)))
+                : 1;
         cols = std::max(1, cols);
         rows = (count + cols - 1) / cols;
     }
@@ -49,14 +54,16 @@ void GridLayoutGroup::SetLayout() {
     GridShape(static_cast<int>(kids.size()), cols, rows);
     if (kids.empty()) return;
     Rect r = self->rect();
-    float usedW = cols * cellSize.x + (cols - 1) * spacing.x, usedH = rows * cellSize.y + (rows - 1) * spacing.y;
+    float usedW = cols * cellSize.x + (cols - 1) * spacing.x,
+          usedH = rows * cellSize.y + (rows - 1) * spacing.y;
     float ox = padding.left + AlignOffset(0, usedW, r.width - padding.left - padding.right);
     float oy = padding.top + AlignOffset(1, usedH, r.height - padding.top - padding.bottom);
     for (size_t i = 0; i < kids.size(); ++i) {
         int idx = static_cast<int>(i);
         int cx = startAxis == GridAxis::Horizontal ? idx % cols : idx / rows;
         int cy = startAxis == GridAxis::Horizontal ? idx / cols : idx % rows;
-        PlaceChild(kids[i], ox + cx * (cellSize.x + spacing.x), oy + cy * (cellSize.y + spacing.y), cellSize);
+        PlaceChild(kids[i], ox + cx * (cellSize.x + spacing.x), oy + cy * (cellSize.y + spacing.y),
+                   cellSize);
     }
 }
 

@@ -11,7 +11,8 @@ ENGINE_ENUM_NAMES(GridConstraint, {{GridConstraint::Flexible, "Flexible"},
                                    {GridConstraint::FixedColumnCount, "FixedColumnCount"},
                                    {GridConstraint::FixedRowCount, "FixedRowCount"}})
 enum class GridAxis { Horizontal = 0, Vertical = 1 };
-ENGINE_ENUM_NAMES(GridAxis, {{GridAxis::Horizontal, "Horizontal"}, {GridAxis::Vertical, "Vertical"}})
+ENGINE_ENUM_NAMES(GridAxis,
+                  {{GridAxis::Horizontal, "Horizontal"}, {GridAxis::Vertical, "Vertical"}})
 
 class GridLayoutGroup : public LayoutGroup {
 public:

@@ -10,13 +10,14 @@
 
 namespace engine {
 
-#define ENGINE_HV_FIELDS(C)                                                                              \
-    ENGINE_FIELD(C, padding), ENGINE_FIELD(C, childAlignment), ENGINE_FIELD(C, spacing),                  \
-        ENGINE_FIELD(C, childControlWidth), ENGINE_FIELD(C, childControlHeight),                          \
-        ENGINE_FIELD(C, childForceExpandWidth), ENGINE_FIELD(C, childForceExpandHeight),                  \
+#define ENGINE_HV_FIELDS(C)                                                              \
+    ENGINE_FIELD(C, padding), ENGINE_FIELD(C, childAlignment), ENGINE_FIELD(C, spacing), \
+        ENGINE_FIELD(C, childControlWidth), ENGINE_FIELD(C, childControlHeight),         \
+        ENGINE_FIELD(C, childForceExpandWidth), ENGINE_FIELD(C, childForceExpandHeight), \
         ENGINE_FIELD(C, reverseArrangement)
 ENGINE_COMPONENT(VerticalLayoutGroup, "VerticalLayoutGroup", ENGINE_HV_FIELDS(VerticalLayoutGroup));
-ENGINE_COMPONENT(HorizontalLayoutGroup, "HorizontalLayoutGroup", ENGINE_HV_FIELDS(HorizontalLayoutGroup));
+ENGINE_COMPONENT(HorizontalLayoutGroup, "HorizontalLayoutGroup",
+                 ENGINE_HV_FIELDS(HorizontalLayoutGroup));
 
 namespace {
 Vector2 ChildSize(RectTransform* rt, bool controlW, bool controlH) {
@@ -58,7 +59,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     LayoutChildren(kids);
     if (reverseArrangement) std::reverse(kids.begin(), kids.end());
     Rect r = self->rect();
-    float innerW = r.width - padding.left - padding.right, innerH = r.height - padding.top - padding.bottom;
+    float innerW = r.width - padding.left - padding.right,
+          innerH = r.height - padding.top - padding.bottom;
     std::vector<Vector2> sizes;
     float total = 0;
     for (RectTransform* k : kids) {
@@ -71,7 +73,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     }
     if (kids.size() > 1) total += spacing * static_cast<float>(kids.size() - 1);
     float avail = axis_ == 0 ? innerW : innerH;
-    bool expandMain = axis_ == 0 ? childControlWidth && childForceExpandWidth : childControlHeight && childForceExpandHeight;
+    bool expandMain = axis_ == 0 ? childControlWidth && childForceExpandWidth
+                                 : childControlHeight && childForceExpandHeight;
     if (expandMain && !kids.empty() && total < avail) {
         float extra = (avail - total) / static_cast<float>(kids.size());
         for (auto& s : sizes) (axis_ == 0 ? s.x : s.y) += extra;

@@ -1,19 +1,24 @@
 /// A UI picture: simple, nine-sliced, tiled or filled (horizontal, vertical, radial 90/180/360
 /// with origin, direction and amount: gauges and radial timers). Without a sprite it is a
-/// plain coloured rectangle. Templates name the image type "imageType" ("type" names the component).
+/// plain coloured rectangle. Templates name the image type "imageType" ("type" names the
+/// component).
 #pragma once
 #include "platform/core/EnumNames.h"
-#include "platform/ui/Graphic.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-ENGINE_ENUM_NAMES(ImageType, {{ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"},
-                              {ImageType::Tiled, "Tiled"}, {ImageType::Filled, "Filled"}})
+ENGINE_ENUM_NAMES(ImageType, {{ImageType::Simple, "Simple"},
+                              {ImageType::Sliced, "Sliced"},
+                              {ImageType::Tiled, "Tiled"},
+                              {ImageType::Filled, "Filled"}})
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
-ENGINE_ENUM_NAMES(FillMethod, {{FillMethod::Horizontal, "Horizontal"}, {FillMethod::Vertical, "Vertical"},
-                               {FillMethod::Radial90, "Radial90"}, {FillMethod::Radial180, "Radial180"},
+ENGINE_ENUM_NAMES(FillMethod, {{FillMethod::Horizontal, "Horizontal"},
+                               {FillMethod::Vertical, "Vertical"},
+                               {FillMethod::Radial90, "Radial90"},
+                               {FillMethod::Radial180, "Radial180"},
                                {FillMethod::Radial360, "Radial360"}})
 
 class Image : public Graphic {

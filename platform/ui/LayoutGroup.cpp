@@ -1,7 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
@@ -26,7 +26,8 @@ void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
         if (!go->activeSelf() || go->IsDestroyPending()) continue;
         auto* rt = go->GetComponent<RectTransform>();
         if (!rt) continue;
-        if (auto* le = go->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
+        if (auto* le = go->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout)
+            continue;
         out.push_back(rt);
     }
 }

@@ -1,8 +1,8 @@
 #include "platform/ui/RectMask2D.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -31,7 +31,9 @@ bool RectMask2D::PassesMasks(const GameObject* go, Vector2 screen) {
     for (const Transform* t = &go->transform(); t; t = t->parent()) {
         auto* m = t->gameObject()->GetComponent<RectMask2D>();
         if (m && m->enabled() && !m->screenRect().Contains(screen)) return false;
-        if (t->gameObject()->GetComponent<Canvas>() && t->gameObject()->GetComponent<Canvas>()->isRootCanvas()) break;
+        if (t->gameObject()->GetComponent<Canvas>() &&
+            t->gameObject()->GetComponent<Canvas>()->isRootCanvas())
+            break;
     }
     return true;
 }

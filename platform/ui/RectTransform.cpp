@@ -1,15 +1,17 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine {
 
-ENGINE_COMPONENT(RectTransform, "RectTransform", ENGINE_PROPERTY(RectTransform, "anchorMin", anchorMin, SetAnchorMin),
+ENGINE_COMPONENT(RectTransform, "RectTransform",
+                 ENGINE_PROPERTY(RectTransform, "anchorMin", anchorMin, SetAnchorMin),
                  ENGINE_PROPERTY(RectTransform, "anchorMax", anchorMax, SetAnchorMax),
                  ENGINE_PROPERTY(RectTransform, "pivot", pivot, SetPivot),
                  ENGINE_PROPERTY(RectTransform, "sizeDelta", sizeDelta, SetSizeDelta),
-                 ENGINE_PROPERTY(RectTransform, "anchoredPosition", anchoredPosition, SetAnchoredPosition),
+                 ENGINE_PROPERTY(RectTransform, "anchoredPosition", anchoredPosition,
+                                 SetAnchoredPosition),
                  ENGINE_PROPERTY(RectTransform, "localZ", localZ, SetLocalZ));
 
 namespace {
@@ -57,7 +59,9 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
     Apply();
 }
 
-float RectTransform::localZ() const { return transform().localPosition().z; }
+float RectTransform::localZ() const {
+    return transform().localPosition().z;
+}
 
 void RectTransform::SetLocalZ(float z) {
     Vector3 lp = transform().localPosition();
@@ -92,7 +96,8 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
     Rect r = rect();
     Affine2D m = transform().localToWorld();
     float z = transform().position().z;
-    Vector2 c[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    Vector2 c[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     for (int i = 0; i < 4; ++i) {
         Vector2 w = m.Apply(c[i]);
         out[i] = {w.x, w.y, z};

@@ -16,15 +16,27 @@ namespace engine {
 class RectTransform : public Component {
 public:
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 a) { anchorMin_ = a; Apply(); }
+    void SetAnchorMin(Vector2 a) {
+        anchorMin_ = a;
+        Apply();
+    }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 a) { anchorMax_ = a; Apply(); }
+    void SetAnchorMax(Vector2 a) {
+        anchorMax_ = a;
+        Apply();
+    }
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 p) { pivot_ = p; Apply(); }
+    void SetPivot(Vector2 p) {
+        pivot_ = p;
+        Apply();
+    }
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 s) { sizeDelta_ = s; Apply(); }
+    void SetSizeDelta(Vector2 s) {
+        sizeDelta_ = s;
+        Apply();
+    }
     float localZ() const;
     void SetLocalZ(float z);
     /// Sets the size along an axis (0 = x, 1 = y) whatever the anchors.

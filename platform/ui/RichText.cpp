@@ -21,7 +21,8 @@ int Hex(char c) {
 }
 
 bool ParseColor(std::string_view v, Color& out) {
-    if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
+    if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2)
+        v = v.substr(1, v.size() - 2);
     if (!v.empty() && v[0] == '#') {
         v.remove_prefix(1);
         if (v.size() != 6 && v.size() != 8 && v.size() != 3 && v.size() != 4) return false;
@@ -38,10 +39,12 @@ bool ParseColor(std::string_view v, Color& out) {
         return true;
     }
     static const std::pair<const char*, Color> names[] = {
-        {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}},  {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},     {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}},   {"lime", {0, 1, 0, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},       {"lime", {0, 1, 0, 1}},
     };
     for (auto& [n, c] : names)
         if (v == n) {
@@ -71,7 +74,8 @@ std::vector<TextSpan> RichText::Parse(std::string_view s, Color base, bool rich)
                 bool closing = !tag.empty() && tag[0] == '/';
                 if (closing) tag.remove_prefix(1);
                 std::string_view name = tag.substr(0, tag.find('='));
-                std::string_view value = tag.find('=') == std::string_view::npos ? "" : tag.substr(tag.find('=') + 1);
+                std::string_view value =
+                    tag.find('=') == std::string_view::npos ? "" : tag.substr(tag.find('=') + 1);
                 bool ok = false;
                 TagKind kind{};
                 Style next = cur;
@@ -106,7 +110,8 @@ std::vector<TextSpan> RichText::Parse(std::string_view s, Color base, bool rich)
                         if (stack[k].first == kind) {
                             flush();
                             cur = stack[k].second;
-                            stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(k), stack.end());
+                            stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(k),
+                                        stack.end());
                             ok = true;
                             break;
                         }

@@ -14,7 +14,7 @@ struct TextSpan {
     std::string text;  // UTF-8, tags removed
     Color color;
     bool bold = false, italic = false;
-    float size = 0;  // 0: the text's own size
+    float size = 0;         // 0: the text's own size
     bool colorSet = false;  // inside a colour tag (else the base colour)
 };
 

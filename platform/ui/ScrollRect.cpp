@@ -2,19 +2,20 @@
 
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/PointerEventData.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
-#include "platform/input/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
-#include "platform/core/Time.h"
 
 namespace engine {
 
-ENGINE_COMPONENT(ScrollRect, "ScrollRect", ENGINE_FIELD(ScrollRect, horizontal), ENGINE_FIELD(ScrollRect, vertical),
-                 ENGINE_FIELD(ScrollRect, movementType), ENGINE_FIELD(ScrollRect, elasticity),
-                 ENGINE_FIELD(ScrollRect, inertia), ENGINE_FIELD(ScrollRect, decelerationRate),
+ENGINE_COMPONENT(ScrollRect, "ScrollRect", ENGINE_FIELD(ScrollRect, horizontal),
+                 ENGINE_FIELD(ScrollRect, vertical), ENGINE_FIELD(ScrollRect, movementType),
+                 ENGINE_FIELD(ScrollRect, elasticity), ENGINE_FIELD(ScrollRect, inertia),
+                 ENGINE_FIELD(ScrollRect, decelerationRate),
                  ENGINE_FIELD(ScrollRect, scrollSensitivity), ENGINE_FIELD(ScrollRect, content),
                  ENGINE_FIELD(ScrollRect, viewport), ENGINE_FIELD(ScrollRect, horizontalScrollbar),
                  ENGINE_FIELD(ScrollRect, verticalScrollbar));
@@ -22,7 +23,8 @@ ENGINE_COMPONENT(ScrollRect, "ScrollRect", ENGINE_FIELD(ScrollRect, horizontal),
 namespace {
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * Mathf::Sign(overStretching);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 }  // namespace
 
@@ -72,12 +74,16 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     float minX = cb.x + delta.x, maxX = cb.xMax() + delta.x;
     float minY = cb.y + delta.y, maxY = cb.yMax() + delta.y;
     if (horizontal) {
-        if (minX > view.x) off.x = view.x - minX;
-        else if (maxX < view.xMax()) off.x = view.xMax() - maxX;
+        if (minX > view.x)
+            off.x = view.x - minX;
+        else if (maxX < view.xMax())
+            off.x = view.xMax() - maxX;
     }
     if (vertical) {
-        if (maxY < view.yMax()) off.y = view.yMax() - maxY;
-        else if (minY > view.y) off.y = view.y - minY;
+        if (maxY < view.yMax())
+            off.y = view.yMax() - maxY;
+        else if (minY > view.y)
+            off.y = view.y - minY;
     }
     return off;
 }
@@ -176,7 +182,9 @@ void ScrollRect::SyncScrollbars() {
     settingFromBar_ = false;
 }
 
-void ScrollRect::Start() { HookScrollbars(); }
+void ScrollRect::Start() {
+    HookScrollbars();
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -189,7 +197,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!v || !c || !isActiveAndEnabled()) return;
     Canvas* canvas = GetComponentInParent<Canvas>();
     Camera* cam = canvas ? canvas->drawCamera() : nullptr;
-    Vector3 w = cam ? cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3(e.position);
+    Vector3 w =
+        cam ? cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3(e.position);
     pointerStartLocal_ = v->transform().worldToLocal().Apply(w);
     contentStart_ = c->anchoredPosition();
     dragging_ = true;
@@ -202,7 +211,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (!v || !content) return;
     Canvas* canvas = GetComponentInParent<Canvas>();
     Camera* cam = canvas ? canvas->drawCamera() : nullptr;
-    Vector3 w = cam ? cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3(e.position);
+    Vector3 w =
+        cam ? cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3(e.position);
     Vector2 local = v->transform().worldToLocal().Apply(w);
     Vector2 pos = contentStart_ + (local - pointerStartLocal_);
     Vector2 cur = content->anchoredPosition();
@@ -217,7 +227,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();

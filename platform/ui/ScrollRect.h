@@ -14,7 +14,8 @@ class RectTransform;
 class Scrollbar;
 
 enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
-ENGINE_ENUM_NAMES(MovementType, {{MovementType::Unrestricted, "Unrestricted"}, {MovementType::Elastic, "Elastic"},
+ENGINE_ENUM_NAMES(MovementType, {{MovementType::Unrestricted, "Unrestricted"},
+                                 {MovementType::Elastic, "Elastic"},
                                  {MovementType::Clamped, "Clamped"}})
 
 class ScrollRect : public Component {

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/PointerEventData.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
 
-ENGINE_COMPONENT(Scrollbar, "Scrollbar", ENGINE_PROPERTY(Scrollbar, "value", value, SetValueWithoutNotify),
+ENGINE_COMPONENT(Scrollbar, "Scrollbar",
+                 ENGINE_PROPERTY(Scrollbar, "value", value, SetValueWithoutNotify),
                  ENGINE_PROPERTY(Scrollbar, "size", size, SetSize),
                  ENGINE_PROPERTY(Scrollbar, "numberOfSteps", numberOfSteps, SetNumberOfSteps),
                  ENGINE_PROPERTY(Scrollbar, "direction", direction, SetDirection),
@@ -50,8 +51,12 @@ void Scrollbar::SetNumberOfSteps(int n) {
 void Scrollbar::UpdateHandle() {
     RectTransform* h = handleRect.get();
     if (!h || !gameObject()) return;
-    int axis = direction_ == ScrollbarDirection::LeftToRight || direction_ == ScrollbarDirection::RightToLeft ? 0 : 1;
-    bool reverse = direction_ == ScrollbarDirection::RightToLeft || direction_ == ScrollbarDirection::TopToBottom;
+    int axis = direction_ == ScrollbarDirection::LeftToRight ||
+                       direction_ == ScrollbarDirection::RightToLeft
+                   ? 0
+                   : 1;
+    bool reverse = direction_ == ScrollbarDirection::RightToLeft ||
+                   direction_ == ScrollbarDirection::TopToBottom;
     float steps = steps_ > 1 ? static_cast<float>(steps_) : 0.f;
     float sz = steps > 0 ? std::max(size_, 1.f / steps) : size_;
     float lo = (1 - sz) * value_;
@@ -73,15 +78,21 @@ void Scrollbar::SetFromPointer(PointerEventData& e) {
     Canvas* c = GetComponentInParent<Canvas>();
     if (!rt || !c) return;
     Camera* cam = c->drawCamera();
-    Vector3 w = cam ? cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3(e.position);
+    Vector3 w =
+        cam ? cam->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3(e.position);
     Vector2 local = transform().worldToLocal().Apply(w);
     Rect r = rt->rect();
-    int axis = direction_ == ScrollbarDirection::LeftToRight || direction_ == ScrollbarDirection::RightToLeft ? 0 : 1;
+    int axis = direction_ == ScrollbarDirection::LeftToRight ||
+                       direction_ == ScrollbarDirection::RightToLeft
+                   ? 0
+                   : 1;
     float len = axis == 0 ? r.width : r.height;
     float handle = len * size_;
     float pos = (axis == 0 ? local.x - r.x : local.y - r.y) - grabOffset_.x;
     float v = len - handle > 0 ? (pos - handle / 2) / (len - handle) : 0;
-    if (direction_ == ScrollbarDirection::RightToLeft || direction_ == ScrollbarDirection::TopToBottom) v = 1 - v;
+    if (direction_ == ScrollbarDirection::RightToLeft ||
+        direction_ == ScrollbarDirection::TopToBottom)
+        v = 1 - v;
     SetValue(v);
 }
 
@@ -91,7 +102,9 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
     SetFromPointer(e);
 }
 
-void Scrollbar::OnBeginDrag(PointerEventData&) { grabOffset_ = {}; }
+void Scrollbar::OnBeginDrag(PointerEventData&) {
+    grabOffset_ = {};
+}
 
 void Scrollbar::OnDrag(PointerEventData& e) {
     if (interactable_) SetFromPointer(e);

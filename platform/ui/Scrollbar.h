@@ -10,7 +10,12 @@ namespace engine {
 
 class RectTransform;
 
-enum class ScrollbarDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+enum class ScrollbarDirection {
+    LeftToRight = 0,
+    RightToLeft = 1,
+    BottomToTop = 2,
+    TopToBottom = 3
+};
 ENGINE_ENUM_NAMES(ScrollbarDirection, {{ScrollbarDirection::LeftToRight, "LeftToRight"},
                                        {ScrollbarDirection::RightToLeft, "RightToLeft"},
                                        {ScrollbarDirection::BottomToTop, "BottomToTop"},
@@ -27,7 +32,10 @@ public:
     int numberOfSteps() const { return steps_; }
     void SetNumberOfSteps(int n);
     ScrollbarDirection direction() const { return direction_; }
-    void SetDirection(ScrollbarDirection d) { direction_ = d; UpdateHandle(); }
+    void SetDirection(ScrollbarDirection d) {
+        direction_ = d;
+        UpdateHandle();
+    }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
 

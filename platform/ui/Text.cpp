@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontBackend.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -14,8 +14,10 @@ ENGINE_COMPONENT_BASE(Text, "Text", "Graphic", ENGINE_PROPERTY(Text, "text", tex
                       ENGINE_PROPERTY(Text, "fontSize", fontSize, SetFontSize),
                       ENGINE_PROPERTY(Text, "alignment", alignment, SetAlignment),
                       ENGINE_PROPERTY(Text, "supportRichText", supportRichText, SetSupportRichText),
-                      ENGINE_PROPERTY(Text, "horizontalOverflow", horizontalOverflow, SetHorizontalOverflow),
-                      ENGINE_PROPERTY(Text, "verticalOverflow", verticalOverflow, SetVerticalOverflow),
+                      ENGINE_PROPERTY(Text, "horizontalOverflow", horizontalOverflow,
+                                      SetHorizontalOverflow),
+                      ENGINE_PROPERTY(Text, "verticalOverflow", verticalOverflow,
+                                      SetVerticalOverflow),
                       ENGINE_PROPERTY(Text, "lineSpacing", lineSpacing, SetLineSpacing),
                       ENGINE_PROPERTY(Text, "bold", bold, SetBold));
 
@@ -37,7 +39,8 @@ float Text::lineHeight() const {
     return FontBackend::LineHeightOf(FontBackend::ResolveFile(font_), fontSize_) * lineSpacing_;
 }
 
-void Text::DoLayout(float width, std::vector<TextRun>& out, float* heightOut, float* maxWidthOut) const {
+void Text::DoLayout(float width, std::vector<TextRun>& out, float* heightOut,
+                    float* maxWidthOut) const {
     out.clear();
     const std::string file = FontBackend::ResolveFile(font_);
     const float lh = lineHeight();
@@ -62,7 +65,8 @@ void Text::DoLayout(float width, std::vector<TextRun>& out, float* heightOut, fl
         // Same style as the previous run on this line: extend it.
         if (out.size() > lines.back().firstRun) {
             TextRun& last = out.back();
-            if (last.color == sp.color && last.colorSet == sp.colorSet && last.bold == (bold_ || sp.bold) && last.italic == sp.italic &&
+            if (last.color == sp.color && last.colorSet == sp.colorSet &&
+                last.bold == (bold_ || sp.bold) && last.italic == sp.italic &&
                 last.size == sp.size) {
                 last.text += piece;
                 last.width += w;
@@ -156,7 +160,9 @@ void Text::DoLayout(float width, std::vector<TextRun>& out, float* heightOut, fl
     for (size_t li = 0; li < lines.size(); ++li) {
         size_t end = li + 1 < lines.size() ? lines[li + 1].firstRun : out.size();
         float avail = wrap ? width : std::max(width, 0.f);
-        float off = col == 0 ? 0 : col == 1 ? (avail - lines[li].width) / 2 : avail - lines[li].width;
+        float off = col == 0   ? 0
+                    : col == 1 ? (avail - lines[li].width) / 2
+                               : avail - lines[li].width;
         for (size_t r = lines[li].firstRun; r < end; ++r) out[r].position.x += off;
     }
 }
@@ -168,8 +174,11 @@ const std::vector<TextRun>& Text::Layout() const {
         DoLayout(r.width, runs_, &layoutHeight_, &layoutWidth_);
         // Vertical alignment and conversion to the rect's local space (y up, line tops).
         int row = static_cast<int>(alignment_) / 3;
-        float off = row == 0 ? 0 : row == 1 ? (r.height - layoutHeight_) / 2 : r.height - layoutHeight_;
-        for (TextRun& run : runs_) run.position = {r.x + run.position.x, r.yMax() - off - run.position.y};
+        float off = row == 0   ? 0
+                    : row == 1 ? (r.height - layoutHeight_) / 2
+                               : r.height - layoutHeight_;
+        for (TextRun& run : runs_)
+            run.position = {r.x + run.position.x, r.yMax() - off - run.position.y};
         layoutFor_ = {r.width, r.height};
         dirty_ = false;
     }
@@ -191,7 +200,9 @@ float Text::preferredHeight() const {
     return h;
 }
 
-Vector2 Text::preferredSize() const { return {preferredWidth(), preferredHeight()}; }
+Vector2 Text::preferredSize() const {
+    return {preferredWidth(), preferredHeight()};
+}
 
 void Text::Draw(DrawContext& ctx) const {
     if (text_.empty()) return;

@@ -7,13 +7,15 @@ namespace engine::UIGeometry {
 
 UVRect SpriteUV(const Sprite* s) {
     if (!s || !s->texture() || s->texture()->width() <= 0) return {0, 1, 1, 0};
-    float tw = static_cast<float>(s->texture()->width()), th = static_cast<float>(s->texture()->height());
+    float tw = static_cast<float>(s->texture()->width()),
+          th = static_cast<float>(s->texture()->height());
     Rect r = s->rect();
     return {r.x / tw, 1 - r.y / th, (r.x + r.width) / tw, 1 - (r.y + r.height) / th};
 }
 
 namespace {
-void EmitPixels(DrawContext& ctx, const TexturePtr& tex, Vector2 p0, Vector2 p1, UVRect uv, Color c) {
+void EmitPixels(DrawContext& ctx, const TexturePtr& tex, Vector2 p0, Vector2 p1, UVRect uv,
+                Color c) {
     // p0: pixel corner of the rect's local bottom-left, p1: of its top-right.
     Vector2 pos[4] = {{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
     Vector2 tuv[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
@@ -36,9 +38,12 @@ void Quad(DrawContext& ctx, const TexturePtr& tex, Rect local, UVRect uv, Color 
     Vector2 p0 = c[0], p1 = c[2];
     auto lerpU = [&](float x) { return uv.u0 + (uv.u1 - uv.u0) * (x - p0.x) / (p1.x - p0.x); };
     auto lerpV = [&](float y) { return uv.v0 + (uv.v1 - uv.v0) * (y - p0.y) / (p1.y - p0.y); };
-    float ex0 = static_cast<float>(ctx.exclude.x), ex1 = static_cast<float>(ctx.exclude.x + ctx.exclude.w);
-    float ey0 = static_cast<float>(ctx.exclude.y), ey1 = static_cast<float>(ctx.exclude.y + ctx.exclude.h);
-    float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
+    float ex0 = static_cast<float>(ctx.exclude.x),
+          ex1 = static_cast<float>(ctx.exclude.x + ctx.exclude.w);
+    float ey0 = static_cast<float>(ctx.exclude.y),
+          ey1 = static_cast<float>(ctx.exclude.y + ctx.exclude.h);
+    float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y),
+          y1 = std::max(p0.y, p1.y);
     auto piece = [&](float a0, float b0, float a1, float b1) {
         if (a1 <= a0 || b1 <= b0) return;
         UVRect u{lerpU(a0), lerpV(b0), lerpU(a1), lerpV(b1)};
@@ -52,7 +57,8 @@ void Quad(DrawContext& ctx, const TexturePtr& tex, Rect local, UVRect uv, Color 
     piece(cx1, cy0, x1, cy1);  // right
 }
 
-void Fan(DrawContext& ctx, const TexturePtr& tex, const Vector2* local, const Vector2* uv, int n, Color color) {
+void Fan(DrawContext& ctx, const TexturePtr& tex, const Vector2* local, const Vector2* uv, int n,
+         Color color) {
     std::vector<Vector2> px(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) px[static_cast<size_t>(i)] = ctx.toPixels.Apply(local[i]);
     ctx.list->AddFan(tex, px.data(), uv, n, color, ctx.clip);

@@ -15,6 +15,7 @@ UVRect SpriteUV(const Sprite* s);
 /// Emits `local` (element space) with texture coordinates `uv`.
 void Quad(DrawContext& ctx, const TexturePtr& tex, Rect local, UVRect uv, Color color);
 /// Emits a fan (first point is the centre) in element space.
-void Fan(DrawContext& ctx, const TexturePtr& tex, const Vector2* local, const Vector2* uv, int n, Color color);
+void Fan(DrawContext& ctx, const TexturePtr& tex, const Vector2* local, const Vector2* uv, int n,
+         Color color);
 
 }  // namespace engine::UIGeometry

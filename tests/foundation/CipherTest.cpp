@@ -23,7 +23,9 @@ const KnownAnswer kDefaultKey[] = {
     {"", "GMpUhG/RciE="},
     {"12345678", "nGUIlNvD1A4YylSEb9FyIQ=="},
     {"{\"coin\":1000}", "egZN2Gmft8CEpgBYghnPng=="},
-    {"\xC3\x9C" "berlebende", "LUSOv+2YABx5QKsno5hnxA=="},
+    {"\xC3\x9C"
+     "berlebende",
+     "LUSOv+2YABx5QKsno5hnxA=="},
 };
 
 TEST_F(CipherTest, MatchesOpenSslForTheDefaultKey) {
@@ -34,7 +36,11 @@ TEST_F(CipherTest, MatchesOpenSslForTheDefaultKey) {
 }
 
 TEST_F(CipherTest, RoundTripsAndPadsToWholeBlocks) {
-    const std::string texts[] = {"", "a", "1234567", "12345678", std::string(1000, 'z'),
+    const std::string texts[] = {"",
+                                 "a",
+                                 "1234567",
+                                 "12345678",
+                                 std::string(1000, 'z'),
                                  "{\"id\":null,\"name\":\"\xED\x95\x9C\"}"};
     for (const auto& t : texts) {
         std::string c = Util::Encrypt(t);
@@ -50,7 +56,7 @@ TEST_F(CipherTest, RoundTripsAndPadsToWholeBlocks) {
 TEST_F(CipherTest, KeySettingChangesTheCipherAndRefusesBadKeys) {
     Util::SetEncryptionKey("0123456789abcdefghijklmn");
     EXPECT_EQ(Util::Encrypt("vosk"), "imy3ziYWCwk=");  // openssl with that key
-    Util::SetEncryptionKey("too short");              // refused: the key stays
+    Util::SetEncryptionKey("too short");               // refused: the key stays
     EXPECT_EQ(Util::Encrypt("vosk"), "imy3ziYWCwk=");
     Util::SetEncryptionKey("");
     EXPECT_EQ(Util::Encrypt(""), "GMpUhG/RciE=");
@@ -58,13 +64,13 @@ TEST_F(CipherTest, KeySettingChangesTheCipherAndRefusesBadKeys) {
 
 TEST_F(CipherTest, DamagedTextIsAFailureNotAText) {
     const char* damaged[] = {
-        "",                          // no block at all
-        "GMpUhG/RciE",               // cut short
-        "GMpUhG/RciE=\n",            // line break
-        "GMpU hG/RciE=",             // blank inside
-        "GMpUhG/R=iE=",              // padding inside
-        "nGUIlNvD1A4=",              // one block that does not end in valid padding
-        "AAAAAAAAAAAAAAAA",          // 12 bytes: not whole blocks
+        "",                  // no block at all
+        "GMpUhG/RciE",       // cut short
+        "GMpUhG/RciE=\n",    // line break
+        "GMpU hG/RciE=",     // blank inside
+        "GMpUhG/R=iE=",      // padding inside
+        "nGUIlNvD1A4=",      // one block that does not end in valid padding
+        "AAAAAAAAAAAAAAAA",  // 12 bytes: not whole blocks
     };
     for (const char* d : damaged) EXPECT_FALSE(Util::TryDecrypt(d)) << d;
     EXPECT_EQ(Util::Decrypt("!!!!"), "");

@@ -94,13 +94,13 @@ TEST(HttpDateTest, ParsesOnlyTheExactForm) {
     EXPECT_EQ(ok->kind, DateTimeKind::Utc);
     const char* bad[] = {
         "",
-        "Sun, 6 Nov 1994 08:49:37 GMT",      // day without two digits
-        "Mon, 06 Nov 1994 08:49:37 GMT",     // weekday does not match
-        "Sun, 06 nov 1994 08:49:37 GMT",     // month case
+        "Sun, 6 Nov 1994 08:49:37 GMT",   // day without two digits
+        "Mon, 06 Nov 1994 08:49:37 GMT",  // weekday does not match
+        "Sun, 06 nov 1994 08:49:37 GMT",  // month case
         "Sun, 06 Nov 1994 08:49:37 UTC",
         "Sun, 06 Nov 1994 24:00:00 GMT",
-        "Thu, 31 Feb 2022 10:00:00 GMT",     // no such day
-        "Sunday, 06-Nov-94 08:49:37 GMT",    // the old form
+        "Thu, 31 Feb 2022 10:00:00 GMT",   // no such day
+        "Sunday, 06-Nov-94 08:49:37 GMT",  // the old form
         "Sun, 06 Nov 1994 08:49:37 GMT ",
     };
     for (const char* b : bad) EXPECT_FALSE(Util::ParseHttpDate(b)) << b;

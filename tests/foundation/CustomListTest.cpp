@@ -17,8 +17,9 @@ using RecPtr = std::shared_ptr<Rec>;
 
 struct RecRow : ListItem<RecPtr> {};
 struct RecList : CustomList<RecPtr> {};
-[[maybe_unused]] const bool registered = engine::RegisterComponent<RecRow>("TestRecRow", ListItem<RecPtr>::Fields()) &&
-                                         engine::RegisterComponent<RecList>("TestRecList", CustomList<RecPtr>::Fields());
+[[maybe_unused]] const bool registered =
+    engine::RegisterComponent<RecRow>("TestRecRow", ListItem<RecPtr>::Fields()) &&
+    engine::RegisterComponent<RecList>("TestRecList", CustomList<RecPtr>::Fields());
 
 class CustomListTest : public ::testing::Test {
 protected:

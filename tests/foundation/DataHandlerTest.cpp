@@ -35,7 +35,9 @@ TEST_F(DataHandlerTest, RecordedWavesAreNamedWithFourDigits) {
     ASSERT_TRUE(fs::exists(dir_ / "Replay" / "Wave_12345.json"));
     std::ifstream in(dir_ / "Replay" / "Wave_0007.json");
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, R"({"bonusCoin":0,"bonusExp":0,"waveData":[{"time":1.5,"enemyId":201},{"time":3.0,"enemyId":202}]})");
+    EXPECT_EQ(
+        text,
+        R"({"bonusCoin":0,"bonusExp":0,"waveData":[{"time":1.5,"enemyId":201},{"time":3.0,"enemyId":202}]})");
     EXPECT_TRUE(lines.empty());
 }
 

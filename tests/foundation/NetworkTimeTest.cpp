@@ -23,7 +23,8 @@ struct NetworkTimeTest : ::testing::Test {
         TimeZone::SetOffsetForTests([](int64_t) { return 3600; });
         host = engine::GameObject::Create("GameManager")->AddComponent<Host>();
         Util::SetTimeServerUrl("https://time.test/");
-        Util::SetHttpGet([this](const std::string& url, long timeout, std::function<void(Util::HttpReply)> done) {
+        Util::SetHttpGet([this](const std::string& url, long timeout,
+                                std::function<void(Util::HttpReply)> done) {
             urls.push_back(url);
             timeouts.push_back(timeout);
             Util::HttpReply r = replies.empty() ? Util::HttpReply{} : replies.front();
@@ -82,9 +83,7 @@ TEST_F(NetworkTimeTest, EveryFailureAsksAndEveryAnswerRetries) {
     offline.networkError = true;
     offline.error = "Could not resolve host";
     const Util::HttpReply failures[] = {
-        offline,
-        Reply(503, "Wed, 31 Dec 2025 23:30:00 GMT"),
-        Reply(200, ""),                      // no date header
+        offline, Reply(503, "Wed, 31 Dec 2025 23:30:00 GMT"), Reply(200, ""),  // no date header
         Reply(200, "31 Dec 2025 23:30:00"),  // not the header form
     };
     for (const auto& failure : failures) {

@@ -38,7 +38,9 @@ protected:
         engine::Resources::SetRoot(oldRoot_);
         fs::remove_all(root_);
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root_ / rel) << text;
+    }
 
     engine::Runtime rt_;
     fs::path root_;
@@ -130,9 +132,10 @@ TEST_F(ObjectPoolerTest, ClearDestroysOnlyIdleObjects) {
 
 TEST_F(ObjectPoolerTest, MissingTemplateIsReportedAndPoolStaysUsable) {
     std::vector<std::string> errors;
-    int id = engine::Debug::AddLogListener([&](const std::string& m, const std::string&, engine::LogType t) {
-        if (t == engine::LogType::Error) errors.push_back(m);
-    });
+    int id = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
     EXPECT_EQ(pool_.Get("Ghost", &parent_->transform()), nullptr);
     EXPECT_EQ(pool_.Get("Plain", &parent_->transform()), nullptr);  // no PooledThing on it
     engine::Debug::RemoveLogListener(id);

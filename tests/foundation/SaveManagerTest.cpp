@@ -6,8 +6,8 @@
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "modes/PlayerArenaData.h"
-#include "platform/device/Prefs.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
 
 using namespace vosk;
 
@@ -16,9 +16,10 @@ namespace {
 struct SaveManagerTest : TestDataDir {
     void SetUp() override {
         TestDataDir::SetUp();
-        errors = engine::Debug::AddLogListener([this](const std::string& m, const std::string&, engine::LogType t) {
-            if (t == engine::LogType::Error) errorLines.push_back(m);
-        });
+        errors = engine::Debug::AddLogListener(
+            [this](const std::string& m, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Error) errorLines.push_back(m);
+            });
     }
     void TearDown() override {
         engine::Debug::RemoveLogListener(errors);
@@ -29,7 +30,8 @@ struct SaveManagerTest : TestDataDir {
         std::vector<std::string> keys;
         // Keys carry a time stamp; the test knows the seconds around the load.
         for (int64_t s = before; s <= DateTime::UtcNow().UnixSeconds(); ++s)
-            for (std::string k : {base + "_BROKEN_" + std::to_string(s), base + "_BROKEN_" + std::to_string(s) + "_2"})
+            for (std::string k : {base + "_BROKEN_" + std::to_string(s),
+                                  base + "_BROKEN_" + std::to_string(s) + "_2"})
                 if (engine::Prefs::HasKey(k)) keys.push_back(k);
         return keys;
     }
@@ -71,9 +73,9 @@ TEST_F(SaveManagerTest, SavedRecordReadsBackEqual) {
 TEST_F(SaveManagerTest, AnUnreadableRecordIsKeptAsideNotLost) {
     const std::string damaged[] = {
         "this is not base64!",
-        "AAAAAAAAAAA=",                                 // deciphers to nothing valid
-        Util::Encrypt("{\"coin\":\"lots\"}"),            // wrong kind of value
-        Util::Encrypt("{\"coin\":10"),                   // cut short
+        "AAAAAAAAAAA=",                        // deciphers to nothing valid
+        Util::Encrypt("{\"coin\":\"lots\"}"),  // wrong kind of value
+        Util::Encrypt("{\"coin\":10"),         // cut short
         Util::Encrypt("null"),
         Util::Encrypt("[1,2]"),
     };

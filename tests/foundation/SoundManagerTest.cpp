@@ -4,10 +4,10 @@
 #include "foundation/SoundManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/GameObject.h"
-#include "platform/device/Prefs.h"
-#include "platform/core/Runtime.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
 
 namespace vosk {
 namespace {
@@ -133,7 +133,7 @@ TEST_F(SoundManagerTest, EffectsAreCachedAndAMissingOneStaysEmpty) {
     EXPECT_EQ(sm->clipMap["click"], engine::AudioClip::Load("Sound/Effect/click"));
     ASSERT_EQ(sm->clipMap.count("no_such_effect"), 1u);
     EXPECT_EQ(sm->clipMap["no_such_effect"], nullptr);
-    EXPECT_EQ(silent->PlayingCount(), 1);  // the click only
+    EXPECT_EQ(silent->PlayingCount(), 1);    // the click only
     sm->PlayBGM("Sound/BGM/no_such_music");  // changes nothing
     EXPECT_EQ(Music(sm), nullptr);
 }

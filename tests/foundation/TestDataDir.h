@@ -25,8 +25,10 @@ protected:
     }
     void TearDown() override {
         engine::Prefs::Close();
-        if (saved_) setenv("VOSK_DATA_DIR", saved_->c_str(), 1);
-        else unsetenv("VOSK_DATA_DIR");
+        if (saved_)
+            setenv("VOSK_DATA_DIR", saved_->c_str(), 1);
+        else
+            unsetenv("VOSK_DATA_DIR");
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path dir_;

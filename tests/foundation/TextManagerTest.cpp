@@ -9,9 +9,9 @@
 #include "foundation/TextManager.h"
 #include "foundation/TextSetter.h"
 #include "platform/core/GameObject.h"
-#include "platform/device/Prefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
 #include "platform/ui/Text.h"
 
 namespace vosk {
@@ -65,7 +65,9 @@ TEST_F(TextManagerTest, FirstRunLocaleFromDeviceLanguage) {
     };
     const Case cases[] = {
         // The first matching entry decides.
-        {"ko_KR.UTF-8", {{"English", Locale::EN}, {"Korean", Locale::KOR}, {"Korean", Locale::TH}}, Locale::KOR},
+        {"ko_KR.UTF-8",
+         {{"English", Locale::EN}, {"Korean", Locale::KOR}, {"Korean", Locale::TH}},
+         Locale::KOR},
         {"th_TH.UTF-8", {{"Thai", Locale::TH}, {"Thai", Locale::KOR}}, Locale::KOR},
         // Not listed: English.
         {"fr_FR.UTF-8", {{"Korean", Locale::KOR}}, Locale::EN},
@@ -171,8 +173,8 @@ TEST_F(TextManagerTest, LanguageListenersHearEachLoadAfterTheTableUntilRemoved) 
     Heard heard;
     // Each notes the text it reads then: the new column is loaded before anyone is told.
     Listening first([&] { heard.push_back("first " + TextManager::Get("hello")); });
-    auto second =
-        std::make_unique<Listening>([&] { heard.push_back("second " + TextManager::Get("hello")); });
+    auto second = std::make_unique<Listening>(
+        [&] { heard.push_back("second " + TextManager::Get("hello")); });
     EXPECT_NE(first.id, 0);
     EXPECT_NE(first.id, second->id);
 

@@ -32,7 +32,8 @@ std::set<std::string> CodeKeys(const fs::path& root) {
     static const std::regex get(R"re(TextManager::(?:Instance\(\)->)?Get\(\s*"([^"]+)")re");
     static const std::regex constant(R"(TextKey::([a-z0-9_]+))");
     std::set<std::string> keys;
-    for (const char* folder : {"foundation", "game", "ui", "units", "battle", "town", "modes", "services"}) {
+    for (const char* folder :
+         {"foundation", "game", "ui", "units", "battle", "town", "modes", "services"}) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
             auto ext = e.path().extension();
@@ -51,12 +52,14 @@ std::set<std::string> CodeKeys(const fs::path& root) {
 // lower case.
 std::set<std::string> DataKeys(const nlohmann::json& data) {
     std::set<std::string> keys;
-    auto add = [&](const char* table, std::initializer_list<const char*> fields, bool lower = false) {
+    auto add = [&](const char* table, std::initializer_list<const char*> fields,
+                   bool lower = false) {
         if (!data.contains(table)) return;
         for (const auto& row : data[table])
             for (const char* f : fields)
                 if (row.contains(f) && row[f].is_string() && !row[f].get<std::string>().empty())
-                    keys.insert(lower ? Lower(row[f].get<std::string>()) : row[f].get<std::string>());
+                    keys.insert(lower ? Lower(row[f].get<std::string>())
+                                      : row[f].get<std::string>());
     };
     add("characterDatas", {"name", "desc"});
     add("zombieDatas", {"name", "desc"});
@@ -80,7 +83,8 @@ TEST(TextTable, HasEveryKeyTheCodeAndDataUse) {
 
     std::set<std::string> wanted = CodeKeys(root);
     for (std::string_view k : TextKey::all) wanted.insert(std::string(k));
-    std::set<std::string> data = DataKeys(nlohmann::json::parse(ReadFile(root / "resources/Data/Data.json")));
+    std::set<std::string> data =
+        DataKeys(nlohmann::json::parse(ReadFile(root / "resources/Data/Data.json")));
     ASSERT_FALSE(data.empty());
     wanted.insert(data.begin(), data.end());
     ASSERT_TRUE(wanted.count("quit")) << "the scan found none of the code's keys";

@@ -11,7 +11,9 @@ namespace {
 
 class UtilTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { TextManager::textData = {{"day", "{0}d"}, {"hour", "{0}h"}, {"minute", "{0}m"}}; }
+    void SetUp() override {
+        TextManager::textData = {{"day", "{0}d"}, {"hour", "{0}h"}, {"minute", "{0}m"}};
+    }
     void TearDown() override { TextManager::textData.clear(); }
 };
 

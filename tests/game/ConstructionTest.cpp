@@ -16,7 +16,7 @@ using BS = Building::State;
 namespace {
 
 class ConstructionTest : public EconomyPartsTest {
-  protected:
+protected:
     /// A hired survivor standing on deck cell `cell`.
     Character::Data Survivor(int id, const std::string& cell) {
         auto& c = player().characterDatas[id];

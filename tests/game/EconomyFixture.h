@@ -27,7 +27,7 @@ namespace vosk::test {
 
 /// Records what would be shown instead of opening popups.
 class RecordingPopups : public PopupManager {
-  public:
+public:
     Popup* Open(const std::string& name) override {
         opened.push_back(name);
         return nullptr;
@@ -98,7 +98,7 @@ inline std::shared_ptr<GameData> MakeTownData() {
 /// The town's set-up around a record keeper: the design tables and a new-game record adopted,
 /// the warehouse entries configured and the registry fed.
 class TownTest : public TestDataDir {
-  protected:
+protected:
     /// The keeper of the town's record; made, when it needs the store, by MakeKeeper.
     virtual RecordKeeper& keeper() = 0;
     virtual void MakeKeeper() {}
@@ -151,7 +151,7 @@ class TownTest : public TestDataDir {
 
 /// The town run by the game manager, as the building manager and the heads-up display reach it.
 class EconomyTest : public TownTest {
-  protected:
+protected:
     RecordKeeper& keeper() override { return gm->records(); }
     void MakeKeeper() override { gm = GameManager::Instance(); }
     int Stock(Resource::Type t) { return gm->GetResource(t); }
@@ -162,7 +162,7 @@ class EconomyTest : public TownTest {
 /// The town run by parts of its own, without a game manager. The building manager reads no
 /// record then: its caps are those of the warehouse's level 0.
 class EconomyPartsTest : public TownTest {
-  protected:
+protected:
     RecordKeeper& keeper() override { return parts.records; }
     int Stock(Resource::Type t) { return parts.wallet.GetResource(t); }
 

@@ -34,7 +34,8 @@ nlohmann::json Base() {
 
 nlohmann::json WithWarehouse(nlohmann::json j) {
     j["levelDataWAREHOUSE"] = nlohmann::json::array();
-    for (int lv = 0; lv <= 16; ++lv) j["levelDataWAREHOUSE"].push_back({{"level", lv}, {"storage_wood", 100}});
+    for (int lv = 0; lv <= 16; ++lv)
+        j["levelDataWAREHOUSE"].push_back({{"level", lv}, {"storage_wood", 100}});
     return j;
 }
 
@@ -63,8 +64,9 @@ TEST(GameDataTest, TheShippedTablesLoadWithoutAnError) {
     ASSERT_TRUE(data);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(data->buildingDatas.size(), 7u);
-    for (const auto* table : {&data->levelDataHQ, &data->levelDataFARM, &data->levelDataMINE, &data->levelDataSAWMILL,
-                              &data->levelDataHOSPITAL, &data->levelDataFACTORY})
+    for (const auto* table :
+         {&data->levelDataHQ, &data->levelDataFARM, &data->levelDataMINE, &data->levelDataSAWMILL,
+          &data->levelDataHOSPITAL, &data->levelDataFACTORY})
         EXPECT_EQ(table->size(), 16u);
     EXPECT_EQ(data->levelDataWAREHOUSE.size(), 17u);
     EXPECT_GE(data->zombieWaveData.back().finishDay, 100);
@@ -104,23 +106,31 @@ TEST(GameDataTest, RowsThatWouldBreakARuleAreSkippedAndNamed) {
         const char* expect;  // start of the error
     };
     const Case cases[] = {
-        {"zombieWaveData", R"({"startDay":5,"finishDay":5,"startHPS":20,"finishHPS":40,"zombie_normal":3})",
+        {"zombieWaveData",
+         R"({"startDay":5,"finishDay":5,"startHPS":20,"finishHPS":40,"zombie_normal":3})",
          "zombieWaveData row 1: first and last wave are equal"},
-        {"zombieWaveData", R"({"startDay":11,"finishDay":20,"startHPS":0,"finishHPS":40,"zombie_normal":3})",
+        {"zombieWaveData",
+         R"({"startDay":11,"finishDay":20,"startHPS":0,"finishHPS":40,"zombie_normal":3})",
          "zombieWaveData row 1: spawn strength"},
-        {"zombieWaveData", R"({"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":"x"})",
+        {"zombieWaveData",
+         R"({"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":"x"})",
          "zombieWaveData row 1: \"zombie_normal\" is not a number"},
-        {"levelDataFARM", R"({"level":1,"productTime":0,"productAmount":5})", "levelDataFARM row 0: product time"},
-        {"levelDataHOSPITAL", R"({"level":1,"productTime":10,"productAmount":0})", "levelDataHOSPITAL row 0"},
+        {"levelDataFARM", R"({"level":1,"productTime":0,"productAmount":5})",
+         "levelDataFARM row 0: product time"},
+        {"levelDataHOSPITAL", R"({"level":1,"productTime":10,"productAmount":0})",
+         "levelDataHOSPITAL row 0"},
         {"buildingDatas", R"({"id":2,"type":3})", "buildingDatas row 1: id differs from type"},
-        {"characterDatas", R"({"id":101,"path":"b","hp":10})", "characterDatas row 1: duplicate id"},
+        {"characterDatas", R"({"id":101,"path":"b","hp":10})",
+         "characterDatas row 1: duplicate id"},
         {"zombieDatas", R"({"id":202,"path":"zombie_fat","hp":0})", "zombieDatas row 1: hp"},
-        {"quest", R"({"id":1,"totalStep":3,"rewardType":["COIN","SKILL"],"rewardId":[0],"rewardLevel":[0,0],"rewardAmount":[1,1]})",
+        {"quest",
+         R"({"id":1,"totalStep":3,"rewardType":["COIN","SKILL"],"rewardId":[0],"rewardLevel":[0,0],"rewardAmount":[1,1]})",
          "quest row 0: reward lists are shorter"},
         {"quest", R"({"id":1,"totalStep":0})", "quest row 0: totalStep"},
         {"shopItemDatas", R"({"id":1,"rate":0})", "shopItemDatas row 0: rate"},
         {"exploreDrop", R"({"exploreId":1,"type":2,"itemId":"12"})", "exploreDrop row 3: item id"},
-        {"explorePointData", R"({"exploreId":3,"exploreTime":[60]})", "explorePointData row 2: needs at least two"},
+        {"explorePointData", R"({"exploreId":3,"exploreTime":[60]})",
+         "explorePointData row 2: needs at least two"},
         {"arenaRankData", R"({"id":1,"topRank":10,"lowRank":4})", "arenaRankData row 0: rank band"},
         {"dialogue", R"("not a row")", "dialogue row 3: not an object"},
     };
@@ -140,13 +150,18 @@ TEST(GameDataTest, RowsThatWouldBreakARuleAreSkippedAndNamed) {
 TEST(GameDataTest, MissingWarehouseLevelsAndWaveGapsAreReported) {
     nlohmann::json j = WithWarehouse(Base());
     j["levelDataWAREHOUSE"].erase(0);  // level 0
-    j["zombieWaveData"].push_back({{"startDay", 21}, {"finishDay", 30}, {"startHPS", 5}, {"finishHPS", 9},
+    j["zombieWaveData"].push_back({{"startDay", 21},
+                                   {"finishDay", 30},
+                                   {"startHPS", 5},
+                                   {"finishHPS", 9},
                                    {"zombie_normal", 1}});
     std::vector<std::string> errors;
     auto data = GameData::FromJson(j, errors);
     ASSERT_TRUE(data);
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "levelDataWAREHOUSE: no row for level 0"), errors.end());
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "zombieWaveData: no row for waves 11 to 20"), errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "levelDataWAREHOUSE: no row for level 0"),
+              errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "zombieWaveData: no row for waves 11 to 20"),
+              errors.end());
     EXPECT_EQ(data->zombieWaveData.size(), 2u) << "a gap is reported, the rows are kept";
 }
 

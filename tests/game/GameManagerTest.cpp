@@ -36,7 +36,7 @@ static_assert(!std::is_assignable_v<decltype((std::declval<GameManager&>().gameD
                                     std::shared_ptr<GameData>>);
 
 class GameManagerTest : public RecordedManagersTest {
-  protected:
+protected:
     void TearDown() override {
         engine::Input::Reset();
         engine::Material::UnloadAll();
@@ -278,7 +278,7 @@ using BT = Building::Type;
 using BS = Building::State;
 
 class GameManagerEconomyTest : public EconomyTest {
-  protected:
+protected:
     /// A hired survivor standing on deck cell `cell`.
     Character::Data Survivor(int id, const std::string& cell) {
         auto& c = player().characterDatas[id];

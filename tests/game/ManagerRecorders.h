@@ -118,7 +118,7 @@ struct RecSound : SoundManager {
 };
 
 class RecordedManagersTest : public TestDataDir {
-  protected:
+protected:
     void SetUp() override {
         TestDataDir::SetUp();
         calls.clear();
@@ -170,7 +170,7 @@ class RecordedManagersTest : public TestDataDir {
     RecRoster* roster_ = nullptr;
     RecTutorial* tutorial_ = nullptr;
 
-  private:
+private:
     std::unordered_map<std::string, std::string> savedTexts_;
 };
 

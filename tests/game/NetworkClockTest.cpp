@@ -16,7 +16,7 @@ using S = SceneFlow::Scene;
 namespace {
 
 class NetworkClockTest : public RecordedManagersTest {
-  protected:
+protected:
     void SetUp() override {
         RecordedManagersTest::SetUp();
         parts.hud = hud_;

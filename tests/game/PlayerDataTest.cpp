@@ -25,13 +25,14 @@ TEST(PlayerDataTest, StoredFormUsesFieldNamesNumbersAndTextKeys) {
     d.buildingDatas[7].id = 7;
     d.buildingDatas[7].state = Building::State::PRODUCING;
     std::string json = PlayerDataToJson(d);
-    for (const char* part : {
-             R"("hasResources":{"FOOD":40,"WOOD":120,"IRON":165,"MECHANIC_KIT":10,"HP_PACK":10,"HP_KIT":10,"REPAIR_KIT":3})",
-             R"("hasBuildingBooster":{"60":20,"300":5,"3600":1})",
-             R"("hasSkill":{"AIR_DROP":10,"PIG":10,"GROUND_FLAME":10})",
-             R"("currentProduceObstalce":0)", R"("comulativeResources":{})", R"("comulativeKills":0)",
-             R"("boosingRate":0)", R"({"id":null,"coin":1000,)", R"("state":4)", R"("arenaRewardDay":null})",
-             R"("updateDay":"")"}) {
+    for (
+        const char* part :
+        {R"("hasResources":{"FOOD":40,"WOOD":120,"IRON":165,"MECHANIC_KIT":10,"HP_PACK":10,"HP_KIT":10,"REPAIR_KIT":3})",
+         R"("hasBuildingBooster":{"60":20,"300":5,"3600":1})",
+         R"("hasSkill":{"AIR_DROP":10,"PIG":10,"GROUND_FLAME":10})",
+         R"("currentProduceObstalce":0)", R"("comulativeResources":{})", R"("comulativeKills":0)",
+         R"("boosingRate":0)", R"({"id":null,"coin":1000,)", R"("state":4)",
+         R"("arenaRewardDay":null})", R"("updateDay":"")"}) {
         EXPECT_NE(json.find(part), std::string::npos) << part;
     }
     // Keys in declaration order.
@@ -52,7 +53,8 @@ TEST(PlayerDataTest, ReadingStartsFromANewGame) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->coin, 5);
     EXPECT_EQ(d->hasResources.at(Resource::Type::FOOD), 7);
-    EXPECT_EQ(d->hasResources.at(Resource::Type::WOOD), 120) << "keys the stored map lacks keep their value";
+    EXPECT_EQ(d->hasResources.at(Resource::Type::WOOD), 120)
+        << "keys the stored map lacks keep their value";
     EXPECT_EQ(d->hasResources.at(Resource::Type::AUTO_TICKET), 2);
     EXPECT_EQ(d->hasBuildingBooster, (OrderedMap<int, int>{{60, 1}, {300, 5}, {3600, 1}}));
     EXPECT_EQ(d->clearExplores, (std::vector<int>{3, 4}));
@@ -72,9 +74,15 @@ TEST(PlayerDataTest, ReadingStartsFromANewGame) {
 
 TEST(PlayerDataTest, AValueOfTheWrongKindIsNotARecord) {
     const char* bad[] = {
-        R"({"coin": "many"})", R"({"coin": 1.5})", R"({"coin": 99999999999})", R"({"tutorial": 1})",
-        R"({"hasResources": {"GOLD": 1}})", R"({"buildingDatas": {"x": {}}})", R"({"clearExplores": 3})",
-        R"({"characterDatas": {"101": 5}})", R"({"coin": 1)",
+        R"({"coin": "many"})",
+        R"({"coin": 1.5})",
+        R"({"coin": 99999999999})",
+        R"({"tutorial": 1})",
+        R"({"hasResources": {"GOLD": 1}})",
+        R"({"buildingDatas": {"x": {}}})",
+        R"({"clearExplores": 3})",
+        R"({"characterDatas": {"101": 5}})",
+        R"({"coin": 1)",
     };
     for (const char* text : bad) EXPECT_ANY_THROW(PlayerDataFromJson(text)) << text;
     EXPECT_FALSE(PlayerDataFromJson("null"));

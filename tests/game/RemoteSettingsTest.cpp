@@ -17,7 +17,7 @@ using namespace vosk::test;
 namespace {
 
 class RemoteSettingsTest : public RecordedManagersTest {
-  protected:
+protected:
     void SetUp() override {
         RecordedManagersTest::SetUp();
         engine::Application::SetOpenURLHandlerForTests(
@@ -46,7 +46,7 @@ class RemoteSettingsTest : public RecordedManagersTest {
     RemoteSettings& remote = parts.remote;
     std::vector<std::string> opened, errors;
 
-  private:
+private:
     int listener_ = 0;
 };
 

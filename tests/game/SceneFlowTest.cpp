@@ -21,7 +21,7 @@ using S = SceneFlow::Scene;
 namespace {
 
 class SceneFlowTest : public RecordedManagersTest {
-  protected:
+protected:
     void SetUp() override {
         RecordedManagersTest::SetUp();
         parts.hud = hud_;

@@ -12,7 +12,7 @@ using namespace vosk;
 namespace {
 
 class ScreenFilterTest : public TestDataDir {
-  protected:
+protected:
     void TearDown() override {
         // The shared materials were tinted: the next test loads them as they are stored.
         engine::Material::UnloadAll();

@@ -29,7 +29,9 @@ public:
     void LateUpdate() override { Events().push_back(label + ".LateUpdate"); }
     void OnDisable() override { Events().push_back(label + ".OnDisable"); }
     void OnDestroy() override { Events().push_back(label + ".OnDestroy"); }
-    void OnApplicationPause(bool p) override { Events().push_back(label + (p ? ".Pause" : ".Resume")); }
+    void OnApplicationPause(bool p) override {
+        Events().push_back(label + (p ? ".Pause" : ".Resume"));
+    }
     void OnApplicationQuit() override { Events().push_back(label + ".Quit"); }
 };
 

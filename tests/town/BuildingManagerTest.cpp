@@ -143,7 +143,8 @@ TEST_F(BuildingManagerTest, ViewsShareTheSavedEntries) {
     EXPECT_EQ(View(BT::FARM).currentLevelData->level, 2);
     EXPECT_EQ(View(BT::FARM).nextLevelData->level, 3);
     EXPECT_FALSE(player().HasBuilding(6));
-    EXPECT_EQ(View(BT::HOSPITAL).currentData->state, BS::NONE) << "a fresh entry for an unbuilt kind";
+    EXPECT_EQ(View(BT::HOSPITAL).currentData->state, BS::NONE)
+        << "a fresh entry for an unbuilt kind";
     EXPECT_FALSE(View(BT::HOSPITAL).currentLevelData);
     SetBuilding(BT::FARM, 5);
     EXPECT_FALSE(View(BT::FARM).nextLevelData) << "no next row at the top";

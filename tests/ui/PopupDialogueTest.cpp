@@ -5,10 +5,10 @@
 
 #include "PopupFixture.h"
 #include "game/TutorialManager.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "ui/PopupDialogue.h"
 
 namespace vosk {
@@ -20,7 +20,7 @@ struct CountingTutorial : TutorialManager {
 };
 
 class DialogueTest : public RealPopups {
-  protected:
+protected:
     PopupDialogue* OpenDialogue(const char* name = "dialogue") {
         auto* d = dynamic_cast<PopupDialogue*>(manager->Open(name));
         EXPECT_NE(d, nullptr);

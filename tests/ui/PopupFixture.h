@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/input/TestInput.h"
+#include "platform/render/Screen.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
 
 class RealPopups : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Debug::SetEchoToStderr(false);
         engine::Input::Reset();

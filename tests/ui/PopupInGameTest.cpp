@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ImageCodec.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/device/Prefs.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/Screen.h"
+#include "platform/device/Prefs.h"
+#include "platform/input/Input.h"
 #include "platform/input/TestInput.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "platform/ui/Button.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupMessage.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 // The running game from its title scene, drawn off-screen.
 class PopupInGameTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Debug::SetEchoToStderr(false);
         dataDir_ = fs::temp_directory_path() / ("vosk_popup_" + std::to_string(::getpid()));

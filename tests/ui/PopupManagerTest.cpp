@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "foundation/TextManager.h"
-#include "platform/render/Camera.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "ui/Loading.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
@@ -24,7 +24,7 @@ std::vector<std::string> g_log;
 
 // A popup that notes its operations, written the way the game's popups are: base first.
 class ProbePopup : public Popup {
-  public:
+public:
     std::string tag;
     void Open(engine::Vector3 p) override {
         Popup::Open(p);
@@ -46,7 +46,7 @@ ENGINE_COMPONENT_BASE(ProbePopup, "ProbePopup", "Popup");
 constexpr float kDt = 1.f / 60.f;
 
 class PopupManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Debug::SetEchoToStderr(false);
         g_log.clear();

@@ -87,7 +87,8 @@ TEST_F(LifecycleTest, SwitchedOffMidFrameSkipsUpdateAndComponentAddedMidFrameSta
     auto* sw = a->AddComponent<Switcher>();
     sw->target = b;
     sw->host = host;
-    rt.Step(0.016f);  // Switcher is new: starts this frame, updates from this frame (started before Update)
+    rt.Step(0.016f);  // Switcher is new: starts this frame, updates from this frame (started before
+                      // Update)
     Ev ev = Take();
     EXPECT_NE(std::find(ev.begin(), ev.end(), "b.OnDisable"), ev.end());
     EXPECT_NE(std::find(ev.begin(), ev.end(), "n.Awake"), ev.end());
@@ -255,8 +256,8 @@ public:
 struct WalkGuardTest : LifecycleTest {
     void SetUp() override {
         LifecycleTest::SetUp();
-        listener = Debug::AddLogListener(
-            [this](const std::string& m, const std::string&, LogType t) {
+        listener =
+            Debug::AddLogListener([this](const std::string& m, const std::string&, LogType t) {
                 if (t == LogType::Error) errors.push_back(m);
             });
     }

@@ -67,7 +67,9 @@ TEST_F(RoutineTest, ScaledAndRealWaitsAtTimeScaleOneAndZero) {
         host->StartCoroutine(Waits(host, 0.5f));
         host->StartCoroutine(WaitsReal(host, 0.5f));
         Frames(8);
-        auto has = [&](const char* s) { return std::count(host->log.begin(), host->log.end(), s) == 1; };
+        auto has = [&](const char* s) {
+            return std::count(host->log.begin(), host->log.end(), s) == 1;
+        };
         EXPECT_EQ(has("scaled"), c.scaledDone) << "scale " << c.scale;
         EXPECT_EQ(has("real"), c.realDone) << "scale " << c.scale;
         host->StopAllCoroutines();
@@ -150,7 +152,7 @@ TEST_F(RoutineTest, WaitsForAnotherRoutineNestedOrByHandle) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"inner start"}));
     Frames(10);
     EXPECT_EQ(host->log, (std::vector<std::string>{"inner start", "inner end", "outer after nested",
-                                                  "begin", "scaled", "outer after handle"}));
+                                                   "begin", "scaled", "outer after handle"}));
 }
 
 TEST_F(RoutineTest, DeactivationAndDestroyStopRoutinesButDisablingComponentDoesNot) {

@@ -18,17 +18,19 @@ struct TestWidget : Component {
     int awakes = 0;
     void Awake() override { ++awakes; }
 };
-ENGINE_COMPONENT(TestWidget, "TestWidget", ENGINE_FIELD(TestWidget, speed), ENGINE_FIELD(TestWidget, label),
-                 ENGINE_FIELD(TestWidget, target), ENGINE_FIELD(TestWidget, others));
+ENGINE_COMPONENT(TestWidget, "TestWidget", ENGINE_FIELD(TestWidget, speed),
+                 ENGINE_FIELD(TestWidget, label), ENGINE_FIELD(TestWidget, target),
+                 ENGINE_FIELD(TestWidget, others));
 
 struct ResourceFixture : ::testing::Test {
     void SetUp() override {
         Debug::SetEchoToStderr(false);
         Resources::SetRoot(VOSK_SOURCE_DIR "/tests/platform/data");
         LayerMask::Reload();
-        listener = Debug::AddLogListener([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error || t == LogType::Warning) logged.push_back(m);
-        });
+        listener =
+            Debug::AddLogListener([this](const std::string& m, const std::string&, LogType t) {
+                if (t == LogType::Error || t == LogType::Warning) logged.push_back(m);
+            });
     }
     void TearDown() override {
         Debug::RemoveLogListener(listener);
@@ -150,7 +152,8 @@ TEST_F(SceneTest, LoadingFromOnDestroyOfASceneObjectWaitsForTheNextFrame) {
     loader->AddComponent<LoadOnDestroy>()->loaded = &loaded;
     DestroyImmediate(loader);
     EXPECT_FALSE(loaded);
-    EXPECT_TRUE(Logged("LoadScene(1) during the destruction of 'Loader': loaded at the next frame"));
+    EXPECT_TRUE(
+        Logged("LoadScene(1) during the destruction of 'Loader': loaded at the next frame"));
     EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
     rt.Step(0.016f);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");

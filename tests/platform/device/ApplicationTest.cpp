@@ -30,7 +30,7 @@ void SetOrUnset(const char* name, const std::optional<std::string>& value) {
 }
 
 class ApplicationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : kTouchedVars) {
             const char* v = std::getenv(name);
@@ -58,7 +58,7 @@ class ApplicationTest : public ::testing::Test {
     std::vector<std::string> errors_;
     std::vector<std::string> lines_;
 
-  private:
+private:
     std::map<std::string, std::optional<std::string>> saved_;
     int listener_ = 0;
 };

@@ -66,7 +66,7 @@ std::string IntegrityCheck(const fs::path& db) {
 }
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const char* old = std::getenv("VOSK_DATA_DIR");
         if (old) savedDir_ = old;
@@ -107,7 +107,7 @@ class PrefsTest : public ::testing::Test {
     fs::path dir_;
     std::vector<std::string> errors_;
 
-  private:
+private:
     std::optional<std::string> savedDir_;
     int listener_ = 0;
 };

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "platform/device/RemoteConfig.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/RemoteConfig.h"
 
 namespace {
 

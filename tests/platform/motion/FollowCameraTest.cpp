@@ -3,17 +3,17 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/render/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/input/TestInput.h"
 #include "platform/motion/CameraPanZoom.h"
 #include "platform/motion/CameraRooms.h"
 #include "platform/motion/CameraShake.h"
 #include "platform/motion/FollowCamera.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Runtime.h"
-#include "platform/render/Screen.h"
-#include "platform/input/TestInput.h"
-#include "platform/core/Time.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 
 using namespace engine;
 

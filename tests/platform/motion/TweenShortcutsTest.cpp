@@ -1,15 +1,15 @@
 // The colour, alpha and rect shortcuts on the engine's own sprite and UI classes.
 #include <gtest/gtest.h>
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/motion/Tweens.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Runtime.h"
 #include "platform/ui/Scrollbar.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "platform/motion/Tweens.h"
 
 using namespace engine;
 

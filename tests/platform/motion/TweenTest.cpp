@@ -15,29 +15,29 @@ constexpr float kDt = 0.1f;
 
 // Stands in for any component with a colour (sprite renderer, image, text).
 class Tinted : public Component {
-  public:
+public:
     engine::Color color() const { return c_; }
     void SetColor(engine::Color c) { c_ = c; }
 
-  private:
+private:
     engine::Color c_ = engine::Color::white();
 };
 // Stands in for group alpha.
 class Group : public Component {
-  public:
+public:
     float alpha() const { return a_; }
     void SetAlpha(float a) { a_ = a; }
 
-  private:
+private:
     float a_ = 1;
 };
 // Stands in for a rect transform.
 class Rect2 : public Component {
-  public:
+public:
     Vector2 anchoredPosition() const { return p_; }
     void SetAnchoredPosition(Vector2 p) { p_ = p; }
 
-  private:
+private:
     Vector2 p_;
 };
 

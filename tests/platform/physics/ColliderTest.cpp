@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
-#include "platform/core/Runtime.h"
 
 using namespace engine;
 
@@ -40,7 +40,9 @@ struct ColliderTest : ::testing::Test {
 };
 
 // A U open to the top: x 0..3, y 0..3, with the notch x 1..2, y 1..3.
-std::vector<Vector2> UShape() { return {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}; }
+std::vector<Vector2> UShape() {
+    return {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+}
 
 void ExpectNear(Vector2 got, Vector2 want, float tol = 1e-4f) {
     EXPECT_NEAR(got.x, want.x, tol);
@@ -57,14 +59,24 @@ TEST_F(ColliderTest, RaysHitEachShapeKindWithItsTransform) {
         Vector2 point, normal;
     };
     const Case cases[] = {
-        {"circle", [](ColliderTest& t) { return t.Make<CircleCollider2D>("c", {5, 0}); }, {0, 0}, {1, 0}, {4.5f, 0}, {-1, 0}},
+        {"circle",
+         [](ColliderTest& t) {
+             return t.Make<CircleCollider2D>("c", {5, 0});
+         },
+         {0, 0},
+         {1, 0},
+         {4.5f, 0},
+         {-1, 0}},
         {"circle scaled by its larger axis",
          [](ColliderTest& t) {
              auto* c = t.Make<CircleCollider2D>("c", {5, 0});
              c->transform().SetLocalScale({1, 4, 1});
              return c;
          },
-         {0, 0}, {1, 0}, {3, 0}, {-1, 0}},
+         {0, 0},
+         {1, 0},
+         {3, 0},
+         {-1, 0}},
         {"box with offset",
          [](ColliderTest& t) {
              auto* b = t.Make<BoxCollider2D>("b", {5, 0});
@@ -72,7 +84,10 @@ TEST_F(ColliderTest, RaysHitEachShapeKindWithItsTransform) {
              b->size = {2, 1};
              return b;
          },
-         {0, 1}, {1, 0}, {4, 1}, {-1, 0}},
+         {0, 1},
+         {1, 0},
+         {4, 1},
+         {-1, 0}},
         {"box turned 90 degrees",
          [](ColliderTest& t) {
              auto* b = t.Make<BoxCollider2D>("b", {5, 0});
@@ -80,26 +95,45 @@ TEST_F(ColliderTest, RaysHitEachShapeKindWithItsTransform) {
              b->transform().SetRotation(90);
              return b;
          },
-         {0, 0}, {1, 0}, {4.5f, 0}, {-1, 0}},
+         {0, 0},
+         {1, 0},
+         {4.5f, 0},
+         {-1, 0}},
         {"box under a scaled parent",
          [](ColliderTest&) {
              auto* parent = GameObject::Create("parent");
              parent->transform().SetLocalScale({2, 2, 1});
              auto* child = GameObject::Create("child", &parent->transform());
              child->transform().SetLocalPosition({3, 0, 0});  // world x = 6
-             return child->AddComponent<BoxCollider2D>();       // world size 2
+             return child->AddComponent<BoxCollider2D>();     // world size 2
          },
-         {0, 0}, {1, 0}, {5, 0}, {-1, 0}},
+         {0, 0},
+         {1, 0},
+         {5, 0},
+         {-1, 0}},
         {"triangle hit on its flat top",
-         [](ColliderTest& t) { return t.Poly("p", {0, 0}, {{-1, 2}, {1, 2}, {0, 0}}); }, {0, 5}, {0, -1}, {0, 2}, {0, 1}},
+         [](ColliderTest& t) {
+             return t.Poly("p", {0, 0}, {{-1, 2}, {1, 2}, {0, 0}});
+         },
+         {0, 5},
+         {0, -1},
+         {0, 2},
+         {0, 1}},
         {"U shape: the ray passes the notch and meets the bottom",
-         [](ColliderTest& t) { return t.Poly("p", {0, 0}, UShape()); }, {1.5f, 5}, {0, -1}, {1.5f, 1}, {0, 1}},
+         [](ColliderTest& t) {
+             return t.Poly("p", {0, 0}, UShape());
+         },
+         {1.5f, 5},
+         {0, -1},
+         {1.5f, 1},
+         {0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Runtime local;
         Collider2D* col = c.make(*this);
-        RaycastHit2D hit = Physics2D::Raycast(c.origin, c.dir * 3.f, 10);  // direction is normalised
+        RaycastHit2D hit =
+            Physics2D::Raycast(c.origin, c.dir * 3.f, 10);  // direction is normalised
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit.collider, col);
         ExpectNear(hit.point, c.point);
@@ -115,7 +149,8 @@ TEST_F(ColliderTest, RayTakesTheNearestColliderOfTheMask) {
     auto* nearBody = Make<BoxCollider2D>("body", {2, 0}, body);
     auto* farWall = Make<BoxCollider2D>("wall", {6, 0}, wall);
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).collider, nearBody);
-    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::GetMask({"Wall"})).collider, farWall);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::GetMask({"Wall"})).collider,
+              farWall);
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::GetMask({"Enemy"})));
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 10));  // behind the origin
 }
@@ -222,7 +257,8 @@ TEST_F(ColliderTest, BoundsOfEachKindInWorldSpace) {
              c->transform().SetLocalScale({2, 3, 1});
              return c;
          },
-         {1, 2, 5}, {3, 3, 0}},
+         {1, 2, 5},
+         {3, 3, 0}},
         {"box turned 45 degrees",
          [](ColliderTest& t) {
              auto* b = t.Make<BoxCollider2D>("b", {1, 2});
@@ -230,7 +266,8 @@ TEST_F(ColliderTest, BoundsOfEachKindInWorldSpace) {
              b->transform().SetRotation(45);
              return b;
          },
-         {1, 2, 0}, {r2, r2, 0}},
+         {1, 2, 0},
+         {r2, r2, 0}},
         {"box offset and scaled",
          [](ColliderTest& t) {
              auto* b = t.Make<BoxCollider2D>("b", {0, 0});
@@ -239,10 +276,20 @@ TEST_F(ColliderTest, BoundsOfEachKindInWorldSpace) {
              b->transform().SetLocalScale({2, 1, 1});
              return b;
          },
-         {2, 0, 0}, {1, 1, 0}},
-        {"U polygon", [](ColliderTest& t) { return t.Poly("p", {1, 1}, UShape()); }, {2.5f, 2.5f, 0}, {1.5f, 1.5f, 0}},
-        {"degenerate polygon: a point at its centre", [](ColliderTest& t) { return t.Poly("p", {4, 4}, {}); },
-         {4, 4, 0}, {0, 0, 0}},
+         {2, 0, 0},
+         {1, 1, 0}},
+        {"U polygon",
+         [](ColliderTest& t) {
+             return t.Poly("p", {1, 1}, UShape());
+         },
+         {2.5f, 2.5f, 0},
+         {1.5f, 1.5f, 0}},
+        {"degenerate polygon: a point at its centre",
+         [](ColliderTest& t) {
+             return t.Poly("p", {4, 4}, {});
+         },
+         {4, 4, 0},
+         {0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +352,10 @@ TEST_F(ColliderTest, NonConvexPolygonsSplitIntoSmallConvexPieces) {
         EXPECT_TRUE(p->OverlapPoint({0, 0}));
         for (int i = 0; i < 40; i += 2) {
             float tip = i * 2 * Mathf::PI / 40, gap = (i + 1) * 2 * Mathf::PI / 40;
-            EXPECT_TRUE(p->OverlapPoint({std::cos(tip) * 2.8f, std::sin(tip) * 2.8f})) << "tip " << i;
-            EXPECT_FALSE(p->OverlapPoint({std::cos(gap) * 2.f, std::sin(gap) * 2.f})) << "gap " << i;
+            EXPECT_TRUE(p->OverlapPoint({std::cos(tip) * 2.8f, std::sin(tip) * 2.8f}))
+                << "tip " << i;
+            EXPECT_FALSE(p->OverlapPoint({std::cos(gap) * 2.f, std::sin(gap) * 2.f}))
+                << "gap " << i;
         }
         DestroyImmediate(p->gameObject());
     }

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
-#include "platform/core/Runtime.h"
 
 using namespace engine;
 using Ev = std::vector<std::string>;
@@ -46,7 +46,9 @@ public:
     void OnCollisionExit2D(const Collision2D& c) override { AddC("CollisionExit", c); }
 
 private:
-    void Add(const char* what, Collider2D* o) { Log().push_back(name() + "." + what + "(" + o->name() + ")"); }
+    void Add(const char* what, Collider2D* o) {
+        Log().push_back(name() + "." + what + "(" + o->name() + ")");
+    }
     void AddC(const char* what, const Collision2D& c) {
         lastCollision = c;
         Log().push_back(name() + "." + what + "(" + c.gameObject->name() + ")");
@@ -61,7 +63,8 @@ struct Physics2DTest : ::testing::Test {
     void StepPhysics() { rt.Step(rt.time().fixedDeltaTime); }
 
     template <class C>
-    C* Make(const std::string& name, Vector2 at, bool trigger, const std::string& layer = "Default") {
+    C* Make(const std::string& name, Vector2 at, bool trigger,
+            const std::string& layer = "Default") {
         GameObject* go = GameObject::Create(name);
         go->transform().SetPosition(at);
         go->SetLayer(LayerMask::NameToLayer(layer));
@@ -91,8 +94,12 @@ struct SequenceCase {
 };
 
 TEST_F(Physics2DTest, EnterStayExitSequences) {
-    auto move = [](float x) { return [x](CircleCollider2D*, BoxCollider2D* b) { b->transform().SetPosition({x, 0}); }; };
-    auto resize = [](float w) { return [w](CircleCollider2D*, BoxCollider2D* b) { b->size = {w, 1}; }; };
+    auto move = [](float x) {
+        return [x](CircleCollider2D*, BoxCollider2D* b) { b->transform().SetPosition({x, 0}); };
+    };
+    auto resize = [](float w) {
+        return [w](CircleCollider2D*, BoxCollider2D* b) { b->size = {w, 1}; };
+    };
     auto none = [](CircleCollider2D*, BoxCollider2D*) {};
     const Ev enter{"A.TriggerEnter(B)", "B.TriggerEnter(A)"};
     const Ev stay{"A.TriggerStay(B)", "B.TriggerStay(A)"};
@@ -101,26 +108,35 @@ TEST_F(Physics2DTest, EnterStayExitSequences) {
         {"moving", {5, 0}, {none, move(0.8f), none, move(5)}, {{}, enter, stay, exit}},
         // Circle radius 0.5 at 0; a box at x=2 reaches it only when wider than 3.
         {"resized", {2, 0}, {none, resize(3.2f), resize(3.5f), resize(1)}, {{}, enter, stay, exit}},
-        {"radius grows", {2, 0}, {none, [](CircleCollider2D* a, BoxCollider2D*) { a->radius = 2; }, none},
+        {"radius grows",
+         {2, 0},
+         {none, [](CircleCollider2D* a, BoxCollider2D*) { a->radius = 2; }, none},
          {{}, enter, stay}},
-        {"box switched off and on", {0, 0},
+        {"box switched off and on",
+         {0, 0},
          {none, [](CircleCollider2D*, BoxCollider2D* b) { b->SetEnabled(false); }, none,
           [](CircleCollider2D*, BoxCollider2D* b) { b->SetEnabled(true); }},
          {enter, {"A.TriggerExit(B)"}, {}, enter}},
-        {"area switched on over a body", {0, 0},
+        {"area switched on over a body",
+         {0, 0},
          {[](CircleCollider2D* a, BoxCollider2D*) { a->SetEnabled(false); }, none,
           [](CircleCollider2D* a, BoxCollider2D*) { a->SetEnabled(true); }},
          {{}, {}, enter}},
-        {"object deactivated", {0, 0},
-         {none, [](CircleCollider2D*, BoxCollider2D* b) { b->gameObject()->SetActive(false); }, none,
-          [](CircleCollider2D*, BoxCollider2D* b) { b->gameObject()->SetActive(true); }},
+        {"object deactivated",
+         {0, 0},
+         {none, [](CircleCollider2D*, BoxCollider2D* b) { b->gameObject()->SetActive(false); },
+          none, [](CircleCollider2D*, BoxCollider2D* b) { b->gameObject()->SetActive(true); }},
          {enter, {"A.TriggerExit(B)"}, {}, enter}},
-        {"trigger flag flipped", {0, 0},
+        {"trigger flag flipped",
+         {0, 0},
          {none, [](CircleCollider2D* a, BoxCollider2D*) { a->isTrigger = false; }, none},
-         {enter, {"A.TriggerExit(B)", "B.TriggerExit(A)", "A.CollisionEnter(B)", "B.CollisionEnter(A)"},
+         {enter,
+          {"A.TriggerExit(B)", "B.TriggerExit(A)", "A.CollisionEnter(B)", "B.CollisionEnter(A)"},
           {"A.CollisionStay(B)", "B.CollisionStay(A)"}}},
-        {"layer moved out of the matrix", {0, 0},
-         {none, [](CircleCollider2D* a, BoxCollider2D* b) {
+        {"layer moved out of the matrix",
+         {0, 0},
+         {none,
+          [](CircleCollider2D* a, BoxCollider2D* b) {
               a->gameObject()->SetLayer(LayerMask::NameToLayer("Player"));
               b->gameObject()->SetLayer(LayerMask::NameToLayer("Player"));
           }},
@@ -158,7 +174,8 @@ TEST_F(Physics2DTest, DestroyedColliderReportsExitAtTheEndOfItsFrame) {
     Take();
     Destroy(b->gameObject());
     EXPECT_TRUE(Take().empty());
-    StepPhysics();  // the step still sees B (B, going, hears nothing); its exit comes when it really goes
+    StepPhysics();  // the step still sees B (B, going, hears nothing); its exit comes when it
+                    // really goes
     EXPECT_EQ(Take(), (Ev{"A.TriggerStay(B)", "A.TriggerExit(B)"}));
     StepPhysics();
     EXPECT_TRUE(Take().empty());
@@ -183,7 +200,9 @@ TEST_F(Physics2DTest, HandlerRemovingTheOtherObjectInsideANotice) {
         auto* a = Make<CircleCollider2D>("A", {0, 0}, true);
         auto* b = Make<BoxCollider2D>("B", {0, 0}, false);
         Ref<GameObject> bRef(b->gameObject());
-        a->GetComponent<Contacts>()->onTriggerEnter = [&](Collider2D* o) { c.remove(o->gameObject()); };
+        a->GetComponent<Contacts>()->onTriggerEnter = [&](Collider2D* o) {
+            c.remove(o->gameObject());
+        };
         StepPhysics();
         EXPECT_EQ(Take(), (Ev{"A.TriggerEnter(B)", "A.TriggerExit(B)"}));
         StepPhysics();
@@ -240,10 +259,12 @@ TEST_F(Physics2DTest, LayerMatrixFromSettings) {
         bool meet;
     };
     const Case cases[] = {
-        {"Player", "EnemyBody", true},   {"Enemy", "PlayerBody", true},   {"Player", "PlayerBody", false},
-        {"Enemy", "EnemyBody", false},   {"Player", "Player", false},     {"Enemy", "Enemy", false},
-        {"Player", "Enemy", false},      {"PlayerBody", "EnemyBody", true}, {"Default", "Default", true},
-        {"Default", "Player", false},    {"PlayerItem", "Default", false},
+        {"Player", "EnemyBody", true},    {"Enemy", "PlayerBody", true},
+        {"Player", "PlayerBody", false},  {"Enemy", "EnemyBody", false},
+        {"Player", "Player", false},      {"Enemy", "Enemy", false},
+        {"Player", "Enemy", false},       {"PlayerBody", "EnemyBody", true},
+        {"Default", "Default", true},     {"Default", "Player", false},
+        {"PlayerItem", "Default", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + "/" + c.b);
@@ -294,8 +315,13 @@ TEST_F(Physics2DTest, SwitchedOffReceiverComponentGetsNothing) {
 TEST_F(Physics2DTest, DegenerateShapesTouchNothingAndNeverCrash) {
     auto* a = Make<BoxCollider2D>("A", {0, 0}, true);
     const std::vector<std::vector<Vector2>> paths = {
-        {}, {{0, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}, {2, 0}}, {{1, 1}, {1, 1}, {1, 1}},
-        {{0, 0}, {1, 0}, {NAN, 1}}, {{0, 0}, {2, 0}, {1, 0}},  // a spike: no area
+        {},
+        {{0, 0}},
+        {{0, 0}, {1, 0}},
+        {{0, 0}, {1, 0}, {2, 0}},
+        {{1, 1}, {1, 1}, {1, 1}},
+        {{0, 0}, {1, 0}, {NAN, 1}},
+        {{0, 0}, {2, 0}, {1, 0}},  // a spike: no area
     };
     for (const auto& path : paths) {
         auto* p = Make<PolygonCollider2D>("P", {0, 0}, false);

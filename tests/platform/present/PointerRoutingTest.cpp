@@ -3,24 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/present/EventSystem.h"
-#include "platform/input/EventTrigger.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/EventTrigger.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerEventData.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/core/Runtime.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/ScrollRect.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/input/TestInput.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/present/EventSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 using namespace engine;
 
@@ -159,15 +159,17 @@ TEST_F(Routing, DragOnTriggerAndScrollTakesThePress) {
     auto* trig = area->AddComponent<EventTrigger>();
     std::vector<std::string> seen;
     Vector2 last;
-    for (auto t : {EventTriggerType::PointerDown, EventTriggerType::BeginDrag, EventTriggerType::Drag,
-                   EventTriggerType::EndDrag, EventTriggerType::PointerUp, EventTriggerType::PointerClick})
+    for (auto t :
+         {EventTriggerType::PointerDown, EventTriggerType::BeginDrag, EventTriggerType::Drag,
+          EventTriggerType::EndDrag, EventTriggerType::PointerUp, EventTriggerType::PointerClick})
         trig->AddListener(t, [&seen, &last, t](PointerEventData& e) {
-            if (seen.empty() || seen.back() != std::to_string(static_cast<int>(t))) seen.push_back(std::to_string(static_cast<int>(t)));
+            if (seen.empty() || seen.back() != std::to_string(static_cast<int>(t)))
+                seen.push_back(std::to_string(static_cast<int>(t)));
             last = e.position;
         });
     TestInput in(rt);
     in.Drag({150, 200}, {250, 220}, 0.2f);
-        // The drag stays on the pressed element, so the release over it still clicks.
+    // The drag stays on the pressed element, so the release over it still clicks.
     EXPECT_EQ(seen, (std::vector<std::string>{"2", "13", "5", "3", "4", "14"}));
     EXPECT_EQ(last, (Vector2{250, 220}));
 
@@ -242,7 +244,8 @@ TEST_F(Routing, WorldHitTestHook) {
     in.Tap({300, 400});
     in.Tap({100, 400});
     EventSystem::SetWorldHitTest(nullptr);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"Collider.down", "Collider.up", "Collider.click", "Collider.exit"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Collider.down", "Collider.up", "Collider.click",
+                                               "Collider.exit"}));
 }
 
 TEST_F(Routing, WorldTapHitsCollidersOnceTheRuntimeHasPhysics) {
@@ -261,6 +264,7 @@ TEST_F(Routing, WorldTapHitsCollidersOnceTheRuntimeHasPhysics) {
     ASSERT_NE(Physics2D::Current(), nullptr);
     in.Tap({200, 400});  // the sprite has no collider: a miss now
     in.Tap({350, 400});
-    EXPECT_EQ(g_log, (std::vector<std::string>{"Sprite.exit", "Body.down", "Body.up", "Body.click"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"Sprite.exit", "Body.down", "Body.up", "Body.click"}));
 }
 }  // namespace

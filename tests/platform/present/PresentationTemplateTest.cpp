@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Button.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Runtime.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/core/Template.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -47,7 +47,8 @@ TEST(PresentationTemplates, FieldsReadAndCopy) {
     GameObject* go = Instantiate(asset);
     auto* canvas = go->GetComponent<Canvas>();
     EXPECT_EQ(canvas->renderMode(), RenderMode::ScreenSpaceCamera);
-    EXPECT_EQ(canvas->worldCamera(), go->Find("Cam")->GetComponent<Camera>());  // points into the copy
+    EXPECT_EQ(canvas->worldCamera(),
+              go->Find("Cam")->GetComponent<Camera>());  // points into the copy
     EXPECT_EQ(canvas->sortingOrder(), 7);
     auto* v = go->GetComponent<VerticalLayoutGroup>();
     EXPECT_EQ(v->childAlignment, TextAnchor::UpperCenter);

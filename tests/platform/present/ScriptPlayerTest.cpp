@@ -16,7 +16,8 @@ TEST(ScriptParserTest, GoodLinesBecomeSteps) {
     const Case cases[] = {
         {"tap 320 568", Kind::Tap, 320, 568, 0, 0, 0, "", ""},
         {"  tap 1.5 -2", Kind::Tap, 1.5f, -2, 0, 0, 0, "", ""},
-        {"tap-object HUD/Bottom/BattleButton", Kind::TapObject, 0, 0, 0, 0, 0, "HUD/Bottom/BattleButton", ""},
+        {"tap-object HUD/Bottom/BattleButton", Kind::TapObject, 0, 0, 0, 0, 0,
+         "HUD/Bottom/BattleButton", ""},
         {"drag 10 20 30 40 0.5", Kind::Drag, 10, 20, 30, 40, 0.5f, "", ""},
         {"key back", Kind::Key, 0, 0, 0, 0, 0, "back", ""},
         {"wait 2", Kind::Wait, 0, 0, 0, 0, 2, "", ""},
@@ -24,7 +25,8 @@ TEST(ScriptParserTest, GoodLinesBecomeSteps) {
         {"screenshot out/town.png", Kind::Screenshot, 0, 0, 0, 0, 0, "out/town.png", ""},
         {"dump objects.json", Kind::Dump, 0, 0, 0, 0, 0, "objects.json", ""},
         {"expect-active Popup/message", Kind::ExpectActive, 0, 0, 0, 0, 0, "Popup/message", ""},
-        {"expect-text HUD/Top/Coin 1,200 coins", Kind::ExpectText, 0, 0, 0, 0, 0, "HUD/Top/Coin", "1,200 coins"},
+        {"expect-text HUD/Top/Coin 1,200 coins", Kind::ExpectText, 0, 0, 0, 0, 0, "HUD/Top/Coin",
+         "1,200 coins"},
         {"expect-text A/B \"  padded \"", Kind::ExpectText, 0, 0, 0, 0, 0, "A/B", "  padded "},
         {"expect-scene Town", Kind::ExpectScene, 0, 0, 0, 0, -1, "Town", ""},
         {"expect-scene Town 3", Kind::ExpectScene, 0, 0, 0, 0, 3, "Town", ""},
@@ -48,10 +50,11 @@ TEST(ScriptParserTest, GoodLinesBecomeSteps) {
 
 TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
     const char* bad[] = {
-        "tap 10",           "tap ten 20",     "tap 1 2 3",        "tap nan 2",      "tap-object",
-        "drag 1 2 3 4",     "drag 1 2 3 4 -1", "key enter",       "wait",           "wait -1",
-        "wait 1s",          "screenshot",     "expect-active",    "expect-text",    "expect-scene",
-        "expect-scene Town soon", "jump 1 2",
+        "tap 10",        "tap ten 20",   "tap 1 2 3",       "tap nan 2",
+        "tap-object",    "drag 1 2 3 4", "drag 1 2 3 4 -1", "key enter",
+        "wait",          "wait -1",      "wait 1s",         "screenshot",
+        "expect-active", "expect-text",  "expect-scene",    "expect-scene Town soon",
+        "jump 1 2",
     };
     for (const char* line : bad) {
         ParsedScript p = ParseScript(std::string("wait 1\n") + line + "\n");
@@ -92,10 +95,12 @@ TEST_F(ScriptRunTest, FailingStepsNameTheirLineAndReason) {
         const char* failure;
     };
     const Case cases[] = {
-        {"expect-active Manager\nexpect-active World/Nothing\n", "line 2: no active object at 'World/Nothing'"},
+        {"expect-active Manager\nexpect-active World/Nothing\n",
+         "line 2: no active object at 'World/Nothing'"},
         {"\n\nexpect-scene Second\n", "line 3: scene 'Second' did not come within"},
         {"tap-object Nowhere\n", "line 1: no active object at 'Nowhere'"},
-        {"expect-text Manager hello\n", "line 1: 'Manager' does not show \"hello\" (it has no text)"},
+        {"expect-text Manager hello\n",
+         "line 1: 'Manager' does not show \"hello\" (it has no text)"},
     };
     for (const Case& c : cases) {
         std::string f = RunScript(c.script);
@@ -105,7 +110,8 @@ TEST_F(ScriptRunTest, FailingStepsNameTheirLineAndReason) {
 
 TEST_F(ScriptRunTest, WaitsStepTheClockAndPassingScriptHasNoFailure) {
     double t0 = Time::State().time;
-    EXPECT_EQ(RunScript("expect-scene First\nexpect-active World/Thing\nwait 0.5\nwait-real 0.25\n"), "");
+    EXPECT_EQ(
+        RunScript("expect-scene First\nexpect-active World/Thing\nwait 0.5\nwait-real 0.25\n"), "");
     EXPECT_NEAR(Time::State().time - t0, 0.75, 0.02);
     Time::SetTimeScale(0);
     EXPECT_EQ(RunScript("wait 1\n").rfind("line 1: game time did not advance", 0), 0u);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
 using namespace engine;
@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CameraCase{"Portrait", 450, 800, 5, {0, 0, -10}, {0, 0, 1, 1}},
                       CameraCase{"Landscape", 1136, 640, 3.2f, {4, -2, -10}, {0, 0, 1, 1}},
                       CameraCase{"TabletOffCentre", 768, 1024, 12, {-30, 8, -5}, {0, 0, 1, 1}},
-                      CameraCase{"QuarterViewport", 400, 800, 6, {1, 1, -10},
-                                 {0.25f, 0.5f, 0.5f, 0.5f}}),
+                      CameraCase{
+                          "QuarterViewport", 400, 800, 6, {1, 1, -10}, {0.25f, 0.5f, 0.5f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, DepthOrderAndMainFallback) {

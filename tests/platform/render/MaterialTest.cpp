@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Material.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -21,7 +21,8 @@ protected:
         fs::create_directories(dir / "Material");
         std::ofstream(dir / "Material" / "Grayscale.json")
             << R"({"shader": "grey", "floats": {"_EffectAmount": 1}, "colors": {"_Color": "#808080FF"}})";
-        std::ofstream(dir / "Material" / "Broken.json") << R"({"floats": {"_EffectAmount": "lots"}})";
+        std::ofstream(dir / "Material" / "Broken.json")
+            << R"({"floats": {"_EffectAmount": "lots"}})";
         Resources::SetRoot(dir.string());
     }
     void TearDown() override {

@@ -4,22 +4,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Material.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/core/Resources.h"
-#include "platform/ui/RichText.h"
-#include "platform/core/Runtime.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -33,7 +33,9 @@ TexturePtr Solid(int w, int h, Color c) {
 }
 
 // Pixel at screen point (x, y up) of a captured frame.
-Color At(const Texture2D& f, int x, int yUp) { return f.GetPixel(x, f.height() - 1 - yUp); }
+Color At(const Texture2D& f, int x, int yUp) {
+    return f.GetPixel(x, f.height() - 1 - yUp);
+}
 
 bool Near(Color a, Color b, float tol = 0.03f) {
     return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
@@ -61,8 +63,9 @@ protected:
         auto* go = GameObject::Create("Box");
         go->transform().SetPosition(pos);
         auto* sr = go->AddComponent<SpriteRenderer>();
-        sr->SetSprite(Sprite::Create(Solid(static_cast<int>(size), static_cast<int>(size), Color::white()),
-                                     {0, 0, size, size}));
+        sr->SetSprite(
+            Sprite::Create(Solid(static_cast<int>(size), static_cast<int>(size), Color::white()),
+                           {0, 0, size, size}));
         sr->SetColor(c);
         sr->SetSortingOrder(order);
         return sr;
@@ -185,7 +188,8 @@ TEST_F(Render, RectMaskClipsAndInvertedImageFillsAround) {
     cgo->AddComponent<Canvas>();
     float k = Screen::logicalPerPixel().x;
     auto* clip = GameObject::Create("Clip", &cgo->transform());
-    clip->AddComponent<RectTransform>()->SetSizeDelta({100 * k, 100 * k});  // pixels 150..250, 350..450
+    clip->AddComponent<RectTransform>()->SetSizeDelta(
+        {100 * k, 100 * k});  // pixels 150..250, 350..450
     clip->AddComponent<RectMask2D>();
     auto* big = GameObject::Create("Big", &clip->transform());
     big->AddComponent<RectTransform>()->SetSizeDelta({300 * k, 300 * k});
@@ -230,7 +234,8 @@ TEST(RichText, ColourSpans) {
     EXPECT_NEAR(s[0].color.a, 0x44 / 255.f, 1e-4);
     EXPECT_TRUE(RichText::Parse("<b>x</b>", Color::white())[0].bold);
     EXPECT_EQ(RichText::Strip("<color=#FF0000FF>a</color>b"), "ab");
-    EXPECT_EQ(RichText::Parse("<color=#FF0000FF>a</color>", Color::white(), false)[0].text, "<color=#FF0000FF>a</color>");
+    EXPECT_EQ(RichText::Parse("<color=#FF0000FF>a</color>", Color::white(), false)[0].text,
+              "<color=#FF0000FF>a</color>");
 }
 
 class SpriteFiles : public ::testing::Test {
@@ -244,13 +249,17 @@ protected:
         std::vector<uint8_t> png;
         ASSERT_TRUE(EncodePNG(t, png));
         for (const char* n : {"WORKER_00", "WORKER_01", "WORKER_02"}) {
-            std::ofstream((dir / "Graphics" / "Town" / (std::string(n) + ".png")).string(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            std::ofstream((dir / "Graphics" / "Town" / (std::string(n) + ".png")).string(),
+                          std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()),
+                       static_cast<std::streamsize>(png.size()));
         }
-        std::ofstream(dir / "Graphics" / "Town" / "WORKER_00.json") << R"({"pivot": [0.5, 0], "pixelsPerUnit": 2})";
+        std::ofstream(dir / "Graphics" / "Town" / "WORKER_00.json")
+            << R"({"pivot": [0.5, 0], "pixelsPerUnit": 2})";
         std::ofstream(dir / "Graphics" / "Town" / "FOOD.json")
             << R"({"placeholder": {"size": [40, 20], "color": "#00FF00", "shape": "circle", "label": "FOOD"}})";
-        std::ofstream(dir / "Graphics" / "Town" / "BAD.json") << R"({"placeholder": {"size": "wide"}})";
+        std::ofstream(dir / "Graphics" / "Town" / "BAD.json")
+            << R"({"placeholder": {"size": "wide"}})";
         Resources::SetRoot(dir.string());
     }
     void TearDown() override {
@@ -280,6 +289,7 @@ TEST_F(SpriteFiles, PngFramesPlaceholdersAndMisses) {
     EXPECT_EQ(food->texture()->GetPixel(0, 0).a, 0);  // outside the circle
     EXPECT_EQ(Sprite::Load("Graphics/Town/NOTHING"), nullptr);
     EXPECT_TRUE(Sprite::LoadFrames("Graphics/Town/NOTHING").empty());
-    EXPECT_EQ(Sprite::Load("Graphics/Town/BAD"), nullptr);  // a broken description is a miss, not a crash
+    EXPECT_EQ(Sprite::Load("Graphics/Town/BAD"),
+              nullptr);  // a broken description is a miss, not a crash
 }
 }  // namespace

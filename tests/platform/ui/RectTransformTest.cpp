@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Canvas.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -23,8 +23,8 @@ RectTransform* MakeRect(const char* name, Transform* parent, Vector2 size) {
 struct AnchorCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Rect expectRect;       // own local rect
-    Vector2 expectLocal;   // transform local position in the parent's space
+    Rect expectRect;      // own local rect
+    Vector2 expectLocal;  // transform local position in the parent's space
 };
 
 void PrintTo(const AnchorCase& c, std::ostream* os) {
@@ -59,18 +59,45 @@ TEST_P(RectLayout, AnchorsAndPivot) {
     EXPECT_FLOAT_EQ(lp.y, c.expectLocal.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RectLayout,
-    ::testing::Values(
-        // Centred point anchors, centred pivot.
-        AnchorCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {-20, -10, 40, 20}, {100, 50}},
-        // Top-left corner anchor, top-left pivot, moved right and down.
-        AnchorCase{"TopLeftCorner", {0, 1}, {0, 1}, {0, 1}, {10, -5}, {40, 20}, {0, -20, 40, 20}, {10, 95}},
-        // Stretched across the parent with 10 units of margin on every side.
-        AnchorCase{"StretchedWithMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-90, -40, 180, 80}, {100, 50}},
-        // Stretched horizontally along the bottom, pivot bottom-right.
-        AnchorCase{"BottomEdgeStretch", {0, 0}, {1, 0}, {1, 0}, {-4, 3}, {0, 30}, {-200, 0, 200, 30}, {196, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RectLayout,
+                         ::testing::Values(
+                             // Centred point anchors, centred pivot.
+                             AnchorCase{"CentredPoint",
+                                        {0.5f, 0.5f},
+                                        {0.5f, 0.5f},
+                                        {0.5f, 0.5f},
+                                        {0, 0},
+                                        {40, 20},
+                                        {-20, -10, 40, 20},
+                                        {100, 50}},
+                             // Top-left corner anchor, top-left pivot, moved right and down.
+                             AnchorCase{"TopLeftCorner",
+                                        {0, 1},
+                                        {0, 1},
+                                        {0, 1},
+                                        {10, -5},
+                                        {40, 20},
+                                        {0, -20, 40, 20},
+                                        {10, 95}},
+                             // Stretched across the parent with 10 units of margin on every side.
+                             AnchorCase{"StretchedWithMargin",
+                                        {0, 0},
+                                        {1, 1},
+                                        {0.5f, 0.5f},
+                                        {0, 0},
+                                        {-20, -20},
+                                        {-90, -40, 180, 80},
+                                        {100, 50}},
+                             // Stretched horizontally along the bottom, pivot bottom-right.
+                             AnchorCase{"BottomEdgeStretch",
+                                        {0, 0},
+                                        {1, 0},
+                                        {1, 0},
+                                        {-4, 3},
+                                        {0, 30},
+                                        {-200, 0, 200, 30},
+                                        {196, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RectTransform, DirectLocalMovesFollow) {
     Runtime rt;
