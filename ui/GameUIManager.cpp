@@ -464,7 +464,7 @@ void GameUIManager::ShowTownUI(TownManager::Camera cam) {
             Show(shopButton, false);
             Show(townStateRightObj, false);
             Show(gameSpeedButton, false);
-            // The stage list itself fills in with the stage select.
+            // Filling the stage list is the stage select's, which is not built yet.
             Show(stageSelectObj, true);
             ShowOf(salePackageList, false);
             break;

@@ -2,6 +2,8 @@
 // fades around the load, the option key while a scene loads, and what the town shows.
 #include <gtest/gtest.h>
 
+#include "battle/BattleManager.h"
+#include "foundation/TextManager.h"
 #include "game/SceneFlow.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
@@ -72,6 +74,31 @@ TEST_F(HudSceneFlowTest, TheBackKeyWaitsWhileASceneLoads) {
     Run(1.f);
     EXPECT_FALSE(FadeShown()) << "the fade-in ran to its end";
     EXPECT_TRUE(hud->isPauseReady);
+}
+
+TEST_F(HudSceneFlowTest, TheOptionKeyInTheTown) {
+    hud->ClickTitle();
+    ASSERT_TRUE(RunUntilArrived(Scene::TOWN));
+    Run(1.f);
+    ASSERT_TRUE(hud->isPauseReady);
+    const std::string soon = TextManager::Get("coming_soon");
+
+    int answers = 0;
+    popups->Message("one", [&](bool) { ++answers; });
+    popups->Message("two", true, [&](bool) { ++answers; });
+    hud->ClickOption();
+    EXPECT_EQ(popups->GetPopupCount(), 1) << "the open popups closed at once";
+    EXPECT_EQ(TopMessage(), soon) << "then the options, not built yet";
+    EXPECT_FALSE(hud->isPauseReady);
+    popups->ClosePopup();
+    Run(0.5f);
+    EXPECT_TRUE(hud->isPauseReady);
+
+    BattleManager::Instance()->isStartGame = true;
+    hud->ClickOption();
+    EXPECT_EQ(TopMessage(), soon) << "a running battle pauses";
+    EXPECT_EQ(popups->GetPopupCount(), 1);
+    BattleManager::Instance()->isStartGame = false;
 }
 
 TEST_F(HudSceneFlowTest, TheExploreSceneKeepsTheOptionKeyForItsIntro) {
