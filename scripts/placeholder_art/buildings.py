@@ -3,8 +3,7 @@ construction scaffold per kind. Front view from slightly above, light from the u
 origin at the middle of the building's ground line."""
 import math
 
-from .core import (BLACK, OUTLINE, WHITE, Pen, alpha, dark, ellipse_pts, hexc, lite, m_or, m_sub, mix, rot_pts,
-                   soft_shadow, star_pts)
+from .core import BLACK, WHITE, dark, ellipse_pts, hexc, lite, rot_pts, soft_shadow, star_pts
 
 STAGES = 4
 LEVELS_PER_STAGE = 4

@@ -3,8 +3,8 @@ pickups, props and ground tiles. Effects and projectiles are centred; props stan
 import math
 import random
 
-from .core import (BLACK, OUTLINE, WHITE, Canvas, Pen, alpha, capsule_pts, dark, dilate, ellipse_pts, hexc, lite,
-                   m_and, m_or, m_sub, mix, rot_pts, soft_shadow, star_pts)
+from .core import (OUTLINE, WHITE, Canvas, Pen, alpha, dark, dilate, ellipse_pts, hexc, lite, m_or, m_sub, rot_pts,
+                   soft_shadow, star_pts)
 from .buildings import P, crate as box3d, tree, rocks, fence, sandbags
 
 YELLOW = hexc("ffd84a")
@@ -74,22 +74,30 @@ def effects():
 
     def explosion(pen, i, n):
         rnd = _rng("explosion")
-        k = i / (n - 1)
-        if i < 5:
-            r = 14 + 26 * min(1.0, k * 1.6)
-            pts = [(x * (1 + 0.12 * rnd.random()), y * (1 + 0.12 * rnd.random())) for x, y in ellipse_pts(0, 0, r, r * 0.9, 0, 20)]
+        puffs = [(rnd.uniform(-1, 1), rnd.uniform(-0.6, 1), rnd.uniform(0.55, 1.0)) for _ in range(9)]
+        fire_r = (12, 26, 34, 30, 18, 8, 0, 0)[i]
+        smoke_k = (0, 0, 0.35, 0.6, 0.85, 1.0, 1.1, 1.2)[i]
+        smoke_a = (0, 0, 200, 210, 210, 180, 120, 60)[i]
+        if smoke_k:
+            col = (70, 68, 74, smoke_a) if i < 6 else (110, 108, 114, smoke_a)
+            for dx, dy, r in puffs:
+                pen.fill(pen.circle(dx * 22 * smoke_k, dy * 16 * smoke_k + 10 * max(0, smoke_k - 0.6),
+                                    r * 22 * smoke_k), col)
+        if fire_r:
+            pts = [(x * (1 + 0.14 * rnd.random()), y * (1 + 0.14 * rnd.random()))
+                   for x, y in ellipse_pts(0, 0, fire_r, fire_r * 0.92, 0, 20)]
             P(pen, pts, ORANGE if i > 0 else YELLOW)
-            pen.fill(pen.circle(-2, 2, r * 0.65), YELLOW)
-            pen.fill(pen.circle(-3, 3, r * 0.32 * (1.2 - k)), CORE)
-        for j in range(6):
-            a = j * 60 + 20
-            d = 18 + 26 * k
-            x, y = rot_pts([(d, 0)], a, 0, 0)[0]
-            col = DARKSMOKE if i >= 3 else GREY
-            if i >= 2:
-                pen.fill(pen.circle(x, y + 6 * k, 8 + 6 * k - 4 * max(0, k - 0.7) * 10), col)
-        if i >= 4:
-            pen.fill(pen.circle(0, 8 * k, 20 * (1.3 - k)), DARKSMOKE)
+            pen.fill(pen.circle(-2, 2, fire_r * 0.66), YELLOW)
+            pen.fill(pen.circle(-3, 3, fire_r * 0.3), CORE)
+        if i == 0:
+            P(pen, star_pts(0, 0, 24, 9, 8, 10), YELLOW)
+            pen.fill(pen.circle(0, 0, 8), CORE)
+        if 1 <= i <= 4:
+            for j in range(6):
+                a = j * 60 + 17 * i
+                x, y = rot_pts([(fire_r + 6 + 5 * i, 0)], a, 0, 0)[0]
+                pen.part(pen.poly(rot_pts([(-2.5, -1.5), (2.5, -1.5), (2.5, 1.5), (-2.5, 1.5)], a + 30 * i, x, y - 2 * i)),
+                         hexc("4a3a30"))
     out["explosion"] = frames(8, (112, 112), explosion)
 
     def muzzle(pen, i, n):
@@ -394,8 +402,7 @@ def props():
     out["checkpoint_done"] = one((48, 52), checkpoint(True), shadow=None)
 
     def trap(pen):
-        from .core import m_sub as sub
-        ring = sub(pen.ellipse(0, 4, 16, 5), pen.ellipse(0, 4, 12, 3.2))
+        ring = m_sub(pen.ellipse(0, 4, 16, 5), pen.ellipse(0, 4, 12, 3.2))
         pen.part(ring, hexc("8a96a4"))
         for x in range(-12, 13, 4):
             P(pen, [(x - 1.5, 6), (x + 1.5, 6), (x, 11)], STEEL)
@@ -561,9 +568,8 @@ def ground():
             cv.paint(outer, (30, 30, 36, 170))
             cv.paint(inner, (30, 30, 36, 110))
             lk = Pen(cv, 40, 32, 0.55)
-            from .core import m_sub as sub
-            sh = sub(lk.rrect(-13, -2, 13, 26, 12), lk.rrect(-7, -2, 7, 20, 7))
-            sh = sub(sh, lk.rect(-20, -4, 20, 6))
+            sh = m_sub(lk.rrect(-13, -2, 13, 26, 12), lk.rrect(-7, -2, 7, 20, 7))
+            sh = m_sub(sh, lk.rect(-20, -4, 20, 6))
             lk.part(sh, hexc("b8c2cc"))
             lk.part(lk.rrect(-18, -24, 18, 6, 4), hexc("f2c230"))
             lk.part(lk.circle(0, -8, 4), hexc("5a3a1a"))

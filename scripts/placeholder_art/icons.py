@@ -2,7 +2,7 @@
 symbols. Each is drawn on a 64 x 64 canvas with its origin at the centre, y up."""
 import math
 
-from .core import (BLACK, OUTLINE, WHITE, Canvas, Pen, alpha, capsule_pts, dark, ellipse_pts, hexc, lite, mix, rot_pts,
+from .core import (BLACK, OUTLINE, WHITE, Canvas, Pen, dark, dilate, ellipse_pts, hexc, lite, m_sub, mix, rot_pts,
                    star_pts, text_mask, text_width)
 
 SIZE = 64
@@ -62,7 +62,6 @@ def label(cv, text, scale=2, col=WHITE, corner="br"):
     x = cv.w - w - 3 if corner == "br" else 3
     y = cv.h - h - 3
     m = text_mask(text, x, y, cv.w, cv.h, scale)
-    from .core import dilate
     cv.paint(dilate(dilate(m, cv.full), cv.full), OUTLINE)
     cv.paint(m, col)
 
@@ -73,7 +72,6 @@ def label(cv, text, scale=2, col=WHITE, corner="br"):
 def apple(pen, cx=0, cy=-2, r=17):
     body = pen.poly([(cx + x, cy + y) for x, y in ellipse_pts(0, 0, r * 1.05, r, 0, 32)])
     notch = pen.circle(cx, cy + r * 1.05, r * 0.32)
-    from .core import m_sub
     m = m_sub(body, notch)
     pen.part(m, RED)
     pen.shade(m, pen.poly([(cx - 40, cy - 40), (cx + 40, cy - 40), (cx + 40, cy - r * 0.3), (cx - 40, cy - r * 0.5)]),
@@ -127,7 +125,6 @@ def wrench(pen, x0, y0, x1, y1, r=3.0, col=STEEL):
     a = math.atan2(y1 - y0, x1 - x0)
     hx, hy = x1 + math.cos(a) * 2, y1 + math.sin(a) * 2
     m = pen.circle(hx, hy, r * 2.1)
-    from .core import m_sub
     jaw = pen.poly(rot_pts([(0, -r * 0.9), (r * 4, -r * 0.9), (r * 4, r * 0.9), (0, r * 0.9)], math.degrees(a), hx, hy))
     pen.part(m_sub(m, jaw), col)
 
@@ -370,7 +367,6 @@ def _sword(pen, k=1.0, col=STEEL):
 
 
 def _crosshair(pen, k=1.0, col=WHITE):
-    from .core import m_sub
     ring = m_sub(pen.circle(0, 0, 15 * k), pen.circle(0, 0, 11 * k))
     pen.part(ring, col)
     for a in range(0, 360, 90):
@@ -380,8 +376,7 @@ def _crosshair(pen, k=1.0, col=WHITE):
 
 def stats():
     out = {}
-    cv, pen = new(); disc(pen, 26, hexc("c8423a")); pen2 = Pen(cv, 32, 32); _sword(pen2, 1.05)
-    pen2 = None; out["atk"] = done(cv)
+    cv, pen = new(); disc(pen, 26, hexc("c8423a")); _sword(pen, 1.05); out["atk"] = done(cv)
     cv, pen = new(); disc(pen, 26, hexc("3f9a4a")); heart(pen, 0, -1, 17); out["hp"] = done(cv)
     cv, pen = new(); disc(pen, 26, hexc("e08a1a")); _crosshair(pen, 1.05); out["cri"] = done(cv)
     return out
@@ -476,7 +471,6 @@ def ui_icons():
 
     def lock(open_):
         cv, pen = new()
-        from .core import m_sub
         cx = 8 if open_ else 0
         shackle = m_sub(pen.rrect(cx - 14, -2, cx + 14, 28, 13), pen.rrect(cx - 8, -2, cx + 8, 22, 8))
         shackle = m_sub(shackle, pen.rect(cx - 20, -4, cx + 20, 6))
@@ -549,7 +543,6 @@ def ui_icons():
     cv, pen = new()
     cup = pen.poly([(-17, 24), (17, 24), (15, 8), (6, -2), (-6, -2), (-15, 8)])
     pen.part(cup, GOLD); pen.shade(cup, pen.rect(-20, -4, 20, 6), GOLD_D)
-    from .core import m_sub
     for sx in (-1, 1):
         pen.part(m_sub(pen.circle(17 * sx, 14, 8), pen.circle(17 * sx, 14, 4.5)), GOLD_D)
     pen.part(pen.rect(-3, -14, 3, -2), GOLD_D); pen.part(pen.rrect(-13, -24, 13, -14, 2), hexc("6b4a2a"))

@@ -9,7 +9,7 @@ import sys
 import zlib
 
 from . import buildings, effects, icons, mechanics, units
-from .core import Canvas, Pen, png_palette, png_rgb, text_mask, text_width, union_box
+from .core import Canvas, Pen, dark, hexc, png_palette, png_rgb, soft_shadow, text_mask, text_width, union_box
 
 PPU = 100
 # Folders the generator owns whole: files in them that it no longer draws are removed.
@@ -88,7 +88,6 @@ def unit_set(out, name, lk):
 def bed_picture(lk):
     cv = Canvas(112, 60)
     pen = Pen(cv, 56, 52)
-    from .core import soft_shadow, hexc, dark
     soft_shadow(pen, 0, 1, 48, 4)
     frame, sheet_col, blanket = hexc("8a5a3a"), hexc("f4f1e8"), hexc("6a9ad0")
     pen.part(pen.rect(-50, 0, -46, 30), frame)

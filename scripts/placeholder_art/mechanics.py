@@ -1,9 +1,7 @@
 """Mechanics on the battle deck: wooden and iron barricades and gun and cannon turrets, five
 levels each, seen from the front (forward), from behind (back) and from the side (right; left is
 mirrored), plus a wreck per mechanic. Origin at the middle of the ground line."""
-import math
-
-from .core import BLACK, WHITE, alpha, dark, ellipse_pts, hexc, lite, rot_pts, soft_shadow, star_pts
+from .core import BLACK, alpha, dark, hexc, lite, m_sub, rot_pts, soft_shadow, star_pts
 from .buildings import P, sandbags
 
 WOOD = hexc("a8703e")
@@ -39,7 +37,6 @@ def _wire(pen, x0, x1, y):
     x = x0
     while x < x1:
         m = pen.ellipse(x + 3, y, 3.2, 3.2)
-        from .core import m_sub
         pen.part(m_sub(m, pen.ellipse(x + 3, y, 2, 2)), hexc("9aa0a8"), line=False)
         x += 5
 

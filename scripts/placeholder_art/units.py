@@ -6,11 +6,7 @@ Rig units are pixels of a 72-pixel figure, scaled by the look's height.
 """
 import math
 
-from .core import (BLACK, OUTLINE, WHITE, Pen, alpha, capsule_pts, dark, ellipse_pts, hexc, lite, mix, rot_pts,
-                   soft_shadow, star_pts)
-
-# Animations and their frame counts; every unit of the data gets all five.
-ANIMS = (("idle", 4), ("walk", 6), ("attack", 4), ("hit", 2), ("death", 6))
+from .core import BLACK, WHITE, Pen, alpha, dark, ellipse_pts, hexc, lite, rot_pts, soft_shadow, star_pts
 
 SKIN = {
     "light": hexc("f1c7a0"), "tan": hexc("d9a077"), "brown": hexc("a8704a"), "dark": hexc("7a4c30"),
@@ -344,7 +340,6 @@ def draw_humanoid(cv, ox, oy, lk, p):
         fwd = (math.cos(a), math.sin(a))
         pen.part(pen.capsule(_add(ankle, fwd, -1.2), _add(ankle, fwd, 4.0), 2.5), sc)
 
-    far_item = None
     w = lk["weapon"]
     two_handed = w in ("rifle", "shotgun", "sniper", "machinegun", "flame", "crossbow", "electric")
 
@@ -779,7 +774,7 @@ SURVIVORS = {
     "survivor_shotgun": look(weapon="shotgun", shirt=hexc("d27a2a"), pants=hexc("4a3a30"), hat="cowboy",
                              hat_col=hexc("8a5a32"), vest=hexc("8a4a22"), skin=SKIN["light"]),
     "survivor_bat": look(weapon="bat", shirt=hexc("d23a3a"), pants=hexc("5a5a66"), hat="cap_back",
-                         hat_col=hexc("2a4a9a"), skin=SKIN["brown"], attack="melee", stripes=True),
+                         hat_col=hexc("2a4a9a"), skin=SKIN["brown"], attack="melee", extras=("stripes",)),
     "survivor_medic": look(weapon="pistol", shirt=hexc("eef2f2"), pants=hexc("3a9a9a"), hat="nurse",
                            hair=HAIR["blond"], hair_style="long", extras=("cross", "coat"), sleeves="long"),
     "survivor_sniper": look(weapon="sniper", shirt=hexc("3f5a34"), pants=hexc("4a5a3a"), hat="beret",
@@ -800,9 +795,6 @@ SURVIVORS = {
                               hat_col=hexc("ffb02e"), extras=("bolt",), hair=HAIR["white"], hair_style="mohawk",
                               sleeves="long", skin=SKIN["brown"]),
 }
-for _k, _v_ in SURVIVORS.items():
-    if _v_.get("stripes"):
-        _v_["extras"] = tuple(_v_["extras"]) + ("stripes",)
 
 TOWNSFOLK = {
     "worker": look(weapon="hammer", shirt=hexc("f08a2a"), vest=hexc("f4cc3a"), pants=hexc("3b4a6b"),
