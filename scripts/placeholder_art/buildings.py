@@ -3,12 +3,12 @@ construction scaffold per kind. Front view from slightly above, light from the u
 origin at the middle of the building's ground line."""
 import math
 
-from .core import BLACK, WHITE, dark, ellipse_pts, hexc, lite, rot_pts, soft_shadow, star_pts
+from .core import (BLACK, GLASS, METAL, PLANK, RED, STEEL, WHITE, WOOD, YELLOW, dark, ellipse_pts, hexc, lite,
+                   rot_pts, soft_shadow, star_pts)
 
 STAGES = 4
 LEVELS_PER_STAGE = 4
 
-PLANK = hexc("c08a52")
 LOGWALL = hexc("a8703e")
 ROOF_RED = hexc("c0463a")
 ROOF_BLUE = hexc("3f6aa8")
@@ -19,15 +19,9 @@ BRICK = hexc("b0573c")
 WHITEWALL = hexc("ece8de")
 CANVAS = hexc("cdbb8e")
 ARMY = hexc("6f7f48")
-GLASS = hexc("9fd8f0")
 DIRT = hexc("a88a5e")
 GRASS = hexc("6aa84a")
 ROCK = hexc("8c8a90")
-STEEL = hexc("a7b0ba")
-METAL = hexc("5d6470")
-RED = hexc("d83a34")
-YELLOW = hexc("f4cc3a")
-WOOD = hexc("9a6234")
 SMOKE = (200, 200, 200, 170)
 
 

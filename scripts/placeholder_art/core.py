@@ -45,6 +45,26 @@ SHADOW_CORE = (12, 14, 20, 96)
 WHITE = hexc("f4f1e8")
 BLACK = hexc("262430")
 
+# Materials shared by every kind of sprite, so wood is one wood and steel one steel everywhere.
+WOOD = hexc("9a6234")
+WOOD_END = hexc("e3b87a")
+PLANK = hexc("c08a52")
+METAL = hexc("5d6470")
+STEEL = hexc("b0b9c3")
+IRON = hexc("8a96a4")
+GLASS = hexc("9fd8f0")
+RED = hexc("d83a34")
+YELLOW = hexc("f4cc3a")
+ORANGE = hexc("f08a2a")
+GREEN = hexc("4fb04a")
+GOLD = hexc("f2c230")
+GOLD_D = hexc("c98a1a")
+BLOOD = hexc("a3212a")
+GOO = hexc("8ee04a")
+FIRE = hexc("ffd84a")
+FIRE_CORE = hexc("fff6c0")
+FLAME = hexc("f58a2a")
+
 # ---------------------------------------------------------------- masks
 
 

@@ -3,24 +3,15 @@ pickups, props and ground tiles. Effects and projectiles are centred; props stan
 import math
 import random
 
-from .core import (OUTLINE, WHITE, Canvas, Pen, alpha, dark, dilate, ellipse_pts, hexc, lite, m_or, m_sub, rot_pts,
-                   soft_shadow, star_pts)
+from .core import (BLOOD, FIRE, FIRE_CORE, FLAME, GOO, METAL, OUTLINE, STEEL, WHITE, WOOD, Canvas, Pen, alpha, dark,
+                   dilate, ellipse_pts, hexc, lite, m_or, m_sub, rot_pts, soft_shadow, star_pts)
 from .buildings import P, crate as box3d, tree, rocks, fence, sandbags
 
-YELLOW = hexc("ffd84a")
-CORE = hexc("fff6c0")
-ORANGE = hexc("f58a2a")
-RED = hexc("e04030")
-BLOOD = hexc("b3202c")
 BLOOD_D = hexc("7a1420")
 GREY = (150, 150, 156, 200)
 DARKSMOKE = (70, 68, 74, 200)
-GREEN = hexc("8ee04a")
 HEAL = hexc("6ae07a")
 BLUEGLOW = hexc("8ad8ff")
-STEEL = hexc("b8c2cc")
-METAL = hexc("5d6470")
-WOOD = hexc("9a6234")
 
 
 def _rng(name):
@@ -49,11 +40,11 @@ def effects():
         k = (i + 1) / n
         r = 10 + 14 * k
         if i < n - 1:
-            P(pen, star_pts(0, 0, r, r * 0.4, 6, 15 * i), YELLOW)
-            pen.fill(pen.poly(star_pts(0, 0, r * 0.55, r * 0.25, 6, 15 * i)), CORE)
+            P(pen, star_pts(0, 0, r, r * 0.4, 6, 15 * i), FIRE)
+            pen.fill(pen.poly(star_pts(0, 0, r * 0.55, r * 0.25, 6, 15 * i)), FIRE_CORE)
         for a in range(0, 360, 60):
             x, y = rot_pts([(r + 4 + 4 * k, 0)], a + 30, 0, 0)[0]
-            pen.part(pen.circle(x, y, 2.2 * (1.2 - k)), YELLOW)
+            pen.part(pen.circle(x, y, 2.2 * (1.2 - k)), FIRE)
     out["hit"] = frames(4, (64, 64), hit)
 
     def blood(pen, i, n):
@@ -86,12 +77,12 @@ def effects():
         if fire_r:
             pts = [(x * (1 + 0.14 * rnd.random()), y * (1 + 0.14 * rnd.random()))
                    for x, y in ellipse_pts(0, 0, fire_r, fire_r * 0.92, 0, 20)]
-            P(pen, pts, ORANGE if i > 0 else YELLOW)
-            pen.fill(pen.circle(-2, 2, fire_r * 0.66), YELLOW)
-            pen.fill(pen.circle(-3, 3, fire_r * 0.3), CORE)
+            P(pen, pts, FLAME if i > 0 else FIRE)
+            pen.fill(pen.circle(-2, 2, fire_r * 0.66), FIRE)
+            pen.fill(pen.circle(-3, 3, fire_r * 0.3), FIRE_CORE)
         if i == 0:
-            P(pen, star_pts(0, 0, 24, 9, 8, 10), YELLOW)
-            pen.fill(pen.circle(0, 0, 8), CORE)
+            P(pen, star_pts(0, 0, 24, 9, 8, 10), FIRE)
+            pen.fill(pen.circle(0, 0, 8), FIRE_CORE)
         if 1 <= i <= 4:
             for j in range(6):
                 a = j * 60 + 17 * i
@@ -102,9 +93,9 @@ def effects():
 
     def muzzle(pen, i, n):
         s = (1.0, 0.8, 0.5)[i]
-        P(pen, [(-6, 0), (4, -5 * s), (22 * s, -2), (30 * s, 0), (22 * s, 2), (4, 5 * s)], YELLOW)
-        pen.fill(pen.poly([(-4, 0), (4, -2.5 * s), (16 * s, 0), (4, 2.5 * s)]), CORE)
-        P(pen, star_pts(-2, 0, 9 * s, 4 * s, 4, 45), YELLOW)
+        P(pen, [(-6, 0), (4, -5 * s), (22 * s, -2), (30 * s, 0), (22 * s, 2), (4, 5 * s)], FIRE)
+        pen.fill(pen.poly([(-4, 0), (4, -2.5 * s), (16 * s, 0), (4, 2.5 * s)]), FIRE_CORE)
+        P(pen, star_pts(-2, 0, 9 * s, 4 * s, 4, 45), FIRE)
     out["muzzle"] = frames(3, (48, 24), muzzle)
 
     def smoke(pen, i, n):
@@ -121,30 +112,30 @@ def effects():
         for cx, s in ((-8, 0.7), (8, 0.75), (0, 1.0)):
             pts = [(cx - 10 * s, -20), (cx + 10 * s, -20), (cx + 8 * s, -20 + h * 0.45 * s), (cx + 2 * s + wob, -20 + h * s),
                    (cx - 3 * s, -20 + h * 0.6 * s), (cx - 6 * s - wob * 0.5, -20 + h * 0.75 * s)]
-            P(pen, pts, ORANGE)
+            P(pen, pts, FLAME)
             pen.fill(pen.poly([(cx - 5 * s, -20), (cx + 5 * s, -20), (cx + 3 * s, -20 + h * 0.35 * s),
-                               (cx + wob * 0.5, -20 + h * 0.5 * s), (cx - 3 * s, -20 + h * 0.3 * s)]), YELLOW)
+                               (cx + wob * 0.5, -20 + h * 0.5 * s), (cx - 3 * s, -20 + h * 0.3 * s)]), FIRE)
     out["fire"] = frames(6, (48, 64), fire)
 
     def flame(pen, i, n):
         wob = (0, 2, -2, 1)[i]
         ln = (70, 78, 74, 80)[i]
         P(pen, [(-ln / 2, -2), (-ln / 4, -7 + wob), (ln / 4, -11), (ln / 2, -6 + wob), (ln / 2 + 4, 2), (ln / 4, 10 - wob),
-                (-ln / 4, 7), (-ln / 2, 2)], ORANGE)
-        pen.fill(pen.poly([(-ln / 2 + 2, -1), (0, -5 + wob), (ln / 3, -2), (ln / 3 + 4, 2), (0, 5), (-ln / 2 + 2, 1)]), YELLOW)
-        pen.fill(pen.poly([(-ln / 2 + 2, -0.5), (-ln / 6, -2), (0, 0), (-ln / 6, 2), (-ln / 2 + 2, 0.5)]), CORE)
+                (-ln / 4, 7), (-ln / 2, 2)], FLAME)
+        pen.fill(pen.poly([(-ln / 2 + 2, -1), (0, -5 + wob), (ln / 3, -2), (ln / 3 + 4, 2), (0, 5), (-ln / 2 + 2, 1)]), FIRE)
+        pen.fill(pen.poly([(-ln / 2 + 2, -0.5), (-ln / 6, -2), (0, 0), (-ln / 6, 2), (-ln / 2 + 2, 0.5)]), FIRE_CORE)
     out["flame"] = frames(4, (96, 32), flame)
 
     def spit(pen, i, n):
         rnd = _rng("spit")
         k = (i + 1) / n
         if i == 0:
-            P(pen, ellipse_pts(0, 0, 8, 6, 0, 16), GREEN)
+            P(pen, ellipse_pts(0, 0, 8, 6, 0, 16), GOO)
         for j in range(7):
             a = rnd.uniform(0, 360)
             x, y = rot_pts([(6 + 14 * k, 0)], a, 0, 0)[0]
-            pen.part(pen.circle(x, y - 4 * k, 3.2 * (1.3 - k)), GREEN)
-        pen.fill(pen.ellipse(0, -12, 8 * k + 2, 2.2), dark(GREEN, 0.7))
+            pen.part(pen.circle(x, y - 4 * k, 3.2 * (1.3 - k)), GOO)
+        pen.fill(pen.ellipse(0, -12, 8 * k + 2, 2.2), dark(GOO, 0.7))
     out["spit"] = frames(4, (56, 48), spit)
 
     def heal(pen, i, n):
@@ -166,7 +157,7 @@ def effects():
         pen.part(m, STEEL)
         for j in range(3):
             x, y = rot_pts([(16 + 4 * ((i + j) % 3), 0)], j * 120 + i * 40, 0, 0)[0]
-            P(pen, star_pts(x, y, 5, 1.8, 4, 45), YELLOW)
+            P(pen, star_pts(x, y, 5, 1.8, 4, 45), FIRE)
     out["repair"] = frames(6, (64, 64), repair)
 
     def electric(pen, i, n):
@@ -206,7 +197,7 @@ def effects():
         if i >= 2:
             for a in range(0, 180, 30):
                 x, y = rot_pts([(14 + 3 * i, 0)], a, 0, 6)[0]
-                pen.fill(pen.capsule((0, 6), (x, y), 1.5), alpha(YELLOW, 170))
+                pen.fill(pen.capsule((0, 6), (x, y), 1.5), alpha(FIRE, 170))
         P(pen, rot_pts([(0, 0), (36, 0), (36, 7), (30, 11), (6, 11), (0, 7)], lid, -18, 4), lite(WOOD, 0.1))
     out["box_open"] = frames(6, (64, 64), box_open)
 
@@ -232,8 +223,8 @@ def projectiles():
         cv.outer_outline()
         return cv
 
-    out["bullet"] = one((20, 8), lambda pen: (P(pen, [(-8, -1.5), (4, -1.5), (7, 0), (4, 1.5), (-8, 1.5)], YELLOW),
-                                               pen.fill(pen.rect(-8, -0.5, 2, 0.5), CORE)))
+    out["bullet"] = one((20, 8), lambda pen: (P(pen, [(-8, -1.5), (4, -1.5), (7, 0), (4, 1.5), (-8, 1.5)], FIRE),
+                                               pen.fill(pen.rect(-8, -0.5, 2, 0.5), FIRE_CORE)))
     out["shell"] = one((16, 16), lambda pen: (P(pen, ellipse_pts(0, 0, 5, 5, 0, 16), hexc("3c4048")),
                                                pen.fill(pen.circle(-1.5, 1.5, 1.6), hexc("8a96a4"))))
 
@@ -251,13 +242,13 @@ def projectiles():
     out["arrow"] = one((30, 10), arrow)
 
     def spit(pen):
-        P(pen, [(-8, 0), (-2, -4), (5, -3.5), (7, 0), (5, 3.5), (-2, 4)], GREEN)
-        pen.fill(pen.circle(3, 1, 1.5), lite(GREEN, 0.6))
+        P(pen, [(-8, 0), (-2, -4), (5, -3.5), (7, 0), (5, 3.5), (-2, 4)], GOO)
+        pen.fill(pen.circle(3, 1, 1.5), lite(GOO, 0.6))
     out["spit"] = one((20, 12), spit)
 
     def missile(pen):
         P(pen, [(-5, 10), (5, 10), (5, -8), (0, -14), (-5, -8)], hexc("6a7a48"))
-        pen.fill(pen.rect(-5, 2, 5, 4), YELLOW)
+        pen.fill(pen.rect(-5, 2, 5, 4), FIRE)
         for sx in (-1, 1):
             P(pen, [(5 * sx, 6), (10 * sx, 14), (4 * sx, 14)], dark(hexc("6a7a48"), 0.8))
         pen.part(pen.rect(-3, 14, 3, 16), METAL)
@@ -265,10 +256,10 @@ def projectiles():
 
     def firebomb(pen):
         P(pen, [(-5, 10), (5, 10), (5, -8), (0, -14), (-5, -8)], hexc("a8402a"))
-        pen.fill(pen.rect(-5, 2, 5, 4), YELLOW)
+        pen.fill(pen.rect(-5, 2, 5, 4), FIRE)
         for sx in (-1, 1):
             P(pen, [(5 * sx, 6), (10 * sx, 14), (4 * sx, 14)], dark(hexc("a8402a"), 0.8))
-        P(pen, star_pts(0, 0, 3, 1.2, 4), YELLOW)
+        P(pen, star_pts(0, 0, 3, 1.2, 4), FIRE)
     out["firebomb"] = one((26, 36), firebomb)
     return out
 

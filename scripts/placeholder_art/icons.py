@@ -2,23 +2,14 @@
 symbols. Each is drawn on a 64 x 64 canvas with its origin at the centre, y up."""
 import math
 
-from .core import (BLACK, OUTLINE, WHITE, Canvas, Pen, dark, dilate, ellipse_pts, hexc, lite, m_sub, mix, rot_pts,
-                   star_pts, text_mask, text_width)
+from .core import (BLACK, GOLD, GOLD_D, GREEN, IRON, METAL, ORANGE, OUTLINE, RED, STEEL, WHITE, WOOD, WOOD_END,
+                   Canvas, Pen, dark, dilate, ellipse_pts, hexc, lite, m_sub, mix, rot_pts, star_pts, text_mask,
+                   text_width)
 
 SIZE = 64
 
-GOLD = hexc("f2c230")
-GOLD_D = hexc("c98a1a")
-RED = hexc("d83a34")
-GREEN = hexc("4fb04a")
 BLUE = hexc("3a86d8")
-ORANGE = hexc("f08a2a")
 PURPLE = hexc("8a52c8")
-WOOD = hexc("a8692f")
-WOOD_END = hexc("e3b87a")
-IRON = hexc("8d9bab")
-STEEL = hexc("b8c2cc")
-METAL = hexc("5d6470")
 PAPER = hexc("efe4c8")
 TEAL = hexc("2fa8a0")
 PINK = hexc("f0a0a8")
@@ -250,7 +241,6 @@ def town_resources():
         cv, pen = new()
         rbox(pen, -24, -22, 24, 6, 5, BLUE)
         pen.fill(pen.rect(-24, -9, 24, -6), dark(BLUE, 0.7))
-        a = math.radians(-8 * math.sin(k * math.pi / 3))
         wrench(pen, -16, 0, 14, 22, 2.8, STEEL)
         hammer(pen, 16, 0, -8, 18)
         if k % 3 == 1:
@@ -577,7 +567,7 @@ def ui_icons():
 
     cv, pen = new(); disc(pen, 26, GREEN); P(pen, [(0, 19), (16, 2), (7, 2), (7, -17), (-7, -17), (-7, 2), (-16, 2)], WHITE)
     out["upgrade"] = done(cv)
-    cv, pen = new(); hammer(pen, -16, -20, 12, 14); out["build"] = done(cv)
+    cv, pen = new(); hp = Pen(cv, 32, 32, 1.5); hammer(hp, -12, -14, 8, 8); out["build"] = done(cv)
 
     cv, pen = new()
     rbox(pen, -26, -18, 26, 18, 6, hexc("3a4a6a"))
@@ -598,8 +588,8 @@ def ui_icons():
         out[name] = done(cv)
     cv, pen = new(); disc(pen, 26, hexc("e8f0ec")); cross_mark(pen, 0, 0, 17, RED); out["heal"] = done(cv)
 
-    cv, pen = new(); coin(pen, -6, -4, 18)
-    P(pen, [(12, 24), (26, 10), (18, 10), (18, -6), (6, -6), (6, 10), (-2, 10)], GREEN); out["sell"] = done(cv)
+    cv, pen = new(); coin(pen, -8, -6, 18)
+    P(pen, [(14, 24), (27, 11), (20, 11), (20, -4), (8, -4), (8, 11), (1, 11)], GREEN); out["sell"] = done(cv)
 
     cv, pen = new()
     fl = pen.poly([(-5, 24), (5, 24), (5, 8), (20, -18), (16, -24), (-16, -24), (-20, -18), (-5, 8)])

@@ -250,9 +250,10 @@ are hand-written placeholder descriptions and not the generator's.
 
 ## Style
 
-One colour table for the whole set, flat shapes with a dark outline (two pixels round the
-silhouette, one between parts), two or three tones per object (base, shade, a light touch) and a
-soft two-tone ground shadow under everything that stands. Survivors stand upright with their weapon
+One outline colour, one shadow and one table of materials (wood, metal, steel, fire, blood, ...)
+for the whole set, every other tone derived by the same shade and light rules; flat shapes with a
+dark outline (two pixels round the silhouette, one between parts), two or three tones per object
+and a soft two-tone ground shadow under everything that stands. Survivors stand upright with their weapon
 in hand, each class in its own colour; zombies are green-grey skinned, hunched, arms forward, with
 torn clothes and glowing eyes, and their size tells their weight.
 

@@ -1,18 +1,12 @@
 """Mechanics on the battle deck: wooden and iron barricades and gun and cannon turrets, five
 levels each, seen from the front (forward), from behind (back) and from the side (right; left is
 mirrored), plus a wreck per mechanic. Origin at the middle of the ground line."""
-from .core import BLACK, alpha, dark, hexc, lite, m_sub, rot_pts, soft_shadow, star_pts
+from .core import (BLACK, IRON, METAL, PLANK, STEEL, WOOD, YELLOW, alpha, dark, hexc, lite, m_sub, rot_pts,
+                   soft_shadow, star_pts)
 from .buildings import P, sandbags
 
-WOOD = hexc("a8703e")
-PLANK = hexc("c8955a")
-IRON = hexc("8a96a4")
-STEEL = hexc("b8c2cc")
-METAL = hexc("5d6470")
 GUN = hexc("3c4048")
 RUST = hexc("a0583a")
-YELLOW = hexc("f4cc3a")
-RED = hexc("d83a34")
 OLIVE = hexc("6f7f48")
 SMOKE = (70, 70, 76, 170)
 

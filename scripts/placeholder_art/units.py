@@ -6,7 +6,8 @@ Rig units are pixels of a 72-pixel figure, scaled by the look's height.
 """
 import math
 
-from .core import BLACK, WHITE, Pen, alpha, dark, ellipse_pts, hexc, lite, rot_pts, soft_shadow, star_pts
+from .core import (BLACK, BLOOD, FIRE_CORE, GOO, METAL, ORANGE, RED, STEEL, WHITE, WOOD, YELLOW, Pen, alpha, dark,
+                   ellipse_pts, hexc, lite, rot_pts, soft_shadow, star_pts)
 
 SKIN = {
     "light": hexc("f1c7a0"), "tan": hexc("d9a077"), "brown": hexc("a8704a"), "dark": hexc("7a4c30"),
@@ -16,17 +17,8 @@ SKIN = {
 }
 HAIR = {"brown": hexc("5a3a26"), "black": hexc("2e2a2c"), "blond": hexc("d9b04c"), "red": hexc("a4482a"),
         "grey": hexc("9a9a9a"), "pink": hexc("e86fb0"), "white": hexc("e6e3da")}
-METAL = hexc("5d6470")
-STEEL = hexc("a7b0ba")
-WOOD = hexc("9a6234")
-RED = hexc("d83a34")
-YELLOW = hexc("f4cc3a")
-ORANGE = hexc("f08a2a")
-FIRE_CORE = hexc("fff2a8")
 GLOW_Y = hexc("ffe45c")
 GLOW_R = hexc("ff4d3a")
-BLOOD = hexc("a3212a")
-GOO = hexc("8ee04a")
 TONGUE = hexc("e46a8a")
 
 
