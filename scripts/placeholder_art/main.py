@@ -76,6 +76,10 @@ def unit_set(out, name, lk):
     face_lk["H"] = (17.0 / hr * 72.0) if lk.get("kind") != "quad" else lk["H"] * 2.6
     big = Canvas(int(face_lk["H"] * 3.4), int(face_lk["H"] * 2.4))
     p = anims["idle"][0]
+    if lk.get("kind") != "quad":
+        # arms down and no weapon, so nothing crosses the face
+        face_lk["weapon"] = None
+        p = units.pose(p, shF=-4, elF=6, shB=-8, elB=6, fx=None)
     units.draw_frame(big, big.w // 2, big.h - int(face_lk["H"] * 0.4), face_lk, p)
     hx, hy = big.head
     hx, hy = int(round(hx)), int(round(hy))
