@@ -7,7 +7,7 @@ namespace engine {
 
 // Start records as scene values: {"id", "level"} and {"type", "num"}.
 template <class T>
-    requires std::is_same_v<T, vosk::Building::CurrentData> || std::is_same_v<T, vosk::Resource::Data>
+requires std::is_same_v<T, vosk::Building::CurrentData> || std::is_same_v<T, vosk::Resource::Data>
 struct FieldTraits<T> {
     static void Read(T& v, const nlohmann::json& j, ReadContext& ctx) {
         try {

@@ -8,13 +8,14 @@
 #include "platform/ui/Text.h"
 #include "town/BuildingManager.h"
 #include "town/BuildingObject.h"
-#include "ui/PopupManager.h"
+#include "town/OpenPopup.h"
 
 namespace vosk {
 
 void BuildingCoinCompleteIndicator::Awake() {
     CoinCompleteIndicator::Awake();
-    if (engine::Button* b = buildingButton.get()) b->onClick.AddListener([this] { ClickBuilding(); });
+    if (engine::Button* b = buildingButton.get())
+        b->onClick.AddListener([this] { ClickBuilding(); });
 }
 
 void BuildingCoinCompleteIndicator::SetData(const Building::Data& data) {
@@ -37,10 +38,10 @@ void BuildingCoinCompleteIndicator::ClickBuilding() {
     if (kind == BT::SAWMILL && tutorial) return;
     // The production popup of the farm, mine and sawmill comes with its own issue.
     if (kind == BT::FARM || kind == BT::MINE || kind == BT::SAWMILL) {
-        PopupManager::Instance()->Open("building_product");
+        OpenPopupOrComingSoon("building_product");
         return;
     }
-    PopupManager::Instance()->Open(data->obj->gameObject()->name());
+    OpenPopupOrComingSoon(data->obj->gameObject()->name());
 }
 
 ENGINE_COMPONENT_BASE(BuildingCoinCompleteIndicator, "BuildingCoinCompleteIndicator",

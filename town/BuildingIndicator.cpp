@@ -52,7 +52,8 @@ engine::Routine BuildingIndicator::Countdown() {
     while (remainTime > 0) {
         co_await engine::WaitForSeconds(1);
         --remainTime;
-        if (engine::Text* text = remainText.get()) text->SetText(Util::GetTimeDayString(remainTime));
+        if (engine::Text* text = remainText.get())
+            text->SetText(Util::GetTimeDayString(remainTime));
     }
     if (engine::Text* text = remainText.get()) text->SetText(Util::GetTimeDayString(0));
     ShowDone(true);

@@ -21,6 +21,7 @@
 #include "town/BuildingUpgradeIndicator.h"
 #include "town/CoinCompleteIndicator.h"
 #include "town/FieldInteractiveObject.h"
+#include "town/OpenPopup.h"
 #include "town/PopupBuilding.h"
 #include "town/TownFigure.h"
 #include "town/TownManager.h"
@@ -231,7 +232,8 @@ int BuildingObject::RemainTimeFullCharge() {
                             std::ceil(c.remainProduct / rate));
 }
 
-// --- Tap ------------------------------------------------------------------------------------------
+// --- Tap
+// ------------------------------------------------------------------------------------------
 
 void BuildingObject::ClickEvent() {
     if (PopupManager::Instance()->HasPopup()) return;
@@ -246,8 +248,8 @@ void BuildingObject::ClickEvent() {
     };
     auto upgradeOverlay = [this, hud] {
         if (!hud) return;
-        if (auto* overlay = dynamic_cast<BuildingUpgradeIndicator*>(
-                hud->GetIndicator("building_upgrade")))
+        if (auto* overlay =
+                dynamic_cast<BuildingUpgradeIndicator*>(hud->GetIndicator("building_upgrade")))
             overlay->SetData(*data);
         CloseNameIndicator();
     };
@@ -275,7 +277,7 @@ void BuildingObject::ClickEvent() {
         case BS::COMPLETE:
             if (TutorialRuns() && !Continuous(type)) {
                 // The building's own popup; its contents come with it.
-                PopupManager::Instance()->Open(gameObject()->name());
+                OpenPopupOrComingSoon(gameObject()->name());
             } else {
                 upgradeOverlay();
             }
@@ -309,7 +311,8 @@ engine::Routine BuildingObject::TapAfterPopups() {
     ClickEvent();
 }
 
-// --- Markers --------------------------------------------------------------------------------------
+// --- Markers
+// --------------------------------------------------------------------------------------
 
 void BuildingObject::ShowIndicator(int remain) {
     GameUIManager* hud = Hud();
@@ -349,7 +352,8 @@ void BuildingObject::CloseNameIndicator() {
     nameIndicator.reset();
 }
 
-// --- Worker figures -------------------------------------------------------------------------------
+// --- Worker figures
+// -------------------------------------------------------------------------------
 
 engine::Vector3 BuildingObject::GetBuildPosition(int idx) const {
     engine::Vector3 at = transform().position();
@@ -368,13 +372,13 @@ void BuildingObject::AddWorkers(const std::vector<engine::Vector3>& offsets, int
     TownManager* town = TownManager::Instance();
     std::erase_if(currentWorkers, [](const engine::Ref<TownFigure>& w) { return !w; });
     engine::Vector3 at = transform().position();
-    for (int i = static_cast<int>(currentWorkers.size()); i < data->currentData->workerCount;
-         ++i) {
+    for (int i = static_cast<int>(currentWorkers.size()); i < data->currentData->workerCount; ++i) {
         TownFigure* worker = town->GetRestWorker();
         if (!worker) break;  // fewer figures than workers: the building shows those it has
         worker->StopPatrol();
-        engine::Vector3 offset =
-            i < static_cast<int>(offsets.size()) ? offsets[static_cast<size_t>(i)] : engine::Vector3{};
+        engine::Vector3 offset = i < static_cast<int>(offsets.size())
+                                     ? offsets[static_cast<size_t>(i)]
+                                     : engine::Vector3{};
         worker->MoveTo(at + offset);
         worker->StartWork();
         worker->SetDepth(depth);
@@ -398,7 +402,8 @@ void BuildingObject::ReleaseSurplusWorkers() {
     int keep = std::max(data ? data->currentData->workerCount : 0, 0);
     if (static_cast<int>(currentWorkers.size()) <= keep) return;
     // The last to come leave first, so the others keep their places.
-    std::vector<engine::Ref<TownFigure>> leaving(currentWorkers.begin() + keep, currentWorkers.end());
+    std::vector<engine::Ref<TownFigure>> leaving(currentWorkers.begin() + keep,
+                                                 currentWorkers.end());
     currentWorkers.resize(static_cast<size_t>(keep));
     if (TownManager::HasInstance())
         for (const auto& w : leaving)
@@ -406,7 +411,8 @@ void BuildingObject::ReleaseSurplusWorkers() {
     if (GameUIManager* hud = Hud()) hud->UpdateWorkers();
 }
 
-// --- Registration ---------------------------------------------------------------------------------
+// --- Registration
+// ---------------------------------------------------------------------------------
 
 // "type" names the component in a template, so the kind is written "buildingType" there.
 ENGINE_COMPONENT(BuildingObject, "BuildingObject",

@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "town/BuildingManager.h"
 #include "town/BuildingObject.h"
+#include "town/OpenPopup.h"
 #include "town/PopupBuilding.h"
 #include "town/TownManager.h"
 #include "ui/PopupDialogue.h"
@@ -26,7 +27,8 @@ bool ProducesAlways(BT t) {
 }  // namespace
 
 void BuildingUpgradeIndicator::Awake() {
-    if (engine::Button* b = buildingButton.get()) b->onClick.AddListener([this] { ClickBuilding(); });
+    if (engine::Button* b = buildingButton.get())
+        b->onClick.AddListener([this] { ClickBuilding(); });
     if (engine::Button* b = upgradeButton.get()) b->onClick.AddListener([this] { ClickUpgrade(); });
     if (engine::Button* b = upgradeFailButton.get())
         b->onClick.AddListener([this] { UpgradeFail(); });
@@ -40,8 +42,8 @@ Building::Data* BuildingUpgradeIndicator::Data() const {
 void BuildingUpgradeIndicator::SetData(const Building::Data& data) {
     buildingType = data.modelData.type;
     SetTarget(data.obj ? data.obj->gameObject() : nullptr, engine::Camera::main());
-    bool stop = ProducesAlways(buildingType) &&
-                data.currentData->state == Building::State::PRODUCING;
+    bool stop =
+        ProducesAlways(buildingType) && data.currentData->state == Building::State::PRODUCING;
     if (engine::Text* text = buildingButtonText.get())
         text->SetText(stop ? TextManager::Get("stop_producing")
                            : BuildingManager::Instance()->GetIndicatorName(buildingType));
@@ -62,7 +64,7 @@ void BuildingUpgradeIndicator::ClickBuilding() {
         return;
     }
     // HQ, warehouse, hospital, factory: the building's own popup, named after its object.
-    if (data->obj) PopupManager::Instance()->Open(data->obj->gameObject()->name());
+    if (data->obj) OpenPopupOrComingSoon(data->obj->gameObject()->name());
 }
 
 void BuildingUpgradeIndicator::ClickUpgrade() {
@@ -79,8 +81,8 @@ void BuildingUpgradeIndicator::ClickUpgrade() {
 
 void BuildingUpgradeIndicator::UpgradeFail() {
     BuildingManager* bm = BuildingManager::Instance();
-    Building::Data* blocking = buildingType == BT::HQ ? bm->GetNeedUpgradeBuilding()
-                                                      : bm->GetData(BT::HQ);
+    Building::Data* blocking =
+        buildingType == BT::HQ ? bm->GetNeedUpgradeBuilding() : bm->GetData(BT::HQ);
     if (!blocking || !blocking->obj) return;
     BuildingObject* target = blocking->obj.get();
     target->ClickEvent();

@@ -20,8 +20,10 @@
 namespace vosk {
 
 void CoinCompleteIndicator::Awake() {
-    if (engine::Button* b = coinButton.get()) b->onClick.AddListener([this] { ClickCoinComplete(); });
-    if (engine::Button* b = adButton.get()) b->onClick.AddListener([this] { FastShowRewardVideo(); });
+    if (engine::Button* b = coinButton.get())
+        b->onClick.AddListener([this] { ClickCoinComplete(); });
+    if (engine::Button* b = adButton.get())
+        b->onClick.AddListener([this] { FastShowRewardVideo(); });
     if (engine::Button* b = closeButton.get()) b->onClick.AddListener([this] { Close(); });
 }
 

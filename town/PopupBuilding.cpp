@@ -34,8 +34,9 @@ void PopupBuilding::Awake() {
 }
 
 Building::Data* PopupBuilding::Data() const {
-    return buildingType == Building::Type::NONE ? nullptr
-                                                : BuildingManager::Instance()->GetData(buildingType);
+    return buildingType == Building::Type::NONE
+               ? nullptr
+               : BuildingManager::Instance()->GetData(buildingType);
 }
 
 void PopupBuilding::SetData(const Building::Data& data) {
@@ -113,10 +114,10 @@ std::string PopupBuilding::ShortfallMessage(bool& resource) {
         int amount;
         const char* name;
     };
-    for (const Cost& c : {Cost{RT::IRON, next.resourceIron, "iron"},
-                          Cost{RT::WOOD, next.resourceWood, "wood"},
-                          Cost{RT::FOOD, next.resourceFood, "food"},
-                          Cost{RT::REPAIR_KIT, next.resourcePlasma, "repair_kit"}}) {
+    for (const Cost& c :
+         {Cost{RT::IRON, next.resourceIron, "iron"}, Cost{RT::WOOD, next.resourceWood, "wood"},
+          Cost{RT::FOOD, next.resourceFood, "food"},
+          Cost{RT::REPAIR_KIT, next.resourcePlasma, "repair_kit"}}) {
         if (gm->CheckResource(c.type, c.amount)) continue;
         line(TextFormat::Format(TextManager::Get("not_enough_resource"), TextManager::Get(c.name)));
         resource = true;
@@ -169,18 +170,13 @@ void PopupBuilding::AfterShortfall(bool resource, Building::Type required, int r
     target->obj->ClickEventAfterPopups();
 }
 
-ENGINE_COMPONENT_BASE(PopupBuilding, "PopupBuilding", "Popup",
-                      ENGINE_FIELD(PopupBuilding, buildingImage), ENGINE_FIELD(PopupBuilding, titleText),
-                      ENGINE_FIELD(PopupBuilding, descText),
-                      ENGINE_FIELD(PopupBuilding, buildingTimeText),
-                      ENGINE_FIELD(PopupBuilding, woodResource),
-                      ENGINE_FIELD(PopupBuilding, ironResource),
-                      ENGINE_FIELD(PopupBuilding, foodResource),
-                      ENGINE_FIELD(PopupBuilding, plasmaResource),
-                      ENGINE_FIELD(PopupBuilding, workerResource),
-                      ENGINE_FIELD(PopupBuilding, buildingResource),
-                      ENGINE_FIELD(PopupBuilding, buildDisable),
-                      ENGINE_FIELD(PopupBuilding, buildButton),
-                      ENGINE_FIELD(PopupBuilding, closeButton));
+ENGINE_COMPONENT_BASE(
+    PopupBuilding, "PopupBuilding", "Popup", ENGINE_FIELD(PopupBuilding, buildingImage),
+    ENGINE_FIELD(PopupBuilding, titleText), ENGINE_FIELD(PopupBuilding, descText),
+    ENGINE_FIELD(PopupBuilding, buildingTimeText), ENGINE_FIELD(PopupBuilding, woodResource),
+    ENGINE_FIELD(PopupBuilding, ironResource), ENGINE_FIELD(PopupBuilding, foodResource),
+    ENGINE_FIELD(PopupBuilding, plasmaResource), ENGINE_FIELD(PopupBuilding, workerResource),
+    ENGINE_FIELD(PopupBuilding, buildingResource), ENGINE_FIELD(PopupBuilding, buildDisable),
+    ENGINE_FIELD(PopupBuilding, buildButton), ENGINE_FIELD(PopupBuilding, closeButton));
 
 }  // namespace vosk

@@ -86,7 +86,8 @@ void TownFigure::Update() {
                 rest_ = TownRandom::Range(restMin, restMax);
                 Play(Anim::Idle);
             } else {
-                transform().SetPosition({at.x + to.x / dist * step, at.y + to.y / dist * step, at.z});
+                transform().SetPosition(
+                    {at.x + to.x / dist * step, at.y + to.y / dist * step, at.z});
             }
             ApplyDepth();
         } else if ((rest_ -= dt) <= 0) {
@@ -112,8 +113,9 @@ void TownFigure::PickGoal() {
 }
 
 void TownFigure::Play(Anim anim) {
-    const std::vector<engine::SpritePtr>* frames =
-        anim == Anim::Walk ? &walk_ : anim == Anim::Work ? &work_ : &idle_;
+    const std::vector<engine::SpritePtr>* frames = anim == Anim::Walk   ? &walk_
+                                                   : anim == Anim::Work ? &work_
+                                                                        : &idle_;
     if (frames->empty()) frames = &idle_;
     if (frames == frames_ && anim == anim_) return;
     anim_ = anim;
@@ -125,9 +127,9 @@ void TownFigure::Play(Anim anim) {
 
 void TownFigure::ApplyDepth() {
     if (!body) return;
-    body->SetSortingOrder(fixedDepth_ != 0
-                              ? fixedDepth_
-                              : static_cast<int>(std::lround(transform().position().y * kDepthPerUnit)));
+    body->SetSortingOrder(
+        fixedDepth_ != 0 ? fixedDepth_
+                         : static_cast<int>(std::lround(transform().position().y * kDepthPerUnit)));
 }
 
 ENGINE_COMPONENT(TownFigure, "TownFigure", ENGINE_FIELD(TownFigure, path),

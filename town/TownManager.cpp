@@ -55,9 +55,10 @@ void TownManager::Start() {
     }
     if (engine::CameraRooms* rooms = cameraRooms.get()) {
         engine::Ref<TownManager> self(this);
-        startedListener_ = rooms->onStartedTransition.AddListener([self](int current, int previous) {
-            if (self) self->StartedRoomTransition(current, previous);
-        });
+        startedListener_ =
+            rooms->onStartedTransition.AddListener([self](int current, int previous) {
+                if (self) self->StartedRoomTransition(current, previous);
+            });
         finishedListener_ =
             rooms->onFinishedTransition.AddListener([self](int current, int previous) {
                 if (self) self->FinishedRoomTransition(current, previous);
@@ -95,8 +96,8 @@ void TownManager::SetBattleCamera() {
     isBattle = true;
     if (!battleClip.empty()) SoundManager::Instance()->PlayBGM(battleClip);
     StopCoroutine(zoomRoutine_);
-    zoomRoutine_ = StartCoroutine(
-        ZoomOutAndFocus(battleZoomScale, zoomOutDuration, deployTransform, [] {
+    zoomRoutine_ =
+        StartCoroutine(ZoomOutAndFocus(battleZoomScale, zoomOutDuration, deployTransform, [] {
             if (GameUIManager* hud = Hud()) hud->ShowTownUI(Camera::BATTLE);
         }));
 }
@@ -104,8 +105,8 @@ void TownManager::SetBattleCamera() {
 void TownManager::SetRepairCamera() {
     isBattle = true;
     StopCoroutine(zoomRoutine_);
-    zoomRoutine_ = StartCoroutine(
-        ZoomOutAndFocus(battleZoomScale, zoomOutDuration, deployTransform, [] {
+    zoomRoutine_ =
+        StartCoroutine(ZoomOutAndFocus(battleZoomScale, zoomOutDuration, deployTransform, [] {
             if (GameUIManager* hud = Hud()) hud->ShowTownUI(Camera::DEPLOY);
         }));
 }
@@ -168,7 +169,8 @@ void TownManager::FinishedRoomTransition(int currentRoom, int) {
             const std::vector<PopupDialogue::Data>* rows =
                 model ? gm->GetDialogueData(model->rescue_dialogue) : nullptr;
             if (rows && !rows->empty())
-                if (auto* popup = dynamic_cast<PopupDialogue*>(PopupManager::Instance()->Open("dialogue")))
+                if (auto* popup =
+                        dynamic_cast<PopupDialogue*>(PopupManager::Instance()->Open("dialogue")))
                     popup->SetData(*rows);
         }
         PauseZoom(false);
@@ -291,8 +293,9 @@ void TownManager::PlaceInArea(TownFigure& figure, const engine::Rect& area) {
 void TownManager::PatrolCharacter(int id) {
     TownFigure* figure = GetCharacter(id);
     if (!figure || patrolAreas.empty()) return;
-    PlaceInArea(*figure, patrolAreas[static_cast<size_t>(
-                             TownRandom::Index(static_cast<int>(patrolAreas.size())))]);
+    PlaceInArea(
+        *figure,
+        patrolAreas[static_cast<size_t>(TownRandom::Index(static_cast<int>(patrolAreas.size())))]);
 }
 
 void TownManager::ScavengerCharacter(int id) {
@@ -353,16 +356,17 @@ void TownManager::LayOutRestWorkers() {
 }
 
 int TownManager::GetDefaultWorkerRestCount() const {
-    return static_cast<int>(std::count_if(
-        restWorkers.begin(), restWorkers.end(),
-        [this](const engine::Ref<TownFigure>& w) { return w && w->gameObject()->name() == workerPath; }));
+    return static_cast<int>(std::count_if(restWorkers.begin(), restWorkers.end(),
+                                          [this](const engine::Ref<TownFigure>& w) {
+                                              return w && w->gameObject()->name() == workerPath;
+                                          }));
 }
 
 int TownManager::GetExtendWorkerRestCount() const {
-    return static_cast<int>(std::count_if(restWorkers.begin(), restWorkers.end(),
-                                          [this](const engine::Ref<TownFigure>& w) {
-                                              return w && w->gameObject()->name() == extendWorkerPath;
-                                          }));
+    return static_cast<int>(std::count_if(
+        restWorkers.begin(), restWorkers.end(), [this](const engine::Ref<TownFigure>& w) {
+            return w && w->gameObject()->name() == extendWorkerPath;
+        }));
 }
 
 // --- Lookups -----------------------------------------------------------------------------------
@@ -387,19 +391,16 @@ void TownManager::CloseBuildingIndicator() {
 
 // --- Registration ------------------------------------------------------------------------------
 
-ENGINE_COMPONENT(TownManager, "TownManager", ENGINE_FIELD(TownManager, buildingObjects),
-                 ENGINE_FIELD(TownManager, resourceSprites), ENGINE_FIELD(TownManager, patrolAreas),
-                 ENGINE_FIELD(TownManager, scavengerArea), ENGINE_FIELD(TownManager, workerPath),
-                 ENGINE_FIELD(TownManager, extendWorkerPath),
-                 ENGINE_FIELD(TownManager, workerWaitPositions),
-                 ENGINE_FIELD(TownManager, townZombieManager),
-                 ENGINE_FIELD(TownManager, fieldCamera), ENGINE_FIELD(TownManager, panZoom),
-                 ENGINE_FIELD(TownManager, cameraRooms), ENGINE_FIELD(TownManager, hqTransform),
-                 ENGINE_FIELD(TownManager, deployTransform),
-                 ENGINE_FIELD(TownManager, battleTransform),
-                 ENGINE_FIELD(TownManager, zoomOutDuration),
-                 ENGINE_FIELD(TownManager, battleZoomScale),
-                 ENGINE_FIELD(TownManager, zoomOutScale), ENGINE_FIELD(TownManager, panEnableObj),
-                 ENGINE_FIELD(TownManager, battleClip));
+ENGINE_COMPONENT(
+    TownManager, "TownManager", ENGINE_FIELD(TownManager, buildingObjects),
+    ENGINE_FIELD(TownManager, resourceSprites), ENGINE_FIELD(TownManager, patrolAreas),
+    ENGINE_FIELD(TownManager, scavengerArea), ENGINE_FIELD(TownManager, workerPath),
+    ENGINE_FIELD(TownManager, extendWorkerPath), ENGINE_FIELD(TownManager, workerWaitPositions),
+    ENGINE_FIELD(TownManager, townZombieManager), ENGINE_FIELD(TownManager, fieldCamera),
+    ENGINE_FIELD(TownManager, panZoom), ENGINE_FIELD(TownManager, cameraRooms),
+    ENGINE_FIELD(TownManager, hqTransform), ENGINE_FIELD(TownManager, deployTransform),
+    ENGINE_FIELD(TownManager, battleTransform), ENGINE_FIELD(TownManager, zoomOutDuration),
+    ENGINE_FIELD(TownManager, battleZoomScale), ENGINE_FIELD(TownManager, zoomOutScale),
+    ENGINE_FIELD(TownManager, panEnableObj), ENGINE_FIELD(TownManager, battleClip));
 
 }  // namespace vosk

@@ -133,7 +133,8 @@ public:
     std::vector<engine::Ref<TownFigure>> restWorkers, workingWorkers;
 
 private:
-    engine::Routine ZoomOutAndFocus(float scale, float duration, engine::Ref<engine::GameObject> target,
+    engine::Routine ZoomOutAndFocus(float scale, float duration,
+                                    engine::Ref<engine::GameObject> target,
                                     std::function<void()> action);
     engine::Routine ResumePanAtFrameEnd();
     void FollowAtOnce(engine::GameObject* target);

@@ -43,7 +43,8 @@ void TownZombieManager::Start() {
 
 void TownZombieManager::OnDestroy() {
     isDestroy = true;
-    engine::Prefs::SetInt(PrefsKey::LAST_TOWN_ZOMBIE_COUNT, static_cast<int>(currentZombies.size()));
+    engine::Prefs::SetInt(PrefsKey::LAST_TOWN_ZOMBIE_COUNT,
+                          static_cast<int>(currentZombies.size()));
     StopCoroutine(spawnRoutine_);
     spawning_ = false;
 }
@@ -118,9 +119,11 @@ TownFigure* TownZombieManager::MakeZombie(int id, engine::Vector3 localPosition)
 
 void TownZombieManager::SpawnZombie() {
     if (zombieIdList.empty()) return;
-    int id = zombieIdList[static_cast<size_t>(TownRandom::Index(static_cast<int>(zombieIdList.size())))];
+    int id =
+        zombieIdList[static_cast<size_t>(TownRandom::Index(static_cast<int>(zombieIdList.size())))];
     bool land = std::find(landZombies.begin(), landZombies.end(), id) != landZombies.end();
-    TownFigure* unit = MakeZombie(id, TownRandom::PointIn(land ? zombiePatrolRect : zombieSpawnRect));
+    TownFigure* unit =
+        MakeZombie(id, TownRandom::PointIn(land ? zombiePatrolRect : zombieSpawnRect));
     if (!unit) return;
     currentZombies.emplace_back(unit);
     engine::Ref<TownZombieManager> self(this);

@@ -680,9 +680,8 @@ Indicator* GameUIManager::GetIndicator(const std::string& path) {
     if (!marker) return nullptr;
     // Under the display itself a marker goes below the panels.
     if (!indicatorParent) marker->transform().SetAsFirstSibling();
-    std::erase_if(currentIndicators, [marker](const engine::Ref<Indicator>& m) {
-        return !m || m.get() == marker;
-    });
+    std::erase_if(currentIndicators,
+                  [marker](const engine::Ref<Indicator>& m) { return !m || m.get() == marker; });
     currentIndicators.emplace_back(marker);
     return marker;
 }

@@ -50,8 +50,8 @@ void Indicator::Close() {
     if (!gameObject()->activeSelf()) return;
     tracking = false;
     gameObject()->SetActive(false);
-    GameUIManager* hud = GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get()
-                                                    : nullptr;
+    GameUIManager* hud =
+        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
     if (hud) hud->PutIndicator(this);
 }
 
