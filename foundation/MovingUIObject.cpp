@@ -40,13 +40,13 @@ void MovingUIObject::Show(bool show) {
     if (!(tween == engine::Tween{})) tween.Kill();
     tween = {};
     gameObject()->SetActive(true);
-    tween = engine::Tweens::LocalMove(transform(), show ? initPosition : hidePosition,
-                                      tweenDuration)
-                .OnComplete([this, gen, show] {
-                    if (gen != generation_) return;
-                    tween = {};
-                    if (!show) gameObject()->SetActive(false);
-                });
+    tween =
+        engine::Tweens::LocalMove(transform(), show ? initPosition : hidePosition, tweenDuration)
+            .OnComplete([this, gen, show] {
+                if (gen != generation_) return;
+                tween = {};
+                if (!show) gameObject()->SetActive(false);
+            });
 }
 
 ENGINE_COMPONENT(MovingUIObject, "MovingUIObject", ENGINE_FIELD(MovingUIObject, initShow),

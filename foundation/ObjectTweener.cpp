@@ -98,8 +98,8 @@ bool ObjectTweener::StartStep(const Data& step, FadeKind fade) {
             break;
         case Type::MOVING:
             if (step.init) tr.SetLocalPosition(defaultPosition + step.initValue);
-            made[count++] = engine::Tweens::LocalMove(tr, defaultPosition + step.targetValue,
-                                                      step.duration);
+            made[count++] =
+                engine::Tweens::LocalMove(tr, defaultPosition + step.targetValue, step.duration);
             break;
         case Type::FADE: {
             const float from = step.initValue.x, to = step.targetValue.x;

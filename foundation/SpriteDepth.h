@@ -1,5 +1,5 @@
-/// Keeps its sprite renderer's sorting order at the depth of its world height, as the nearest
-/// SpriteDepthOrder at or above it says, every frame: lower on screen draws in front.
+/// Keeps its sprite renderer's sorting order at the depth of its world height every frame, as the
+/// nearest SpriteDepthOrder at or above it maps heights to depths.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
