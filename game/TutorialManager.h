@@ -1,10 +1,10 @@
 /// The scripted tutorial service.
+/// STAND-IN: until the tutorial rules are built: a started tutorial only raises the running flag.
 #pragma once
 #include "foundation/Singleton.h"
 
 namespace vosk {
 
-// Stand-in until the tutorial rules are built: a started tutorial only raises the running flag.
 class TutorialManager : public Singleton<TutorialManager> {
 public:
     virtual void StartTutorial(int step);

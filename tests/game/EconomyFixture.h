@@ -142,6 +142,21 @@ protected:
         Feed();
     }
     void Advance(int64_t seconds) { now = now.AddSeconds(seconds); }
+    /// A hired survivor standing on deck cell `cell`.
+    Character::Data Survivor(int id, const std::string& cell) {
+        auto& c = player().characterDatas[id];
+        c.id = id;
+        c.level = 1;
+        c.deploy = cell;
+        DeployData d(cell);
+        d.type = DeployType::CHARACTER;
+        d.deployId = id;
+        player().currentDeck[cell] = d;
+        Character::Data view;
+        view.id = id;
+        view.currentData = &c;
+        return view;
+    }
 
     engine::Runtime rt;
     RecordingPopups* popups = nullptr;
