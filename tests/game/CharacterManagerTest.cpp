@@ -243,6 +243,26 @@ TEST_F(CharacterManagerTest, TextsAndPicturesByKind) {
     EXPECT_EQ(roster->GetFaceSprite(101), nullptr);
 }
 
+TEST_F(CharacterManagerTest, PictureRowsReadAsTheSceneWritesThem) {
+    std::vector<std::string> errors;
+    engine::ReadContext ctx;
+    ctx.errors = &errors;
+    CharacterManager::AnimationSpriteData row;
+    engine::FieldTraits<CharacterManager::AnimationSpriteData>::Read(
+        row,
+        nlohmann::json::parse(R"({"id": 101, "faceSprite": "Graphics/Unit/survivor_pistol/face",
+            "forwardSprite": ["Graphics/Unit/survivor_pistol/walk_00",
+                              "Graphics/Unit/survivor_pistol/walk_01"]})"),
+        ctx);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(row.id, 101);
+    ASSERT_EQ(row.forwardSprite.size(), 2u);
+    EXPECT_TRUE(row.forwardSprite[1]);
+    EXPECT_TRUE(row.faceSprite);
+    EXPECT_FALSE(row.bedSprite) << "absent keys stay empty";
+    EXPECT_TRUE(row.attackSprite.empty());
+}
+
 TEST_F(CharacterManagerTest, EntriesStayReadableWhenAnotherRecordIsAdopted) {
     Character::CurrentData* kept = roster->GetData(102)->currentData;
     gm->SetPlayerData(std::make_shared<PlayerData>());
