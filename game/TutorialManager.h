@@ -11,6 +11,8 @@ public:
     virtual void Next();
     virtual void NextComplete();
     virtual void StartWaitTime(long seconds);
+    /// The tutorial stands at its battle-win step; never, in this stand-in.
+    virtual bool IsWinBattle() const { return false; }
 
     /// A tutorial runs; components of every scene change their behaviour while it does.
     bool isTutorial = false;

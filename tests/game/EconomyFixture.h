@@ -32,9 +32,12 @@ public:
         opened.push_back(name);
         return nullptr;
     }
-    void Message(const std::string& msg, bool, PopupMessage::MessageCallback) override {
+    void Message(const std::string& msg, bool, PopupMessage::MessageCallback callback) override {
         messages.push_back(msg);
+        lastCallback = std::move(callback);
     }
+    /// The last box's answer, for a test that closes it.
+    PopupMessage::MessageCallback lastCallback;
     int Notices() const {
         return static_cast<int>(std::count(opened.begin(), opened.end(), "dialogue_bottom"));
     }
