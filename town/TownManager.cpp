@@ -6,6 +6,7 @@
 
 #include "battle/BattleManager.h"
 #include "foundation/SoundManager.h"
+#include "game/CharacterManager.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -38,7 +39,7 @@ bool InBed(const PlayerData& p, int id) {
                        [id](const BedData& b) { return b.characterId == id; });
 }
 
-const Character::ModelData* SurvivorModel(const GameData& d, int id) {
+const Character::ModelData* RescuedModel(const GameData& d, int id) {
     for (const auto& m : d.characterDatas)
         if (m.id == id) return &m;
     return nullptr;
@@ -165,7 +166,7 @@ void TownManager::FinishedRoomTransition(int currentRoom, int) {
             engine::Prefs::DeleteKey(PrefsKey::CHARACTER_RESCUE);
             const GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
             const Character::ModelData* model =
-                id > 0 && gm && gm->gameData ? SurvivorModel(*gm->gameData, id) : nullptr;
+                id > 0 && gm && gm->gameData ? RescuedModel(*gm->gameData, id) : nullptr;
             const std::vector<PopupDialogue::Data>* rows =
                 model ? gm->GetDialogueData(model->rescue_dialogue) : nullptr;
             if (rows && !rows->empty())
@@ -232,16 +233,13 @@ void TownManager::UpdateCharacters() {
     if (!p || !gm->gameData) return;
     // In the battle views the deploy grid shows the survivors; the town leaves them alone.
     if (!isBattle) {
-        for (auto& [id, saved] : p->characterDatas) {
-            if (saved.level <= 0) continue;  // known, not hired
+        for (const Character::Data& survivor :
+             CharacterManager::Instance()->GetCurrentCharacters()) {
+            const Character::CurrentData& saved = *survivor.currentData;
+            int id = survivor.id;
             TownFigure* figure = GetCharacter(id);
             if (!figure) {
-                const Character::ModelData* model = SurvivorModel(*gm->gameData, id);
-                if (!model) {
-                    engine::Debug::LogError("TownManager: no survivor model " + std::to_string(id));
-                    continue;
-                }
-                figure = MakeFigure(model->path);
+                figure = MakeFigure(survivor.modelData.path);
                 if (!figure) continue;
                 currentCharacters[id] = figure;
             }

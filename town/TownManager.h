@@ -8,11 +8,10 @@
 /// Main thread only.
 ///
 /// STAND-IN: the figures are TownFigure stand-ins of the unit model, taken from
-/// "Prefabs/Town/figures/" (the unit templates under "Prefabs/Battle/Character/" replace them),
-/// and the survivors are read from the player record in id order (the roster's order once the
-/// roster is built). The deploy grid's cells are not laid out in the battle views, the scene's
-/// placed units and the arena deployment managers are not kept, and the colour per building
-/// state is not carried (nothing asks for them yet).
+/// "Prefabs/Town/figures/" (the unit templates under "Prefabs/Battle/Character/" replace them).
+/// The deploy grid's cells are not laid out in the battle views, the scene's placed units and
+/// the arena deployment managers are not kept, and the colour per building state is not
+/// carried (nothing asks for them yet).
 ///
 /// Sections: lifecycle; camera modes; camera trips and pan; town figures; lookups.
 #pragma once

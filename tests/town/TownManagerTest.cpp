@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/BattleManager.h"
+#include "game/CharacterManager.h"
 #include "game/PrefsKey.h"
 #include "platform/device/Prefs.h"
 #include "platform/motion/CameraPanZoom.h"
@@ -177,7 +178,7 @@ TEST_F(TownManagerTest, MissingWorkerFiguresAreMadeOfTheirKind) {
 TEST_F(TownManagerTest, SurvivorsPatrolHideAndComeBack) {
     Character::CurrentData& hurt = Hire(101, "survivor_pistol");
     Hire(102, "survivor_rifle").working = 9;
-    town->UpdateCharacters();
+    CharacterManager::Instance()->SetData(design(), player());  // the roster shows them
     TownFigure* figure = town->GetCharacter(101);
     ASSERT_NE(figure, nullptr);
     EXPECT_TRUE(figure->gameObject()->activeSelf());
