@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/ObjectTweener.h"
 #include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -11,7 +12,6 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/motion/Tweens.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "town/BuildingCoinCompleteIndicator.h"
@@ -111,7 +111,7 @@ void BuildingObject::UpdateState() {
         case BS::COMPLETE: {
             if (blockObj) blockObj->SetActive(false);
             if (picture) picture->SetSprite(bm->GetBuildingSprite(type, true));
-            if (preState == BS::BUILDING) PlayComplete();
+            if (preState == BS::BUILDING && completeTweener) completeTweener->Play();
             StopProduction();
             bool healing = false;
             if (type == BT::HOSPITAL) {
@@ -148,16 +148,6 @@ void BuildingObject::UpdateState() {
     if (data->modelData.productType != Resource::Type::NONE)
         if (GameUIManager* hud = Hud())
             hud->ResourceActiveBling(data->modelData.productType, c.state == BS::PRODUCING);
-}
-
-void BuildingObject::PlayComplete() {
-    engine::Transform& t = sprite ? sprite->transform() : transform();
-    engine::Tweens::Kill(&t);
-    t.SetLocalScale(engine::Vector3::one());
-    auto pulse = engine::Tweens::NewSequence();
-    pulse.Append(engine::Tweens::Scale(t, 1.12f, 0.15f).SetEase(engine::Ease::OutQuad));
-    pulse.Append(engine::Tweens::Scale(t, 1.f, 0.25f).SetEase(engine::Ease::OutBack));
-    completeTween_ = pulse;
 }
 
 // --- Production ---------------------------------------------------------------------------------
@@ -417,8 +407,9 @@ void BuildingObject::ReleaseSurplusWorkers() {
 // "type" names the component in a template, so the kind is written "buildingType" there.
 ENGINE_COMPONENT(BuildingObject, "BuildingObject",
                  ::engine::MakeField("buildingType", &BuildingObject::type),
-                 ENGINE_FIELD(BuildingObject, sprite), ENGINE_FIELD(BuildingObject, blockObj),
-                 ENGINE_FIELD(BuildingObject, tapArea),
+                 ENGINE_FIELD(BuildingObject, sprite),
+                 ENGINE_FIELD(BuildingObject, completeTweener),
+                 ENGINE_FIELD(BuildingObject, blockObj), ENGINE_FIELD(BuildingObject, tapArea),
                  ENGINE_FIELD(BuildingObject, characterPositionBuild),
                  ENGINE_FIELD(BuildingObject, characterDepthBuild),
                  ENGINE_FIELD(BuildingObject, characterPositionWork),

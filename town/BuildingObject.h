@@ -14,7 +14,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "platform/motion/Tween.h"
 #include "town/Building.h"
 
 namespace engine {
@@ -27,6 +26,7 @@ namespace vosk {
 class BuildingIndicator;
 class BuildingNameIndicator;
 class FieldInteractiveObject;
+class ObjectTweener;
 class TownFigure;
 
 class BuildingObject : public engine::Component {
@@ -59,6 +59,8 @@ public:
     // Settings.
     Building::Type type = Building::Type::NONE;
     engine::Ref<engine::SpriteRenderer> sprite;
+    /// Played when a construction completes.
+    engine::Ref<ObjectTweener> completeTweener;
     /// Shown while the building is not built or under its first construction.
     engine::Ref<engine::GameObject> blockObj;
     engine::Ref<FieldInteractiveObject> tapArea;
@@ -86,13 +88,11 @@ private:
     void ReturnWorkers();
     /// Sends the figures beyond the building's worker count home.
     void ReleaseSurplusWorkers();
-    void PlayComplete();
     void FetchData();
 
     engine::Coroutine production_;
     /// The full-warehouse release runs: refreshes leave the production routine alone.
     bool releasing_ = false;
-    engine::Tween completeTween_;
 };
 
 }  // namespace vosk

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/ObjectTweener.h"
 #include "foundation/TextManager.h"
 #include "platform/ui/Text.h"
 #include "town/BuildingIndicator.h"
@@ -155,20 +156,28 @@ TEST_F(BuildingObjectTest, MarkersFollowTheState) {
 }
 
 TEST_F(BuildingObjectTest, TheCompletionPlaysOnceAfterAConstruction) {
+    auto* picture = engine::GameObject::Create("Sprite");
+    picture->transform().SetParent(&Object(BT::FARM).transform(), false);
+    auto* pop = picture->AddComponent<ObjectTweener>();
+    pop->defaultEvent = {ObjectTweener::Type::SCALE, true, {0.5f, 0.5f, 1}, {1, 1, 1}, 0.3f};
+    Object(BT::FARM).completeTweener = pop;
+    auto scale = [&] { return picture->transform().localScale().x; };
+
     SetBuilding(BT::FARM, 2, BS::BUILDING);
     View(BT::FARM).currentData->finishTime = Util::CurrentTime();
     Object(BT::FARM).ClickEvent();
     EXPECT_EQ(View(BT::FARM).currentData->state, BS::COMPLETE) << "a due construction completes";
     EXPECT_EQ(Markers("coin_complete"), 0) << "without an overlay";
-    rt.Run(0.12f);
-    EXPECT_GT(Object(BT::FARM).transform().localScale().x, 1.01f) << "the building pops";
-    rt.Run(1.f);
-    EXPECT_FLOAT_EQ(Object(BT::FARM).transform().localScale().x, 1);
+    rt.Run(0.1f);
+    EXPECT_LT(scale(), 0.99f) << "the building pops";
+    rt.Run(0.5f);
+    EXPECT_FLOAT_EQ(scale(), 1);
 
     // A town entered with the farm already complete does not play it.
+    picture->transform().SetLocalScale({2, 2, 1});
     Feed();
-    rt.Run(0.12f);
-    EXPECT_FLOAT_EQ(Object(BT::FARM).transform().localScale().x, 1);
+    rt.Run(0.1f);
+    EXPECT_FLOAT_EQ(scale(), 2);
 }
 
 TEST_F(BuildingObjectTest, TapsLeadToTheOverlayOfTheState) {
