@@ -678,8 +678,11 @@ Indicator* GameUIManager::GetIndicator(const std::string& path) {
     engine::GameObject* parent = indicatorParent ? indicatorParent.get() : gameObject();
     Indicator* marker = indicatorPooler.Get(path, &parent->transform());
     if (!marker) return nullptr;
-    // Under the display itself a marker goes below the panels.
-    if (!indicatorParent) marker->transform().SetAsFirstSibling();
+    // The newest marker on top; under the display itself all of them go below the panels.
+    if (indicatorParent)
+        marker->transform().SetAsLastSibling();
+    else
+        marker->transform().SetAsFirstSibling();
     std::erase_if(currentIndicators,
                   [marker](const engine::Ref<Indicator>& m) { return !m || m.get() == marker; });
     currentIndicators.emplace_back(marker);

@@ -97,7 +97,7 @@ TEST_F(TownInGameTest, UpgradeTheFarmForCoinsAndKeepItAfterARestart) {
     int coins = gm->GetPlayerData()->coin;
 
     ASSERT_TRUE(Tap(kFarm));
-    ASSERT_TRUE(Tap("HUD/building_upgrade/Upgrade"));
+    ASSERT_TRUE(Tap("HUD/Indicators/building_upgrade/Upgrade"));
     ASSERT_TRUE(Tap("PopupManager/Popups/building/Frame/Build"));
     EXPECT_EQ(Farm().state, BS::BUILDING);
     EXPECT_EQ(Farm().level, 2);
@@ -105,7 +105,7 @@ TEST_F(TownInGameTest, UpgradeTheFarmForCoinsAndKeepItAfterARestart) {
     EXPECT_EQ(BarText("FOOD"), std::to_string(food) + "/450") << "the costs left the bar";
 
     ASSERT_TRUE(Tap(kFarm));
-    ASSERT_TRUE(Tap("HUD/coin_complete/Panel/Coin"));
+    ASSERT_TRUE(Tap("HUD/Indicators/coin_complete/Panel/Coin"));
     EXPECT_EQ(Farm().state, BS::COMPLETE);
     EXPECT_EQ(Farm().level, 2);
     EXPECT_EQ(gm->GetPlayerData()->coin,
@@ -114,7 +114,7 @@ TEST_F(TownInGameTest, UpgradeTheFarmForCoinsAndKeepItAfterARestart) {
 
     // A worker in the farm: level 2 brings 8 food a minute.
     ASSERT_TRUE(Tap(kFarm));
-    ASSERT_TRUE(Tap("HUD/building_upgrade/Action"));
+    ASSERT_TRUE(Tap("HUD/Indicators/building_upgrade/Action"));
     EXPECT_EQ(Farm().state, BS::PRODUCING);
     Run(31);
     EXPECT_EQ(gm->GetResource(RT::FOOD), food + 4);
