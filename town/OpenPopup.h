@@ -1,7 +1,8 @@
 /// Opening a popup that may not be built yet: the popup of that template when it exists, else
 /// the "coming_soon" message box (whose closing runs `closed`, what the popup's own closing
-/// would have done). The town's buttons lead to the building popups, the production popup and
-/// the shop through it until all of them exist.
+/// would have done).
+/// STAND-IN: the town's buttons lead to the buildings' own popups, the production popup and the
+/// shop through it until all of them exist; then they open them directly.
 #pragma once
 #include <functional>
 #include <string>
