@@ -97,6 +97,7 @@ void BuildingObject::UpdateState() {
         case BS::NONE:
             if (blockObj) blockObj->SetActive(true);
             if (picture) picture->SetSprite(bm->GetBuildingSprite(type, false));
+            StopProduction();
             CloseIndicator();
             ShowNameIndicator();
             ReturnWorkers();
@@ -104,8 +105,11 @@ void BuildingObject::UpdateState() {
         case BS::BUILDING:
             if (blockObj) blockObj->SetActive(!data->currentLevelData);
             if (picture) picture->SetSprite(bm->GetBuildingSprite(type, false));
+            StopProduction();
             ShowIndicator(RemainSeconds(c));
             CloseNameIndicator();
+            // An upgrade of a producing building keeps only its builders.
+            ReleaseSurplusWorkers();
             AddWorkers(characterPositionBuild, characterDepthBuild);
             break;
         case BS::COMPLETE: {
@@ -175,7 +179,9 @@ engine::Routine BuildingObject::Produce() {
         UpdateProduct();
         co_await engine::WaitForSeconds(1);
     }
-    if (RemainTimeFullCharge() > 0) co_return;
+    // Only a full warehouse sends the workers home; a building that stopped producing (its
+    // workers gone, or builders moved in) keeps whoever is there.
+    if (!data || data->currentData->state != BS::PRODUCING || RemainTimeFullCharge() > 0) co_return;
     // The warehouse is full: every worker goes home and the building becomes idle. Each
     // removal refreshes the buildings; this routine must not be restarted by them.
     releasing_ = true;

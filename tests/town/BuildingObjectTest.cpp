@@ -127,6 +127,24 @@ TEST_F(BuildingObjectTest, AWorkerWhoLeavesTakesHisFigureHome) {
     EXPECT_FALSE(town->restWorkers.back()->isWorking());
 }
 
+TEST_F(BuildingObjectTest, AnUpgradeOfAProducingFarmKeepsOnlyItsBuilders) {
+    MakeWorkers();
+    SetBuilding(BT::FARM, 2);
+    player().hasResources[RT::FOOD] = WarehouseCap(0) - 1;
+    gm->Produce(View(BT::FARM));
+    gm->Produce(View(BT::FARM));
+    ASSERT_TRUE(gm->Build(View(BT::FARM)));
+    Object(BT::FARM).UpdateState();
+    EXPECT_EQ(View(BT::FARM).currentData->state, BS::BUILDING);
+    EXPECT_EQ(Object(BT::FARM).currentWorkers.size(), 1u) << "one builder";
+    EXPECT_EQ(Resting(), 2);
+    player().hasResources[RT::FOOD] = WarehouseCap(0);
+    Pass(3);
+    EXPECT_EQ(View(BT::FARM).currentData->state, BS::BUILDING)
+        << "a full warehouse sends no builder home";
+    EXPECT_EQ(View(BT::FARM).currentData->workerCount, 1);
+}
+
 TEST_F(BuildingObjectTest, MarkersFollowTheState) {
     SetBuilding(BT::FARM, 0, BS::NONE);
     auto* name = Object(BT::FARM).nameIndicator.get();
