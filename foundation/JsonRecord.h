@@ -2,7 +2,8 @@
 /// numbers, map keys are texts (decimal for number keys, member names for enum keys).
 /// Reading fills a record that its constructor made: absent keys keep their values, unknown keys
 /// are ignored, maps are merged key by key, lists receive the stored entries after their own.
-/// A value of the wrong kind throws JsonRecordError, so a damaged record is never half-trusted.
+/// A value of the wrong kind throws JsonRecordError, as does a number outside its field's range or
+/// an enum number (value or map key) naming no member, so a damaged record is never half-trusted.
 ///
 ///   struct Foo { int a = 1; std::vector<int> b; };
 ///   VOSK_JSON_RECORD(Foo, a, b)   // next to the record, in its namespace
