@@ -391,7 +391,7 @@ bool BuildingManager::CoinComplete(Building::Data& data) {
     int64_t now = Util::CurrentTime();
     int64_t remain = c.finishTime - now;
     int price = GetCoinCompleteCost(remain);
-    if (!GameManager::Instance()->UseCoin(price)) return false;
+    if (price > 0 && !GameManager::Instance()->UseCoin(price)) return false;  // free in time
     c.finishTime = now;
     if (c.state == Building::State::BUILDING) {
         FBANManager::Instance()->CoinCompleteBuild(data, remain, price);
