@@ -12,6 +12,10 @@ BuildingObject* TownManager::GetBuildingObject(Building::Type) {
     return nullptr;
 }
 
+void TownManager::PausePan(bool pause) {
+    panPaused = pause;
+}
+
 ENGINE_COMPONENT(TownManager, "TownManager");
 
 }  // namespace vosk

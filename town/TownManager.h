@@ -15,6 +15,11 @@ public:
     virtual void PatrolCharacter(int id);
     /// The scene object of the building of that kind; nullptr when the town has none.
     virtual BuildingObject* GetBuildingObject(Building::Type type);
+    /// STAND-IN: the hook of the town camera's touch pan and zoom, which the popup service calls
+    /// whenever popups open or close (true: off; false: back on at the end of the frame when no
+    /// popup is open). Until the town camera is built it only keeps the last call in `panPaused`.
+    virtual void PausePan(bool pause);
+    bool panPaused = false;
 
     /// The town is in its deploy or battle camera state.
     bool isBattle = false;
