@@ -222,7 +222,17 @@ engine::Routine PopupManager::HideSimpleMessage(float duration) {
 void PopupManager::Loading() {
     ++loadingCount_;
     isLoading = true;
-    if (engine::GameObject* overlay = loadingObject.get()) overlay->SetActive(true);
+    engine::GameObject* overlay = loadingObject.get();
+    if (!overlay) return;
+    if (loadingCount_ == 1) {
+        // The overlay goes over the popups open now, among the ordinary popups: one opened while
+        // it shows is put above it (Open makes it the last), so its answer can be tapped (the
+        // "connection failed" box of a time fetch that waits behind the overlay).
+        engine::Transform* parent = ParentFor("");
+        if (overlay->transform().parent() != parent) overlay->transform().SetParent(parent, false);
+        overlay->transform().SetAsLastSibling();
+    }
+    overlay->SetActive(true);
 }
 
 void PopupManager::CloseLoading() {

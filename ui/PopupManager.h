@@ -105,6 +105,8 @@ public:
     // ---- loading overlay ----
 
     /// Shows the overlay. Calls are counted: it stays until as many CloseLoading calls came.
+    /// The overlay covers the popups open when it comes up; popups opened while it shows lie
+    /// above it and take taps.
     virtual void Loading();
     virtual void CloseLoading();
     /// The overlay is shown.
