@@ -205,7 +205,10 @@ void ReadValue(const J& j, T& v, const char* key) {
         v = j.template get<bool>();
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) wrong("a number");
-        v = static_cast<T>(j.template get<double>());
+        double d = j.template get<double>();
+        // A float holding infinity would be written as null and never read back.
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) wrong("in range");
+        v = static_cast<T>(d);
     } else if constexpr (Arithmetic<T>) {
         if (const char* why = engine::TryJsonToInt(j, v)) WrongNumber(why, key);
     } else if constexpr (Enum<T>) {

@@ -93,6 +93,8 @@ TEST(PlayerDataTest, AValueOfTheWrongKindIsNotARecord) {
         {R"({"currentDeck": {"1_1": {"type": 77}}})", "\"type\" has no member numbered 77"},
         {R"({"currentDeck": {"1_1": {"type": 3e38}}})", "\"type\" is not in range"},
         {R"({"clearExplores": 3})", "\"clearExplores\" is not a list"},
+        {R"({"buildingDatas": {"1": {"remainProduct": 1e39}}})",
+         "\"remainProduct\" is not in range"},
         {R"({"characterDatas": {"101": 5}})", "\"characterDatas\" is not a record"},
         {R"({"coin": 1)", nullptr},
         // Counts the game never makes: the record is damaged.
