@@ -1,5 +1,7 @@
 #include "platform/core/Template.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/LayerMask.h"
@@ -187,6 +189,10 @@ void FillNode(GameObject* go, const json& node, ReadContext& ctx, const std::str
     }
 
     if (auto ov = node.find("overrides"); ov != node.end() && ov->is_object()) {
+        // Paths that name one object twice ("", ".", "A/..") would read its reference fields
+        // twice, and the second read moves the lists the first one's pending references point
+        // into: only the first override of an object applies.
+        std::vector<const GameObject*> overridden;
         for (auto it = ov->begin(); it != ov->end(); ++it) {
             std::string path = it.key();
             GameObject* target = path.empty() ? go : go->Find(path);
@@ -195,6 +201,11 @@ void FillNode(GameObject* go, const json& node, ReadContext& ctx, const std::str
                 ctx.Error("override names no object at '" + twhere + "'");
                 continue;
             }
+            if (std::find(overridden.begin(), overridden.end(), target) != overridden.end()) {
+                ctx.Error("override of '" + twhere + "' names an object already overridden");
+                continue;
+            }
+            overridden.push_back(target);
             if (!it->is_object()) {
                 ctx.Error("override of '" + twhere + "' must be an object");
                 continue;

@@ -149,6 +149,26 @@ TEST_F(TemplateTest, KeysOfTheWrongKindAreNamedErrorsAndTheRestLoads) {
     }
 }
 
+TEST_F(TemplateTest, AnObjectOverriddenUnderTwoPathsTakesOnlyTheFirst) {
+    // "" and "." both name the placed copy: a second read of its reference list would move the
+    // list the first read's pending references point into.
+    auto node = nlohmann::json::parse(R"({"name": "Root", "children": [
+        {"template": "Prefabs/UI/button", "name": "B", "overrides": {
+            "": {"TestWidget": {"others": ["B/Label"]}},
+            ".": {"TestWidget": {"others": ["B", "B", "B", "B", "B", "B", "B", "B"]}},
+            "Label/..": {"TestWidget": {"label": "late"}}}}]})");
+    std::vector<std::string> errors;
+    GameObject* root = BuildTemplate(node, "aliases", &errors);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const auto& e : errors) EXPECT_NE(e.find("already overridden"), std::string::npos) << e;
+    auto* w = root->Find("B")->GetComponent<TestWidget>();
+    ASSERT_EQ(w->others.size(), 1u);
+    EXPECT_EQ(w->others[0].get(), root->Find("B/Label"));
+    EXPECT_NE(w->label, "late");
+    DestroyImmediate(root);
+}
+
 TEST_F(TemplateTest, ChildrenNestedTooDeepAreCutWithANamedError) {
     // Built inside out, so the test itself does not recurse 10,000 levels.
     nlohmann::json node = {{"name", "leaf"}};
