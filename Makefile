@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize build-fuzz fuzz play format format-check clean
+.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize build-fuzz fuzz play format format-check clean art
 FUZZ_TIME ?= 30
 
 deps:
@@ -38,6 +38,11 @@ fuzz: build-fuzz
 
 bench: build-release
 	./build/release/bench/vosk_bench
+
+# Redraws the placeholder sprites under resources/Graphics (committed) and the contact sheet
+# build/art-sheet.png.
+art:
+	@python3 scripts/make-placeholder-art
 
 SOURCES = find platform foundation game ui units battle town modes services app tests bench \
 	  \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null
