@@ -66,6 +66,8 @@ static void BM_Instantiate50(benchmark::State& state) {
         benchmark::DoNotOptimize(copy);
         state.PauseTiming();
         DestroyImmediate(copy);
+        // A frame empties the start queue, as the game's frames do between instantiations.
+        rt.Step(1 / 60.f);
         state.ResumeTiming();
     }
     BENCH_REPORT_ALLOCS(state, before);
