@@ -25,8 +25,12 @@ int Collider2D::layer() const {
 
 const ColliderShape& Collider2D::Refresh() const {
     ColliderShape& s = *shape_;
-    s.Clear();
     const Transform& t = transform();
+    if (!ShapeStale(t)) return s;
+    s.Clear();
+    built_ = true;
+    builtStamp_ = t.worldStamp();
+    builtOffset_ = offset;
     Affine2D m = t.localToWorld();
     float z = 0;
     for (const Transform* p = &t; p; p = p->parent()) z += p->localPosition().z;
