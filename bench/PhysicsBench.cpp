@@ -169,7 +169,8 @@ static void BM_PhysicsMoving100(benchmark::State& state) {
 BENCHMARK(BM_PhysicsMoving100)->Unit(benchmark::kMicrosecond);
 
 // Destroying a lane of 3,000 units at the density of BM_Physics300 (a lane ten times as long),
-// with their contacts in place: every pair's exit goes to the side still there.
+// with their contacts in place, and the physics step after: every pair's exit goes to the side
+// still there.
 static void BM_DestroyLane3000(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
     Runtime rt;
@@ -180,13 +181,14 @@ static void BM_DestroyLane3000(benchmark::State& state) {
         GameObject* lane = GameObject::Create("Lane");
         {
             Battle battle(3000, 10 * kW, &lane->transform());
-            physics.OnFixedStep();
+            rt.Step(1 / 60.f);  // the units have started, as in a battle under way
             battle.Move();
             physics.OnFixedStep();
         }
         pairs = static_cast<double>(physics.pairCount());
         state.ResumeTiming();
         DestroyImmediate(lane);
+        physics.OnFixedStep();  // what the removal left for the next step counts too
     }
     state.counters["pairs"] = pairs;
 }
