@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize play format format-check clean
+.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize play format format-check clean art
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,11 @@ test-sanitize: build-sanitize
 
 bench: build-release
 	./build/release/bench/vosk_bench
+
+# Redraws the placeholder sprites under resources/Graphics (committed) and the contact sheet
+# build/art-sheet.png.
+art:
+	@python3 scripts/make-placeholder-art
 
 SOURCES = find platform foundation game ui units battle town modes services app tests bench \
 	  \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null

@@ -1,10 +1,10 @@
 /// A text whose colour follows the screen colour filter.
+/// STAND-IN: until the screen effect components are built: keeps its colour.
 #pragma once
 #include "platform/core/Component.h"
 
 namespace vosk {
 
-// Stand-in until the screen effect components are built: keeps its colour.
 class TextGrayscale : public engine::Component {
 public:
     /// Takes the colour of the current screen tint.

@@ -1,9 +1,12 @@
 /// Static helpers of the game. Sections: game clock and day keys / network time / save cipher /
-/// debug log. Main thread only, except where a function says otherwise.
+/// debug log / time texts / targeting geometry, random points and the shuffle. Main thread only,
+/// except where a function says otherwise.
 ///
 /// The game clock is the network time that the game manager stores, read through the clock
 /// source it installs (SetNetworkClock); it is never the device clock.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "foundation/DateTime.h"
+#include "foundation/FaceDirection.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -143,6 +148,217 @@ struct Util {
     static int NumLength(int64_t n);
     /// The low 32 bits of x, byte order reversed; no caller in the game.
     static uint32_t SwapEndianness(uint64_t x);
+
+    // --- Targeting geometry, random points and the shuffle (foundation/UtilTarget.cpp) -----
+    // A target map is a map from side to a map from ID to a target pointer (the recognition,
+    // weapon and turret lists), each target filed under its own side and ID; the searches walk
+    // it in its own order and never change it. A target is anything whose transform() has a
+    // position(); sides compare by their numbers. Distances are in three dimensions, angles in
+    // degrees.
+
+    /// A target counts only when strictly nearer than this.
+    static constexpr float targetSearchRange = 100;
+
+    template <class Targets>
+    using TargetOf = typename Targets::mapped_type::mapped_type;
+
+    /// The nearest target under 100 units, or nullptr; ties go to the one met first.
+    template <class Targets>
+    static TargetOf<Targets> GetClosestTransform(engine::Vector3 point, const Targets& targets) {
+        TargetOf<Targets> best = nullptr;
+        float limit = targetSearchRange;
+        for (const auto& [side, inner] : targets) ClosestIn(point, inner, best, limit);
+        return best;
+    }
+
+    /// Up to `count` targets under 100 units, nearest first, into `out` (emptied first): the
+    /// nearest, then the nearest of the rest, and so on.
+    template <class Targets>
+    static void GetClosestTransform(int count, engine::Vector3 point, const Targets& targets,
+                                    std::vector<TargetOf<Targets>>& out) {
+        out.clear();
+        // A target taken is skipped from then on, as if removed from a copy of the map.
+        for (int n = 0; n < count; ++n) {
+            TargetOf<Targets> best = nullptr;
+            float limit = targetSearchRange;
+            for (const auto& [side, inner] : targets) {
+                for (const auto& entry : inner) {
+                    if (!entry.second || IsTaken(out, entry.second)) continue;
+                    float d = engine::Vector3::Distance(point, PositionOf(entry.second));
+                    if (d < limit) {
+                        best = entry.second;
+                        limit = d;
+                    }
+                }
+            }
+            if (!best) return;
+            out.push_back(best);
+        }
+    }
+    template <class Targets>
+    static std::vector<TargetOf<Targets>> GetClosestTransform(int count, engine::Vector3 point,
+                                                              const Targets& targets) {
+        std::vector<TargetOf<Targets>> out;
+        GetClosestTransform(count, point, targets, out);
+        return out;
+    }
+
+    /// With targets of two or more sides, the nearest under 100 units of the lowest-numbered
+    /// side alone (PLAYER before ZOMBIE before OBSTACLE), or nullptr even when another side has
+    /// one that near; with one side or none, GetClosestTransform.
+    template <class Targets>
+    static TargetOf<Targets> GetPriorityClosestTransform(engine::Vector3 point,
+                                                         const Targets& targets) {
+        int present = 0;
+        int choice = 0;  // NONE
+        const typename Targets::mapped_type* chosen = nullptr;
+        for (const auto& [side, inner] : targets) {
+            if (inner.empty()) continue;
+            ++present;
+            int number = static_cast<int>(side);
+            if (choice == 0 || number < choice) {
+                choice = number;
+                chosen = &inner;
+            }
+        }
+        if (present < 2) return GetClosestTransform(point, targets);
+        TargetOf<Targets> best = nullptr;
+        float limit = targetSearchRange;
+        ClosestIn(point, *chosen, best, limit);
+        return best;
+    }
+
+    /// Whether the targets nearer than `closeDistance` stand on both sides of `point`: the
+    /// first such target's angle against each later one's differs by more than 90 degrees
+    /// (their difference when the two angles have the same sign, else their sum).
+    template <class Targets>
+    static bool IsCloseDistanceTwoObject(engine::Vector3 point, float closeDistance,
+                                         const Targets& targets) {
+        bool haveFirst = false;
+        float first = 0;
+        for (const auto& [side, inner] : targets) {
+            for (const auto& entry : inner) {
+                if (!entry.second) continue;
+                engine::Vector3 at = PositionOf(entry.second);
+                if (!(engine::Vector3::Distance(point, at) < closeDistance)) continue;
+                float a = GetAngle(engine::Vector2(point), engine::Vector2(at));
+                if (!haveFirst) {
+                    first = a;
+                    haveFirst = true;
+                    continue;
+                }
+                float diff = (first < 0) == (a < 0) ? first - a : first + a;
+                if (std::abs(diff) > 90) return true;
+            }
+        }
+        return false;
+    }
+
+    /// The angle from the x axis to `to - from`, 0 to 180, negative when `to` lies lower than
+    /// `from`; 0 when the points coincide.
+    static float GetAngle(engine::Vector2 from, engine::Vector2 to);
+    /// `angle` turned by 90 degrees to the left (counter-clockwise) or right, kept in -180..180.
+    static float GetPerpendicularAngle(float angle, bool left);
+    /// BACK above 45 and below 135, RIGHT above -45 up to 45, FORWARD above -135 up to -45,
+    /// otherwise LEFT.
+    static FaceDirection GetDirection(float angle);
+    /// RIGHT from -90 up to but not including 90, otherwise LEFT.
+    static FaceDirection GetDirectionSide(float angle);
+
+    /// A random point inside the rectangle, edges included (x drawn first, then y).
+    static engine::Vector2 GetRandomPosition(const engine::Rect& rect);
+    /// The point lies in the rectangle, edges included; z is ignored.
+    static bool IsPosition(const engine::Rect& rect, engine::Vector3 point);
+    /// A random point on one edge: 0 top, 1 left, 2 right, 3 bottom; (0, 0) for another value.
+    static engine::Vector2 GetSidePosition(const engine::Rect& rect, int side);
+    /// A random point on one of the enabled edges: a start edge is drawn among as many as are
+    /// enabled, and the first enabled edge from there on (top, left, right, bottom) is taken,
+    /// bottom when none is; so the edges are not equally likely.
+    static engine::Vector2 GetSidePosition(const engine::Rect& rect, bool top, bool left,
+                                           bool right, bool bottom);
+
+    /// The game's uniform random source (not for the shuffle): a float in [a, b], both ends
+    /// possible; an integer in [a, b), which is a when b <= a.
+    static float RandomRange(float a, float b);
+    static int RandomRange(int a, int b);
+    /// Restarts the source from `seed` (tests).
+    static void SetRandomSeed(uint32_t seed);
+
+    /// Mixes `list` in place with bytes of the cryptographic source (OpenSSL), without bias;
+    /// a failing source is logged and leaves the list partly mixed.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        CryptoBytes bytes;
+        if (!Shuffle(list, bytes)) LogError("Util.Shuffle: no cryptographic random bytes");
+    }
+    /// The same with bytes from `nextByte` (bool(uint8_t&), false when it has none): from the
+    /// end down, element k of the first n is swapped with element n - 1, k being a byte b
+    /// mod n, where bytes from 255 - (255 mod n) up are drawn again. Lists longer than 255 draw
+    /// four bytes a step in the same way. False when the source failed.
+    template <class T, class NextByte>
+    static bool Shuffle(std::vector<T>& list, NextByte& nextByte) {
+        size_t n = list.size();
+        while (n > 1) {
+            size_t k = 0;
+            if (n <= 255) {
+                const unsigned bound = 255 - 255 % static_cast<unsigned>(n);
+                uint8_t b = 0;
+                do {
+                    if (!nextByte(b)) return false;
+                } while (b >= bound);
+                k = b % n;
+            } else {
+                const uint64_t range = uint64_t{1} << 32;
+                const uint64_t bound = range - range % n;
+                uint64_t v = 0;
+                do {
+                    v = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        uint8_t b = 0;
+                        if (!nextByte(b)) return false;
+                        v = (v << 8) | b;
+                    }
+                } while (v >= bound);
+                k = static_cast<size_t>(v % n);
+            }
+            --n;
+            std::swap(list[k], list[n]);
+        }
+        return true;
+    }
+
+private:
+    /// A target's world position: `target->transform().position()`.
+    template <class P>
+    static engine::Vector3 PositionOf(const P& target) {
+        return target->transform().position();
+    }
+    template <class Inner, class P>
+    static void ClosestIn(engine::Vector3 point, const Inner& inner, P& best, float& limit) {
+        for (const auto& entry : inner) {
+            if (!entry.second) continue;
+            float d = engine::Vector3::Distance(point, PositionOf(entry.second));
+            if (d < limit) {
+                best = entry.second;
+                limit = d;
+            }
+        }
+    }
+    template <class P>
+    static bool IsTaken(const std::vector<P>& taken, const P& target) {
+        for (const P& t : taken)
+            if (t == target) return true;
+        return false;
+    }
+    /// Bytes of the cryptographic source, fetched a block at a time; one per shuffle.
+    class CryptoBytes {
+    public:
+        bool operator()(uint8_t& b);
+
+    private:
+        uint8_t block_[64] = {};
+        size_t next_ = sizeof block_;
+    };
 };
 
 }  // namespace vosk

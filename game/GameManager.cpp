@@ -4,6 +4,7 @@
 
 #include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
 #include "game/PlayerData.h"
@@ -88,6 +89,26 @@ void GameManager::Start() {
 void GameManager::Init() {
     engine::Tweens::Init();
     LoadData();
+}
+
+int GameManager::GetMechanicStorageCount() {
+    const PlayerData* player = GetPlayerData();
+    const GameData* design = gameData.get();
+    if (!player || !design) return 0;
+    int total = 0;
+    for (const Obstacle::CurrentData& owned : player->obstacleDatas)
+        for (const Obstacle::ModelData& model : design->obstacleDatas)
+            if (model.id == owned.modelId) {
+                total += model.storage_amount;
+                break;
+            }
+    return total;
+}
+
+std::string GameManager::GetCurrentExploreName() const {
+    const PlayerData* player = GetPlayerData();
+    if (!player) return {};
+    return TextFormat::Format(TextManager::Get("area"), player->currentExplore);
 }
 
 void GameManager::OnDestroy() {

@@ -140,6 +140,8 @@ public:
     void Log(const std::string& text, engine::Color color) { log_.Log(text, color); }
     void Log(const std::string& text) { log_.Log(text); }
     void ShowPopupTip() {}
+    /// The localised "area" with the record's current explore point; empty without a record.
+    std::string GetCurrentExploreName() const;
 
     // --- Economy operations used by start-up (Promotions) -------------------------------------
     // STAND-IN: they change nothing until the coin-drop, daily check-in and sale package rules
@@ -149,6 +151,11 @@ public:
     void PackageWaitOpen() { promotions_.PackageWaitOpen(); }
     void PackageForceOpen(const std::string& id, const std::string& time) {
         promotions_.PackageForceOpen(id, time);
+    }
+    bool IsRewardDailyCheck() const { return promotions_.IsRewardDailyCheck(); }
+    bool IsRewardTotalDailyCheck() const { return promotions_.IsRewardTotalDailyCheck(); }
+    std::vector<SalePackageData> GetCurrentSalePackageData() const {
+        return promotions_.GetCurrentSalePackageData();
     }
 
     // --- Saving and records (RecordKeeper) ----------------------------------------------------
@@ -199,6 +206,9 @@ public:
     int GetDefaultWorkerCount() const { return wallet_.GetDefaultWorkerCount(); }
     int GetExtendWorkerCount() { return wallet_.GetExtendWorkerCount(); }
     int GetRestWorkerCount() { return wallet_.GetRestWorkerCount(); }
+    /// Warehouse space the owned mechanics take: their models' storage amounts (0 for a
+    /// mechanic whose model is missing).
+    int GetMechanicStorageCount();
     void UseBoosting(int rate, int seconds) { wallet_.UseBoosting(rate, seconds); }
     int GetBoostingRemain() { return wallet_.GetBoostingRemain(); }
     bool IsBoostingResource() { return wallet_.IsBoostingResource(); }

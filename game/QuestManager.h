@@ -1,4 +1,5 @@
 /// The quest service: story and daily quests, their progress and alerts.
+/// STAND-IN: until the quest rules are built: tracks no quest.
 #pragma once
 #include "foundation/Singleton.h"
 #include "game/Quest.h"
@@ -6,7 +7,6 @@
 
 namespace vosk {
 
-// Stand-in until the quest rules are built: tracks no quest.
 class QuestManager : public Singleton<QuestManager> {
 public:
     virtual void SetData(GameData& gameData, PlayerData& playerData);

@@ -9,7 +9,7 @@ void ScreenLog::Log(const std::string& text, engine::Color color) {
 }
 
 void ScreenLog::Log(const std::string& text) {
-    Log(text, engine::Color::white());
+    if (flags_.LOG && hud_) hud_->Log(text);
 }
 
 void ScreenLog::Echo(const std::string& message, engine::LogType type) {

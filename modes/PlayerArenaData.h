@@ -20,7 +20,11 @@ struct PlayerArenaData {
     std::map<std::string, Character::ArenaData> characterDatas;
 
     PlayerArenaData() = default;
-    /// A new record for the local player: the headquarters level and the five starting units.
+    /// A new record for the local player, not stored: the headquarters level (0 without one)
+    /// and the starting survivors 101 to 105 down the first column ("0_0" to "4_0"), each as the
+    /// roster has it, arena factors included. `id` and `nickName` are the signed-in
+    /// game-services user's; the game-services client has no signed-in user yet, so they stay
+    /// empty, as for a player who plays offline.
     explicit PlayerArenaData(const PlayerData& player);
 };
 

@@ -1,70 +1,722 @@
+// Sections: helpers / lifecycle / player state / panels, fades and title / town buttons and
+// navigation / sale packages / debug log / markers and flying icons / settings.
 #include "ui/GameUIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "battle/BattleManager.h"
+#include "battle/SkillButton.h"
+#include "foundation/TextFormat.h"
+#include "foundation/TextManager.h"
+#include "foundation/Util.h"
 #include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/motion/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/GPManager.h"
+#include "town/BuildingManager.h"
+#include "town/ResourceListItem.h"
+#include "ui/LogList.h"
+#include "ui/PopupManager.h"
+#include "ui/SalePackageList.h"
 
 namespace vosk {
 
+// --- Helpers ----------------------------------------------------------------------------------
+
+namespace {
+
+using RT = Resource::Type;
+using Scene = SceneFlow::Scene;
+
+/// The game manager when one is registered; the display never makes one.
+GameManager* Game() {
+    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+}
+
+bool IsTutorial() {
+    return TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial;
+}
+
+void Show(const engine::Ref<engine::GameObject>& obj, bool show) {
+    if (engine::GameObject* go = obj.get()) go->SetActive(show);
+}
+
+template <class C>
+void ShowOf(const engine::Ref<C>& c, bool show) {
+    if (C* comp = c.get()) comp->gameObject()->SetActive(show);
+}
+
+void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.get()) t->SetText(text);
+}
+
+/// Binds the Button on `obj`, when it has one, to `action`.
+void Bind(const engine::Ref<engine::GameObject>& obj, std::function<void()> action) {
+    engine::GameObject* go = obj.get();
+    if (!go) return;
+    if (auto* button = go->GetComponent<engine::Button>())
+        button->onClick.AddListener(std::move(action));
+}
+
+int Owned(const PlayerData& p, RT type) {
+    auto it = p.hasResources.find(type);
+    return it == p.hasResources.end() ? 0 : it->second;
+}
+
+/// `scaled` counts units of 10^-decimals; shown with that many digits after the point at most
+/// and no trailing zeros: 113 hundredths -> "1.13", 150 hundredths -> "1.5", 100 -> "1".
+std::string Decimal(int64_t scaled, int decimals) {
+    int64_t unit = decimals == 2 ? 100 : decimals == 1 ? 10 : 1;
+    std::string text = std::to_string(scaled / unit);
+    int64_t frac = scaled % unit;
+    if (frac == 0) return text;
+    std::string digits = std::to_string(frac);
+    digits.insert(0, static_cast<size_t>(decimals) - digits.size(), '0');
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return text + "." + digits;
+}
+
+}  // namespace
+
+// --- Lifecycle --------------------------------------------------------------------------------
+
+void GameUIManager::Awake() {
+    Bind(optionButton, [this] { ClickOption(); });
+    Bind(questButtonObj, [this] { ClickQuest(); });
+    Bind(dailyCheckButton, [this] { ClickDailyCheck(); });
+    Bind(shopButton, [this] { ClickShopButton(); });
+    Bind(exploreButton, [this] { ClickExplore(); });
+    Bind(scavengerButton, [this] { ClickOpenScavenger(); });
+    Bind(arenaButton, [this] { ClickArena(); });
+    Bind(battleButton, [this] { ClickBattle(); });
+    Bind(logButton, [this] { CloseLog(); });
+}
+
+void GameUIManager::OnEnable() {
+    ApplyFeatureFlags();
+}
+
+void GameUIManager::Start() {
+    // The first enabling may come before the game manager of the same scene registered.
+    ApplyFeatureFlags();
+}
+
+void GameUIManager::ApplyFeatureFlags() {
+    GameManager* gm = Game();
+    if (!gm) return;
+    if (!gm->scavenger) Show(scavengerButton, false);
+    if (!gm->LOG) Show(logButton, false);
+    if (!gm->EXPLORE_SKILL) {
+        Show(exploreSkillObj, false);
+        Show(exploreSkillButton, false);
+    }
+}
+
+// --- Player state -----------------------------------------------------------------------------
+
+void GameUIManager::UpdateState(PlayerData* playerData) {
+    if (!playerData) return;
+    Show(questButtonObj, !IsTutorial());
+    UpdateStage(playerData);
+    UpdateResourceUI(playerData);
+    UpdateSkillButton(playerData);
+    UpdateCoin(playerData->coin);
+    GameManager* gm = Game();
+    if (gm && gm->CurrentScene() == Scene::TOWN && currentTownCam == TownManager::Camera::TOWN)
+        CheckResourceBoosting();
+}
+
+void GameUIManager::UpdateStage(PlayerData* playerData) {
+    if (!playerData) return;
+    SetText(battleText,
+            TextFormat::Format(TextManager::Get("current_battle_state"), playerData->currentWaves));
+    GameManager* gm = Game();
+    SetText(exploreText, TextFormat::Format(TextManager::Get("current_explore_state"),
+                                            gm ? gm->GetCurrentExploreName() : std::string()));
+}
+
+void GameUIManager::UpdateCoin(int coin) {
+    SetText(coinText, TextFormat::Thousands(coin));
+}
+
+void GameUIManager::UpdateResourceUI(PlayerData* playerData) {
+    if (!playerData) return;
+    if (resources.empty() && resourceParent) {
+        engine::Transform& parent = resourceParent->transform();
+        int children = parent.childCount();
+        if (children != static_cast<int>(topResources.size()))
+            engine::Debug::LogError("GameUIManager: the resource bar has " +
+                                    std::to_string(children) + " entries for " +
+                                    std::to_string(topResources.size()) + " kinds");
+        for (int i = 0; i < children && i < static_cast<int>(topResources.size()); ++i)
+            if (auto* item = parent.GetChild(i)->gameObject()->GetComponent<ResourceListItem>())
+                resources[topResources[static_cast<size_t>(i)]] = item;
+    }
+    GameManager* gm = Game();
+    BuildingManager* buildings = BuildingManager::Instance();
+    for (auto& [kind, entry] : resources) {
+        ResourceListItem* item = entry.get();
+        if (!item) continue;
+        std::string text;
+        if (kind == RT::MECHANIC) {
+            text = std::to_string(gm ? gm->GetMechanicStorageCount() : 0) + "/" +
+                   std::to_string(buildings->MaxMechanic());
+        } else if (kind == RT::WORKER) {
+            text = std::to_string(gm ? gm->GetRestWorkerCount() : 0) + "/" +
+                   std::to_string(gm ? gm->GetTotalWorkerCount() : 0);
+        } else {
+            text = GetResourceNum(Owned(*playerData, kind)) + "/" +
+                   GetResourceNum(buildings->MaxResource(kind));
+        }
+        item->SetData(kind, text);
+    }
+    SetText(repairTicketText, "(" + std::to_string(Owned(*playerData, RT::REPAIR_KIT)) + "/" +
+                                  std::to_string(buildings->MaxResource(RT::REPAIR_KIT)) + ")");
+}
+
+void GameUIManager::UpdateWorkers() {
+    GameManager* gm = Game();
+    if (!gm) return;
+    TownManager* town = TownManager::HasInstance() ? TownManager::Instance() : nullptr;
+    if (ResourceListItem* item = workerResourceItem.get(); item && town)
+        item->SetData(RT::WORKER, std::to_string(town->GetDefaultWorkerRestCount()) + "/" +
+                                      std::to_string(gm->GetDefaultWorkerCount()));
+    ResourceListItem* extend = extendWorkerResourceItem.get();
+    if (!extend) return;
+    int extended = gm->GetExtendWorkerCount();
+    extend->gameObject()->SetActive(extended > 0);
+    if (extended > 0 && town)
+        extend->SetData(RT::WORKER_EXTEND, std::to_string(town->GetExtendWorkerRestCount()) + "/" +
+                                               std::to_string(extended));
+}
+
+void GameUIManager::UpdateSkillButton(PlayerData* playerData) {
+    if (!playerData) return;
+    auto skill = [&](SkillType type) {
+        auto it = playerData->hasSkill.find(type);
+        return it == playerData->hasSkill.end() ? 0 : it->second;
+    };
+    if (SkillButton* b = skillButtonAirDrop.get()) b->SetData(skill(SkillType::AIR_DROP));
+    if (SkillButton* b = skillButtonPig.get()) b->SetData(skill(SkillType::PIG));
+    if (SkillButton* b = skillButtonGround.get()) b->SetData(skill(SkillType::GROUND_FLAME));
+    BuildingManager* buildings = BuildingManager::Instance();
+    int hpKits = Owned(*playerData, RT::HP_KIT);
+    int hpMax = buildings->MaxResource(RT::HP_KIT);
+    if (SkillButton* b = skillButtonHP.get()) b->SetData(hpKits, hpMax);
+    if (SkillButton* b = skillButtonExploreHP.get()) b->SetData(hpKits, hpMax);
+    if (SkillButton* b = skillButtonMechanic.get())
+        b->SetData(Owned(*playerData, RT::MECHANIC_KIT), buildings->MaxResource(RT::MECHANIC_KIT));
+}
+
+void GameUIManager::CheckResourceBoosting() {
+    StopCoroutine(checkBoostCoroutine_);
+    checkBoostCoroutine_ = {};
+    GameManager* gm = Game();
+    if (!gm || !gm->IsBoostingResource()) {
+        Show(resourceBoostingObj, false);
+        return;
+    }
+    Show(resourceBoostingObj, true);
+    if (engine::Image* badge = resourceBoostingImage.get()) {
+        badge->SetSprite(gm->GetResourceSprite(RT::BOOSTER, gm->GetBoostingResourceRate()));
+        if (badge->sprite()) badge->SetNativeSize();
+    }
+    checkBoostCoroutine_ = StartCoroutine(BoostingCountdown());
+}
+
+engine::Routine GameUIManager::BoostingCountdown() {
+    for (;;) {
+        GameManager* gm = Game();
+        // The wallet reports an ended boost as 0 seconds left, never below.
+        int remain = gm ? gm->GetBoostingRemain() : 0;
+        if (remain <= 0) {
+            Show(resourceBoostingObj, false);
+            co_return;
+        }
+        SetText(resourceBoostingRemain, Util::GetTimeString(remain));
+        co_await engine::WaitForSeconds(1);
+    }
+}
+
+void GameUIManager::ResourceActiveBling(Resource::Type type, bool on) {
+    auto it = resources.find(type);
+    if (it == resources.end()) return;
+    if (ResourceListItem* item = it->second.get()) item->Bling(on);
+}
+
+void GameUIManager::QuestNew(bool isNew) {
+    Show(questNewObj, false);
+    if (isNew) Show(questNewObj, true);
+}
+
+void GameUIManager::DailyCheckNew(bool isNew) {
+    Show(dailyCheckNewObj, false);
+    if (isNew) Show(dailyCheckNewObj, true);
+}
+
+std::string GameUIManager::GetResourceNum(int64_t num) {
+    // Whole-number steps: a binary fraction of 1,130 / 1,000 rounds down to 1.12.
+    if (num < 1000) return std::to_string(num);
+    if (num < 1000000) {
+        if (num >= 100000) return std::to_string(num / 1000) + "K";
+        if (num >= 10000) return Decimal(num / 100, 1) + "K";
+        return Decimal(num / 10, 2) + "K";
+    }
+    if (num >= 100000000) return std::to_string(num / 1000000) + "M";
+    if (num >= 10000000) return Decimal(num / 100000, 1) + "M";
+    return Decimal(num / 10000, 2) + "M";
+}
+
+// --- Panels, fades and title ------------------------------------------------------------------
+
+engine::RectTransform* GameUIManager::Panel(UIPosition position) const {
+    switch (position) {
+        case UIPosition::TOP:
+            return uiTop.get();
+        case UIPosition::BOTTOM:
+            return uiBottom.get();
+        case UIPosition::RIGHT:
+            return uiRight.get();
+        case UIPosition::LEFT:
+            return uiLeft.get();
+        default:
+            return nullptr;
+    }
+}
+
+void GameUIManager::ShowUI(UIPosition position, bool show) {
+    if (position == UIPosition::NONE) return;
+    GameManager* gm = Game();
+    if (position == UIPosition::TOP) {
+        // While a scene loads the current scene is none: the option key waits for the arrival,
+        // so a back key cannot pause the fade-in.
+        isPauseReady =
+            !gm || (gm->TargetScene() != Scene::EXPLORE && gm->CurrentScene() != Scene::NONE);
+    } else if (position == UIPosition::LEFT && gm) {
+        DailyCheckNew(!gm->IsRewardDailyCheck() || !gm->IsRewardTotalDailyCheck());
+    }
+    engine::RectTransform* panel = Panel(position);
+    if (!panel) return;
+    engine::Vector2 to{0, 0};
+    if (!show) {
+        switch (position) {
+            case UIPosition::TOP:
+                to = {0, uiMoveScale};
+                break;
+            case UIPosition::BOTTOM:
+                to = {0, -uiMoveScale};
+                break;
+            case UIPosition::RIGHT:
+                to = {uiMoveScale, 0};
+                break;
+            default:
+                to = {-uiMoveScale, 0};
+                break;
+        }
+    }
+    engine::Tweens::AnchorPos(panel, to, uiTweenDuration);
+}
+
+void GameUIManager::ShowUI() {
+    Show(questButtonObj, !IsTutorial());
+    if (GameManager* gm = Game())
+        DailyCheckNew(!gm->IsRewardDailyCheck() || !gm->IsRewardTotalDailyCheck());
+    // The top panel's slide decides the option key, as for every other caller.
+    for (UIPosition p : {UIPosition::TOP, UIPosition::BOTTOM, UIPosition::RIGHT, UIPosition::LEFT})
+        ShowUI(p, true);
+}
+
+void GameUIManager::HideUI() {
+    isPauseReady = false;
+    for (UIPosition p : {UIPosition::TOP, UIPosition::BOTTOM, UIPosition::RIGHT, UIPosition::LEFT})
+        ShowUI(p, false);
+}
+
+void GameUIManager::FadeOut(std::function<void()> completeAction) {
+    engine::Image* fade = fadeImage.get();
+    if (!fade) {
+        // Nothing to fade: the scene change still has to go on.
+        if (completeAction) completeAction();
+        return;
+    }
+    fade->SetColor({0, 0, 0, 0});
+    fade->gameObject()->SetActive(true);
+    engine::Ref<GameUIManager> self(this);
+    engine::Tweens::Fade(fade, 1.f, fadeDuration)
+        .OnComplete([self, action = std::move(completeAction)] {
+            if (action) action();
+            if (!self) return;
+            GameManager* gm = Game();
+            if (engine::Image* shade = self->shadeImage.get();
+                shade && !(gm && gm->CurrentScene() == Scene::TITLE))
+                shade->gameObject()->SetActive(true);
+        });
+}
+
+void GameUIManager::FadeIn(std::function<void()> completeAction) {
+    engine::Image* fade = fadeImage.get();
+    if (!fade) {
+        if (completeAction) completeAction();
+        return;
+    }
+    fade->SetColor({0, 0, 0, 1});
+    fade->gameObject()->SetActive(true);
+    engine::Ref<GameUIManager> self(this);
+    engine::Tweens::Fade(fade, 0.f, fadeDuration)
+        .OnComplete([self, action = std::move(completeAction)] {
+            if (action) action();
+            if (self && self->fadeImage) self->fadeImage->gameObject()->SetActive(false);
+        });
+}
+
+void GameUIManager::Blink() {
+    engine::Image* flash = blinkImage.get();
+    if (!flash) return;
+    flash->SetColor(engine::Color::white());
+    flash->gameObject()->SetActive(true);
+    engine::Ref<engine::Image> image(flash);
+    engine::Tweens::Fade(flash, 0.f, 0.5f).OnComplete([image] {
+        if (image) image->gameObject()->SetActive(false);
+    });
+}
+
+void GameUIManager::ShowLoading(bool show) {
+    Show(loadingObj, show);
+}
+
 void GameUIManager::ShowTitle() {
-    titleShown = true;
-    if (titleObj) titleObj->SetActive(true);
+    Show(titleObj, true);
 }
 
 void GameUIManager::CloseTitle() {
-    titleShown = false;
-    if (titleObj) titleObj->SetActive(false);
+    Show(titleObj, false);
 }
 
 void GameUIManager::ClickTitle() {
+    // A second tap would adopt the record again and start a second scene change.
+    if (isClickTitle) return;
+    isClickTitle = true;
     GameManager* gm = GameManager::Instance();
     if (!gm->NOCONNECT) {
         GPManager::Instance()->SignInGamePlayService();
         return;
     }
     gm->AdoptStoredRecord();
-    if (gm->CurrentScene() == GameManager::Scene::TITLE) GoTitleToTown();
+    if (gm->CurrentScene() == Scene::TITLE) GoTitleToTown();
 }
 
 void GameUIManager::GoTitleToTown() {
-    // The title's fade-out is the display's to build; until then it goes at once.
-    CloseTitle();
-    GameManager::Instance()->GoScene(GameManager::Scene::TOWN);
+    if (engine::CanvasGroup* group = titleGroup.get()) {
+        engine::Ref<engine::Image> image = titleImage;
+        engine::Tweens::Fade(group, 0.f, 1.f).OnComplete([image] {
+            if (image) image->gameObject()->SetActive(false);
+        });
+    } else {
+        ShowOf(titleImage, false);
+    }
+    GameManager::Instance()->GoScene(Scene::TOWN);
 }
 
-void GameUIManager::FadeOut(std::function<void()> completeAction) {
-    if (completeAction) completeAction();
+// --- Town buttons and navigation ----------------------------------------------------------------
+
+void GameUIManager::ShowTownUI(TownManager::Camera cam) {
+    using Cam = TownManager::Camera;
+    currentTownCam = cam;
+    GameManager* gm = Game();
+    bool scavengerOn = gm && gm->scavenger;
+    bool tutorial = IsTutorial();
+    Show(resourceFrameObj, true);
+    Show(joystick, false);
+    switch (cam) {
+        case Cam::BATTLE:
+            Show(townButton, false);
+            Show(battleButton, false);
+            Show(exploreButton, false);
+            Show(arenaButton, false);
+            if (scavengerOn) Show(scavengerButton, false);
+            Show(battleButtonObj, !(tutorial && TutorialManager::Instance()->IsWinBattle()));
+            Show(exploreCheckPointObj, false);
+            Show(shopButton, false);
+            Show(townStateRightObj, false);
+            if (!tutorial) Show(gameSpeedButton, true);
+            Show(stageSelectObj, false);
+            ShowOf(salePackageList, false);
+            break;
+        case Cam::DEPLOY:
+            Show(townButton, true);
+            Show(battleButton, true);
+            Show(exploreButton, false);
+            Show(arenaButton, false);
+            if (scavengerOn) Show(scavengerButton, false);
+            Show(battleButtonObj, false);
+            Show(exploreCheckPointObj, false);
+            Show(shopButton, false);
+            Show(townStateRightObj, false);
+            Show(gameSpeedButton, false);
+            // Filling the stage list is the stage select's, which is not built yet.
+            Show(stageSelectObj, true);
+            ShowOf(salePackageList, false);
+            break;
+        case Cam::TOWN:
+            Show(townButton, false);
+            Show(battleButton, true);
+            Show(exploreButton, true);
+            Show(arenaButton, true);
+            if (scavengerOn) Show(scavengerButton, true);
+            Show(battleButtonObj, false);
+            Show(exploreCheckPointObj, false);
+            Show(shopButton, true);
+            Show(townStateRightObj, true);
+            CheckResourceBoosting();
+            Show(gameSpeedButton, false);
+            Show(stageSelectObj, false);
+            ShowOf(salePackageList, true);
+            if (!tutorial) UpdatePackageList();
+            if (showTipReady && gm) gm->ShowPopupTip();
+            ShowUI(UIPosition::LEFT, true);
+            break;
+    }
+    Show(exploreButtonObj, false);
+    ShowUI(UIPosition::BOTTOM, true);
+    ShowUI(UIPosition::RIGHT, true);
 }
 
-void GameUIManager::FadeIn(std::function<void()> completeAction) {
-    if (completeAction) completeAction();
+void GameUIManager::CameraFocusComplete() {
+    isCameraFocusing = false;
+    ShowUI(UIPosition::BOTTOM, true);
+    ShowUI(UIPosition::RIGHT, true);
 }
 
-void GameUIManager::HideUI() {}
+void GameUIManager::ClickOption() {
+    if (!isPauseReady) return;
+    isPauseReady = false;
+    if (IsTutorial()) return;
+    GameManager* gm = GameManager::Instance();
+    // The pause and options popups give the key back when they close; so does the message
+    // that stands in for them.
+    engine::Ref<GameUIManager> self(this);
+    auto giveBack = [self] {
+        if (self) self->isPauseReady = true;
+    };
+    if (gm->CurrentScene() != Scene::TOWN) {
+        OpenPopup("pause", giveBack);
+        return;
+    }
+    if (BattleManager::HasInstance() && BattleManager::Instance()->isStartGame) {
+        // There is no test-battle wave recorder yet whose recording would stop here.
+        OpenPopup("pause", giveBack);
+        return;
+    }
+    PopupManager* popups = PopupManager::Instance();
+    if (popups->HasPopup()) popups->CloseAll();
+    GPManager::Instance()->SaveScreenshot([self, giveBack] {
+        if (self) self->OpenPopup("option", giveBack);
+    });
+}
 
-void GameUIManager::ShowUI(UIPosition, bool) {}
+void GameUIManager::ClickShopButton() {
+    // The shop opens on its item category; until the shop is built it is coming soon.
+    ComingSoon();
+}
+
+void GameUIManager::ClickQuest() {
+    OpenPopup("quest");
+}
+
+void GameUIManager::ClickDailyCheck() {
+    OpenPopup("daily_check");
+}
+
+void GameUIManager::ClickExplore() {
+    OpenPopup("explore");
+}
+
+void GameUIManager::ClickOpenScavenger() {
+    OpenPopup("scavenger");
+}
+
+void GameUIManager::ClickArena() {
+    GameManager* gm = GameManager::Instance();
+    if (gm->arena && gm->TESTMODE) {
+        OpenPopup("arena");
+        return;
+    }
+    if (gm->arena) {
+        const Building::Data* hq = BuildingManager::Instance()->GetData(Building::Type::HQ);
+        int level = hq && hq->currentLevelData ? hq->currentLevelData->level : 0;
+        if (level < gm->arenaEnterLowLevel) {
+            PopupManager::Instance()->Message(TextFormat::Format(
+                TextManager::Get("arena_enter_low_level"), gm->arenaEnterLowLevel));
+            return;
+        }
+        if (level <= gm->arenaEnterMaxLevel) {
+            OpenPopup("arena");
+            return;
+        }
+    }
+    PopupManager::Instance()->Message(TextManager::Get("need_update"));
+}
+
+void GameUIManager::ClickLeaderboards() {
+    GPManager::Instance()->ShowLeaderboards();
+}
+
+void GameUIManager::ClickAchievements() {
+    GPManager::Instance()->ShowAchievements();
+}
+
+void GameUIManager::ClickShare() {
+    GPManager::Instance()->NativeSharing();
+}
+
+void GameUIManager::ClickBattle() {
+    ComingSoon();
+}
+
+void GameUIManager::ExploreUI() {
+    Show(resourceFrameObj, false);
+    Show(shopButton, false);
+    Show(townButton, false);
+    Show(battleButton, false);
+    if (engine::RectTransform* left = uiLeft.get()) left->gameObject()->SetActive(false);
+    ShowOf(salePackageList, false);
+}
+
+Popup* GameUIManager::OpenPopup(const std::string& name, std::function<void()> closed) {
+    if (engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name))
+        return PopupManager::Instance()->Open(name);
+    ComingSoon(std::move(closed));
+    return nullptr;
+}
+
+void GameUIManager::ComingSoon(std::function<void()> closed) {
+    PopupManager::Instance()->Message(TextManager::Get("coming_soon"),
+                                      [closed = std::move(closed)](bool) {
+                                          if (closed) closed();
+                                      });
+}
+
+// --- Sale packages ------------------------------------------------------------------------------
+
+void GameUIManager::UpdatePackageList() {
+    GameManager* gm = Game();
+    currentPackageDatas = gm ? gm->GetCurrentSalePackageData() : std::vector<SalePackageData>{};
+    if (SalePackageList* list = salePackageList.get()) {
+        list->SetEvent([this](const SalePackageData& d) { OpenPackagePopup(d); });
+        list->UpdateList(currentPackageDatas);
+    }
+}
+
+void GameUIManager::OpenPackagePopup(const SalePackageData&) {
+    if (IsTutorial()) return;
+    // The package popup shows the package; until it is built the offer is coming soon.
+    ComingSoon();
+}
+
+void GameUIManager::UpdatePackagePopup() {
+    if (isOpenPackagePopup || PopupManager::Instance()->HasPopup()) return;
+    isOpenPackagePopup = true;
+    UpdatePackageList();
+    for (const SalePackageData& d : currentPackageDatas)
+        if (!d.IsSkip()) {
+            OpenPackagePopup(d);
+            return;
+        }
+}
+
+// --- Debug log ----------------------------------------------------------------------------------
+
+void GameUIManager::Log(const std::string& text) {
+    GameManager* gm = Game();
+    if (!gm || !gm->LOG) return;
+    if (!currentLogObj) {
+        const engine::GameObject* tpl = engine::Resources::LoadTemplate(logObj);
+        if (!tpl) return;
+        engine::GameObject* panel = engine::Instantiate(tpl, &transform());
+        // Just below the last child, which stays in front of it.
+        panel->transform().SetSiblingIndex(std::max(0, transform().childCount() - 2));
+        currentLogObj = panel;
+        logList = panel->GetComponentInChildren<LogList>(true);
+    }
+    logs.push_back(text);
+    if (LogList* list = logList.get()) list->UpdateList(logs);
+}
+
+void GameUIManager::Log(const std::string& text, engine::Color color) {
+    auto channel = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", channel(color.r), channel(color.g),
+                  channel(color.b), channel(color.a));
+    Log("<color=#" + std::string(hex) + ">" + text + "</color>");
+}
+
+void GameUIManager::ClearLogList() {
+    logs.clear();
+    if (LogList* list = logList.get()) list->UpdateList(logs);
+}
+
+void GameUIManager::CloseLog() {
+    if (engine::GameObject* panel = currentLogObj.get()) panel->SetActive(!panel->activeSelf());
+}
+
+// --- Markers and flying icons (stand-ins) -------------------------------------------------------
 
 void GameUIManager::ResetCurrentIndicators() {}
 
-void GameUIManager::UpdateState(PlayerData*) {}
-
-void GameUIManager::UpdatePackagePopup() {}
-
-void GameUIManager::ClickOption() {}
-
-void GameUIManager::Log(const std::string&, engine::Color) {}
-void GameUIManager::UpdateCoin(int) {}
-void GameUIManager::UpdateSkillButton(PlayerData*) {}
-void GameUIManager::UpdateResourceUI(PlayerData*) {}
-void GameUIManager::CheckResourceBoosting() {}
-void GameUIManager::UpdateWorkers() {}
 void GameUIManager::UseResource(Resource::Type, int, engine::Transform*, engine::Camera*) {}
+
 void GameUIManager::ChargeResource(Resource::Type type, int amount, engine::Transform*,
                                    engine::Camera*) {
     GameManager::Instance()->ChargeResource(type, amount);
 }
 
-ENGINE_COMPONENT(GameUIManager, "GameUIManager", ENGINE_FIELD(GameUIManager, isPauseReady),
-                 ENGINE_FIELD(GameUIManager, titleObj));
+// --- Settings -----------------------------------------------------------------------------------
+
+ENGINE_COMPONENT(
+    GameUIManager, "GameUIManager", ENGINE_FIELD(GameUIManager, coinText),
+    ENGINE_FIELD(GameUIManager, resourceFrameObj), ENGINE_FIELD(GameUIManager, resourceParent),
+    ENGINE_FIELD(GameUIManager, topResources), ENGINE_FIELD(GameUIManager, workerResourceItem),
+    ENGINE_FIELD(GameUIManager, extendWorkerResourceItem), ENGINE_FIELD(GameUIManager, battleText),
+    ENGINE_FIELD(GameUIManager, exploreText), ENGINE_FIELD(GameUIManager, repairTicketText),
+    ENGINE_FIELD(GameUIManager, skillButtonAirDrop), ENGINE_FIELD(GameUIManager, skillButtonPig),
+    ENGINE_FIELD(GameUIManager, skillButtonGround), ENGINE_FIELD(GameUIManager, skillButtonHP),
+    ENGINE_FIELD(GameUIManager, skillButtonMechanic),
+    ENGINE_FIELD(GameUIManager, skillButtonExploreHP), ENGINE_FIELD(GameUIManager, questButtonObj),
+    ENGINE_FIELD(GameUIManager, questNewObj), ENGINE_FIELD(GameUIManager, dailyCheckNewObj),
+    ENGINE_FIELD(GameUIManager, resourceBoostingObj),
+    ENGINE_FIELD(GameUIManager, resourceBoostingImage),
+    ENGINE_FIELD(GameUIManager, resourceBoostingRemain),
+    ENGINE_FIELD(GameUIManager, scavengerButton), ENGINE_FIELD(GameUIManager, logButton),
+    ENGINE_FIELD(GameUIManager, exploreSkillObj), ENGINE_FIELD(GameUIManager, exploreSkillButton),
+    ENGINE_FIELD(GameUIManager, uiTop), ENGINE_FIELD(GameUIManager, uiBottom),
+    ENGINE_FIELD(GameUIManager, uiRight), ENGINE_FIELD(GameUIManager, uiLeft),
+    ENGINE_FIELD(GameUIManager, uiTweenDuration), ENGINE_FIELD(GameUIManager, isPauseReady),
+    ENGINE_FIELD(GameUIManager, fadeImage), ENGINE_FIELD(GameUIManager, shadeImage),
+    ENGINE_FIELD(GameUIManager, fadeDuration), ENGINE_FIELD(GameUIManager, blinkImage),
+    ENGINE_FIELD(GameUIManager, loadingObj), ENGINE_FIELD(GameUIManager, titleObj),
+    ENGINE_FIELD(GameUIManager, titleImage), ENGINE_FIELD(GameUIManager, titleGroup),
+    ENGINE_FIELD(GameUIManager, townButton), ENGINE_FIELD(GameUIManager, battleButton),
+    ENGINE_FIELD(GameUIManager, exploreButton), ENGINE_FIELD(GameUIManager, arenaButton),
+    ENGINE_FIELD(GameUIManager, shopButton), ENGINE_FIELD(GameUIManager, optionButton),
+    ENGINE_FIELD(GameUIManager, dailyCheckButton), ENGINE_FIELD(GameUIManager, battleButtonObj),
+    ENGINE_FIELD(GameUIManager, exploreButtonObj),
+    ENGINE_FIELD(GameUIManager, exploreCheckPointObj),
+    ENGINE_FIELD(GameUIManager, townStateRightObj), ENGINE_FIELD(GameUIManager, gameSpeedButton),
+    ENGINE_FIELD(GameUIManager, stageSelectObj), ENGINE_FIELD(GameUIManager, joystick),
+    ENGINE_FIELD(GameUIManager, salePackageList), ENGINE_FIELD(GameUIManager, logObj),
+    ENGINE_FIELD(GameUIManager, showTipReady));
 
 }  // namespace vosk

@@ -45,7 +45,12 @@ Popup* PopupManager::Open(const std::string& name) {
 }
 
 Popup* PopupManager::Open(const std::string& name, engine::Transform* startPos) {
-    engine::Transform* parent = ParentFor(name);
+    // A popup opened while the loading overlay is up goes above it, so that it can be answered
+    // by touch (a failed wait asks what to do while its overlay still covers the screen).
+    engine::GameObject* overlay = loadingObject.get();
+    engine::Transform* overlayParent = overlay ? overlay->transform().parent() : nullptr;
+    bool aboveOverlay = isLoading && overlay && overlay->activeInHierarchy() && overlayParent;
+    engine::Transform* parent = aboveOverlay ? overlayParent : ParentFor(name);
     Popup* popup = popupPooler.Get(name, parent);
     if (!popup) {
         engine::Debug::LogError("PopupManager.Open: no popup '" + name + "'");
@@ -55,7 +60,10 @@ Popup* PopupManager::Open(const std::string& name, engine::Transform* startPos) 
     popup->gameObject()->SetActive(true);
     Prune();
     currentPopups.insert(currentPopups.begin(), engine::Ref<Popup>(popup));
-    popup->transform().SetAsLastSibling();
+    if (aboveOverlay)
+        PlaceAboveOverlay(popup);
+    else
+        popup->transform().SetAsLastSibling();
 
     engine::Vector3 start = engine::Vector3::zero();
     if (startPos) {
@@ -228,8 +236,35 @@ void PopupManager::CloseLoading() {
     if (loadingCount_ == 0) {
         isLoading = false;
         if (engine::GameObject* overlay = loadingObject.get()) overlay->SetActive(false);
+        // Popups that were lifted above the overlay go back among the others, on top.
+        for (const auto& p : aboveOverlay_) {
+            Popup* popup = p.get();
+            if (!popup || !IsOpen(popup)) continue;
+            popup->transform().SetParent(ParentFor(popup->gameObject()->name()), false);
+            popup->transform().SetAsLastSibling();
+        }
+        aboveOverlay_.clear();
     }
     ActiveEvent();
+}
+
+bool PopupManager::IsOpen(const Popup* popup) const {
+    return std::any_of(currentPopups.begin(), currentPopups.end(),
+                       [popup](const engine::Ref<Popup>& p) { return p.get() == popup; });
+}
+
+void PopupManager::PlaceAboveOverlay(Popup* popup) {
+    std::erase_if(aboveOverlay_, [this, popup](const engine::Ref<Popup>& p) {
+        return !p || p.get() == popup || !IsOpen(p.get());
+    });
+    engine::Transform& overlay = loadingObject->transform();
+    // Above the overlay and above the popups lifted before it.
+    int index = overlay.GetSiblingIndex();
+    for (const auto& p : aboveOverlay_)
+        if (p->transform().parent() == overlay.parent())
+            index = std::max(index, p->transform().GetSiblingIndex());
+    popup->transform().SetSiblingIndex(index + 1);
+    aboveOverlay_.emplace_back(popup);
 }
 
 ENGINE_COMPONENT(PopupManager, "PopupManager", ENGINE_FIELD(PopupManager, popupTransform),

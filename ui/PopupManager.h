@@ -104,6 +104,7 @@ public:
     // ---- loading overlay ----
 
     /// Shows the overlay. Calls are counted: it stays until as many CloseLoading calls came.
+    /// A popup opened while it is shown lies above it, so it still takes taps.
     virtual void Loading();
     virtual void CloseLoading();
     /// The overlay is shown.
@@ -112,6 +113,10 @@ public:
 private:
     engine::Transform* ParentFor(const std::string& name);
     void Prune();
+    bool IsOpen(const Popup* popup) const;
+    void PlaceAboveOverlay(Popup* popup);
+    /// Popups opened while the loading overlay was up, placed above it until it closes.
+    std::vector<engine::Ref<Popup>> aboveOverlay_;
     engine::Routine HideSimpleMessage(float duration);
     engine::Coroutine simpleMessageRoutine_;
     int loadingCount_ = 0;

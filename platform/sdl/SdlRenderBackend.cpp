@@ -145,8 +145,11 @@ struct SdlRenderBackend::Impl {
         if (a.v != b.v || c.v != d.v || a.u != d.u || b.u != c.u) return false;
         for (const DrawVertex* p : {&b, &c, &d})
             if (p->r != a.r || p->g != a.g || p->b != a.b || p->a != a.a) return false;
-        SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, d.y), std::fabs(b.x - a.x),
-                      std::fabs(d.y - a.y)};
+        // Edges snap to whole pixels the same way on both sides, so quads that share an edge
+        // (nine-sliced images, tiles) meet without a seam.
+        float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+        float y0 = std::round(std::min(a.y, d.y)), y1 = std::round(std::max(a.y, d.y));
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return true;
         if (!t) {
             SDL_SetRenderDrawColor(r, a.r, a.g, a.b, a.a);

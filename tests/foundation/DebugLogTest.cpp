@@ -15,6 +15,7 @@ struct LogHUD : GameUIManager {
     void Log(const std::string& text, engine::Color color) override {
         lines.emplace_back(text, color == engine::Color::red());
     }
+    void Log(const std::string& text) override { lines.emplace_back(text, false); }
 };
 
 class DebugLogTest : public TestDataDir {

@@ -100,14 +100,18 @@ TEST_F(SaveManagerTest, AnUnreadableRecordIsKeptAsideNotLost) {
 
 TEST_F(SaveManagerTest, ArenaRecordIsMadeOnceAndKept) {
     SaveManager::SetArenaDataFactory([] {
-        auto a = std::make_shared<PlayerArenaData>(PlayerData());
+        auto a = std::make_shared<PlayerArenaData>();
         a->nickName = "me";
+        Character::ArenaData cell("4_0");
+        cell.id = 105;
+        cell.statData = {25, 200, 5};
+        a->characterDatas[cell.key] = cell;
         return a;
     });
     auto a = SaveManager::Instance()->LoadPlayerArenaData();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->nickName, "me");
-    EXPECT_EQ(a->characterDatas.size(), 5u);
+    EXPECT_EQ(a->characterDatas.size(), 1u);
     EXPECT_EQ(a->characterDatas.at("4_0").id, 105);
     a->rank = 12;
     SaveManager::Instance()->SaveArenaData(*a);

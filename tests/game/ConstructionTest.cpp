@@ -17,21 +17,6 @@ namespace {
 
 class ConstructionTest : public EconomyPartsTest {
 protected:
-    /// A hired survivor standing on deck cell `cell`.
-    Character::Data Survivor(int id, const std::string& cell) {
-        auto& c = player().characterDatas[id];
-        c.id = id;
-        c.level = 1;
-        c.deploy = cell;
-        DeployData d(cell);
-        d.type = DeployType::CHARACTER;
-        d.deployId = id;
-        player().currentDeck[cell] = d;
-        Character::Data view;
-        view.id = id;
-        view.currentData = &c;
-        return view;
-    }
     DeployType Cell(const std::string& key) { return player().currentDeck.at(key).type; }
     bool Saved() { return engine::Prefs::HasKey(PrefsKey::PLAYERDATA); }
 };

@@ -32,9 +32,12 @@ public:
         opened.push_back(name);
         return nullptr;
     }
-    void Message(const std::string& msg, bool, PopupMessage::MessageCallback) override {
+    void Message(const std::string& msg, bool, PopupMessage::MessageCallback callback) override {
         messages.push_back(msg);
+        lastCallback = std::move(callback);
     }
+    /// The last box's answer, for a test that closes it.
+    PopupMessage::MessageCallback lastCallback;
     int Notices() const {
         return static_cast<int>(std::count(opened.begin(), opened.end(), "dialogue_bottom"));
     }
@@ -142,6 +145,21 @@ protected:
         Feed();
     }
     void Advance(int64_t seconds) { now = now.AddSeconds(seconds); }
+    /// A hired survivor standing on deck cell `cell`.
+    Character::Data Survivor(int id, const std::string& cell) {
+        auto& c = player().characterDatas[id];
+        c.id = id;
+        c.level = 1;
+        c.deploy = cell;
+        DeployData d(cell);
+        d.type = DeployType::CHARACTER;
+        d.deployId = id;
+        player().currentDeck[cell] = d;
+        Character::Data view;
+        view.id = id;
+        view.currentData = &c;
+        return view;
+    }
 
     engine::Runtime rt;
     RecordingPopups* popups = nullptr;

@@ -277,24 +277,7 @@ using RT = Resource::Type;
 using BT = Building::Type;
 using BS = Building::State;
 
-class GameManagerEconomyTest : public EconomyTest {
-protected:
-    /// A hired survivor standing on deck cell `cell`.
-    Character::Data Survivor(int id, const std::string& cell) {
-        auto& c = player().characterDatas[id];
-        c.id = id;
-        c.level = 1;
-        c.deploy = cell;
-        DeployData d(cell);
-        d.type = DeployType::CHARACTER;
-        d.deployId = id;
-        player().currentDeck[cell] = d;
-        Character::Data view;
-        view.id = id;
-        view.currentData = &c;
-        return view;
-    }
-};
+using GameManagerEconomyTest = EconomyTest;
 
 TEST_F(GameManagerEconomyTest, ConstructionRunsOnTheGameClockFromStartToCompletion) {
     Building::Data& hq = View(BT::HQ);

@@ -22,6 +22,8 @@ struct LineHUD : GameUIManager {
     void Log(const std::string& text, engine::Color color) override {
         lines.push_back({text, color});
     }
+    // A plain line carries no colour tag; it shows in the panel's own (white) colour.
+    void Log(const std::string& text) override { lines.push_back({text, engine::Color::white()}); }
 };
 
 struct ScreenLogTest : ::testing::Test {

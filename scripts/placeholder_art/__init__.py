@@ -1,0 +1,1 @@
+"""The placeholder art generator (entry point: scripts/make-placeholder-art)."""

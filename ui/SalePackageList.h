@@ -1,0 +1,10 @@
+/// The heads-up display's list of the sale packages on offer, one button row each.
+#pragma once
+#include "foundation/CustomList.h"
+#include "ui/SalePackageData.h"
+
+namespace vosk {
+
+class SalePackageList : public CustomList<SalePackageData> {};
+
+}  // namespace vosk
