@@ -12,6 +12,7 @@
 #include "game/Promotions.h"
 #include "game/RecordKeeper.h"
 #include "game/ScreenLog.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
@@ -88,7 +89,8 @@ struct DataDir {
 
 }  // namespace
 
-// One save request and one frame per iteration, on the wall clock (a wait for the disk counts).
+// One save request and one frame per iteration, on the wall clock (a wait for the disk counts):
+// the main thread's cost of a save.
 static void BM_SaveLateGame(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     DataDir data;
@@ -98,7 +100,9 @@ static void BM_SaveLateGame(benchmark::State& state) {
         engine::Ref<GameUIManager> hud;
         Promotions promotions;
         ScreenLog log{hud, flags};
-        RecordKeeper keeper{flags, log, promotions};
+        struct Host : engine::Component {};
+        auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+        RecordKeeper keeper{flags, log, promotions, host};
         auto record = LateGameRecord();
         keeper.Adopt(record);
         SaveManager::Instance();
@@ -109,6 +113,7 @@ static void BM_SaveLateGame(benchmark::State& state) {
             rt.Step(1 / 60.f);
         }
         state.counters["record_bytes"] = static_cast<double>(PlayerDataToJson(*record).size());
+        keeper.FlushSaves(false);
     }
 }
 BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMillisecond)->UseRealTime();
