@@ -138,6 +138,10 @@ void RecordKeeper::SaveGame() {
     if (!SaveScheduled()) WriteWantedSave();  // no frame to wait for
 }
 
+RecordKeeper::~RecordKeeper() {
+    if (SaveScheduled()) engine::Runtime::Current()->routines().Stop(saveRoutine_);
+}
+
 bool RecordKeeper::SaveScheduled() const {
     engine::Runtime* rt = engine::Runtime::Current();
     return saveRoutine_ && rt && rt == saveRuntime_ && rt->routines().IsRunning(saveRoutine_);

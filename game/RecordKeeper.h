@@ -40,6 +40,10 @@ public:
     RecordKeeper(const GameFlags& flags, ScreenLog& log, Promotions& promotions,
                  engine::Component* host = nullptr)
         : flags_(flags), log_(log), promotions_(promotions), host_(host) {}
+    /// Stops the routine of a save still waiting for the frame's end (it would outlive this).
+    ~RecordKeeper();
+    RecordKeeper(const RecordKeeper&) = delete;
+    RecordKeeper& operator=(const RecordKeeper&) = delete;
 
     const std::shared_ptr<PlayerData>& playerData() const { return player_; }
     const std::shared_ptr<GameData>& gameData() const { return design_; }

@@ -6,17 +6,16 @@
 /// its object) sends the exit notices of its contacts at once, to the other side only.
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/ColliderShape.h"
 
 namespace engine {
 
 struct Affine2D;
-struct ColliderShape;
 class Physics2D;
 
 /// A contact between two solid (non-trigger) colliders, as the receiving component sees it.
@@ -81,7 +80,8 @@ private:
                ShapeFieldsChanged();
     }
 
-    std::unique_ptr<ColliderShape> shape_;
+    // In place: a collider is made and freed with one allocation (a lane of them goes at once).
+    mutable ColliderShape shape_;
     // What the shape was built from.
     mutable uint64_t builtStamp_ = 0;
     mutable Vector2 builtOffset_;

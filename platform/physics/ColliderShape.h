@@ -1,6 +1,7 @@
 /// World-space geometry of one collider: a circle or up to many convex pieces, as Box2D shapes
-/// placed with the identity transform. Owned by its Collider2D and rebuilt from the collider's
-/// fields and transform; Physics2D reads it. Internal to the engine's physics (includes Box2D).
+/// placed with the identity transform. Held in place by its Collider2D and rebuilt from the
+/// collider's fields and transform; Physics2D reads it. Internal to the engine's physics
+/// (includes Box2D).
 ///
 /// Sections: the shape; building (circle, convex pieces, polygon decomposition); queries.
 #pragma once

@@ -244,7 +244,7 @@ void Physics2D::DropDoomedProxies() {
         for (size_t i = 0; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
             if (e.proxy == b2_nullNode) continue;
-            e.proxy = tree_.CreateProxy(e.c->shape_->aabb,
+            e.proxy = tree_.CreateProxy(e.c->shape_.aabb,
                                         reinterpret_cast<void*>(static_cast<intptr_t>(i)));
             moved_.push_back(static_cast<int32_t>(i));
         }
@@ -258,7 +258,7 @@ void Physics2D::DropDoomedProxies() {
 
 void Physics2D::Place(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
-    const b2Vec2 before = e.c->shape_->aabb.GetCenter();
+    const b2Vec2 before = e.c->shape_.aabb.GetCenter();
     const ColliderShape& s = e.c->Refresh();
     e.go = e.c->gameObject();
     const int layer = e.go->layer();
@@ -379,8 +379,8 @@ void Physics2D::FindPairs() {
         if (ea.go == eb.go || !ValidLayer(ea.layer) || !ValidLayer(eb.layer) ||
             !(matrix.meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u))
             continue;
-        const ColliderShape& sa = *ea.c->shape_;
-        const ColliderShape& sb = *eb.c->shape_;
+        const ColliderShape& sa = ea.c->shape_;
+        const ColliderShape& sb = eb.c->shape_;
         if (!b2TestOverlap(sa.aabb, sb.aabb) || !sa.Overlaps(sb)) continue;
         Pair p{cd.a, cd.b, ea.serial, eb.serial, Kind::Trigger, {}, {}};
         if (!ea.trigger && !eb.trigger) {
@@ -514,7 +514,7 @@ bool Physics2D::Accepts(const Collider2D* c, uint32_t mask) const {
 bool Physics2D::Better(const Collider2D* c, float f, const Collider2D* best, float bestF) {
     if (!best || f < bestF) return true;
     if (f > bestF) return false;
-    if (c->shape_->z != best->shape_->z) return c->shape_->z < best->shape_->z;
+    if (c->shape_.z != best->shape_.z) return c->shape_.z < best->shape_.z;
     return c->serial_ > best->serial_;
 }
 
@@ -556,7 +556,7 @@ struct RayCaster {
     float RayCastCallback(const b2RayCastInput& in, int32_t proxy) {
         Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
         if (!ph->Accepts(c, mask)) return in.maxFraction;
-        const ColliderShape& s = *c->shape_;
+        const ColliderShape& s = c->shape_;
         float f = 0;
         Vector2 n;
         if (s.TestPoint(origin)) {
@@ -584,7 +584,7 @@ struct PointFinder {
     bool QueryCallback(int32_t proxy) {
         Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
         if (!ph->Accepts(c, mask)) return true;
-        const ColliderShape& s = *c->shape_;
+        const ColliderShape& s = c->shape_;
         bool hit = probe ? s.Overlaps(*probe) : s.TestPoint(point);
         if (hit && Physics2D::Better(c, 0, best, 0)) best = c;
         return true;
@@ -675,7 +675,7 @@ struct Picker {
     }
     bool QueryCallback(int32_t proxy) {
         Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
-        if (!ph->Accepts(c, mask) || !c->shape_->TestPoint(point)) return true;
+        if (!ph->Accepts(c, mask) || !c->shape_.TestPoint(point)) return true;
         int rank, order;
         Sorting(c, rank, order);
         bool better = !best || rank > bestRank || (rank == bestRank && order > bestOrder) ||
