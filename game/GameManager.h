@@ -328,7 +328,7 @@ private:
     // them. Each takes the flags (this manager), the display handle and the parts it calls.
     Promotions promotions_;
     ScreenLog log_{gameUIManager, *this};
-    RecordKeeper records_{*this, log_, promotions_};
+    RecordKeeper records_{*this, log_, promotions_, this};
     RemoteSettings remote_{*this, *this, promotions_};
     SceneFlow scenes_{*this, gameUIManager, *this, records_, promotions_, remote_};
     NetworkClock clock_{*this, *this, scenes_, promotions_};

@@ -18,7 +18,6 @@ namespace {
 class ConstructionTest : public EconomyPartsTest {
 protected:
     DeployType Cell(const std::string& key) { return player().currentDeck.at(key).type; }
-    bool Saved() { return engine::Prefs::HasKey(PrefsKey::PLAYERDATA); }
 };
 
 TEST_F(ConstructionTest, AConstructionSpendsItsCostsStoresTheRecordTakesItsWorkersAndSaves) {

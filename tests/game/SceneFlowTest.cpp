@@ -38,7 +38,10 @@ protected:
         scenes.GoScene(s);
         WaitFor([this] { return scenes.CurrentScene(); }, s);
     }
-    bool Saved() const { return engine::Prefs::HasKey(PrefsKey::PLAYERDATA); }
+    bool Saved() {
+        parts.records.FlushSaves(false);
+        return engine::Prefs::HasKey(PrefsKey::PLAYERDATA);
+    }
 
     PartsHost& host = PartsHost::Make();
     GameParts parts{host};
@@ -173,6 +176,7 @@ TEST_F(SceneFlowTest, PauseSettlesTheSceneThenSaves) {
             TownManager::Instance()->isBattle = c.townBattle;
             BattleManager::Instance()->isStartGame = c.battleRuns;
         }
+        parts.records.FlushSaves(false);  // nothing of the scene change left to land later
         engine::Prefs::DeleteKey(PrefsKey::PLAYERDATA);
         calls.clear();
         scenes.Pause();

@@ -196,9 +196,9 @@ TEST_F(WalletTest, OnlyChargingAResourceSaves) {
     EXPECT_TRUE(wallet.UseResource(RT::WOOD, 1));
     wallet.UseBoosting(2, 60);
     EXPECT_TRUE(wallet.UseBuildingBooster(60, 1));
-    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) << "left for the next save";
+    EXPECT_FALSE(Saved()) << "left for the next save";
     wallet.ChargeResource(RT::WOOD, 1);
-    ASSERT_TRUE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA));
+    ASSERT_TRUE(Saved());
     auto stored = PlayerDataFromJson(Util::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->coin, 995) << "the charge stores the earlier changes too";
@@ -220,7 +220,8 @@ TEST_F(WalletTest, WithoutARecordNothingIsOwnedOrSpent) {
     EXPECT_EQ(w.GetBoostingRemain(), 0);
     EXPECT_TRUE(w.GetBuildingBoosterList().empty());
     EXPECT_FALSE(w.UseBuildingBooster(60, 1));
-    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA));
+    none.records.FlushSaves(false);
+    EXPECT_FALSE(Saved());
 }
 
 }  // namespace
