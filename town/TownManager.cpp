@@ -36,6 +36,8 @@ int TownManager::GetExtendWorkerRestCount() {
     return std::max(0, GameManager::Instance()->GetRestWorkerCount() - GetDefaultWorkerRestCount());
 }
 
+void TownManager::CloseBuildingIndicator() {}
+
 ENGINE_COMPONENT(TownManager, "TownManager");
 
 }  // namespace vosk

@@ -24,6 +24,8 @@ public:
     /// Idle default and extended workers; builders take the default workers first.
     virtual int GetDefaultWorkerRestCount();
     virtual int GetExtendWorkerRestCount();
+    /// Closes every building's overlay and name marker (there are none yet).
+    virtual void CloseBuildingIndicator();
 
     /// The town is in its deploy or battle camera state.
     bool isBattle = false;
