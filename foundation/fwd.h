@@ -3,16 +3,36 @@
 
 namespace vosk {
 
+class BlingGreyscale;
+class BlingSprite;
+class BounceTransform;
+class ButtonsSound;
+class CheckScrollDragging;
 class DataHandler;
 struct DateTime;
 class FormatArg;
+class GameUI;
+class InvertedMaskImage;
+class MovingUIObject;
+class ObjectListTweener;
+class ObjectTweener;
 class SaveManager;
+class ScreenTint;
+class ShakeObject;
 class ShownScene;
 class SoundManager;
+class Sprite2DAnimation;
+class SpriteDepth;
+class SpriteDepthOrder;
+class SpriteOutline;
+class SpriteRendererShadow;
+class SpriteRendererSyncer;
 struct TextData;
 class TextGrayscale;
 class TextManager;
 class TextSetter;
+class TimeCountButton;
+class UI2DSpriteAnimation;
 struct Util;
 
 enum class Locale;
