@@ -152,10 +152,10 @@ public:
     /// The marker of template `path` from the pool, under `indicatorParent` at its centre, among
     /// the current markers; the pool does not switch it on. Null (logged) when the template is
     /// missing.
-    Indicator* GetIndicator(const std::string& path);
+    virtual Indicator* GetIndicator(const std::string& path);
     /// Back into the pool (and off the current markers when it is there); a marker already idle
     /// in the pool is not queued twice.
-    void PutIndicator(Indicator* indicator);
+    virtual void PutIndicator(Indicator* indicator);
     /// Every current marker back into the pool at once, without its own close (in the town, not
     /// in battle, the buildings close their markers first). A flight under way lands first, so
     /// its grant is made once and no tween of it moves the marker after it is pooled.

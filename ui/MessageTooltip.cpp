@@ -1,16 +1,22 @@
 #include "ui/MessageTooltip.h"
 
+#include "foundation/ObjectListTweener.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace vosk {
 
+void MessageTooltip::Awake() {
+    if (ObjectListTweener* t = tweener.get()) t->SetCompleteEvent([this] { CloseComplete(); });
+}
+
 void MessageTooltip::SetData(const std::string& message, std::function<void()> action) {
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
     if (engine::Text* t = messageText1.get()) t->SetText(message);
     if (engine::Text* t = messageText2.get()) t->SetText(message);
     completeAction = std::move(action);
+    if (ObjectListTweener* t = tweener.get()) t->Play();
 }
 
 void MessageTooltip::CloseComplete() {
@@ -23,6 +29,6 @@ void MessageTooltip::CloseComplete() {
 }
 
 ENGINE_COMPONENT(MessageTooltip, "MessageTooltip", ENGINE_FIELD(MessageTooltip, messageText1),
-                 ENGINE_FIELD(MessageTooltip, messageText2));
+                 ENGINE_FIELD(MessageTooltip, messageText2), ENGINE_FIELD(MessageTooltip, tweener));
 
 }  // namespace vosk

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ObjectListTweener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
@@ -52,6 +53,29 @@ TEST_F(MessageTooltipTest, TheActionCanChainTheNextTooltip) {
     EXPECT_EQ(tip->messageText2->text(), "two");
     tip->CloseComplete();
     EXPECT_EQ(ran, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(MessageTooltipTest, ItsStepsPlayThroughAndTheirEndClosesIt) {
+    auto* go = engine::GameObject::Create("Animated");
+    go->SetActive(false);
+    auto* tweener = go->AddComponent<ObjectListTweener>();
+    using Step = ObjectTweener::Data;
+    tweener->events = {Step{ObjectTweener::Type::SCALE, true, {0, 0, 1}, {1, 1, 1}, 0.25f},
+                       Step{ObjectTweener::Type::MOVING, false, {}, {0, 0, 0}, 1.f},
+                       Step{ObjectTweener::Type::SCALE, false, {}, {0, 0, 1}, 0.25f}};
+    auto* animated = go->AddComponent<MessageTooltip>();
+    animated->tweener = tweener;
+    animated->SetData("Collect the wood", [this] { ran.push_back("done"); });
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(go->transform().localScale(), engine::Vector3(0, 0, 1)) << "opens from nothing";
+    rt.Run(1.f, 1.f / 60);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_TRUE(ran.empty());
+    rt.Run(0.6f, 1.f / 60);
+    EXPECT_FALSE(go->activeSelf()) << "the closing step's end hides it";
+    EXPECT_EQ(ran, std::vector<std::string>{"done"});
+    rt.Run(2.f, 1.f / 60);
+    EXPECT_EQ(ran.size(), 1u);
 }
 
 }  // namespace
