@@ -178,6 +178,8 @@ engine::Routine Indicator::LifeTime(float seconds) {
 }
 
 void Indicator::Close() {
+    // A flight closed before it landed still delivers what it carried.
+    FinishFlight();
     tracking = false;
     gameObject()->SetActive(false);
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;

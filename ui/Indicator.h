@@ -42,8 +42,8 @@ public:
     engine::Routine Tracking();
 
     // --- Lifetime and closing -------------------------------------------------------------------
-    /// Hides the marker and hands it back to the display's pool. Kinds that keep state about
-    /// their marker extend it.
+    /// Hides the marker and hands it back to the display's pool; a flight under way lands first.
+    /// Kinds that keep state about their marker extend it.
     virtual void Close();
 
     // --- Flights --------------------------------------------------------------------------------

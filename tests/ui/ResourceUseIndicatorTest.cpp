@@ -81,6 +81,13 @@ TEST_F(ResourceUseIndicatorTest, FinishingAFlightLandsItOnceAndStopsItsMove) {
     Run(1);
     EXPECT_EQ(arrivals, 1);
     EXPECT_EQ(At(icon), stopped) << "no tween moves it any more";
+
+    icon->SetData(RT::WOOD, 3, from, to, nullptr, nullptr, [this] { ++arrivals; });
+    Run(0.3f);
+    icon->Close();
+    EXPECT_EQ(arrivals, 2) << "closed before it landed, it still delivers";
+    Run(1);
+    EXPECT_EQ(arrivals, 2);
 }
 
 }  // namespace
