@@ -289,6 +289,9 @@ public:
     }
     /// STAND-IN: settles nothing until the hospital rules are built (see Construction).
     void UpdateBedState() { construction_.UpdateBedState(); }
+    /// STAND-IN: 0 until the hospital rules are built (see Construction).
+    int GetHealTotalTime() const { return construction_.GetHealTotalTime(); }
+    void CheckBedState() { construction_.CheckBedState(); }
 
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among

@@ -689,6 +689,11 @@ Indicator* GameUIManager::GetIndicator(const std::string& path) {
     Indicator* indicator =
         indicatorPooler.Get(path, parent, engine::Vector3::one(), engine::Vector3::zero(), true);
     if (!indicator) return nullptr;
+    // The newest marker on top; under the display itself every marker lies below the panels.
+    if (indicatorParent)
+        indicator->transform().SetAsLastSibling();
+    else
+        indicator->transform().SetAsFirstSibling();
     indicator->pooled_ = false;
     currentIndicators.emplace_back(indicator);
     return indicator;
@@ -738,6 +743,17 @@ void GameUIManager::ResetCurrentIndicators() {
     }
 }
 
+void GameUIManager::LiftAbovePanels(Indicator* marker) {
+    // Flights land on the counters of the panels, while the other markers lie below them.
+    int above = -1;
+    for (const auto* panel : {&uiTop, &uiBottom, &uiRight, &uiLeft})
+        if (engine::RectTransform* p = panel->get(); p && p->transform().parent() == &transform())
+            above = std::max(above, p->transform().GetSiblingIndex());
+    if (above < 0) return;
+    marker->transform().SetParent(&transform(), false);
+    marker->transform().SetSiblingIndex(above + 1);
+}
+
 engine::Transform* GameUIManager::ResourceEntry(Resource::Type type) const {
     auto it = resources.find(type);
     if (it == resources.end()) return nullptr;
@@ -751,6 +767,7 @@ void GameUIManager::UseResource(Resource::Type type, int use, engine::Transform*
     if (!entry) return;
     auto* icon = TakeIndicator<ResourceUseIndicator>("resource_use");
     if (!icon) return;
+    LiftAbovePanels(icon);
     icon->SetData(type, use, entry, target, PopupCamera(), targetCamera);
 }
 
@@ -763,6 +780,7 @@ void GameUIManager::ChargeResource(Resource::Type type, int charge, engine::Tran
         GrantResource(type, charge);
         return;
     }
+    LiftAbovePanels(icon);
     isChargingResource_ = true;
     engine::Ref<GameUIManager> self(this);
     icon->SetData(type, charge, from, entry, fromCamera, PopupCamera(), [self, type, charge] {
@@ -791,6 +809,7 @@ void GameUIManager::ChargeCoin(engine::Transform* from) {
         GrantCoin();
         return;
     }
+    LiftAbovePanels(coin);
     engine::Ref<GameUIManager> self(this);
     coin->SetData(from, target ? &target->transform() : nullptr, engine::Camera::main(),
                   PopupCamera(), [self] {

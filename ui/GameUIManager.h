@@ -148,6 +148,8 @@ public:
     void CloseLog();
 
     // --- Markers and flying icons --------------------------------------------------------------
+    // Markers lie in `indicatorParent`, below the edge panels; flying icons and coins fly just
+    // above the panels, to be seen landing on the counters.
     static constexpr const char* INDICATOR_PATH = "Prefabs/Indicator/";
     /// The marker of template `path` from the pool, under `indicatorParent` at its centre, among
     /// the current markers; the pool does not switch it on. Null (logged) when the template is
@@ -260,6 +262,8 @@ private:
     /// A marker of kind T from the pool; one of another kind goes back (logged).
     template <class T>
     T* TakeIndicator(const std::string& path);
+    /// Moves a flying marker just above the edge panels (same frame as the marker layer).
+    void LiftAbovePanels(Indicator* marker);
     /// The bar entry of `type`, when the bar has one that still exists.
     engine::Transform* ResourceEntry(Resource::Type type) const;
     /// Adds a charged amount: a mechanic to the store, any other kind to the warehouse.

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "foundation/TextManager.h"
+#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "town/TownManager.h"
 #include "ui/PopupDialogue.h"
 
 namespace vosk {
@@ -143,8 +145,13 @@ void PopupManager::CloseAll() {
 }
 
 void PopupManager::ActiveEvent() {
-    // The town camera's touch pan goes off while popups are open; the town manager's pan
-    // switch is not there yet, so there is nothing to tell it.
+    // The town camera's touch pan is off while popups are open.
+    if (!GameManager::HasInstance() ||
+        GameManager::Instance()->CurrentScene() != GameManager::Scene::TOWN ||
+        !TownManager::HasInstance())
+        return;
+    Prune();
+    TownManager::Instance()->PausePan(!currentPopups.empty());
 }
 
 void PopupManager::SetDepth(float depth) {

@@ -52,9 +52,11 @@ TEST_F(SceneFlowTest, SceneChangeToTownRunsStepsInOrder) {
     EXPECT_EQ(scenes.TargetScene(), S::TOWN);
     WaitFor([this] { return scenes.CurrentScene(); }, S::TOWN);
     EXPECT_EQ(scenes.PreScene(), S::TITLE);
+    // The town scene's manager starts the town view, with its music, before the load resumes.
     std::vector<std::string> expected = {"ResetCurrentIndicators",
                                          "HideUI",
                                          "FadeOut",
+                                         "PlayCurrentSceneBGM",
                                          "Character.SetData",
                                          "Building.SetData",
                                          "Obstacle.SetModelData",

@@ -56,7 +56,8 @@ TEST_F(HudMarkersTest, AChargedResourceFliesIntoTheBarAndIsAddedOnArrival) {
     Indicator* icon = CurrentAt(0);
     EXPECT_TRUE(dynamic_cast<ResourceUseIndicator*>(icon));
     EXPECT_TRUE(icon->gameObject()->activeSelf());
-    EXPECT_EQ(icon->transform().parent(), &hud->indicatorParent->transform());
+    EXPECT_EQ(icon->transform().parent(), &hud->transform()) << "it flies over the panels";
+    EXPECT_EQ(icon->transform().GetSiblingIndex(), hud->uiTop->transform().GetSiblingIndex() + 1);
     EXPECT_TRUE(hud->IsChargingResource());
     EXPECT_EQ(Stock(RT::FOOD), food) << "nothing before the icon lands";
     Run(0.5f);

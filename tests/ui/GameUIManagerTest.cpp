@@ -121,16 +121,17 @@ TEST_F(HudStateTest, WorkerEntries) {
     hud->UpdateWorkers();
     EXPECT_FALSE(Shown("UITop/WorkerExtend")) << "no extended workers, even outside the town";
 
-    engine::GameObject::Create("TownRoot")->AddComponent<TownManager>();
-    hud->UpdateWorkers();
+    // The entries count the town's resting worker figures.
+    auto* town = engine::GameObject::Create("TownRoot")->AddComponent<TownManager>();
+    town->UpdateCharacters();
     EXPECT_EQ(TextOf("UITop/Worker/Num"), "3/3");
     EXPECT_FALSE(Shown("UITop/WorkerExtend"));
 
     p.hasResources[RT::WORKER_EXTEND] = 2;
-    p.buildingDatas[1].id = 1;
-    p.buildingDatas[1].workerCount = 4;
+    town->UpdateCharacters();  // the extra figures queue behind the default ones
+    for (int i = 0; i < 4; ++i) ASSERT_NE(town->GetRestWorker(), nullptr);
     hud->UpdateWorkers();
-    EXPECT_EQ(TextOf("UITop/Worker/Num"), "0/3") << "builders take the default workers first";
+    EXPECT_EQ(TextOf("UITop/Worker/Num"), "0/3") << "the first in the queue go to work first";
     EXPECT_TRUE(Shown("UITop/WorkerExtend"));
     EXPECT_EQ(TextOf("UITop/WorkerExtend/Num"), "1/2");
 }

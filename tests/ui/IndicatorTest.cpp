@@ -1,9 +1,11 @@
 // Screen markers on a 720 x 1280 screen (a logical screen of 640 x 1137.78): where a marker
 // stands for a target seen through a camera, the keep-on-screen clamp and the turn toward a
 // target held at the edge, following and fixed points, the lifetime, the place among the
-// popups, and the pixel follower.
+// popups, and the pixel follower; then markers of the town's display pool: following, kept
+// inside the screen, returned once by their close and all by the reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "town/TownFixture.h"
 #include "ui/Indicator.h"
 #include "ui/IndicatorObject.h"
 #include "ui/PopupManager.h"
@@ -251,6 +254,80 @@ TEST_F(IndicatorTest, ThePixelFollowerTracksUntilSwitchedOff) {
     Run(kDt);
     EXPECT_NEAR(follower->transform().localPosition().x, 256 * rate, 1e-3)
         << "switched off it stops following until set again";
+}
+
+// --- In the town, through the display's pool -----------------------------------------------------
+
+class IndicatorInTownTest : public test::TownSceneTest {
+protected:
+    Indicator& Take() {
+        Indicator* m = hud->GetIndicator("building_name");
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+    static engine::Vector2 At(const Indicator& m) {
+        engine::Vector3 p = m.transform().position();  // the display's root stands at the origin
+        return {p.x, p.y};
+    }
+    bool Current(const Indicator& m) const {
+        return std::any_of(hud->currentIndicators.begin(), hud->currentIndicators.end(),
+                           [&](const engine::Ref<Indicator>& r) { return r.get() == &m; });
+    }
+};
+
+TEST_F(IndicatorInTownTest, FollowsItsTargetThroughTheCamera) {
+    auto* target = engine::GameObject::Create("Target");
+    Indicator& m = Take();
+    m.offset = {0, 40};
+    m.SetTarget(&target->transform(), camera);
+    EXPECT_EQ(At(m), engine::Vector2(0, 40)) << "a target at the view's centre";
+    // Half the view's height up: a quarter of the logical screen's height.
+    target->transform().SetPosition({0, 2.5f, 0});
+    rt.Step(1.f / 60.f);
+    EXPECT_NEAR(At(m).y, 1136 / 4.f + 40, 0.5f) << "placed again every frame";
+
+    m.SetTarget(engine::Vector3{-2.5f, 0, 0}, camera);
+    EXPECT_NEAR(At(m).x, -1136 / 4.f, 0.5f) << "a fixed point";
+    target->transform().SetPosition({3, 3, 0});
+    rt.Step(1.f / 60.f);
+    EXPECT_NEAR(At(m).x, -1136 / 4.f, 0.5f) << "stays while it stands over a point";
+}
+
+TEST_F(IndicatorInTownTest, StaysInsideTheScreenWhenAsked) {
+    auto* target = engine::GameObject::Create("Target");
+    target->transform().SetPosition({-40, 40, 0});  // far off the top left
+    Indicator& m = Take();
+    m.alwaysScreen = true;
+    m.size = {200, 100};
+    m.screenSize = {10, 20};
+    m.SetTarget(&target->transform(), camera);
+    EXPECT_EQ(At(m), engine::Vector2(-(320 - 10 - 100), 568 - 20 - 50));
+    m.alwaysScreen = false;
+    m.SetTarget(&target->transform(), camera);
+    EXPECT_LT(At(m).x, -320) << "off the screen when not asked";
+}
+
+TEST_F(IndicatorInTownTest, CloseReturnsItOnce) {
+    Indicator& m = Take();
+    m.SetTarget(engine::Vector3{}, camera);
+    ASSERT_TRUE(Current(m));
+    m.Close();
+    EXPECT_FALSE(m.gameObject()->activeSelf());
+    EXPECT_FALSE(Current(m));
+    m.Close();
+    EXPECT_EQ(hud->GetIndicator("building_name"), &m);
+    EXPECT_NE(hud->GetIndicator("building_name"), &m) << "in the pool once, not twice";
+}
+
+TEST_F(IndicatorInTownTest, TheResetReturnsEveryCurrentMarker) {
+    Indicator& a = Take();
+    Indicator& b = Take();
+    a.SetTarget(engine::Vector3{}, camera);
+    b.SetTarget(engine::Vector3{}, camera);
+    hud->ResetCurrentIndicators();
+    EXPECT_TRUE(hud->currentIndicators.empty());
+    EXPECT_FALSE(a.gameObject()->activeSelf());
+    EXPECT_FALSE(b.gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
 
+    size_t townMarkers = hud->currentIndicators.size();  // the buildings' names
     auto spot = [](const char* name, engine::Vector3 at) {
         auto* go = engine::GameObject::Create(name);
         go->transform().SetPosition(at);
@@ -94,7 +95,7 @@ TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
     Indicator* edge = hud->GetIndicator("check_point");
     ASSERT_NE(edge, nullptr);
     edge->SetTarget(spot("truck", {40, 0, 0}), cam);
-    ASSERT_EQ(hud->currentIndicators.size(), 7u);
+    ASSERT_EQ(hud->currentIndicators.size(), townMarkers + 7);
 
     rt.Run(0.35f);
     engine::Texture2D frame = engine::Screen::Capture();
