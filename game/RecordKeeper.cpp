@@ -66,7 +66,8 @@ void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
         for (auto kit : {Resource::Type::HP_KIT, Resource::Type::MECHANIC_KIT})
             if (!p.hasResources.contains(kit)) p.hasResources[kit] = 3;
     }
-    if (p.clearWaves < p.currentWaves - 1) p.clearWaves = p.currentWaves - 1;
+    // In 64 bits: a record made in code has not been through the load's range check.
+    if (int64_t{p.clearWaves} < int64_t{p.currentWaves} - 1) p.clearWaves = p.currentWaves - 1;
     engine::Debug::Log("SetPlayerData  " + std::string(p.tutorial ? "True" : "False") + "//" +
                        (p.HasBuilding(7) ? "True" : "False") + "//" +
                        std::to_string(p.researchObjects.size()));

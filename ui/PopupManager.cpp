@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/ShownScene.h"
 #include "foundation/TextManager.h"
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -145,13 +145,9 @@ void PopupManager::CloseAll() {
 }
 
 void PopupManager::ActiveEvent() {
-    // The town camera's touch pan is off while popups are open.
-    if (!GameManager::HasInstance() ||
-        GameManager::Instance()->CurrentScene() != GameManager::Scene::TOWN ||
-        !TownManager::HasInstance())
-        return;
-    Prune();
-    TownManager::Instance()->PausePan(!currentPopups.empty());
+    // Touches on a popup must not also pan and zoom the town camera under it.
+    if (ShownScene::Get() != SceneId::TOWN || !TownManager::HasInstance()) return;
+    TownManager::Instance()->PausePan(HasPopup());
 }
 
 void PopupManager::SetDepth(float depth) {

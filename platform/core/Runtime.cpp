@@ -385,9 +385,14 @@ bool Runtime::LoadScene(int index) {
     while (!active_.roots.empty()) DestroyNow(active_.roots.back());
     active_.buildIndex = index;
     active_.name = names[static_cast<size_t>(index)];
-    const nlohmann::json& objects =
-        j->is_object() ? j->value("objects", nlohmann::json::array()) : *j;
-    std::vector<GameObject*> roots = BuildSceneRoots(objects, "Scenes/" + active_.name);
+    // The file is the list of objects, or an object holding it under "objects".
+    static const nlohmann::json kNoObjects = nlohmann::json::array();
+    const nlohmann::json* objects = j;
+    if (j->is_object()) {
+        auto it = j->find("objects");
+        objects = it == j->end() ? &kNoObjects : &*it;
+    }
+    std::vector<GameObject*> roots = BuildSceneRoots(*objects, "Scenes/" + active_.name);
     for (GameObject* r : roots) r->AttachAsRoot(&active_);
     return true;
 }

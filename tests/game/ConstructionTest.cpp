@@ -39,6 +39,19 @@ TEST_F(ConstructionTest, AConstructionSpendsItsCostsStoresTheRecordTakesItsWorke
     EXPECT_TRUE(Saved());
 }
 
+TEST_F(ConstructionTest, ALevelThatCostsNoWoodStillNeedsTheEntryAndSpendsTheRest) {
+    design().levelDataHQ[0].resourceWood = 0;
+    Feed();
+    // Free, but a kind never held is still a kind the player cannot pay with.
+    player().hasResources.erase(RT::WOOD);
+    EXPECT_FALSE(construction.Build(View(BT::HQ)));
+    EXPECT_EQ(Stock(RT::IRON), 165);
+    player().hasResources[RT::WOOD] = 120;
+    ASSERT_TRUE(construction.Build(View(BT::HQ)));
+    EXPECT_EQ(Stock(RT::WOOD), 120);
+    EXPECT_EQ(Stock(RT::IRON), 165 - 5);
+}
+
 TEST_F(ConstructionTest, ARefusedConstructionSpendsNothing) {
     // Level 3 costs 30 wood, 15 iron, 12 food and 1 repair kit.
     struct Case {

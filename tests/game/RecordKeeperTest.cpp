@@ -100,6 +100,20 @@ TEST_F(RecordKeeperTest, AdoptingANewGameAddsTheFreeSurvivorsOnTheDeck) {
     EXPECT_EQ(keeper.playerData(), old) << "no record given: the current one is kept";
 }
 
+TEST_F(RecordKeeperTest, AdoptionWorksOutTheLastClearedWaveWithoutOverflow) {
+    // A record made in code skips the load's range check; adoption must not wrap around.
+    struct Case {
+        int currentWaves, clearWaves, expected;
+    } cases[] = {{INT32_MIN, 0, 0}, {INT32_MIN, 5, 5}, {INT32_MAX, 0, INT32_MAX - 1}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        auto p = std::make_shared<PlayerData>();
+        p->currentWaves = c.currentWaves;
+        p->clearWaves = c.clearWaves;
+        keeper.Adopt(p);
+        EXPECT_EQ(p->clearWaves, c.expected) << c.currentWaves << " / " << c.clearWaves;
+    }
+}
+
 TEST_F(RecordKeeperTest, AFinishedOldRecordGetsItsResearchOnce) {
     auto p = std::make_shared<PlayerData>();
     p->tutorial = true;

@@ -3,6 +3,7 @@
 // the popup openers, the arena gate, the sale package offer and the debug log.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -435,7 +436,8 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(engine::Resources::Exists(std::string("Prefabs/Popup/") + c.name))
             << "the popup exists now: the opener should open it";
-        (hud->*c.click)();
+        // Through std::invoke: GCC's vptr check misreads `(hud->*click)()` on a member pointer.
+        std::invoke(c.click, hud);
         EXPECT_EQ(TopMessage(), ComingSoon());
         CloseTop();
     }
