@@ -47,7 +47,7 @@ static void BM_TownFrame(benchmark::State& state) {
         go->transform().SetParent(&hud->transform(), false);
         auto* m = go->AddComponent<vosk::Indicator>();
         m->offset = {0, 40};
-        m->SetTarget(figures[static_cast<size_t>(i * 2)]->gameObject(), cam);
+        m->SetTarget(&figures[static_cast<size_t>(i * 2)]->transform(), cam);
     }
     for (int i = 0; i < 600; ++i) rt.Step(1 / 60.f);
 

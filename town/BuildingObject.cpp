@@ -319,7 +319,7 @@ void BuildingObject::ShowIndicator(int remain) {
         indicator->gameObject()->SetActive(true);
     }
     indicator->SetRemain(*data, remain);
-    indicator->SetTarget(gameObject(), engine::Camera::main());
+    indicator->SetTarget(&transform(), engine::Camera::main());
     engine::Ref<BuildingObject> self(this);
     indicator->SetClickEvent([self] {
         if (self) self->ClickEvent();
@@ -339,7 +339,7 @@ void BuildingObject::ShowNameIndicator() {
         if (!nameIndicator) return;
     }
     nameIndicator->SetOffset(nameIndicatorPos);
-    nameIndicator->SetTarget(gameObject(), engine::Camera::main());
+    nameIndicator->SetTarget(&transform(), engine::Camera::main());
     nameIndicator->SetData(BuildingManager::Instance()->GetName(type), data->currentData->level);
 }
 

@@ -41,7 +41,7 @@ Building::Data* BuildingUpgradeIndicator::Data() const {
 
 void BuildingUpgradeIndicator::SetData(const Building::Data& data) {
     buildingType = data.modelData.type;
-    SetTarget(data.obj ? data.obj->gameObject() : nullptr, engine::Camera::main());
+    SetTarget(data.obj ? &data.obj->transform() : nullptr, engine::Camera::main());
     bool stop =
         ProducesAlways(buildingType) && data.currentData->state == Building::State::PRODUCING;
     if (engine::Text* text = buildingButtonText.get())

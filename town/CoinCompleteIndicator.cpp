@@ -58,7 +58,7 @@ void CoinCompleteIndicator::SetData(const Building::Data& data) {
     buildingType = data.modelData.type;
     checkCurrentTime = Util::CurrentTime();
     Refresh();
-    SetTarget(data.obj ? data.obj->gameObject() : nullptr, engine::Camera::main());
+    SetTarget(data.obj ? &data.obj->transform() : nullptr, engine::Camera::main());
     StopCoroutine(countdown_);
     countdown_ = StartCoroutine(Countdown());
     if (engine::Text* t = adViewText.get()) t->SetText(TextManager::Get("view_advertise"));

@@ -8,6 +8,7 @@
 
 #include "battle/BattleManager.h"
 #include "battle/SkillButton.h"
+#include "foundation/SoundManager.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -26,8 +28,10 @@
 #include "services/GPManager.h"
 #include "town/BuildingManager.h"
 #include "town/ResourceListItem.h"
+#include "ui/ChargeCoinIndicator.h"
 #include "ui/LogList.h"
 #include "ui/PopupManager.h"
+#include "ui/ResourceUseIndicator.h"
 #include "ui/SalePackageList.h"
 
 namespace vosk {
@@ -85,6 +89,11 @@ std::string Decimal(int64_t scaled, int decimals) {
     digits.insert(0, static_cast<size_t>(decimals) - digits.size(), '0');
     while (!digits.empty() && digits.back() == '0') digits.pop_back();
     return text + "." + digits;
+}
+
+/// The camera the popups and the display are seen by; none for overlay canvases.
+engine::Camera* PopupCamera() {
+    return PopupManager::HasInstance() ? PopupManager::Instance()->popupCamera.get() : nullptr;
 }
 
 }  // namespace
@@ -672,51 +681,151 @@ void GameUIManager::CloseLog() {
     if (engine::GameObject* panel = currentLogObj.get()) panel->SetActive(!panel->activeSelf());
 }
 
-// --- Screen markers and flying icons -------------------------------------------------------------
+// --- Markers and flying icons ------------------------------------------------------------------
 
 Indicator* GameUIManager::GetIndicator(const std::string& path) {
-    engine::GameObject* parent = indicatorParent ? indicatorParent.get() : gameObject();
-    Indicator* marker = indicatorPooler.Get(path, &parent->transform());
-    if (!marker) return nullptr;
-    // The newest marker on top; under the display itself all of them go below the panels.
+    engine::Transform* parent = indicatorParent ? &indicatorParent->transform() : &transform();
+    // At the parent's centre: the middle of the screen, as a new marker stands until placed.
+    Indicator* indicator =
+        indicatorPooler.Get(path, parent, engine::Vector3::one(), engine::Vector3::zero(), true);
+    if (!indicator) return nullptr;
+    // The newest marker on top; under the display itself every marker lies below the panels.
     if (indicatorParent)
-        marker->transform().SetAsLastSibling();
+        indicator->transform().SetAsLastSibling();
     else
-        marker->transform().SetAsFirstSibling();
-    std::erase_if(currentIndicators,
-                  [marker](const engine::Ref<Indicator>& m) { return !m || m.get() == marker; });
-    currentIndicators.emplace_back(marker);
-    return marker;
+        indicator->transform().SetAsFirstSibling();
+    indicator->pooled_ = false;
+    currentIndicators.emplace_back(indicator);
+    return indicator;
+}
+
+template <class T>
+T* GameUIManager::TakeIndicator(const std::string& path) {
+    Indicator* indicator = GetIndicator(path);
+    if (!indicator) return nullptr;
+    if (auto* kind = dynamic_cast<T*>(indicator)) return kind;
+    engine::Debug::LogError("GameUIManager: the marker '" + path + "' is no " +
+                            engine::TypeOf<T>().name);
+    indicator->gameObject()->SetActive(false);
+    PutIndicator(indicator);
+    return nullptr;
 }
 
 void GameUIManager::PutIndicator(Indicator* indicator) {
-    if (!indicator) return;
-    std::erase_if(currentIndicators, [indicator](const engine::Ref<Indicator>& m) {
-        return !m || m.get() == indicator;
-    });
+    if (!engine::IsAlive(indicator)) return;
+    auto it = std::find(currentIndicators.begin(), currentIndicators.end(), indicator);
+    if (it != currentIndicators.end()) {
+        *it = std::move(currentIndicators.back());
+        currentIndicators.pop_back();
+    }
+    // A marker closed twice (its lifetime, then its owner) would otherwise be handed out twice.
+    if (indicator->pooled_) return;
+    indicator->pooled_ = true;
     indicatorPooler.Put(indicator);
 }
 
 void GameUIManager::ResetCurrentIndicators() {
     GameManager* gm = Game();
-    if (gm && gm->CurrentScene() == Scene::TOWN && TownManager::HasInstance() &&
-        !TownManager::Instance()->isBattle)
-        TownManager::Instance()->CloseBuildingIndicator();
-    std::vector<engine::Ref<Indicator>> current = std::move(currentIndicators);
+    if (gm && gm->CurrentScene() == Scene::TOWN && TownManager::HasInstance()) {
+        TownManager* town = TownManager::Instance();
+        if (!town->isBattle) town->CloseBuildingIndicator();
+    }
+    // Taken out first: an arrival's work may take a new marker, which stays current.
+    std::vector<engine::Ref<Indicator>> markers = std::move(currentIndicators);
     currentIndicators.clear();
-    for (const auto& m : current) {
-        Indicator* marker = m.get();
-        if (!marker) continue;
-        marker->gameObject()->SetActive(false);
-        indicatorPooler.Put(marker);
+    for (const engine::Ref<Indicator>& ref : markers) {
+        Indicator* indicator = ref.get();
+        if (!indicator || indicator->pooled_) continue;
+        indicator->FinishFlight();
+        indicator->gameObject()->SetActive(false);
+        indicator->pooled_ = true;
+        indicatorPooler.Put(indicator);
     }
 }
 
-void GameUIManager::UseResource(Resource::Type, int, engine::Transform*, engine::Camera*) {}
+void GameUIManager::LiftAbovePanels(Indicator* marker) {
+    // Flights land on the counters of the panels, while the other markers lie below them.
+    int above = -1;
+    for (const auto* panel : {&uiTop, &uiBottom, &uiRight, &uiLeft})
+        if (engine::RectTransform* p = panel->get(); p && p->transform().parent() == &transform())
+            above = std::max(above, p->transform().GetSiblingIndex());
+    if (above < 0) return;
+    marker->transform().SetParent(&transform(), false);
+    marker->transform().SetSiblingIndex(above + 1);
+}
 
-void GameUIManager::ChargeResource(Resource::Type type, int amount, engine::Transform*,
-                                   engine::Camera*) {
-    GameManager::Instance()->ChargeResource(type, amount);
+engine::Transform* GameUIManager::ResourceEntry(Resource::Type type) const {
+    auto it = resources.find(type);
+    if (it == resources.end()) return nullptr;
+    ResourceListItem* item = it->second.get();
+    return item ? &item->transform() : nullptr;
+}
+
+void GameUIManager::UseResource(Resource::Type type, int use, engine::Transform* target,
+                                engine::Camera* targetCamera) {
+    engine::Transform* entry = ResourceEntry(type);
+    if (!entry) return;
+    auto* icon = TakeIndicator<ResourceUseIndicator>("resource_use");
+    if (!icon) return;
+    LiftAbovePanels(icon);
+    icon->SetData(type, use, entry, target, PopupCamera(), targetCamera);
+}
+
+void GameUIManager::ChargeResource(Resource::Type type, int charge, engine::Transform* from,
+                                   engine::Camera* fromCamera) {
+    engine::Transform* entry = ResourceEntry(type);
+    auto* icon = entry ? TakeIndicator<ResourceUseIndicator>("resource_use") : nullptr;
+    if (!icon) {
+        // Only the decoration is missing: the batch is still the player's.
+        GrantResource(type, charge);
+        return;
+    }
+    LiftAbovePanels(icon);
+    isChargingResource_ = true;
+    engine::Ref<GameUIManager> self(this);
+    icon->SetData(type, charge, from, entry, fromCamera, PopupCamera(), [self, type, charge] {
+        if (!self) return;
+        self->GrantResource(type, charge);
+        self->isChargingResource_ = false;
+    });
+}
+
+void GameUIManager::GrantResource(Resource::Type type, int charge) {
+    GameManager* gm = Game();
+    if (!gm) return;
+    if (type == RT::MECHANIC) {
+        engine::Debug::LogError(
+            "GameUIManager.ChargeResource: no mechanic store yet; the mechanic is not added");
+        return;
+    }
+    gm->ChargeResource(type, charge);
+}
+
+void GameUIManager::ChargeCoin(engine::Transform* from) {
+    auto* coin = TakeIndicator<ChargeCoinIndicator>("coin_charge");
+    ++battleGetCoinAmount;
+    engine::GameObject* target = coinChargeTargetTransform.get();
+    if (!coin) {
+        GrantCoin();
+        return;
+    }
+    LiftAbovePanels(coin);
+    engine::Ref<GameUIManager> self(this);
+    coin->SetData(from, target ? &target->transform() : nullptr, engine::Camera::main(),
+                  PopupCamera(), [self] {
+                      if (self) self->GrantCoin();
+                  });
+}
+
+void GameUIManager::ChargeCoin() {
+    ++battleGetCoinAmount;
+}
+
+void GameUIManager::GrantCoin() {
+    if (GameManager* gm = Game()) gm->ChargeCoin(1);
+    // On the shared effect source, not the display's own: that one may be looping the explore
+    // warning, which a coin would cut off.
+    if (SoundManager::HasInstance()) SoundManager::Instance()->PlayEffect(nullptr, "coin", 0.7f);
 }
 
 // --- Settings -----------------------------------------------------------------------------------
@@ -753,6 +862,7 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(GameUIManager, townStateRightObj), ENGINE_FIELD(GameUIManager, gameSpeedButton),
     ENGINE_FIELD(GameUIManager, stageSelectObj), ENGINE_FIELD(GameUIManager, joystick),
     ENGINE_FIELD(GameUIManager, salePackageList), ENGINE_FIELD(GameUIManager, logObj),
-    ENGINE_FIELD(GameUIManager, showTipReady), ENGINE_FIELD(GameUIManager, indicatorParent));
+    ENGINE_FIELD(GameUIManager, showTipReady), ENGINE_FIELD(GameUIManager, indicatorParent),
+    ENGINE_FIELD(GameUIManager, coinChargeTargetTransform));
 
 }  // namespace vosk

@@ -5,10 +5,15 @@
 /// on-screen debug log. The display never reads the model on its own: whoever changes the
 /// player record calls the matching update here. Main thread only.
 ///
-/// STAND-IN: flying icons (UseResource, ChargeResource: a charge is added at once), the battle
-/// button (ClickBattle), and the shop and
-/// sale package popups, which open a "coming soon" message until those are built. The other
-/// popups behind the buttons open once their templates exist and say "coming soon" until then.
+/// The display also owns the one pool of screen markers ("Prefabs/Indicator/" + name), flies
+/// resource icons and coins between the world and its counters, and counts the coins picked up
+/// in the current battle or explore run.
+///
+/// STAND-IN: the battle button (ClickBattle), and the shop and sale package popups, which open a
+/// "coming soon" message until those are built. The other popups behind the buttons open once
+/// their templates exist and say "coming soon" until then. A charged MECHANIC lands without
+/// adding a mechanic (logged) until the mechanic store's ChargeObstacle exists; nothing charges
+/// one yet.
 ///
 /// Sections: lifecycle; player state; panels, fades and title; town buttons and navigation;
 /// sale packages; debug log; markers and flying icons.
@@ -27,6 +32,7 @@
 #include "town/Resource.h"
 #include "town/TownManager.h"
 #include "ui/Indicator.h"
+#include "ui/RewardItem.h"
 #include "ui/SalePackageData.h"
 
 namespace engine {
@@ -141,28 +147,37 @@ public:
     /// Switches the log panel's visibility.
     void CloseLog();
 
-    // --- Screen markers and flying icons (the flights are stand-ins) ------------------------
-    /// The marker of template `path` from the pool, under `indicatorParent` (the display itself
-    /// when unset, below its panels), counted as current; null when the template is missing.
+    // --- Markers and flying icons --------------------------------------------------------------
+    // Markers lie in `indicatorParent`, below the edge panels; flying icons and coins fly just
+    // above the panels, to be seen landing on the counters.
+    static constexpr const char* INDICATOR_PATH = "Prefabs/Indicator/";
+    /// The marker of template `path` from the pool, under `indicatorParent` at its centre, among
+    /// the current markers; the pool does not switch it on. Null (logged) when the template is
+    /// missing.
     virtual Indicator* GetIndicator(const std::string& path);
-    /// Takes a marker off the current ones and puts it back into the pool.
+    /// Back into the pool (and off the current markers when it is there); a marker already idle
+    /// in the pool is not queued twice.
     virtual void PutIndicator(Indicator* indicator);
-    /// In the town outside a battle the buildings close their markers themselves; then every
-    /// marker still current is hidden and put back without its own close.
+    /// Every current marker back into the pool at once, without its own close (in the town, not
+    /// in battle, the buildings close their markers first). A flight under way lands first, so
+    /// its grant is made once and no tween of it moves the marker after it is pooled.
     virtual void ResetCurrentIndicators();
-    /// Icons of a spent amount fly from the bar to `target`.
-    virtual void UseResource(Resource::Type type, int amount, engine::Transform* target,
-                             engine::Camera* camera);
-    /// Icons fly from `from` to the bar; the amount is charged on arrival.
-    virtual void ChargeResource(Resource::Type type, int amount, engine::Transform* from,
-                                engine::Camera* camera);
-
-    // --- Screen markers ------------------------------------------------------------------------
-    ObjectPooler<Indicator> indicatorPooler{"Prefabs/Indicator/"};
-    /// Parent of every marker (setting).
-    engine::Ref<engine::GameObject> indicatorParent;
-    /// The markers taken and not yet returned.
-    std::vector<engine::Ref<Indicator>> currentIndicators;
+    /// An icon of `type` with the amount `use` flies from the bar entry to `target` (the caller
+    /// spends it); nothing when the bar has no entry for `type`.
+    virtual void UseResource(Resource::Type type, int use, engine::Transform* target,
+                             engine::Camera* targetCamera);
+    /// An icon flies from `from` into the bar entry and `charge` is added on arrival. Without a
+    /// bar entry, a marker or a start it is added at once: the grant never depends on the icon.
+    virtual void ChargeResource(Resource::Type type, int charge, engine::Transform* from,
+                                engine::Camera* fromCamera);
+    /// A coin flies from `from` (main camera) into the coin counter; one more coin for the run
+    /// now, one coin in the wallet and the coin sound on arrival.
+    virtual void ChargeCoin(engine::Transform* from);
+    /// One more picked-up coin for the run, with no flight and no grant.
+    void ChargeCoin();
+    int GetBattleGetCoin() const { return battleGetCoinAmount; }
+    /// A charged resource icon is in flight (the first arrival of two clears it).
+    bool IsChargingResource() const { return isChargingResource_; }
 
     // --- Settings: player state ---------------------------------------------------------------
     engine::Ref<engine::Text> coinText;
@@ -208,7 +223,20 @@ public:
     /// Template path of the debug log panel.
     std::string logObj;
 
+    // --- Settings: markers -------------------------------------------------------------------
+    /// Parent of every marker (the display itself when unset).
+    engine::Ref<engine::GameObject> indicatorParent;
+    /// Where flying coins land, on the coin counter.
+    engine::Ref<engine::GameObject> coinChargeTargetTransform;
+
     // --- State ---------------------------------------------------------------------------------
+    ObjectPooler<Indicator> indicatorPooler{INDICATOR_PATH};
+    /// The markers taken and not yet returned.
+    std::vector<engine::Ref<Indicator>> currentIndicators;
+    /// Coins picked up in the current battle or explore run.
+    int battleGetCoinAmount = 0;
+    /// Reward rows collected in the current run.
+    std::vector<RewardItem::Data> battleRewardItems;
     TownManager::Camera currentTownCam = TownManager::Camera::TOWN;
     bool isCameraFocusing = false;
     bool showTipReady = false;
@@ -231,6 +259,17 @@ private:
     void ComingSoon(std::function<void()> closed = {});
     engine::Routine BoostingCountdown();
     engine::Coroutine checkBoostCoroutine_;
+    /// A marker of kind T from the pool; one of another kind goes back (logged).
+    template <class T>
+    T* TakeIndicator(const std::string& path);
+    /// Moves a flying marker just above the edge panels (same frame as the marker layer).
+    void LiftAbovePanels(Indicator* marker);
+    /// The bar entry of `type`, when the bar has one that still exists.
+    engine::Transform* ResourceEntry(Resource::Type type) const;
+    /// Adds a charged amount: a mechanic to the store, any other kind to the warehouse.
+    void GrantResource(Resource::Type type, int charge);
+    void GrantCoin();
+    bool isChargingResource_ = false;
 };
 
 }  // namespace vosk

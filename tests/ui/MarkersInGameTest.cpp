@@ -1,0 +1,118 @@
+// Screen markers drawn in the running game's town, off-screen: icons and coins in mid-flight,
+// a radial timer and a check point marker held at the screen edge. The picture is kept beside
+// the build (markers_in_game.png).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/SceneFlow.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/SdlRenderBackend.h"
+#include "ui/GameUIManager.h"
+#include "ui/TimeIndicator.h"
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MarkersInGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::SetEchoToStderr(false);
+        dataDir_ = fs::temp_directory_path() / ("vosk_markers_" + std::to_string(::getpid()));
+        fs::create_directories(dataDir_);
+        setenv("VOSK_DATA_DIR", dataDir_.c_str(), 1);
+        engine::Prefs::Reopen();
+        engine::Input::Reset();
+        engine::Screen::SetSize(640, 1136);
+        backend_ = engine::sdl::SdlRenderBackend::CreateOffscreen(640, 1136);
+        ASSERT_NE(backend_, nullptr);
+        engine::RenderBackend::SetCurrent(backend_.get());
+        ASSERT_TRUE(rt.LoadScene(0));
+        rt.Run(0.5f);
+    }
+    void TearDown() override {
+        engine::RenderBackend::SetCurrent(nullptr);
+        engine::Input::Reset();
+        engine::Prefs::Close();
+        unsetenv("VOSK_DATA_DIR");
+        fs::remove_all(dataDir_);
+    }
+    /// The colour drawn at the centre of an object's on-screen rectangle.
+    std::optional<engine::Color> ColourAt(const engine::Texture2D& frame,
+                                          const engine::GameObject* go) const {
+        auto rect = engine::Screen::RectOf(go);
+        if (!rect) return std::nullopt;
+        engine::Vector2 c = rect->center();
+        return frame.GetPixel(static_cast<int>(c.x), frame.height() - 1 - static_cast<int>(c.y));
+    }
+
+    engine::Runtime rt;
+    std::unique_ptr<engine::sdl::SdlRenderBackend> backend_;
+    fs::path dataDir_;
+};
+
+TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
+    GameManager* gm = GameManager::Instance();
+    GameUIManager* hud = gm->gameUIManager.get();
+    ASSERT_NE(hud, nullptr);
+    hud->ClickTitle();
+    for (float t = 0; t < 6 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += 1.f / 60)
+        rt.Run(1.f / 60);
+    ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
+    rt.Run(1.5f);  // the fade-in and the panels
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+
+    size_t townMarkers = hud->currentIndicators.size();  // the buildings' names
+    auto spot = [](const char* name, engine::Vector3 at) {
+        auto* go = engine::GameObject::Create(name);
+        go->transform().SetPosition(at);
+        return &go->transform();
+    };
+    hud->ChargeResource(Resource::Type::WOOD, 120, spot("sawmill", {1.2f, -2, 0}), cam);
+    for (int i = 0; i < 3; ++i) hud->ChargeCoin(spot("coin", {-1.5f + 0.4f * i, -3, 0}));
+    hud->UseResource(Resource::Type::IRON, 30, spot("factory", {-1.6f, 1.5f, 0}), cam);
+    auto* timer = dynamic_cast<TimeIndicator*>(hud->GetIndicator("reloading"));
+    ASSERT_NE(timer, nullptr);
+    timer->SetTarget(spot("pickup", {0.8f, 0.5f, 0}), cam);
+    timer->SetTime(2);
+    Indicator* edge = hud->GetIndicator("check_point");
+    ASSERT_NE(edge, nullptr);
+    edge->SetTarget(spot("truck", {40, 0, 0}), cam);
+    ASSERT_EQ(hud->currentIndicators.size(), townMarkers + 7);
+
+    rt.Run(0.35f);
+    engine::Texture2D frame = engine::Screen::Capture();
+    engine::EncodePNG(frame, (fs::path(VOSK_BINARY_DIR) / "markers_in_game.png").string());
+    ASSERT_GT(frame.width(), 0);
+
+    for (const engine::Ref<Indicator>& m : hud->currentIndicators) {
+        ASSERT_TRUE(m);
+        if (m->gameObject()->name() != "coin_charge") continue;
+        std::optional<engine::Color> c = ColourAt(frame, m->gameObject());
+        ASSERT_TRUE(c.has_value()) << "the coin is on screen";
+        EXPECT_GT(c->r, 0.6f) << "a gold coin where the marker stands";
+        EXPECT_GT(c->r, c->b + 0.2f);
+    }
+    EXPECT_NEAR(edge->transform().localRotation(), 90, 1) << "turned toward the truck";
+    EXPECT_GT(edge->transform().localPosition().x, 200) << "held at the right edge";
+}
+
+}  // namespace
+}  // namespace vosk
