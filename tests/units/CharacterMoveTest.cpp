@@ -168,7 +168,8 @@ TEST_F(CharacterMoveTest, AUnitBoxedInACornerStandsIdleInsteadOfWalkingOnTheSpot
 
 // --- The battle boundary ------------------------------------------------------------------
 
-TEST_F(CharacterMoveTest, BattleUnitsInTheTownStayInsideTheBoundaryAndAPushOutIsUndoneByTheNextStep) {
+TEST_F(CharacterMoveTest,
+       BattleUnitsInTheTownStayInsideTheBoundaryAndAPushOutIsUndoneByTheNextStep) {
     SetScene(1);
     BattleManager* bm = MakeBattle();
     bm->playerMovingBoundary = {-1, -1, 2, 2};
@@ -328,7 +329,8 @@ TEST_F(WayFollowObjectTest, AFollowerKeepsThePathDistanceItHadToTheLeaderAlongHi
 
     leader->transform().SetPosition({1, 0, 0});
     rt_.Step(kDt);
-    EXPECT_EQ(marker->transform().position(), Vector3(0, 0, 0)) << "first to where the leader stood";
+    EXPECT_EQ(marker->transform().position(), Vector3(0, 0, 0))
+        << "first to where the leader stood";
     leader->transform().SetPosition({1, 1, 0});
     rt_.Step(kDt);
     EXPECT_EQ(marker->transform().position(), Vector3(1, 0, 0)) << "then along his path";
@@ -350,7 +352,8 @@ TEST_F(WayFollowObjectTest, AFollowerStartingOnTheLeaderStopsOnceItCatchesUp) {
     EXPECT_TRUE(f->targetWays.empty());
     leader->transform().SetPosition({2, 0, 0});
     rt_.Step(kDt);
-    EXPECT_EQ(marker->transform().position(), Vector3(1, 0, 0)) << "the empty trail follows nothing";
+    EXPECT_EQ(marker->transform().position(), Vector3(1, 0, 0))
+        << "the empty trail follows nothing";
     f->SetTarget(leader, 1);
     leader->transform().SetPosition({3, 0, 0});
     rt_.Step(kDt);

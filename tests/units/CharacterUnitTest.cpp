@@ -17,6 +17,7 @@
 #include "battle/BattleManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteDepth.h"
+#include "foundation/SpriteDepthOrder.h"
 #include "foundation/SpriteRendererShadow.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "foundation/Util.h"
@@ -27,7 +28,11 @@
 #include "platform/device/Prefs.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlRenderBackend.h"
 #include "units/UnitFixture.h"
 
 using namespace vosk;
@@ -103,7 +108,8 @@ private:
 
 // --- A spawner's round trip, recorded -----------------------------------------------------
 
-TEST_F(CharacterUnitTest, ASpawnerTakesAUnitFromItsPoolAndTheUnitLivesEntersDiesAndGoesBackInOrder) {
+TEST_F(CharacterUnitTest,
+       ASpawnerTakesAUnitFromItsPoolAndTheUnitLivesEntersDiesAndGoesBackInOrder) {
     SetScene(1);
     MakeBattle();
     ObjectPooler<Character> pool{"Prefabs/Test/"};
@@ -111,7 +117,8 @@ TEST_F(CharacterUnitTest, ASpawnerTakesAUnitFromItsPoolAndTheUnitLivesEntersDies
     auto spawn = [&](float x) {
         Character* u = pool.Get("walker", &field->transform(), engine::Vector3::one(), {x, 0, 0});
         EXPECT_FALSE(u->gameObject()->activeSelf()) << "pools hand units out switched off";
-        if (!u->GetComponent<enginetest::Recorder>()) enginetest::AddRecorder(u->gameObject(), "unit");
+        if (!u->GetComponent<enginetest::Recorder>())
+            enginetest::AddRecorder(u->gameObject(), "unit");
         u->SetCharacterData(Record(60, 8));
         u->SetLayer(false);
         u->SetID("z" + std::to_string(static_cast<int>(x)));
@@ -130,8 +137,9 @@ TEST_F(CharacterUnitTest, ASpawnerTakesAUnitFromItsPoolAndTheUnitLivesEntersDies
     const std::vector<std::string> reset = {"patrol.Collider off", "patrol.Collider off",
                                             "patrol.Collider off", "weapon.Active off",
                                             "unit.Awake",          "unit.OnEnable"};
-    const std::vector<std::string> entry = {"effect spawn",      "patrol.Init", "patrol.Collider on",
-                                            "patrol.StartPatrol", "weapon.Active on", "weapon.Init"};
+    const std::vector<std::string> entry = {"effect spawn",       "patrol.Init",
+                                            "patrol.Collider on", "patrol.StartPatrol",
+                                            "weapon.Active on",   "weapon.Init"};
 
     Character* u = spawn(1);
     std::vector<std::string> first = {"Init"};
@@ -145,18 +153,23 @@ TEST_F(CharacterUnitTest, ASpawnerTakesAUnitFromItsPoolAndTheUnitLivesEntersDies
     EXPECT_TRUE(u->GetHPObj()->bodyCollider->enabled());
 
     u->GetHPObj()->Damage(100);
-    EXPECT_THAT(Take(), ElementsAre("patrol.Dead", "weapon.Dead", "spawner.dead", "effect zombie_death",
-                                    "effect hit"));
+    EXPECT_THAT(Take(), ElementsAre("patrol.Dead", "weapon.Dead", "spawner.dead",
+                                    "effect zombie_death", "effect hit"));
     EXPECT_EQ(u->state(), State::DIE);
     ASSERT_TRUE(RunUntil([&] { return !u->gameObject()->activeSelf(); }, 1));
-    EXPECT_THAT(Take(), ElementsAre("unit.OnDisable", "revival zombie_revival_a", "spawner.deadComplete"));
+    EXPECT_THAT(Take(),
+                ElementsAre("unit.OnDisable", "revival zombie_revival_a", "spawner.deadComplete"));
     EXPECT_EQ(u->GetComponent<RecordingZombies>(), nullptr);
 
     // Reused: the second life enters once, with the second spawner's listeners only.
     Character* again = spawn(2);
     EXPECT_EQ(again, u) << "the unit came back from the pool";
-    std::vector<std::string> second = {"Init", "patrol.Collider off", "patrol.Collider off",
-                                       "patrol.Collider off", "weapon.Active off", "unit.OnEnable",
+    std::vector<std::string> second = {"Init",
+                                       "patrol.Collider off",
+                                       "patrol.Collider off",
+                                       "patrol.Collider off",
+                                       "weapon.Active off",
+                                       "unit.OnEnable",
                                        "Init returned"};
     EXPECT_THAT(Take(), ElementsAreArray(second));
     ASSERT_TRUE(RunUntil([&] { return again->alive; }));
@@ -314,7 +327,8 @@ TEST_F(CharacterUnitTest, InTheTownZombiesEnterFacingLeftAndSurvivorsRight) {
     EXPECT_EQ(s->direction, FaceDirection::LEFT);
 }
 
-TEST_F(CharacterUnitTest, WalkingKeepsPlayingWhileAnAttackRestartsAndAnAttackAnimationHoldsIdleAndWalk) {
+TEST_F(CharacterUnitTest,
+       WalkingKeepsPlayingWhileAnAttackRestartsAndAnAttackAnimationHoldsIdleAndWalk) {
     Character* u = Zombie();
     auto* w = engine::GameObject::Create("weapon", &u->transform())->AddComponent<Weapon>();
     u->currentWeapon = w;
@@ -420,7 +434,8 @@ TEST_F(CharacterUnitTest, InTheExploreSceneDropsComeFromTheExploreRun) {
     MakeBattle();
     auto* explore = engine::GameObject::Create("ExploreManager")->AddComponent<ExploreManager>();
     explore->battleTransform = engine::GameObject::Create("Map");
-    ShownScene::Source before = ShownScene::SetSource([] { return std::optional<SceneId>(SceneId::EXPLORE); });
+    ShownScene::Source before =
+        ShownScene::SetSource([] { return std::optional<SceneId>(SceneId::EXPLORE); });
     game.gm->promotions().currentCoinDropRate = 100;
     Character* z = Zombie();
     z->SetDropItems({"coin"});
@@ -483,7 +498,7 @@ TEST_F(CharacterUnitTest, APositiveDepthFixesTheSortingOrderAndZeroOrLessGivesIt
 }
 
 TEST_F(CharacterUnitTest, PooledWeaponsAreShownOneAtATimeAndChangeInTurn) {
-    BattleManager* bm = MakeBattle();
+    MakeBattle();
     Character* u = Zombie();
     EXPECT_EQ(u->GetWeaponName(), "");
     u->SetWeaponData({{1, "P", "pistol"}, {2, "R", "rifle"}, {3, "K", "knife"}});
@@ -612,7 +627,8 @@ TEST_F(CharacterUnitTest, EverySurvivorClassAndZombieKindHasATemplateOnTheShared
         for (const auto& row : data->at(table)) {
             const std::string path = row.at("path").get<std::string>();
             SCOPED_TRACE(path);
-            Character* u = Copy(std::string("Prefabs/Character/") + (survivors ? "Survivor/" : "Zombie/") + path);
+            Character* u = Copy(std::string("Prefabs/Character/") +
+                                (survivors ? "Survivor/" : "Zombie/") + path);
             ASSERT_NE(u, nullptr);
             ++kinds;
             EXPECT_EQ(u->gameObject()->name(), path) << "pools find it by the model's path";
@@ -623,7 +639,8 @@ TEST_F(CharacterUnitTest, EverySurvivorClassAndZombieKindHasATemplateOnTheShared
             EXPECT_TRUE(hp->hpGauge);
             EXPECT_NE(u->GetComponent<CharacterMove>(), nullptr);
             EXPECT_EQ(u->hasBurnSprite, !survivors);
-            for (const Character::DirectionSprite* set : {&u->idleSprite, &u->movingSprite, &u->attackSprite, &u->dieSprite}) {
+            for (const Character::DirectionSprite* set :
+                 {&u->idleSprite, &u->movingSprite, &u->attackSprite, &u->dieSprite}) {
                 EXPECT_TRUE(set->side);
                 EXPECT_FALSE(set->right.frames.empty());
                 EXPECT_EQ(set->left.frames, set->right.frames);
@@ -638,6 +655,83 @@ TEST_F(CharacterUnitTest, EverySurvivorClassAndZombieKindHasATemplateOnTheShared
     }
     EXPECT_EQ(kinds, 36);
     EXPECT_GT(sizes.size(), 10u) << "bodies sized by kind";
+}
+
+// --- On screen ------------------------------------------------------------------------------
+
+TEST_F(CharacterUnitTest, AFewUnitsDrawStandingOnTheirFeetWithTheirGaugesAbove) {
+    engine::Screen::SetSize(480, 320);
+    auto backend = engine::sdl::SdlRenderBackend::CreateOffscreen(480, 320);
+    ASSERT_NE(backend, nullptr);
+    engine::RenderBackend::SetCurrent(backend.get());
+    auto* cam = engine::GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({2, 0.6f, -10});
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(1.5f);
+    const engine::Color ground{0.33f, 0.45f, 0.27f, 1};
+    camera->SetBackgroundColor(ground);
+    auto* field = engine::GameObject::Create("Field");
+    field->AddComponent<SpriteDepthOrder>();
+
+    std::vector<Character*> units;
+    Character::CurrentData saved[3] = {Saved(100), Saved(100), Saved(100)};
+    const char* survivors[] = {"survivor_rifle", "survivor_bat", "survivor_flame"};
+    const char* zombies[] = {"zombie_normal", "zombie_fat", "zombie_dog"};
+    for (int i = 0; i < 3; ++i) {
+        Character* s = Copy(std::string("Prefabs/Character/Survivor/") + survivors[i]);
+        s->transform().SetParent(&field->transform());
+        s->transform().SetPosition({0.2f + 0.35f * i, 0.9f - 0.6f * i, 0});
+        s->SetCharacterData(Record(100, 10, &saved[i]));
+        s->SetLayer(true);
+        s->Init();
+        Character* z = Copy(std::string("Prefabs/Character/Zombie/") + zombies[i]);
+        z->transform().SetParent(&field->transform());
+        z->transform().SetPosition({3.2f + 0.4f * i, 0.9f - 0.6f * i, 0});
+        z->SetCharacterData(Record(60, 8));
+        z->SetLayer(false);
+        z->Init();
+        units.push_back(s);
+        units.push_back(z);
+    }
+    units[1]->GetHPObj()->Damage(30);                           // half a gauge
+    units[3]->GetHPObj()->Damage(45, DamageType::FIRE, false);  // a zombie burning
+    units[5]->GetHPObj()->Damage(60);                           // the dog down
+    Run(0.4f);
+
+    const engine::Texture2D frame = engine::Screen::Capture();
+    engine::EncodePNG(frame, std::string(VOSK_BINARY_DIR) + "/units_on_screen.png");
+    engine::RenderBackend::SetCurrent(nullptr);
+    ASSERT_EQ(frame.width(), 480);
+
+    auto pixel = [&](engine::Vector3 world) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(world);
+        return frame.GetPixel(static_cast<int>(p.x), frame.height() - 1 - static_cast<int>(p.y));
+    };
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.05f;
+    };
+    for (Character* u : units) {
+        SCOPED_TRACE(u->gameObject()->name());
+        const engine::Vector3 at = u->transform().position();
+        if (!u->alive) continue;
+        EXPECT_FALSE(near(pixel(at + engine::Vector3{0, 0.25f, 0}), ground))
+            << "the body stands over its feet";
+        EXPECT_TRUE(near(pixel(at + engine::Vector3{0, -0.08f, 0}), ground))
+            << "nothing hangs below the feet";
+    }
+    // The survivors' gauges are green at their left end, the zombies' red.
+    for (Character* u : units) {
+        if (!u->alive) continue;
+        SCOPED_TRACE(u->gameObject()->name());
+        const engine::Vector3 left =
+            u->GetHPObj()->hpGauge->transform().position() + engine::Vector3{0.03f, 0, 0};
+        const engine::Color c = pixel(left);
+        if (u->side() == HPObject::Side::PLAYER)
+            EXPECT_GT(c.g, c.r + 0.2f);
+        else
+            EXPECT_GT(c.r, c.g + 0.2f);
+    }
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(HPObjectTest, ALethalHitDiesFirstThenRedrawsShowsItsEffectAndWritesBackBe
     int key = 0;
     hp->SetDeadEvent(&key, [&](DamageType t) {
         Events().push_back("dead " + std::to_string(static_cast<int>(t)) + " hp " +
-                           std::to_string(hp->currentHP) + " saved " + std::to_string(saved.currentHp));
+                           std::to_string(hp->currentHP) + " saved " +
+                           std::to_string(saved.currentHp));
     });
     hp->SetDamageEvent(&key, [&](float left) { Events().push_back("gauge " + Num(left)); });
     hp->SetUpdateEvent([&](float share) {
@@ -81,7 +82,8 @@ TEST_F(HPObjectTest, ALethalHitDiesFirstThenRedrawsShowsItsEffectAndWritesBackBe
 
     hp->Damage(40, DamageType::TOXIC, false);
 
-    EXPECT_THAT(Events(), ElementsAre("dead 3 hp 0 saved 40", "gauge 0", "effect hit", "share 0.4 saved 0"));
+    EXPECT_THAT(Events(),
+                ElementsAre("dead 3 hp 0 saved 40", "gauge 0", "effect hit", "share 0.4 saved 0"));
     EXPECT_EQ(hp->currentHP, 0);
     EXPECT_FALSE(u->alive);
     EXPECT_EQ(u->state(), Character::State::DIE);
@@ -147,8 +149,9 @@ struct CriCase {
     bool critical;
 };
 void PrintTo(const CriCase& c, std::ostream* os) {
-    *os << "seed " << c.seed << (c.fixed >= 0 ? ", cri " + std::to_string(c.fixed)
-                                              : ", cri = roll + " + std::to_string(c.offset))
+    *os << "seed " << c.seed
+        << (c.fixed >= 0 ? ", cri " + std::to_string(c.fixed)
+                         : ", cri = roll + " + std::to_string(c.offset))
         << (c.critical ? ": critical" : ": plain");
 }
 
@@ -260,7 +263,8 @@ TEST_F(HPObjectTest, APlacedMechanicWritesItsOwnedRecordWithinItsMaximum) {
     model.damage = 5;
     Obstacle::CurrentData owned(model);
     owned.currentHp = 150;
-    Character* u = Field("Prefabs/Character/Survivor/survivor_bat", Character::Data(model, &owned), true);
+    Character* u =
+        Field("Prefabs/Character/Survivor/survivor_bat", Character::Data(model, &owned), true);
     u->SetObstacleData(&owned);
     HPObject* hp = u->GetHPObj();
     ASSERT_EQ(hp->currentHP, 150);
@@ -314,7 +318,8 @@ TEST_F(HPObjectTest, AFullHealOfALivingUnitAddsNoListenersAndAKitRepairsTheMecha
     model.hp = 200;
     Obstacle::CurrentData owned(model);
     owned.currentHp = 20;
-    Character* m = Field("Prefabs/Character/Survivor/survivor_bat", Character::Data(model, &owned), true);
+    Character* m =
+        Field("Prefabs/Character/Survivor/survivor_bat", Character::Data(model, &owned), true);
     m->SetObstacleData(&owned);
     m->GetHPObj()->ChargeFull();
     EXPECT_EQ(owned.currentHp, 200) << "the repaired mechanic stays repaired in the record";
@@ -355,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{"FiftySevenOf100StaysFiftySeven", 100, 57.f / 100.f, 57},
                       ShareCase{"Of1999Stays1998", 1999, 1998.f / 1999.f, 1998},
                       ShareCase{"NegativeIsNone", 100, -0.5f, 0},
-                      ShareCase{"NotANumberIsNone", 100, std::numeric_limits<float>::quiet_NaN(), 0},
+                      ShareCase{"NotANumberIsNone", 100, std::numeric_limits<float>::quiet_NaN(),
+                                0},
                       ShareCase{"NoMaximum", 0, 1, 0}),
     [](const ::testing::TestParamInfo<ShareCase>& i) { return std::string(i.param.name); });
 
@@ -394,7 +400,8 @@ TEST_F(HPObjectTest, FireAddsTheHitsShareToTheBurnTintOfUnitsThatBurn) {
     Character* z = Zombie(100);
     z->GetHPObj()->Damage(30, DamageType::FIRE, false);
     EXPECT_FLOAT_EQ(z->currentBurnRate, 0.3f);
-    EXPECT_EQ(z->GetSprite()->color(), engine::Color::Lerp(engine::Color::white(), z->burnColor, 0.3f));
+    EXPECT_EQ(z->GetSprite()->color(),
+              engine::Color::Lerp(engine::Color::white(), z->burnColor, 0.3f));
     z->GetHPObj()->Damage(30, DamageType::NORMAL, false);
     EXPECT_FLOAT_EQ(z->currentBurnRate, 0.3f);
     z->Init();

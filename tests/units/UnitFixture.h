@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Recorder.h"
 #include "battle/BattleManager.h"
 #include "battle/FieldItem.h"
 #include "battle/HitEffect.h"
 #include "battle/ZombieManager.h"
 #include "foundation/ObjectPooler.h"
+#include "platform/Recorder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
