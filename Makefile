@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize play format format-check clean art
+.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize build-fuzz fuzz play format format-check clean art
+FUZZ_TIME ?= 30
 
 deps:
 	@scripts/install-deps
@@ -17,6 +18,10 @@ build-sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 
+build-fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
 run: build-release
 	./build/release/vosk
 
@@ -25,6 +30,11 @@ test: build-debug
 
 test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize
+
+# Each libFuzzer target of tests/fuzz for FUZZ_TIME seconds (make fuzz FUZZ_TIME=600); fails on
+# any finding, which is kept under build/fuzz/findings.
+fuzz: build-fuzz
+	@scripts/run-fuzz $(FUZZ_TIME)
 
 bench: build-release
 	./build/release/bench/vosk_bench

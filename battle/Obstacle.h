@@ -50,6 +50,12 @@ struct Obstacle {
     };
 };
 
+template <>
+struct EnumMembers<Obstacle::Type> {
+    using T = Obstacle::Type;
+    static constexpr T values[] = {T::NONE, T::OBSTACLE, T::TURRET};
+};
+
 VOSK_JSON_RECORD(Obstacle::ModelData, id, type, name, path, level, unlockLevel, produceTime,
                  productCharacter, resourceWood, resourceIron, resourceFood, hp, attackRange,
                  damage, attackCool, cri, cost, knockbackForce, knockbackDuration, weaponType, desc,

@@ -66,9 +66,52 @@ static void BM_Instantiate50(benchmark::State& state) {
         benchmark::DoNotOptimize(copy);
         state.PauseTiming();
         DestroyImmediate(copy);
+        // A frame empties the start queue, as the game's frames do between instantiations.
+        rt.Step(1 / 60.f);
         state.ResumeTiming();
     }
     BENCH_REPORT_ALLOCS(state, before);
     DestroyImmediate(proto);
 }
 BENCHMARK(BM_Instantiate50)->Unit(benchmark::kMicrosecond);
+
+namespace {
+struct Starter : Component {
+    int started = 0;
+    void Start() override { ++started; }
+};
+
+// Makes `count` objects in its Update and destroys them in the same frame, before their Start.
+struct Churner : Component {
+    int count = 0;
+    void Update() override {
+        for (int i = 0; i < count; ++i) {
+            GameObject* go = GameObject::Create("shot");
+            go->AddComponent<Starter>();
+            Destroy(go);
+        }
+    }
+};
+}  // namespace
+
+static void ChurnSameFrame(benchmark::State& state, int count) {
+    Runtime rt;
+    auto* churner = GameObject::Create("spawner")->AddComponent<Churner>();
+    rt.Step(1 / 60.f);
+    churner->count = count;
+    for (auto _ : state) rt.Step(1 / 60.f);
+    // Seconds per object, shown with an SI prefix (850n is 850 ns).
+    state.counters["s/object"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+static void BM_ChurnSameFrame10k(benchmark::State& state) {
+    ChurnSameFrame(state, 10000);
+}
+BENCHMARK(BM_ChurnSameFrame10k)->Unit(benchmark::kMillisecond);
+
+static void BM_ChurnSameFrame30k(benchmark::State& state) {
+    ChurnSameFrame(state, 30000);
+}
+BENCHMARK(BM_ChurnSameFrame30k)->Unit(benchmark::kMillisecond);

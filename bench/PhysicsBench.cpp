@@ -38,22 +38,25 @@ struct Rng {
 
 constexpr float kW = 30, kH = 12;  // the battle lane
 
-// 300 units: each side's bodies (solid boxes) and recognition areas (trigger circles).
+// Units in a lane `width` long: each side's bodies (solid boxes) and, the first third, their
+// recognition areas (trigger circles). 300 in the 30-long lane is a large battle.
 struct Battle {
     std::vector<Transform*> movers;
     std::vector<Vector2> velocity;
-    Battle() {
+    float width;
+    explicit Battle(int count = 300, float laneWidth = kW, Transform* parent = nullptr)
+        : width(laneWidth) {
         Rng rng;
         const int playerBody = LayerMask::NameToLayer("PlayerBody"),
                   enemyBody = LayerMask::NameToLayer("EnemyBody");
         const int player = LayerMask::NameToLayer("Player"),
                   enemy = LayerMask::NameToLayer("Enemy");
-        for (int i = 0; i < 300; ++i) {
-            GameObject* go = GameObject::Create("u");
+        for (int i = 0; i < count; ++i) {
+            GameObject* go = GameObject::Create("u", parent);
             bool left = i % 2 == 0;
-            go->transform().SetPosition({rng.Range(0, kW), rng.Range(0, kH)});
+            go->transform().SetPosition({rng.Range(0, width), rng.Range(0, kH)});
             go->AddComponent<Counter>();
-            if (i < 100) {
+            if (i < count / 3) {
                 go->SetLayer(left ? player : enemy);
                 auto* c = go->AddComponent<CircleCollider2D>();
                 c->radius = 1.5f;
@@ -71,12 +74,24 @@ struct Battle {
             Vector3 p = movers[i]->localPosition();
             p.x += velocity[i].x;
             p.y += velocity[i].y;
-            if (p.x < 0 || p.x > kW) velocity[i].x = -velocity[i].x;
+            if (p.x < 0 || p.x > width) velocity[i].x = -velocity[i].x;
             if (p.y < 0 || p.y > kH) velocity[i].y = -velocity[i].y;
             movers[i]->SetLocalPosition(p);
         }
     }
 };
+
+// A town's obstacles and walls: `count` boxes on a grid that never move.
+void PlaceStatics(int count) {
+    const int obstacle = LayerMask::NameToLayer("Obstacle"), wall = LayerMask::NameToLayer("Wall");
+    const int columns = 40;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("s");
+        go->SetLayer(i % 2 ? obstacle : wall);
+        go->transform().SetPosition({(i % columns) * 1.5f, static_cast<float>(i / columns) * 1.6f});
+        go->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
+    }
+}
 }  // namespace
 
 static void BM_Physics300(benchmark::State& state) {
@@ -121,3 +136,60 @@ static void BM_Raycast1000(benchmark::State& state) {
     BENCH_REPORT_ALLOCS(state, before);
 }
 BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
+
+// 100 units walking among `statics` colliders that never move (a town under attack); the
+// statics' own cost per step is (this - BM_PhysicsMoving100) / 1000.
+static void PhysicsAmongStatics(benchmark::State& state, int statics) {
+    Debug::SetEchoToStderr(false);
+    Runtime rt;
+    PlaceStatics(statics);
+    Battle units(100, 60);
+    Physics2D& physics = Physics2D::Install(rt);
+    for (int i = 0; i < 50; ++i) {
+        units.Move();
+        physics.OnFixedStep();
+    }
+    size_t before = engine_bench::AllocCount();
+    for (auto _ : state) {
+        units.Move();
+        physics.OnFixedStep();
+    }
+    BENCH_REPORT_ALLOCS(state, before);
+    state.counters["pairs"] = static_cast<double>(physics.pairCount());
+}
+
+static void BM_PhysicsStatic1000(benchmark::State& state) {
+    PhysicsAmongStatics(state, 1000);
+}
+BENCHMARK(BM_PhysicsStatic1000)->Unit(benchmark::kMicrosecond);
+
+static void BM_PhysicsMoving100(benchmark::State& state) {
+    PhysicsAmongStatics(state, 0);
+}
+BENCHMARK(BM_PhysicsMoving100)->Unit(benchmark::kMicrosecond);
+
+// Destroying a lane of 3,000 units at the density of BM_Physics300 (a lane ten times as long),
+// with their contacts in place, and the physics step after: every pair's exit goes to the side
+// still there.
+static void BM_DestroyLane3000(benchmark::State& state) {
+    Debug::SetEchoToStderr(false);
+    Runtime rt;
+    Physics2D& physics = Physics2D::Install(rt);
+    double pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObject* lane = GameObject::Create("Lane");
+        {
+            Battle battle(3000, 10 * kW, &lane->transform());
+            rt.Step(1 / 60.f);  // the units have started, as in a battle under way
+            battle.Move();
+            physics.OnFixedStep();
+        }
+        pairs = static_cast<double>(physics.pairCount());
+        state.ResumeTiming();
+        DestroyImmediate(lane);
+        physics.OnFixedStep();  // what the removal left for the next step counts too
+    }
+    state.counters["pairs"] = pairs;
+}
+BENCHMARK(BM_DestroyLane3000)->Unit(benchmark::kMillisecond)->Iterations(20);

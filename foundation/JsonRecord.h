@@ -2,7 +2,8 @@
 /// numbers, map keys are texts (decimal for number keys, member names for enum keys).
 /// Reading fills a record that its constructor made: absent keys keep their values, unknown keys
 /// are ignored, maps are merged key by key, lists receive the stored entries after their own.
-/// A value of the wrong kind throws JsonRecordError, so a damaged record is never half-trusted.
+/// A value of the wrong kind throws JsonRecordError, as does a number outside its field's range or
+/// an enum number (value or map key) naming no member, so a damaged record is never half-trusted.
 ///
 ///   struct Foo { int a = 1; std::vector<int> b; };
 ///   VOSK_JSON_RECORD(Foo, a, b)   // next to the record, in its namespace
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "foundation/OrderedMap.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Math.h"
 
 namespace vosk {
@@ -37,6 +39,10 @@ public:
 /// Names of an enum's members for map keys; specialise next to the enum.
 template <class E>
 struct EnumNames;  // static constexpr std::pair<E, const char*> values[] = {...};
+/// The members of an enum stored by number only; specialise next to the enum, so a stored number
+/// that names no member is refused.
+template <class E>
+struct EnumMembers;  // static constexpr E values[] = {...};
 
 namespace json {
 
@@ -48,6 +54,24 @@ template <class T>
 concept HasEnumNames = requires {
     EnumNames<T>::values;
 };
+template <class T>
+concept HasEnumMembers = requires {
+    EnumMembers<T>::values;
+};
+
+/// Whether `e` is one of the enum's members (by its names, else by its member list).
+template <Enum E>
+bool IsMember(E e) {
+    if constexpr (HasEnumNames<E>) {
+        for (const auto& [v, name] : EnumNames<E>::values)
+            if (v == e) return true;
+    } else {
+        for (E v : EnumMembers<E>::values)
+            if (v == e) return true;
+    }
+    return false;
+}
+
 template <class T>
 struct IsSeq : std::false_type {};
 template <class T, class A>
@@ -67,6 +91,14 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 [[noreturn]] inline void Fail(std::string_view what) {
     throw JsonRecordError(std::string(what));
+}
+
+/// The failure for a number that does not fit (`why` from engine::TryJsonToInt).
+[[noreturn]] inline void WrongNumber(std::string_view why, const char* key) {
+    std::string want = why == "not a number"         ? "a number"
+                       : why == "not a whole number" ? "a whole number"
+                                                     : "in range";
+    Fail(std::string("\"") + key + "\" is not " + want);
 }
 
 /// A float written with its shortest decimal form (0.1f is 0.1, not 0.10000000149).
@@ -95,8 +127,9 @@ std::string KeyToText(const K& k) {
     }
 }
 
+/// The key of map `field` from its text; a text that names no key fails, naming the field.
 template <class K>
-K KeyFromText(const std::string& s) {
+K KeyFromText(const std::string& s, const char* field) {
     if constexpr (std::is_same_v<K, std::string>) {
         return s;
     } else if constexpr (std::is_integral_v<K> || Enum<K>) {
@@ -108,7 +141,12 @@ K KeyFromText(const std::string& s) {
         typename U::type n{};
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
         if (ec != std::errc() || p != s.data() + s.size() || s.empty())
-            Fail("bad map key \"" + s + "\"");
+            Fail("\"" + std::string(field) + "\" has a bad map key \"" + s + "\"");
+        if constexpr (Enum<K>) {
+            if (!IsMember(static_cast<K>(n)))
+                Fail("\"" + std::string(field) + "\" has a map key \"" + s +
+                     "\" that names no member");
+        }
         return static_cast<K>(n);
     } else {
         static_assert(sizeof(K) == 0, "unsupported map key");
@@ -167,32 +205,21 @@ void ReadValue(const J& j, T& v, const char* key) {
         v = j.template get<bool>();
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) wrong("a number");
-        v = static_cast<T>(j.template get<double>());
-    } else if constexpr (Arithmetic<T> || Enum<T>) {
-        using N = std::conditional_t<Enum<T>, std::underlying_type<T>, std::type_identity<T>>;
-        using I = typename N::type;
-        long double d = 0;
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            if (j.is_number_unsigned())
-                d = static_cast<long double>(j.template get<uint64_t>());
-            else
-                d = static_cast<long double>(j.template get<int64_t>());
-        } else if (j.is_number_float()) {
-            double f = j.template get<double>();
-            if (f != std::floor(f)) wrong("a whole number");
-            d = f;
-        } else {
-            wrong("a number");
-        }
-        if (d < static_cast<long double>(std::numeric_limits<I>::min()) ||
-            d > static_cast<long double>(std::numeric_limits<I>::max()))
-            wrong("in range");
-        if (j.is_number_unsigned())
-            v = static_cast<T>(static_cast<I>(j.template get<uint64_t>()));
-        else if (j.is_number_integer())
-            v = static_cast<T>(static_cast<I>(j.template get<int64_t>()));
-        else
-            v = static_cast<T>(static_cast<I>(d));
+        double d = j.template get<double>();
+        // A float holding infinity would be written as null and never read back.
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) wrong("in range");
+        v = static_cast<T>(d);
+    } else if constexpr (Arithmetic<T>) {
+        if (const char* why = engine::TryJsonToInt(j, v)) WrongNumber(why, key);
+    } else if constexpr (Enum<T>) {
+        static_assert(HasEnumNames<T> || HasEnumMembers<T>,
+                      "an enum in a record needs EnumNames or EnumMembers, so that a stored number "
+                      "naming no member is refused");
+        std::underlying_type_t<T> n{};
+        if (const char* why = engine::TryJsonToInt(j, n)) WrongNumber(why, key);
+        if (!IsMember(static_cast<T>(n)))
+            Fail(std::string("\"") + key + "\" has no member numbered " + std::to_string(n));
+        v = static_cast<T>(n);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null())
             v.clear();
@@ -222,7 +249,7 @@ void ReadValue(const J& j, T& v, const char* key) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             typename T::mapped_type item{};
             ReadValue(it.value(), item, key);
-            v[KeyFromText<typename T::key_type>(it.key())] = std::move(item);
+            v[KeyFromText<typename T::key_type>(it.key(), key)] = std::move(item);
         }
     } else if constexpr (std::is_same_v<T, engine::Vector3>) {
         if (j.is_null()) return;

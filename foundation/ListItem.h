@@ -66,9 +66,17 @@ public:
     virtual void Focus(ListItem* row) {
         if (focusObj) focusObj->SetActive(row == this);
     }
+    /// Rows of numbers have no datum form of Focus (Focus(bool) keeps its meaning); a virtual
+    /// function may not carry a requires clause, so theirs takes a type nobody passes.
+    struct NoDatum {};
+    using Datum = std::conditional_t<std::is_arithmetic_v<T>, NoDatum, T>;
     /// Shows the marker exactly when `d` is the datum this row holds.
-    virtual void Focus(const T& d) requires(!std::is_arithmetic_v<T>) {
-        if (focusObj) focusObj->SetActive(detail::SameListData(d, data));
+    virtual void Focus(const Datum& d) {
+        if constexpr (!std::is_arithmetic_v<T>) {
+            if (focusObj) focusObj->SetActive(detail::SameListData(d, data));
+        } else {
+            (void)d;
+        }
     }
     virtual void Focus(bool show) {
         if (focusObj) focusObj->SetActive(show);

@@ -4,6 +4,7 @@
 
 #include "foundation/DateTime.h"
 #include "foundation/FoundationPrefsKey.h"
+#include "foundation/RecordWriter.h"
 #include "foundation/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Prefs.h"
@@ -16,7 +17,12 @@ void SaveManager::Awake() {
 }
 
 bool SaveManager::HasPlayerData() const {
+    Flush();
     return engine::Prefs::HasKey(FoundationPrefsKey::PLAYERDATA);
+}
+
+void SaveManager::Flush() {
+    RecordWriter::Shared().Flush();
 }
 
 std::string SaveManager::TakeBrokenRecordNotice() {
@@ -32,8 +38,8 @@ SaveManager::ArenaDataFactory& SaveManager::arenaFactory() {
     return f;
 }
 
-void SaveManager::StoreText(const char* key, const std::string& json) {
-    engine::Prefs::SetString(key, Util::Encrypt(json));
+void SaveManager::StoreText(const char* key, std::function<std::string()> makeJson) {
+    RecordWriter::Shared().Write(key, std::move(makeJson));
 }
 
 std::optional<std::string> SaveManager::ReadText(const char* key, std::string& why) {

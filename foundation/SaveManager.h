@@ -2,6 +2,10 @@
 /// ("PLAYER_ARENA_DATA") in the preference store, enciphered (Util::Encrypt). Lives from its
 /// first use to the end of the run. Main thread only.
 ///
+/// Saving takes a copy of the record; its text, the cipher and the store write happen on the
+/// record writer's thread, in order (RecordWriter::Shared). The loads and HasPlayerData wait
+/// for the saves asked for before them, so they read what was saved.
+///
 /// A stored record that cannot be read is never replaced silently: its text is kept under
 /// "PLAYERDATA_BROKEN_<time>" (or "PLAYER_ARENA_DATA_BROKEN_<time>"), an error is logged, and
 /// only then a new record is started; brokenRecordNotice() tells the game to inform the player.
@@ -25,13 +29,16 @@ class SaveManager : public Singleton<SaveManager> {
 public:
     void Awake() override;
 
-    void SaveData(const PlayerData& data);
+    /// Saves a copy of `data` as it is now.
+    static void SaveData(const PlayerData& data);
+    /// Waits until every save asked for so far is in the store (pause, quit).
+    static void Flush();
     /// The stored record, or a new one stored at once when none (or an unreadable one) is
     /// stored; nothing when the stored JSON is null.
     std::shared_ptr<PlayerData> LoadData();
     bool HasPlayerData() const;
 
-    void SaveArenaData(const PlayerArenaData& data);
+    static void SaveArenaData(const PlayerArenaData& data);
     /// The same for the arena record; a new one is made from the game manager's player record.
     std::shared_ptr<PlayerArenaData> LoadPlayerArenaData();
 
@@ -46,8 +53,8 @@ public:
 
 private:
     // The text level the record members use.
-    /// Enciphers `json` and stores it under `key`.
-    static void StoreText(const char* key, const std::string& json);
+    /// Stores under `key` the enciphered text `makeJson` makes, on the writer's thread.
+    static void StoreText(const char* key, std::function<std::string()> makeJson);
     /// The deciphered text stored under `key`; nothing, with `why` set, when it does not decipher.
     static std::optional<std::string> ReadText(const char* key, std::string& why);
     /// Keeps `text` under "<base>_BROKEN_<unix seconds>" and returns that key, or empty when

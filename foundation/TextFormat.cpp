@@ -1,13 +1,19 @@
 #include "foundation/TextFormat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace vosk {
 namespace {
+
+// Decimal digits a double holds: more would only print noise, and 10^20 no longer fits the
+// 64-bit scaling below.
+constexpr int kMaxDecimals = std::numeric_limits<double>::digits10;
 
 uint64_t Magnitude(int64_t v) {
     return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
@@ -71,8 +77,16 @@ bool CustomSpec(std::string_view spec, Custom& c) {
     return true;
 }
 
+// Keeps the required decimals first, then the optional ones, up to kMaxDecimals in all.
+void CapDecimals(Custom& c) {
+    int required = std::min(c.decimals - c.optional, kMaxDecimals);
+    c.optional = std::min(c.optional, kMaxDecimals - required);
+    c.decimals = required + c.optional;
+}
+
 // |v| rounded half away from zero to `decimals` places, as integer digits and fraction digits.
 bool SplitDecimal(double v, int decimals, std::string& intPart, std::string& fracPart) {
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
     double a = std::fabs(v);
     double scale = std::pow(10.0, decimals);
     if (a * scale < 9e15) {
@@ -110,12 +124,13 @@ std::optional<std::string> FormatDouble(double v, std::string_view spec) {
     bool negative = std::signbit(v);
     if (StandardSpec(spec, letter, precision)) {
         if (letter != 'n' && letter != 'f') return std::nullopt;
-        int decimals = precision < 0 ? 2 : precision;
+        int decimals = precision < 0 ? 2 : std::min(precision, kMaxDecimals);
         if (!SplitDecimal(v, decimals, intPart, fracPart)) return std::nullopt;
         if (letter == 'n') intPart = Group(intPart);
     } else {
         Custom c;
         if (!CustomSpec(spec, c)) return std::nullopt;
+        CapDecimals(c);
         if (!SplitDecimal(v, c.decimals, intPart, fracPart)) return std::nullopt;
         for (int k = 0; k < c.optional && !fracPart.empty() && fracPart.back() == '0'; ++k)
             fracPart.pop_back();
@@ -141,7 +156,7 @@ std::optional<std::string> FormatInt(int64_t v, std::string_view spec) {
                 return sign + PadLeft(digits, precision);
             case 'n': {
                 std::string out = sign + Group(digits);
-                int decimals = precision < 0 ? 2 : precision;
+                int decimals = precision < 0 ? 2 : std::min(precision, kMaxDecimals);
                 if (decimals > 0) out += "." + std::string(size_t(decimals), '0');
                 return out;
             }
@@ -153,6 +168,7 @@ std::optional<std::string> FormatInt(int64_t v, std::string_view spec) {
     }
     Custom c;
     if (!CustomSpec(spec, c)) return std::nullopt;
+    CapDecimals(c);
     if (digits == "0" && c.minInt == 0) digits.clear();
     digits = PadLeft(digits, c.minInt);
     if (c.grouping) digits = Group(digits);

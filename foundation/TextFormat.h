@@ -1,9 +1,9 @@
 /// The one formatter for the text table's format texts: positional "{0}", "{1}", ... with the
 /// number forms the game uses: "{0:n0}" (thousands separators, N decimals with "nN"), "{0:D2}"
 /// (at least two digits, minus sign in front), "{0:0000}" (zero-padded), "{0:F1}" (fixed
-/// decimals); "{{" and "}}" are literal braces. Texts come from translators, so a malformed
-/// placeholder (no index, an index without an argument, an unclosed brace) is shown as it
-/// stands and never throws. Pure functions; any thread.
+/// decimals); "{{" and "}}" are literal braces. Decimals stop at 15, what a double holds. Texts
+/// come from translators, so a malformed placeholder (no index, an index without an argument, an
+/// unclosed brace) is shown as it stands and never throws. Pure functions; any thread.
 #pragma once
 #include <concepts>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "foundation/TextSetter.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Application.h"
@@ -16,7 +17,13 @@ namespace vosk {
 // Template form of a support entry: {"systemLanguage": "Korean", "locale": 1}.
 void from_json(const nlohmann::json& j, TextManager::SupportLocale& s) {
     s.systemLanguage = j.value("systemLanguage", std::string());
-    s.locale = static_cast<Locale>(j.value("locale", 0));
+    s.locale = Locale::EN;
+    if (auto it = j.find("locale"); it != j.end()) {
+        int n = engine::JsonToInt<int>(*it);
+        if (n < static_cast<int>(Locale::EN) || n > static_cast<int>(Locale::TH))
+            throw std::out_of_range("no locale is numbered " + std::to_string(n));
+        s.locale = static_cast<Locale>(n);
+    }
 }
 
 namespace {

@@ -80,4 +80,8 @@ private:
     inline static engine::Event<> languageChanged_;
 };
 
+/// Template form of a support entry: {"systemLanguage": "Korean", "locale": 1}; a locale that is
+/// none of Locale throws.
+void from_json(const nlohmann::json& j, TextManager::SupportLocale& s);
+
 }  // namespace vosk

@@ -347,8 +347,8 @@ engine::Routine Util::GetNetworkTime() {
 
 // --- Save cipher ------------------------------------------------------------------------------
 
-static std::optional<std::string> RunCipher(std::string_view in, bool encrypt) {
-    const std::string& key = EncryptionKey();
+static std::optional<std::string> RunCipherWith(const std::string& key, std::string_view in,
+                                                bool encrypt) {
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                         EVP_CIPHER_CTX_free);
     if (!ctx) return std::nullopt;
@@ -365,6 +365,10 @@ static std::optional<std::string> RunCipher(std::string_view in, bool encrypt) {
         return std::nullopt;
     out.resize(static_cast<size_t>(n1 + n2));
     return out;
+}
+
+static std::optional<std::string> RunCipher(std::string_view in, bool encrypt) {
+    return RunCipherWith(EncryptionKey(), in, encrypt);
 }
 
 std::string Util::EncryptBytes(std::string_view plain) {
@@ -409,6 +413,12 @@ std::optional<std::string> Util::Base64Decode(std::string_view text) {
 
 std::string Util::Encrypt(std::string_view text) {
     return Base64Encode(EncryptBytes(text));
+}
+
+std::function<std::string(std::string_view)> Util::EncryptorForThread() {
+    return [key = EncryptionKey()](std::string_view text) {
+        return Base64Encode(RunCipherWith(key, text, true).value_or(""));
+    };
 }
 
 std::optional<std::string> Util::TryDecrypt(std::string_view text) {

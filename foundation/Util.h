@@ -96,6 +96,9 @@ struct Util {
 
     /// UTF-8 text -> PKCS #7 -> Triple DES ECB -> Base64.
     static std::string Encrypt(std::string_view text);
+    /// Encrypt with the key in force now, callable on any thread (reading the key setting is
+    /// main-thread work, enciphering is not). Take it on the main thread.
+    static std::function<std::string(std::string_view)> EncryptorForThread();
     /// The reverse; empty text when `text` does not decipher (the failure is logged).
     static std::string Decrypt(std::string_view text);
     /// The reverse, telling a failure apart from an empty text.

@@ -213,7 +213,8 @@ Character::CurrentData& CharacterManager::LevelupCharacter(Character::CurrentDat
         return data;
     }
     GameManager* gm = GameManager::Instance();
-    if (!gm->UseCoin(levelupCosts[data.level])) return data;
+    // A free level (a price of 0) spends nothing: the wallet refuses to spend 0.
+    if (int price = levelupCosts[data.level]; price > 0 && !gm->UseCoin(price)) return data;
     FBANManager::Instance()->CharacterLevelup(data.id, data.level + 1, data.itemATK, data.itemHP,
                                               data.itemCRI);
     data.levelItems.push_back({{Character::ItemType::ATK, data.itemATK},

@@ -53,7 +53,8 @@ bool SpendAll(Wallet& wallet, const PlayerData& p, const std::vector<Cost>& cost
     for (const auto& c : costs)
         if (!CanSpend(p, c.type, c.amount)) return false;
     for (const auto& c : costs)
-        if (!wallet.UseResource(c.type, c.amount)) return false;  // cannot happen after the check
+        if (c.amount > 0 && !wallet.UseResource(c.type, c.amount))
+            return false;  // cannot happen after the check
     return true;
 }
 

@@ -59,6 +59,10 @@ public:
     void ReturnDeployCharacter(const Character::Data& data);
     /// STAND-IN: settles nothing until the hospital rules are built.
     void UpdateBedState();
+    /// STAND-IN: nobody heals until the hospital rules are built, so no time is left.
+    int GetHealTotalTime() const { return 0; }
+    /// STAND-IN: settles nothing until the hospital rules are built.
+    void CheckBedState() {}
 
     /// The highest level an upgrade may reach in this version (setting).
     int buildingLevelLimit = 16;

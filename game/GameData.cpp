@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -65,12 +67,58 @@ Check<T> Unique(std::shared_ptr<std::set<K>> seen, std::function<K(const T&)> ke
     };
 }
 
+/// The first of `checks` that finds a fault.
+template <class T>
+Check<T> All(std::vector<Check<T>> checks) {
+    return [checks = std::move(checks)](const T& row) -> std::string {
+        for (const auto& c : checks)
+            if (std::string why = c(row); !why.empty()) return why;
+        return {};
+    };
+}
+
+/// The first of the named fields that is below 0, as "name is negative".
+template <class N>
+std::string FirstNegative(std::initializer_list<std::pair<const char*, N>> fields) {
+    for (const auto& [name, value] : fields)
+        if (value < 0) return std::string(name) + " is negative";
+    return {};
+}
+
 std::string CheckWave(const ZombieWaveData& w) {
     if (w.startDay < 1 || w.finishDay < w.startDay) return "wave range is empty or reversed";
     // The battle interpolates between the two strengths over the range.
     if (w.startDay == w.finishDay && w.startHPS != w.finishHPS)
         return "first and last wave are equal while the strengths differ";
     if (w.startHPS <= 0 || w.finishHPS <= 0) return "spawn strength must be above 0";
+    // Each count alone: a negative one would hide in the total.
+    if (std::string why = FirstNegative<int>({{"zombie_normal", w.zombie_normal},
+                                              {"zombie_fat", w.zombie_fat},
+                                              {"zombie_run", w.zombie_run},
+                                              {"zombie_land", w.zombie_land},
+                                              {"zombie_explode", w.zombie_explode},
+                                              {"zombie_F", w.zombie_F},
+                                              {"zombie_G", w.zombie_G},
+                                              {"zombie_H", w.zombie_H},
+                                              {"zombie_I", w.zombie_I},
+                                              {"zombie_J", w.zombie_J},
+                                              {"zombie_revival", w.zombie_revival},
+                                              {"zombie_revival_a", w.zombie_revival_a},
+                                              {"zombie_cap", w.zombie_cap},
+                                              {"zombie_fall", w.zombie_fall},
+                                              {"zombie_jump", w.zombie_jump},
+                                              {"zombie_merong", w.zombie_merong},
+                                              {"zombie_army", w.zombie_army},
+                                              {"zombie_punch", w.zombie_punch},
+                                              {"zombie_tongue", w.zombie_tongue},
+                                              {"finish_explode", w.finish_explode},
+                                              {"finish_I", w.finish_I},
+                                              {"finish_army", w.finish_army},
+                                              {"coin", w.coin}});
+        !why.empty())
+        return why;
+    if (w.totalCount64() > std::numeric_limits<int>::max())
+        return "the zombie counts add up to more than an int holds";
     if (w.totalCount() <= 0) return "no zombies in the range";
     return {};
 }
@@ -78,20 +126,35 @@ std::string CheckWave(const ZombieWaveData& w) {
 std::string CheckModel(const Character::ModelData& m) {
     if (m.hp <= 0) return "hp must be above 0";
     if (m.path.empty()) return "no template path";
-    return {};
+    if (std::string why = FirstNegative<int>({{"cost", m.cost}, {"costPlasma", m.costPlasma}});
+        !why.empty())
+        return why;
+    return FirstNegative<float>({{"speed", m.speed}, {"attackCool", m.attackCool}});
 }
 
 std::string CheckObstacle(const Obstacle::ModelData& m) {
     if (m.hp <= 0) return "hp must be above 0";
     if (m.path.empty()) return "no template path";
     if (m.level < 1) return "level must be 1 or more";
-    return {};
+    return FirstNegative<int>({{"resourceWood", m.resourceWood},
+                               {"resourceIron", m.resourceIron},
+                               {"resourceFood", m.resourceFood},
+                               {"cost", m.cost}});
+}
+
+/// Construction costs: a negative one would pay the player for building.
+std::string CheckCosts(const Building::LevelData& l) {
+    return FirstNegative<int>({{"resourceWood", l.resourceWood},
+                               {"resourceIron", l.resourceIron},
+                               {"resourceFood", l.resourceFood},
+                               {"resourcePlasma", l.resourcePlasma}});
 }
 
 Check<Building::LevelData> CheckLevel(bool producing, std::shared_ptr<std::set<int>> seen) {
     return [=](const Building::LevelData& l) -> std::string {
         if (l.level < 1) return "level must be 1 or more";
         if (l.buildTime < 0 || l.buildCharacter < 0) return "negative build time or workers";
+        if (std::string why = CheckCosts(l); !why.empty()) return why;
         // Production and healing divide by the cycle time.
         if (producing && (l.productTime <= 0 || l.productAmount <= 0))
             return "product time and amount must be above 0";
@@ -130,6 +193,7 @@ std::string CheckShop(const ShopItem::Data& s) {
 
 std::string CheckDrop(const ExplorePointItem::DropItem& d) {
     if (d.rate < 0 || d.rate > 100) return "rate must be 0 to 100";
+    if (d.amount < 0) return "amount is negative";
     if (d.type == ExploreCheckPoint::Type::CHARACTER_ITEM) {
         auto sep = d.itemId.find('_');
         int kind = 0, level = 0;
@@ -189,8 +253,14 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root,
     ReadTable<OM>(root, "obstacleDatas", d->obstacleDatas, errors,
                   Unique<OM, int>(
                       obstacleIds, [](const OM& m) { return m.id; }, CheckObstacle));
-    ReadTable<ZombieWaveData>(root, "zombieWaveData", d->zombieWaveData, errors, CheckWave);
-    ReadTable(root, "skillDatas", d->skillDatas, errors);
+    using ZW = ZombieWaveData;
+    ReadTable<ZW>(
+        root, "zombieWaveData", d->zombieWaveData, errors,
+        Unique<ZW, int>(
+            std::make_shared<std::set<int>>(), [](const ZW& w) { return w.level; }, CheckWave));
+    ReadTable<SkillData>(root, "skillDatas", d->skillDatas, errors,
+                         Unique<SkillData, int>(std::make_shared<std::set<int>>(),
+                                                [](const SkillData& k) { return k.id; }));
     using BM = Building::ModelData;
     auto buildingIds = std::make_shared<std::set<int>>();
     ReadTable<BM>(root, "buildingDatas", d->buildingDatas, errors,
@@ -217,9 +287,18 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root,
         root, "levelDataWAREHOUSE", d->levelDataWAREHOUSE, errors,
         [storeLevels](const Building::StorageLevelData& l) -> std::string {
             if (l.level < 0) return "level must be 0 or more";
-            if (l.storage_wood < 0 || l.storage_iron < 0 || l.storage_food < 0 ||
-                l.storage_mechanic < 0)
-                return "negative storage cap";
+            if (std::string why =
+                    FirstNegative<int>({{"storage_wood", l.storage_wood},
+                                        {"storage_iron", l.storage_iron},
+                                        {"storage_food", l.storage_food},
+                                        {"storage_mechanic", l.storage_mechanic},
+                                        {"storage_hp_kit", l.storage_hp_kit},
+                                        {"storage_mechanic_kit", l.storage_mechanic_kit},
+                                        {"storage_hp_pack", l.storage_hp_pack},
+                                        {"storage_repair_pack", l.storage_repair_pack}});
+                !why.empty())
+                return why;
+            if (std::string why = CheckCosts(l); !why.empty()) return why;
             if (!storeLevels->insert(l.level).second) return "duplicate level";
             return {};
         });
@@ -227,21 +306,67 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root,
     for (int lv = 0; lv <= 16; ++lv)
         if (!storeLevels->count(lv))
             errors.push_back("levelDataWAREHOUSE: no row for level " + std::to_string(lv));
-    ReadTable<Quest::ModelData>(root, "quest", d->quest, errors, CheckQuest);
-    ReadTable<Quest::ModelData>(root, "daily_quest", d->daily_quest, errors, CheckQuest);
+    // Tables keyed by id keep the first row of an id (each table its own ids).
+    using QM = Quest::ModelData;
+    ReadTable<QM>(
+        root, "quest", d->quest, errors,
+        Unique<QM, int>(
+            std::make_shared<std::set<int>>(), [](const QM& q) { return q.id; }, CheckQuest));
+    ReadTable<QM>(
+        root, "daily_quest", d->daily_quest, errors,
+        Unique<QM, int>(
+            std::make_shared<std::set<int>>(), [](const QM& q) { return q.id; }, CheckQuest));
     ReadTable(root, "dialogue", d->dialogue, errors);
-    ReadTable<ShopItem::Data>(root, "shopItemDatas", d->shopItemDatas, errors, CheckShop);
-    ReadTable<ShopItem::Data>(root, "shopResourceItemDatas", d->shopResourceItemDatas, errors,
-                              CheckShop);
-    ReadTable<ShopItem::Data>(root, "shopRepairItemDatas", d->shopRepairItemDatas, errors,
-                              CheckShop);
+    using SI = ShopItem::Data;
+    auto shop = [&](const char* key, std::vector<SI>& rows) {
+        ReadTable<SI>(
+            root, key, rows, errors,
+            Unique<SI, int>(
+                std::make_shared<std::set<int>>(), [](const SI& r) { return r.id; }, CheckShop));
+    };
+    shop("shopItemDatas", d->shopItemDatas);
+    shop("shopResourceItemDatas", d->shopResourceItemDatas);
+    shop("shopRepairItemDatas", d->shopRepairItemDatas);
     using EP = ExplorePointItem::ExplorePointData;
     auto pointIds = std::make_shared<std::set<int>>();
     ReadTable<EP>(root, "explorePointData", d->explorePointData, errors,
                   Unique<EP, int>(
                       pointIds, [](const EP& p) { return p.exploreId; }, CheckPoint));
-    ReadTable<ExplorePointItem::DropItem>(root, "exploreDrop", d->exploreDrop, errors, CheckDrop);
-    ReadTable<ArenaRankRewardData>(root, "arenaRankData", d->arenaRankData, errors, CheckRank);
+    // A drop row is known by its point, kind and item: a second one would double the chance.
+    using DI = ExplorePointItem::DropItem;
+    using DropKey = std::tuple<int, int, std::string>;
+    ReadTable<DI>(root, "exploreDrop", d->exploreDrop, errors,
+                  Unique<DI, DropKey>(
+                      std::make_shared<std::set<DropKey>>(),
+                      [](const DI& r) {
+                          return DropKey{r.exploreId, static_cast<int>(r.type), r.itemId};
+                      },
+                      CheckDrop));
+    using AR = ArenaRankRewardData;
+    ReadTable<AR>(
+        root, "arenaRankData", d->arenaRankData, errors,
+        Unique<AR, int>(
+            std::make_shared<std::set<int>>(), [](const AR& r) { return r.id; }, CheckRank));
+
+    // Tables the game cannot run without; the others may be empty.
+    for (const auto& [key, rows] : std::initializer_list<std::pair<const char*, size_t>>{
+             {"characterDatas", d->characterDatas.size()},
+             {"zombieDatas", d->zombieDatas.size()},
+             {"obstacleDatas", d->obstacleDatas.size()},
+             {"zombieWaveData", d->zombieWaveData.size()},
+             {"buildingDatas", d->buildingDatas.size()},
+             {"levelDataHQ", d->levelDataHQ.size()},
+             {"levelDataFARM", d->levelDataFARM.size()},
+             {"levelDataMINE", d->levelDataMINE.size()},
+             {"levelDataSAWMILL", d->levelDataSAWMILL.size()},
+             {"levelDataHOSPITAL", d->levelDataHOSPITAL.size()},
+             {"levelDataFACTORY", d->levelDataFACTORY.size()},
+             {"shopItemDatas", d->shopItemDatas.size()},
+             {"shopResourceItemDatas", d->shopResourceItemDatas.size()},
+             {"shopRepairItemDatas", d->shopRepairItemDatas.size()},
+             {"explorePointData", d->explorePointData.size()}})
+        if (auto it = root.find(key); rows == 0 && it != root.end() && it->is_array())
+            errors.push_back(std::string(key) + ": no usable rows");
 
     for (const auto& row : d->dialogue) d->dialogueDatas[row.id].push_back(row);
     // Drops join their point in table order; a drop of no known point is dropped.
@@ -251,15 +376,16 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root,
         if (auto it = dropsByPoint.find(point.exploreId); it != dropsByPoint.end())
             for (const auto* drop : it->second) point.dropItems.push_back(*drop);
 
-    // Every wave from 1 up to the last range must have a row.
-    int covered = 0;
+    // Every wave from 1 up to the last range must have a row (64 bits: a range may end at the
+    // int's top).
+    int64_t covered = 0;
     std::set<std::pair<int, int>> ranges;
     for (const auto& w : d->zombieWaveData) ranges.insert({w.startDay, w.finishDay});
     for (const auto& [start, finish] : ranges) {
         if (start > covered + 1)
             errors.push_back("zombieWaveData: no row for waves " + std::to_string(covered + 1) +
                              " to " + std::to_string(start - 1));
-        covered = std::max(covered, finish);
+        covered = std::max<int64_t>(covered, finish);
     }
     return d;
 }

@@ -1,7 +1,9 @@
 /// The design tables "Data/Data": one JSON object whose keys are the field names below, each an
 /// array of rows. Each explore point receives its drop rows at load. Read once before the first
 /// frame and never changed. Load checks every row that a rule would later divide by or index with,
-/// and skips a bad row with an error naming it.
+/// or that would turn a cost or count negative, keeps the first row of an id in tables keyed by
+/// id, and skips a bad row with an error naming table and row; a table the game needs that ends
+/// up empty is reported too.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -137,14 +137,17 @@ void GameManager::Update() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused)
+    if (paused) {
         scenes_.Pause();
-    else
+        records_.FlushSaves();  // the game may not come back: written before the pause ends
+    } else {
         clock_.Resume();
+    }
 }
 
 void GameManager::OnApplicationQuit() {
     SaveGame();
+    records_.FlushSaves(false);
     Singleton::OnApplicationQuit();
 }
 

@@ -300,6 +300,9 @@ public:
     }
     /// STAND-IN: settles nothing until the hospital rules are built (see Construction).
     void UpdateBedState() { construction_.UpdateBedState(); }
+    /// STAND-IN: 0 until the hospital rules are built (see Construction).
+    int GetHealTotalTime() const { return construction_.GetHealTotalTime(); }
+    void CheckBedState() { construction_.CheckBedState(); }
 
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among
@@ -336,7 +339,7 @@ private:
     // them. Each takes the flags (this manager), the display handle and the parts it calls.
     Promotions promotions_;
     ScreenLog log_{gameUIManager, *this};
-    RecordKeeper records_{*this, log_, promotions_};
+    RecordKeeper records_{*this, log_, promotions_, this};
     RemoteSettings remote_{*this, *this, promotions_};
     SceneFlow scenes_{*this, gameUIManager, *this, records_, promotions_, remote_};
     NetworkClock clock_{*this, *this, scenes_, promotions_};

@@ -53,12 +53,36 @@ std::string PlayerDataToJson(const PlayerData& data) {
     return ToJson(data).dump();
 }
 
+namespace {
+template <class Map>
+bool AnyNegative(const Map& counts) {
+    for (const auto& [key, n] : counts)
+        if (n < 0) return true;
+    return false;
+}
+}  // namespace
+
+std::string CheckPlayerData(const PlayerData& r) {
+    auto negative = [](const char* field) { return std::string("\"") + field + "\" is negative"; };
+    if (r.coin < 0) return negative("coin");
+    if (AnyNegative(r.hasResources)) return negative("hasResources");
+    if (AnyNegative(r.hasSkill)) return negative("hasSkill");
+    if (AnyNegative(r.hasBuildingBooster)) return negative("hasBuildingBooster");
+    for (const auto& [type, byLevel] : r.hasCharacterItems)
+        if (AnyNegative(byLevel)) return negative("hasCharacterItems");
+    // Waves count from 1; adoption works out the last cleared one as currentWaves - 1.
+    if (r.currentWaves < 1) return "\"currentWaves\" is below 1";
+    if (r.clearWaves < 0) return negative("clearWaves");
+    return {};
+}
+
 std::optional<PlayerData> PlayerDataFromJson(const std::string& text) {
     Json j = Json::parse(text);
     if (j.is_null()) return std::nullopt;
     if (!j.is_object()) throw JsonRecordError("the stored player record is not an object");
     PlayerData data;
     ReadRecord(j, data);
+    if (std::string why = CheckPlayerData(data); !why.empty()) throw JsonRecordError(why);
     return data;
 }
 

@@ -102,8 +102,11 @@ void ReadRecord(const nlohmann::json& j, PlayerData& r);
 
 /// The stored JSON text of `data` (no indentation).
 std::string PlayerDataToJson(const PlayerData& data);
+/// Why `data` cannot be a player's record (a negative coin or stock count, a wave out of range),
+/// naming the field; empty when it can.
+std::string CheckPlayerData(const PlayerData& data);
 /// A new-game record filled from `text`; nothing for the JSON null. Throws JsonRecordError or
-/// nlohmann::json::exception when the text is not a player record.
+/// nlohmann::json::exception when the text is not a player record (CheckPlayerData included).
 std::optional<PlayerData> PlayerDataFromJson(const std::string& text);
 
 }  // namespace vosk

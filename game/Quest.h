@@ -54,6 +54,28 @@ struct Quest {
     };
 };
 
+template <>
+struct EnumMembers<Quest::Type> {
+    using T = Quest::Type;
+    static constexpr T values[] = {T::NONE,
+                                   T::BUILDING,
+                                   T::PRODUCE,
+                                   T::BATTLE_CLEAR,
+                                   T::KILL_ENEMY,
+                                   T::COLLECT_CHARACTER,
+                                   T::EXPLORE_UNLOCK,
+                                   T::PRODUCE_RESOURCE_RATE,
+                                   T::BATTLE_COMPLETE,
+                                   T::EXPLORE_CLEAR,
+                                   T::BUY_SHOP_ITEM,
+                                   T::PRODUCE_MECHANIC,
+                                   T::CRAFT_ITEM,
+                                   T::DAILY_ALL_CLEAR,
+                                   T::CHARACTER_LEVELUP,
+                                   T::MECHANIC_DEPLOY,
+                                   T::MECHANIC_SELL};
+};
+
 VOSK_JSON_RECORD(Quest::ModelData, id, category, type, targetId, totalStep, rewardType, rewardId,
                  rewardLevel, rewardAmount, dialogue)
 VOSK_JSON_RECORD(Quest::CurrentData, id, step, complete, rewarded, alerted, check)

@@ -3,6 +3,7 @@
 #include "game/RecordKeeper.h"
 
 #include <cmath>
+#include <utility>
 
 #include "foundation/SaveManager.h"
 #include "foundation/TextManager.h"
@@ -12,8 +13,10 @@
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
 #include "game/ScreenLog.h"
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
 #include "town/BuildingManager.h"
@@ -66,7 +69,8 @@ void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
         for (auto kit : {Resource::Type::HP_KIT, Resource::Type::MECHANIC_KIT})
             if (!p.hasResources.contains(kit)) p.hasResources[kit] = 3;
     }
-    if (p.clearWaves < p.currentWaves - 1) p.clearWaves = p.currentWaves - 1;
+    // In 64 bits: a record made in code has not been through the load's range check.
+    if (int64_t{p.clearWaves} < int64_t{p.currentWaves} - 1) p.clearWaves = p.currentWaves - 1;
     engine::Debug::Log("SetPlayerData  " + std::string(p.tutorial ? "True" : "False") + "//" +
                        (p.HasBuilding(7) ? "True" : "False") + "//" +
                        std::to_string(p.researchObjects.size()));
@@ -92,6 +96,8 @@ void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
         if (!kept.empty())
             PopupManager::Instance()->Message(TextManager::Instance()->Get("save_record_damaged"));
     }
+    // So is a store that cannot keep the progress (found when it opened).
+    TellStoreFault();
 }
 
 void RecordKeeper::AdoptStored() {
@@ -124,7 +130,61 @@ void RecordKeeper::InitPlayerCharacterDatas() {
 void RecordKeeper::SaveGame() {
     if (characterAllUnlock || !player_) return;
     UpdatePlayTime();
-    SaveManager::Instance()->SaveData(*player_);
+    saveWanted_ = true;
+    if (SaveScheduled()) return;
+    if (host_ && host_->isActiveAndEnabled()) {
+        saveRoutine_ = host_->StartCoroutine(SaveAtFrameEnd());
+        saveRuntime_ = engine::Runtime::Current();
+    }
+    if (!SaveScheduled()) WriteWantedSave();  // no frame to wait for
+}
+
+RecordKeeper::~RecordKeeper() {
+    if (SaveScheduled()) engine::Runtime::Current()->routines().Stop(saveRoutine_);
+}
+
+bool RecordKeeper::SaveScheduled() const {
+    engine::Runtime* rt = engine::Runtime::Current();
+    return saveRoutine_ && rt && rt == saveRuntime_ && rt->routines().IsRunning(saveRoutine_);
+}
+
+engine::Routine RecordKeeper::SaveAtFrameEnd() {
+    co_await engine::WaitForEndOfFrame{};
+    saveRoutine_ = {};
+    WriteWantedSave();
+    TellStoreFault();
+}
+
+void RecordKeeper::WriteWantedSave() {
+    if (!std::exchange(saveWanted_, false)) return;
+    // The switch may have come on since the save was asked for: its roster is never stored.
+    if (characterAllUnlock || !player_) return;
+    SaveManager::SaveData(*player_);
+}
+
+void RecordKeeper::FlushSaves(bool tell) {
+    WriteWantedSave();
+    SaveManager::Flush();
+    if (tell) TellStoreFault();
+}
+
+void RecordKeeper::TellStoreFault() {
+    const char* key = nullptr;
+    switch (engine::Prefs::TakeFaultNotice()) {
+        case engine::Prefs::Fault::None:
+            return;
+        case engine::Prefs::Fault::DiskFull:
+            key = "save_disk_full";
+            break;
+        case engine::Prefs::Fault::ReadOnly:
+        case engine::Prefs::Fault::Unavailable:
+            key = "save_store_read_only";
+            break;
+        case engine::Prefs::Fault::WriteFailed:
+            key = "save_write_failed";
+            break;
+    }
+    PopupManager::Instance()->Message(TextManager::Instance()->Get(key));
 }
 
 void RecordKeeper::UpdatePlayTime() {
@@ -186,17 +246,8 @@ void RecordKeeper::HandleLog(const std::string& message, const std::string& stac
     static bool inside = false;  // the store may itself log; never loop on it
     if (inside) return;
     inside = true;
-    if (type == engine::LogType::Error || type == engine::LogType::Exception) {
-        std::string log = engine::Prefs::GetString(PrefsKey::ERROR_LOG);
-        log += "\n" + std::string(56, '-') + message + "\n" + stackTrace;
-        // The log is mailed: keep its newest part, from a line start.
-        if (log.size() > kErrorLogLimit) {
-            log.erase(0, log.size() - kErrorLogLimit);
-            auto nl = log.find('\n');
-            log.erase(0, nl == std::string::npos ? log.size() : nl);
-        }
-        engine::Prefs::SetString(PrefsKey::ERROR_LOG, log);
-    }
+    if (type == engine::LogType::Error || type == engine::LogType::Exception)
+        ErrorLog::Append("\n" + std::string(56, '-') + message + "\n" + stackTrace);
     log_.Echo(message, type);
     inside = false;
 }

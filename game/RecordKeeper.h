@@ -3,6 +3,10 @@
 /// saving with the time played, the day roll-over, the quest books of the record, the error
 /// log, and the deck cells the adoption fixes.
 ///
+/// Saves asked for within one frame are written once, at the end of that frame (a routine on
+/// the host); the write itself runs off the main thread (SaveManager). Pause and quit write
+/// at once and wait (FlushSaves). Without a host every save is written at once.
+///
 /// Neither table can be replaced from outside: a record comes in through Adopt, the design
 /// tables through LoadDesignData (or AdoptDesignData for tables made elsewhere).
 #pragma once
@@ -12,11 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "game/ErrorLog.h"
 #include "game/GameData.h"
 #include "game/GameFlags.h"
 #include "game/Quest.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "ui/PopupDialogue.h"
+
+namespace engine {
+class Component;
+class Runtime;
+}  // namespace engine
 
 namespace vosk {
 
@@ -26,8 +37,13 @@ class ScreenLog;
 
 class RecordKeeper {
 public:
-    RecordKeeper(const GameFlags& flags, ScreenLog& log, Promotions& promotions)
-        : flags_(flags), log_(log), promotions_(promotions) {}
+    RecordKeeper(const GameFlags& flags, ScreenLog& log, Promotions& promotions,
+                 engine::Component* host = nullptr)
+        : flags_(flags), log_(log), promotions_(promotions), host_(host) {}
+    /// Stops the routine of a save still waiting for the frame's end (it would outlive this).
+    ~RecordKeeper();
+    RecordKeeper(const RecordKeeper&) = delete;
+    RecordKeeper& operator=(const RecordKeeper&) = delete;
 
     const std::shared_ptr<PlayerData>& playerData() const { return player_; }
     const std::shared_ptr<GameData>& gameData() const { return design_; }
@@ -58,8 +74,14 @@ public:
 
     // --- Saving and played time ---------------------------------------------------------------
     /// Stores the record with the time played added; nothing before a record is adopted or
-    /// while the all-survivors developer switch is on.
+    /// while the all-survivors developer switch is on. The time is counted now; the record is
+    /// taken as it is at the end of the frame.
     void SaveGame();
+    /// Writes a save asked for in this frame now and waits until every save is in the store
+    /// (pause and quit). `tell`: a store fault found is shown to the player (not at quit).
+    void FlushSaves(bool tell = true);
+    /// The player is told once of a store that cannot keep the progress (Prefs::fault()).
+    void TellStoreFault();
     void UpdatePlayTime();
     /// Whole seconds of real time since the last count (halves to even); starts a new count.
     int64_t GetPlayTime();
@@ -75,10 +97,10 @@ public:
     void SetPlayerDailyQuestData(const Quest::CurrentData& data);
 
     // --- Error log ----------------------------------------------------------------------------
-    /// The runtime's log notice: errors and exceptions go to "ERROR_LOG" (its last 32 KB); every
-    /// line is echoed to the on-screen log.
+    /// The runtime's log notice: errors and exceptions go to the error log (ErrorLog, its last
+    /// 32 KB); every line is echoed to the on-screen log.
     void HandleLog(const std::string& message, const std::string& stackTrace, engine::LogType type);
-    static constexpr size_t kErrorLogLimit = 32 * 1024;
+    static constexpr size_t kErrorLogLimit = ErrorLog::kLimit;
 
     // --- Design data lookups ------------------------------------------------------------------
     const std::vector<PopupDialogue::Data>* GetDialogueData(int id) const;
@@ -100,9 +122,18 @@ public:
     double currentPlayTime = 0;
 
 private:
+    bool SaveScheduled() const;
+    engine::Routine SaveAtFrameEnd();
+    void WriteWantedSave();
+
     const GameFlags& flags_;
     ScreenLog& log_;
     Promotions& promotions_;
+    engine::Component* host_;
+    // A save asked for and not yet written, and the routine that writes it at the frame's end.
+    bool saveWanted_ = false;
+    engine::Coroutine saveRoutine_;
+    engine::Runtime* saveRuntime_ = nullptr;
     std::shared_ptr<PlayerData> player_;
     std::shared_ptr<GameData> design_;
 };

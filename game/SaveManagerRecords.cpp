@@ -31,10 +31,13 @@ std::shared_ptr<T> ParseStored(const std::optional<std::string>& plain, Parse pa
 }  // namespace
 
 void SaveManager::SaveData(const PlayerData& data) {
-    StoreText(PrefsKey::PLAYERDATA, PlayerDataToJson(data));
+    // The copy is all the main thread pays; the worker makes the text from it.
+    auto copy = std::make_shared<const PlayerData>(data);
+    StoreText(PrefsKey::PLAYERDATA, [copy] { return PlayerDataToJson(*copy); });
 }
 
 std::shared_ptr<PlayerData> SaveManager::LoadData() {
+    Flush();
     if (engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) {
         std::string why;
         auto data = ParseStored<PlayerData>(
@@ -59,14 +62,17 @@ std::shared_ptr<PlayerData> SaveManager::LoadData() {
     }
     auto fresh = std::make_shared<PlayerData>();
     SaveData(*fresh);
+    Flush();  // stored before the game goes on with it
     return fresh;
 }
 
 void SaveManager::SaveArenaData(const PlayerArenaData& data) {
-    StoreText(PrefsKey::PLAYER_ARENA_DATA, ToJson(data).dump());
+    auto copy = std::make_shared<const PlayerArenaData>(data);
+    StoreText(PrefsKey::PLAYER_ARENA_DATA, [copy] { return ToJson(*copy).dump(); });
 }
 
 std::shared_ptr<PlayerArenaData> SaveManager::LoadPlayerArenaData() {
+    Flush();
     if (engine::Prefs::HasKey(PrefsKey::PLAYER_ARENA_DATA)) {
         std::string why;
         auto data = ParseStored<PlayerArenaData>(
@@ -91,6 +97,7 @@ std::shared_ptr<PlayerArenaData> SaveManager::LoadPlayerArenaData() {
     auto fresh = arenaFactory() ? arenaFactory()() : nullptr;
     if (!fresh) fresh = std::make_shared<PlayerArenaData>();
     SaveArenaData(*fresh);
+    Flush();
     return fresh;
 }
 

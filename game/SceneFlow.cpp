@@ -99,6 +99,8 @@ void SceneFlow::InitGameData() {
         return;
     }
     records_.CheckUpdateDay(*player);
+    // Without the tutorial a new record gets its town before the managers are fed.
+    if (!flags_.TUTORIAL) TutorialManager::Instance()->SetUpWithoutTutorial(*player);
     CharacterManager::Instance()->SetData(*design, *player);
     BuildingManager::Instance()->SetData(*design, *player);
     ObstacleManager* obstacles = ObstacleManager::Instance();

@@ -78,6 +78,14 @@ RT ProductOfBest() {
     return best;
 }
 
+/// Spending takes only amounts above 0: a negative one would pay the player instead.
+bool RefuseAmount(const char* operation, int amount) {
+    if (amount > 0) return false;
+    engine::Debug::LogError(std::string("GameManager.") + operation + ": refused to spend " +
+                            std::to_string(amount) + "; only amounts above 0 are spent");
+    return true;
+}
+
 }  // namespace
 
 // --- Coins ------------------------------------------------------------------------------------
@@ -88,6 +96,7 @@ bool Wallet::UseCoin(int cost) {
         engine::Debug::LogError("GameManager.UseCoin: no player record");
         return false;
     }
+    if (RefuseAmount("UseCoin", cost)) return false;
     if (p->coin < cost) {
         PopupManager::Instance()->Message(TextManager::Instance()->Get("not_enough_coin"));
         return false;
@@ -129,6 +138,7 @@ bool Wallet::CheckResource(Resource::Type type, int amount) {
 bool Wallet::UseResource(Resource::Type type, int amount) {
     PlayerData* p = records_.playerData().get();
     if (!p) return false;
+    if (RefuseAmount("UseResource", amount)) return false;
     auto it = p->hasResources.find(type);
     if (it == p->hasResources.end() || it->second < amount) return false;
     it->second -= amount;
@@ -259,6 +269,7 @@ std::vector<BuildingBoosterList::Data> Wallet::GetBuildingBoosterList() const {
 bool Wallet::UseBuildingBooster(int seconds, int count) {
     PlayerData* p = records_.playerData().get();
     if (!p) return false;
+    if (RefuseAmount("UseBuildingBooster", count)) return false;
     auto it = p->hasBuildingBooster.find(seconds);
     if (it == p->hasBuildingBooster.end() || it->second < count) return false;
     it->second -= count;  // the entry stays, also at 0

@@ -30,7 +30,8 @@ public:
         : records_(records), scenes_(scenes), hud_(hud) {}
 
     // --- Coins --------------------------------------------------------------------------------
-    /// False with the "not_enough_coin" box when short; nothing spent.
+    /// False with the "not_enough_coin" box when short; nothing spent. A cost of 0 or less is
+    /// refused with an error line (false, nothing changes): callers skip free things.
     bool UseCoin(int cost);
     void ChargeCoin(int amount);
 
@@ -38,7 +39,8 @@ public:
     /// The stock (0 without an entry); WORKER is the free workers.
     int GetResource(Resource::Type type);
     bool CheckResource(Resource::Type type, int amount);
-    /// False, silently and with nothing spent, when the stock is short.
+    /// False, silently and with nothing spent, when the stock is short; an amount of 0 or less
+    /// is refused with an error line.
     bool UseResource(Resource::Type type, int amount);
     void ChargeResource(Resource::Type type, int amount);
     /// A first charge creates the entry uncapped; later ones are cut to the warehouse cap
@@ -62,6 +64,8 @@ public:
     int GetBoostingResourceRate() const;
     int GetBoostingCost(int seconds) const;
     std::vector<BuildingBoosterList::Data> GetBuildingBoosterList() const;
+    /// False when fewer than `count` are owned; a count of 0 or less is refused with an error
+    /// line.
     bool UseBuildingBooster(int seconds, int count);
 
     // --- Prices -------------------------------------------------------------------------------

@@ -1,6 +1,10 @@
 /// One wave-range row of "zombieWaveData". The battle reads the counts by field name in this
 /// order, so the field order is part of the format.
 #pragma once
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "foundation/JsonRecord.h"
 
 namespace vosk {
@@ -35,12 +39,20 @@ struct ZombieWaveData {
     int finish_I = 0;
     int finish_army = 0;
 
-    /// The nineteen zombie_ counts; the finish_ extras are not included.
+    /// The nineteen zombie_ counts; the finish_ extras are not included. The design data check
+    /// keeps loaded rows within an int; beyond, the total stops at the int's top.
     int totalCount() const {
-        return zombie_normal + zombie_fat + zombie_run + zombie_land + zombie_explode + zombie_F +
-               zombie_G + zombie_H + zombie_I + zombie_J + zombie_revival + zombie_revival_a +
-               zombie_cap + zombie_fall + zombie_jump + zombie_merong + zombie_army + zombie_punch +
-               zombie_tongue;
+        return static_cast<int>(std::min<int64_t>(totalCount64(), std::numeric_limits<int>::max()));
+    }
+    /// The same sum without the int's limit.
+    int64_t totalCount64() const {
+        int64_t sum = 0;
+        for (int n :
+             {zombie_normal, zombie_fat, zombie_run, zombie_land, zombie_explode, zombie_F,
+              zombie_G, zombie_H, zombie_I, zombie_J, zombie_revival, zombie_revival_a, zombie_cap,
+              zombie_fall, zombie_jump, zombie_merong, zombie_army, zombie_punch, zombie_tongue})
+            sum += n;
+        return sum;
     }
 };
 

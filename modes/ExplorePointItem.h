@@ -10,6 +10,13 @@
 
 namespace vosk {
 
+template <>
+struct EnumMembers<ExploreCheckPoint::Type> {
+    using T = ExploreCheckPoint::Type;
+    static constexpr T values[] = {T::NONE, T::CHARACTER, T::CHARACTER_ITEM,
+                                   T::COIN, T::TRAP,      T::RESOURCE};
+};
+
 struct ExplorePointItem {
     struct DropItem {
         int exploreId = 0;

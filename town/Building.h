@@ -122,6 +122,18 @@ struct Building {
     };
 };
 
+template <>
+struct EnumMembers<Building::Type> {
+    using T = Building::Type;
+    static constexpr T values[] = {T::NONE,    T::HQ,        T::FARM,     T::MINE,
+                                   T::SAWMILL, T::WAREHOUSE, T::HOSPITAL, T::FACTORY};
+};
+template <>
+struct EnumMembers<Building::State> {
+    using T = Building::State;
+    static constexpr T values[] = {T::NONE, T::BUILDING, T::COMPLETE, T::PRODUCING};
+};
+
 VOSK_JSON_RECORD(Building::ModelData, id, type, productType)
 VOSK_JSON_RECORD(Building::LevelData, level, resourceWood, resourceIron, resourceFood,
                  resourcePlasma, buildCharacter, buildTime, productTime, productAmount,

@@ -129,6 +129,11 @@ void BuildingManager::SetData(GameData& gameData, PlayerData& playerData) {
         Building::Data view(row,
                             saved == playerData.buildingDatas.end() ? nullptr : &saved->second);
         SetLevelRows(view);
+        if (row.type == Building::Type::HOSPITAL && view.currentData->level >= 1 &&
+            !view.currentLevelData)
+            engine::Debug::LogError("BuildingManager: the hospital's level " +
+                                    std::to_string(view.currentData->level) +
+                                    " has no row in levelDataHOSPITAL; nobody heals there");
         if (TownManager::HasInstance())
             view.obj = TownManager::Instance()->GetBuildingObject(row.type);
         if (!buildingDatas.count(row.type)) order_.push_back(row.type);
@@ -391,7 +396,7 @@ bool BuildingManager::CoinComplete(Building::Data& data) {
     int64_t now = Util::CurrentTime();
     int64_t remain = c.finishTime - now;
     int price = GetCoinCompleteCost(remain);
-    if (!GameManager::Instance()->UseCoin(price)) return false;
+    if (price > 0 && !GameManager::Instance()->UseCoin(price)) return false;  // free in time
     c.finishTime = now;
     if (c.state == Building::State::BUILDING) {
         FBANManager::Instance()->CoinCompleteBuild(data, remain, price);
@@ -488,19 +493,24 @@ int BuildingManager::GetBedUseFood(int idx) const {
 }
 
 int BuildingManager::GetHealTotalTime(const Character::Data& data) {
-    const Building::Data* hospital = GetData(Building::Type::HOSPITAL);
-    if (!hospital || !hospital->currentLevelData) return 0;
-    const Building::LevelData& row = *hospital->currentLevelData;
-    if (row.productTime <= 0 || row.productAmount <= 0) return 0;
-    float rate = static_cast<float>(row.productAmount) / static_cast<float>(row.productTime);
     int current = data.currentData ? data.currentData->currentHp : 0;
-    float missing = static_cast<float>(data.statData.hp - current);
-    return static_cast<int>(std::floor(missing / rate));
+    int64_t missing = int64_t{data.statData.hp} - current;
+    if (missing <= 0) return 0;
+    // A time of 0 would free the bed at once: without a usable row nobody heals.
+    const Building::Data* hospital = GetData(Building::Type::HOSPITAL);
+    if (!hospital || !hospital->currentLevelData) return kNoHealing;
+    const Building::LevelData& row = *hospital->currentLevelData;
+    if (row.productTime <= 0 || row.productAmount <= 0) return kNoHealing;
+    float rate = static_cast<float>(row.productAmount) / static_cast<float>(row.productTime);
+    double seconds = std::floor(static_cast<float>(missing) / rate);
+    return seconds >= kNoHealing ? kNoHealing - 1 : static_cast<int>(seconds);
 }
 
 int BuildingManager::GetHealRemainTime(const Character::Data& data, int64_t startTime) {
-    int64_t remain = GetHealTotalTime(data) + startTime - Util::CurrentTime();
-    return static_cast<int>(std::clamp<int64_t>(remain, INT32_MIN, INT32_MAX));
+    int total = GetHealTotalTime(data);
+    if (total == kNoHealing) return kNoHealing;
+    int64_t remain = total + startTime - Util::CurrentTime();
+    return static_cast<int>(std::clamp<int64_t>(remain, INT32_MIN, INT32_MAX - 1));
 }
 
 // --- Registration

@@ -9,6 +9,7 @@
 /// Sections: building up the registry / lookups / upgrade rules / starting work / finishing
 /// work / storage caps / hospital / settings.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,10 +99,13 @@ public:
     int GetBedSlotLevel(int idx) const;
     int GetBedUseFood(int idx) const;
     int GetWaitSlotAmount() const { return bedWaitSlots; }
-    /// Seconds to heal fully at the hospital's current level; 0 without a hospital, or while it
-    /// has no usable level row (nothing heals there then).
+    /// The heal time of a hospital that heals nobody: no hospital, or no usable level row.
+    static constexpr int kNoHealing = INT32_MAX;
+    /// Seconds to heal fully at the hospital's current level; 0 for a survivor at full hit
+    /// points, kNoHealing when the hospital has no usable row for its level (nothing heals then).
     int GetHealTotalTime(const Character::Data& data);
-    /// Seconds left for a survivor who lay down at `startTime`; 0 or less when healed.
+    /// Seconds left for a survivor who lay down at `startTime`; 0 or less when healed,
+    /// kNoHealing when nothing heals.
     int GetHealRemainTime(const Character::Data& data, int64_t startTime);
 
     // --- Settings (scene values) ----------------------------------------------------------------

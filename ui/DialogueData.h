@@ -9,6 +9,11 @@ namespace vosk {
 
 /// Who speaks (PopupDialogue::Focus).
 enum class DialogueFocus { LEFT = 0, RIGHT = 1, NONE = 2, ALL = 3 };
+template <>
+struct EnumMembers<DialogueFocus> {
+    static constexpr DialogueFocus values[] = {DialogueFocus::LEFT, DialogueFocus::RIGHT,
+                                               DialogueFocus::NONE, DialogueFocus::ALL};
+};
 
 /// Rows with one id form one dialogue, played in table order.
 struct DialogueData {

@@ -672,9 +672,45 @@ void GameUIManager::CloseLog() {
     if (engine::GameObject* panel = currentLogObj.get()) panel->SetActive(!panel->activeSelf());
 }
 
-// --- Markers and flying icons (stand-ins) -------------------------------------------------------
+// --- Screen markers and flying icons -------------------------------------------------------------
 
-void GameUIManager::ResetCurrentIndicators() {}
+Indicator* GameUIManager::GetIndicator(const std::string& path) {
+    engine::GameObject* parent = indicatorParent ? indicatorParent.get() : gameObject();
+    Indicator* marker = indicatorPooler.Get(path, &parent->transform());
+    if (!marker) return nullptr;
+    // The newest marker on top; under the display itself all of them go below the panels.
+    if (indicatorParent)
+        marker->transform().SetAsLastSibling();
+    else
+        marker->transform().SetAsFirstSibling();
+    std::erase_if(currentIndicators,
+                  [marker](const engine::Ref<Indicator>& m) { return !m || m.get() == marker; });
+    currentIndicators.emplace_back(marker);
+    return marker;
+}
+
+void GameUIManager::PutIndicator(Indicator* indicator) {
+    if (!indicator) return;
+    std::erase_if(currentIndicators, [indicator](const engine::Ref<Indicator>& m) {
+        return !m || m.get() == indicator;
+    });
+    indicatorPooler.Put(indicator);
+}
+
+void GameUIManager::ResetCurrentIndicators() {
+    GameManager* gm = Game();
+    if (gm && gm->CurrentScene() == Scene::TOWN && TownManager::HasInstance() &&
+        !TownManager::Instance()->isBattle)
+        TownManager::Instance()->CloseBuildingIndicator();
+    std::vector<engine::Ref<Indicator>> current = std::move(currentIndicators);
+    currentIndicators.clear();
+    for (const auto& m : current) {
+        Indicator* marker = m.get();
+        if (!marker) continue;
+        marker->gameObject()->SetActive(false);
+        indicatorPooler.Put(marker);
+    }
+}
 
 void GameUIManager::UseResource(Resource::Type, int, engine::Transform*, engine::Camera*) {}
 
@@ -717,6 +753,6 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(GameUIManager, townStateRightObj), ENGINE_FIELD(GameUIManager, gameSpeedButton),
     ENGINE_FIELD(GameUIManager, stageSelectObj), ENGINE_FIELD(GameUIManager, joystick),
     ENGINE_FIELD(GameUIManager, salePackageList), ENGINE_FIELD(GameUIManager, logObj),
-    ENGINE_FIELD(GameUIManager, showTipReady));
+    ENGINE_FIELD(GameUIManager, showTipReady), ENGINE_FIELD(GameUIManager, indicatorParent));
 
 }  // namespace vosk

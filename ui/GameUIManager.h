@@ -5,8 +5,8 @@
 /// on-screen debug log. The display never reads the model on its own: whoever changes the
 /// player record calls the matching update here. Main thread only.
 ///
-/// STAND-IN: screen markers and flying icons (ResetCurrentIndicators, UseResource,
-/// ChargeResource: a charge is added at once), the battle button (ClickBattle), and the shop and
+/// STAND-IN: flying icons (UseResource, ChargeResource: a charge is added at once), the battle
+/// button (ClickBattle), and the shop and
 /// sale package popups, which open a "coming soon" message until those are built. The other
 /// popups behind the buttons open once their templates exist and say "coming soon" until then.
 ///
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ObjectPooler.h"
 #include "game/fwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "platform/core/Routine.h"
 #include "town/Resource.h"
 #include "town/TownManager.h"
+#include "ui/Indicator.h"
 #include "ui/SalePackageData.h"
 
 namespace engine {
@@ -139,7 +141,14 @@ public:
     /// Switches the log panel's visibility.
     void CloseLog();
 
-    // --- Markers and flying icons (stand-ins) ------------------------------------------------
+    // --- Screen markers and flying icons (the flights are stand-ins) ------------------------
+    /// The marker of template `path` from the pool, under `indicatorParent` (the display itself
+    /// when unset, below its panels), counted as current; null when the template is missing.
+    virtual Indicator* GetIndicator(const std::string& path);
+    /// Takes a marker off the current ones and puts it back into the pool.
+    virtual void PutIndicator(Indicator* indicator);
+    /// In the town outside a battle the buildings close their markers themselves; then every
+    /// marker still current is hidden and put back without its own close.
     virtual void ResetCurrentIndicators();
     /// Icons of a spent amount fly from the bar to `target`.
     virtual void UseResource(Resource::Type type, int amount, engine::Transform* target,
@@ -147,6 +156,13 @@ public:
     /// Icons fly from `from` to the bar; the amount is charged on arrival.
     virtual void ChargeResource(Resource::Type type, int amount, engine::Transform* from,
                                 engine::Camera* camera);
+
+    // --- Screen markers ------------------------------------------------------------------------
+    ObjectPooler<Indicator> indicatorPooler{"Prefabs/Indicator/"};
+    /// Parent of every marker (setting).
+    engine::Ref<engine::GameObject> indicatorParent;
+    /// The markers taken and not yet returned.
+    std::vector<engine::Ref<Indicator>> currentIndicators;
 
     // --- Settings: player state ---------------------------------------------------------------
     engine::Ref<engine::Text> coinText;

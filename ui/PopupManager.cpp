@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "foundation/ShownScene.h"
 #include "foundation/TextManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "town/TownManager.h"
 #include "ui/PopupDialogue.h"
 
 namespace vosk {
@@ -143,8 +145,9 @@ void PopupManager::CloseAll() {
 }
 
 void PopupManager::ActiveEvent() {
-    // The town camera's touch pan goes off while popups are open; the town manager's pan
-    // switch is not there yet, so there is nothing to tell it.
+    // Touches on a popup must not also pan and zoom the town camera under it.
+    if (ShownScene::Get() != SceneId::TOWN || !TownManager::HasInstance()) return;
+    TownManager::Instance()->PausePan(HasPopup());
 }
 
 void PopupManager::SetDepth(float depth) {

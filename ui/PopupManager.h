@@ -74,7 +74,8 @@ public:
     /// Closes every open popup at once: no animations, but each popup's own close work runs
     /// (an open yes/no box answers no).
     void CloseAll();
-    /// Tells the town camera whether popups are open.
+    /// In the town (when its manager exists): pauses the town camera's touch pan while a popup
+    /// is open and lets it resume when none is (TownManager::PausePan). Elsewhere nothing.
     void ActiveEvent();
     void SetDepth(float depth);
     void SetDefaultDepth();

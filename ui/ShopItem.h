@@ -50,6 +50,20 @@ struct ShopItem {
     };
 };
 
+template <>
+struct EnumMembers<ShopItem::Type> {
+    using T = ShopItem::Type;
+    static constexpr T values[] = {T::NONE,  T::CHARACTER_ITEM,   T::SKILL,
+                                   T::COIN,  T::REPAIR,           T::RESOURCE,
+                                   T::BOOST, T::BUILDING_BOOSTER, T::CHARACTER};
+};
+template <>
+struct EnumMembers<ShopItem::Tab> {
+    using T = ShopItem::Tab;
+    static constexpr T values[] = {
+        T::NONE, T::ITEM, T::REPAIR, T::RESOURCE, T::COIN, T::BUILDING_BOOSTER, T::CHARACTER};
+};
+
 VOSK_JSON_RECORD(ShopItem::Data, refresh, id, type, skillType, itemType, resourceType, itemLevel,
                  amount, rate, sale, tab)
 

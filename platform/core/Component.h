@@ -115,6 +115,7 @@ private:
     bool startQueued_ = false;
     bool destroyNotified_ = false;
     int32_t listIndex_[3] = {-1, -1, -1};  // per-frame lists of the runtime
+    int32_t startIndex_ = -1;              // place in the runtime's start queue while queued
     int32_t routineHead_ = -1;
     std::vector<PendingInvoke> invokes_;
 };

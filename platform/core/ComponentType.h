@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -50,9 +51,23 @@ struct CopyContext {
     }
 };
 
+/// Enums given names with ENGINE_ENUM_NAMES (platform/core/EnumNames.h).
+template <class T>
+concept HasEngineEnumNames = std::is_enum_v<T> && requires(T* p) {
+    EnumNamesOf(p);
+};
+
 template <class T, class = void>
 struct FieldTraits {
-    static void Read(T& v, const nlohmann::json& j, ReadContext&) { v = j.get<T>(); }
+    static void Read(T& v, const nlohmann::json& j, ReadContext&) {
+        // Numbers go through the range check: a cast of 1e10 to an int is undefined.
+        if constexpr (JsonInteger<T>)
+            v = JsonToInt<T>(j);
+        else if constexpr (std::is_enum_v<T> && !HasEngineEnumNames<T>)
+            v = JsonToEnumNumber<T>(j);
+        else
+            v = j.get<T>();
+    }
     static void Copy(T& dst, const T& src, CopyContext&) { dst = src; }
 };
 

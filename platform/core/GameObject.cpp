@@ -187,7 +187,8 @@ void DontDestroyOnLoad(GameObject* obj) {
     GameObject* root = obj->transform().root()->gameObject();
     if (root->scene_ != &rt->activeScene()) return;
     auto& roots = rt->activeScene().roots;
-    roots.erase(std::find(roots.begin(), roots.end(), root));
+    // A root being destroyed may have left the list already (see Runtime::ProcessDestroys).
+    if (auto it = std::find(roots.begin(), roots.end(), root); it != roots.end()) roots.erase(it);
     root->scene_ = &rt->keepAliveScene();
     rt->keepAliveScene().roots.push_back(root);
 }
@@ -244,6 +245,7 @@ void GameObject::AttachComponentRaw(Component* c, const ComponentType& type, boo
 
 void GameObject::AttachChildRaw(GameObject* child) {
     child->transform_.parent_ = &transform_;
+    child->transform_.Touch();
     transform_.children_.push_back(&child->transform_);
 }
 
@@ -251,7 +253,8 @@ void GameObject::AttachAsRoot(Scene* s) {
     if (transform_.parent_) transform_.SetParent(nullptr, false);
     if (scene_) {
         auto& roots = scene_->roots;
-        roots.erase(std::find(roots.begin(), roots.end(), this));
+        if (auto it = std::find(roots.begin(), roots.end(), this); it != roots.end())
+            roots.erase(it);
     }
     SetAssetRecursive(false);
     scene_ = s;

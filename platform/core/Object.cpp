@@ -3,19 +3,9 @@
 #include <vector>
 
 namespace engine::detail {
-namespace {
-struct Slots {
-    std::vector<uint32_t> gens{0};
-    std::vector<uint32_t> freeList;
-};
-Slots& S() {
-    static Slots s;
-    return s;
-}
-}  // namespace
 
 ObjectHandle AllocHandle() {
-    Slots& s = S();
+    HandleTable& s = Handles();
     uint32_t idx;
     if (!s.freeList.empty()) {
         idx = s.freeList.back();
@@ -28,14 +18,10 @@ ObjectHandle AllocHandle() {
 }
 
 void FreeHandle(ObjectHandle h) {
-    Slots& s = S();
+    HandleTable& s = Handles();
     if (h.index == 0 || h.index >= s.gens.size() || s.gens[h.index] != h.gen) return;
     ++s.gens[h.index];
     s.freeList.push_back(h.index);
 }
 
-bool HandleAlive(ObjectHandle h) {
-    const Slots& s = S();
-    return h.index != 0 && h.index < s.gens.size() && s.gens[h.index] == h.gen;
-}
 }  // namespace engine::detail

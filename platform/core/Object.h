@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -16,9 +17,22 @@ struct ObjectHandle {
 };
 
 namespace detail {
+/// Generation of every handle slot (slot 0 is never live) and the free slots.
+struct HandleTable {
+    std::vector<uint32_t> gens{0};
+    std::vector<uint32_t> freeList;
+};
+inline HandleTable& Handles() {
+    static HandleTable t;
+    return t;
+}
 ObjectHandle AllocHandle();
 void FreeHandle(ObjectHandle h);
-bool HandleAlive(ObjectHandle h);
+// Inline: every Ref read asks it (contact notices, destruction, scene walks).
+inline bool HandleAlive(ObjectHandle h) {
+    const std::vector<uint32_t>& gens = Handles().gens;
+    return h.index != 0 && h.index < gens.size() && gens[h.index] == h.gen;
+}
 }  // namespace detail
 
 /// Thrown when a member is reached through an empty or stale Ref; the runtime catches it at the

@@ -96,6 +96,7 @@ void Runtime::OnComponentEnabled(Component* c) {
     }
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
+        c->startIndex_ = static_cast<int32_t>(startQueue_.size());
         startQueue_.push_back(c);
     }
 }
@@ -125,20 +126,26 @@ void Runtime::CompactLists() {
     }
 }
 
+void Runtime::Unqueue(Component* c) {
+    if (!c->startQueued_) return;
+    startQueue_[static_cast<size_t>(c->startIndex_)] = nullptr;
+    c->startQueued_ = false;
+    c->startIndex_ = -1;
+}
+
 void Runtime::ProcessStarts() {
     bool first = time_.frameCount == 0;
-    while (!startQueue_.empty()) {
-        startBatch_.swap(startQueue_);
-        for (size_t i = 0; i < startBatch_.size(); ++i) {
-            Component* c = startBatch_[i];
-            if (!c) continue;
-            c->startQueued_ = false;
-            if (!c->enabledState_ || c->started_) continue;
-            c->started_ = true;
-            SafeCall(c, "Start", [c] { c->Start(); });
-        }
-        startBatch_.clear();
+    // Components enabled by a Start join the end of the queue and start in this same pass.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        c->startIndex_ = -1;
+        if (!c->enabledState_ || c->started_) continue;
+        c->started_ = true;
+        SafeCall(c, "Start", [c] { c->Start(); });
     }
+    startQueue_.clear();
     if (first) {
         // The resume notice that the application sends once when it starts.
         ForEachSceneObject([](GameObject* go) {
@@ -256,6 +263,12 @@ void Runtime::ProcessDestroys() {
             if (Component* c = r.get()) DestroyComponentNow(c);
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyRefs_);
+        // The roots about to go leave their scenes in one pass: an erase each would shift the
+        // other roots every time, quadratic when a frame destroys many. Scene walks skip
+        // objects being destroyed, so nothing sees the difference.
+        if (!objs.empty())
+            for (Scene* s : {&active_, &keepAlive_})
+                std::erase_if(s->roots, [](GameObject* g) { return g->IsDestroyPending(); });
         for (auto& r : objs)
             if (GameObject* g = r.get()) DestroyNow(g);
     }
@@ -274,9 +287,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (!self) return;
     routines_.StopAll(c);
     OnComponentDisabled(c);
-    for (auto* q : {&startQueue_, &startBatch_})
-        if (c->startQueued_)
-            std::replace(q->begin(), q->end(), c, static_cast<Component*>(nullptr));
+    Unqueue(c);
     auto& v = go->components_;
     v.erase(std::find(v.begin(), v.end(), c));
     delete c;
@@ -321,9 +332,7 @@ void Runtime::DestroyNow(GameObject* go) {
         for (Component* c : g->components_) {
             routines_.StopAll(c);
             OnComponentDisabled(c);
-            if (c->startQueued_)
-                for (auto* q : {&startQueue_, &startBatch_})
-                    std::replace(q->begin(), q->end(), c, static_cast<Component*>(nullptr));
+            Unqueue(c);
             delete c;
         }
         g->components_.clear();
@@ -385,9 +394,14 @@ bool Runtime::LoadScene(int index) {
     while (!active_.roots.empty()) DestroyNow(active_.roots.back());
     active_.buildIndex = index;
     active_.name = names[static_cast<size_t>(index)];
-    const nlohmann::json& objects =
-        j->is_object() ? j->value("objects", nlohmann::json::array()) : *j;
-    std::vector<GameObject*> roots = BuildSceneRoots(objects, "Scenes/" + active_.name);
+    // The file is the list of objects, or an object holding it under "objects".
+    static const nlohmann::json kNoObjects = nlohmann::json::array();
+    const nlohmann::json* objects = j;
+    if (j->is_object()) {
+        auto it = j->find("objects");
+        objects = it == j->end() ? &kNoObjects : &*it;
+    }
+    std::vector<GameObject*> roots = BuildSceneRoots(*objects, "Scenes/" + active_.name);
     for (GameObject* r : roots) r->AttachAsRoot(&active_);
     return true;
 }

@@ -146,6 +146,8 @@ private:
 
     enum List { kUpdate, kLate, kFixed, kListCount };
     void ProcessStarts();
+    /// Takes `c` off the start queue (it is going away).
+    void Unqueue(Component* c);
     void RunList(List which, const char* hook, void (Component::*fn)());
     void CompactLists();
     void ProcessDestroys();
@@ -164,8 +166,8 @@ private:
     std::vector<std::unique_ptr<System>> owned_;
     std::vector<Component*> lists_[kListCount];
     size_t tombstones_[kListCount] = {0, 0, 0};
+    // Components waiting for Start, in the order enabled; a destroyed one leaves a null.
     std::vector<Component*> startQueue_;
-    std::vector<Component*> startBatch_;
     std::vector<Ref<GameObject>> destroyRefs_;
     std::vector<Ref<Component>> destroyComponentRefs_;
     // Trees whose destruction notices are running, and walks over the scene objects running:

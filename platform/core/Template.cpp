@@ -1,6 +1,9 @@
 #include "platform/core/Template.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -21,6 +24,16 @@ public:
 
 namespace {
 using json = nlohmann::json;
+
+// Deeper trees are a broken or hostile file, not a screen: every level costs a call frame.
+constexpr int kMaxDepth = 100;
+
+// A node's "name" when it is a text; a missing or wrong one names the object "GameObject" (the
+// wrong one is reported where the object keys are applied).
+std::string NodeName(const json& node) {
+    auto it = node.find("name");
+    return it != node.end() && it->is_string() ? it->get<std::string>() : "GameObject";
+}
 
 bool IsObjectKey(const std::string& k) {
     return k == "name" || k == "active" || k == "layer" || k == "tag" || k == "position" ||
@@ -45,7 +58,8 @@ void ApplyObjectKey(GameObject* go, const std::string& k, const json& v, ReadCon
             if (v.is_array() && v.size() == 2) s.z = 1;
             go->transform().SetLocalScale(s);
         } else if (k == "layer") {
-            int layer = v.is_string() ? LayerMask::NameToLayer(v.get<std::string>()) : v.get<int>();
+            int layer =
+                v.is_string() ? LayerMask::NameToLayer(v.get<std::string>()) : JsonToInt<int>(v);
             if (layer < 0 || layer > 31)
                 ctx.Error("object '" + where + "': unknown layer " + v.dump());
             else
@@ -89,13 +103,19 @@ std::string Join(const std::string& a, const std::string& b) {
     return a.empty() ? b : a + "/" + b;
 }
 
-GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& where);
+GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& where, int depth);
 
-void AddChildren(GameObject* go, const json& node, ReadContext& ctx, const std::string& where) {
+void AddChildren(GameObject* go, const json& node, ReadContext& ctx, const std::string& where,
+                 int depth) {
     auto it = node.find("children");
     if (it == node.end()) return;
     if (!it->is_array()) {
         ctx.Error("object '" + where + "': 'children' must be an array");
+        return;
+    }
+    if (!it->empty() && depth >= kMaxDepth) {
+        ctx.Error("object '" + where + "': children nested deeper than " +
+                  std::to_string(kMaxDepth) + " levels are not loaded");
         return;
     }
     for (const json& ch : *it) {
@@ -103,12 +123,14 @@ void AddChildren(GameObject* go, const json& node, ReadContext& ctx, const std::
             ctx.Error("object '" + where + "': a child must be an object node");
             continue;
         }
-        std::string childName = ch.value("name", std::string("GameObject"));
-        TemplateReader::AttachChild(go, BuildNode(ch, ctx, Join(where, childName)));
+        TemplateReader::AttachChild(go, BuildNode(ch, ctx, Join(where, NodeName(ch)), depth + 1));
     }
 }
 
-GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& where) {
+void FillNode(GameObject* go, const json& node, ReadContext& ctx, const std::string& where,
+              int depth);
+
+GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& where, int depth) {
     GameObject* go = nullptr;
     if (auto t = node.find("template"); t != node.end() && t->is_string()) {
         const GameObject* proto = Resources::LoadTemplate(t->get<std::string>());
@@ -120,9 +142,22 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
                       "' is missing");
         }
     }
-    if (!go) go = TemplateReader::NewObject(node.value("name", std::string("GameObject")));
+    if (!go) go = TemplateReader::NewObject(NodeName(node));
     if (!ctx.root) ctx.root = go;
+    try {
+        FillNode(go, node, ctx, where, depth);
+    } catch (...) {
+        // Nothing half-built stays behind: the pending references point into this tree.
+        ctx.deferred.clear();
+        if (ctx.root == go) ctx.root = nullptr;
+        DestroyImmediate(go);
+        throw;
+    }
+    return go;
+}
 
+void FillNode(GameObject* go, const json& node, ReadContext& ctx, const std::string& where,
+              int depth) {
     for (auto it = node.begin(); it != node.end(); ++it)
         if (IsObjectKey(it.key())) ApplyObjectKey(go, it.key(), *it, ctx, where);
 
@@ -131,8 +166,12 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
             ctx.Error("object '" + where + "': 'components' must be an array");
         else
             for (const json& cj : *comps) {
-                std::string typeName =
-                    cj.is_object() ? cj.value("type", std::string()) : std::string();
+                auto t = cj.is_object() ? cj.find("type") : cj.end();
+                if (!cj.is_object() || t == cj.end() || !t->is_string()) {
+                    ctx.Error("object '" + where + "': a component needs its \"type\" as a text");
+                    continue;
+                }
+                const std::string& typeName = t->get_ref<const std::string&>();
                 const ComponentType* type = FindComponentType(typeName);
                 if (!type) {
                     ctx.Error("object '" + where + "': unknown component type '" + typeName + "'");
@@ -150,6 +189,10 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
     }
 
     if (auto ov = node.find("overrides"); ov != node.end() && ov->is_object()) {
+        // Paths that name one object twice ("", ".", "A/..") would read its reference fields
+        // twice, and the second read moves the lists the first one's pending references point
+        // into: only the first override of an object applies.
+        std::vector<const GameObject*> overridden;
         for (auto it = ov->begin(); it != ov->end(); ++it) {
             std::string path = it.key();
             GameObject* target = path.empty() ? go : go->Find(path);
@@ -158,6 +201,11 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
                 ctx.Error("override names no object at '" + twhere + "'");
                 continue;
             }
+            if (std::find(overridden.begin(), overridden.end(), target) != overridden.end()) {
+                ctx.Error("override of '" + twhere + "' names an object already overridden");
+                continue;
+            }
+            overridden.push_back(target);
             if (!it->is_object()) {
                 ctx.Error("override of '" + twhere + "' must be an object");
                 continue;
@@ -177,8 +225,7 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
         }
     }
 
-    AddChildren(go, node, ctx, where);
-    return go;
+    AddChildren(go, node, ctx, where, depth);
 }
 
 void RunDeferred(ReadContext& ctx) {
@@ -193,9 +240,17 @@ GameObject* BuildTemplate(const json& node, const std::string& sourcePath,
     ReadContext ctx;
     ctx.templatePath = sourcePath;
     ctx.errors = errors;
-    GameObject* root = BuildNode(node, ctx, node.value("name", std::string("GameObject")));
-    RunDeferred(ctx);
-    return root;
+    GameObject* root = nullptr;
+    try {
+        root = BuildNode(node, ctx, NodeName(node), 0);
+        RunDeferred(ctx);
+        return root;
+    } catch (const std::exception& e) {
+        ctx.deferred.clear();
+        if (root) DestroyImmediate(root);
+        ctx.Error(std::string("cannot be read: ") + e.what());
+        return nullptr;
+    }
 }
 
 std::vector<GameObject*> BuildSceneRoots(const json& nodes, const std::string& sourcePath,
@@ -216,13 +271,20 @@ std::vector<GameObject*> BuildSceneRoots(const json& nodes, const std::string& s
         return nullptr;
     };
     for (const json& n : nodes) {
-        if (!n.is_object()) continue;
         auto ctx = std::make_unique<ReadContext>();
         ctx->templatePath = sourcePath;
         ctx->errors = errors;
         ctx->sceneLookup = lookup;
-        roots.push_back(BuildNode(n, *ctx, n.value("name", std::string("GameObject"))));
-        ctxs.push_back(std::move(ctx));
+        if (!n.is_object()) {
+            ctx->Error("a scene object must be an object node");
+            continue;
+        }
+        try {
+            roots.push_back(BuildNode(n, *ctx, NodeName(n), 0));
+            ctxs.push_back(std::move(ctx));
+        } catch (const std::exception& e) {
+            ctx->Error("object '" + NodeName(n) + "' cannot be read: " + e.what());
+        }
     }
     for (auto& c : ctxs) RunDeferred(*c);
     return roots;

@@ -53,13 +53,13 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
     Vector2 p = parent_->worldToLocal().Apply(world);
     float z = world.z;
     for (const Transform* t = parent_; t; t = t->parent_) z -= t->localPosition_.z;
-    localPosition_ = {p.x, p.y, z};
+    SetLocalPosition({p.x, p.y, z});
 }
 
 float Transform::rotation() const {
@@ -69,7 +69,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float worldDegZ) {
-    localRotation_ = worldDegZ - (parent_ ? parent_->rotation() : 0.f);
+    SetLocalRotation(worldDegZ - (parent_ ? parent_->rotation() : 0.f));
 }
 
 Vector3 Transform::lossyScale() const {
@@ -172,10 +172,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         v.erase(std::find(v.begin(), v.end(), this));
     } else if (go->scene_) {
         auto& roots = go->scene_->roots;
-        roots.erase(std::find(roots.begin(), roots.end(), go));
+        // A root being destroyed may have left the list already (see Runtime::ProcessDestroys).
+        if (auto it = std::find(roots.begin(), roots.end(), go); it != roots.end()) roots.erase(it);
         go->scene_ = nullptr;
     }
     parent_ = parent;
+    Touch();
     if (parent) {
         parent->children_.push_back(this);
         go->SetAssetRecursive(parent->owner_->asset_);
@@ -188,7 +190,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     for (Component* c : go->components_)
         Runtime::SafeCall(c, "OnTransformParentChanged", [c] { c->OnTransformParentChanged(); });

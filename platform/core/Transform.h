@@ -2,6 +2,7 @@
 /// Every GameObject has exactly one Transform, owned by it. Children are ordered: the sibling
 /// index is the draw order of UI elements.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,12 +29,24 @@ public:
     GameObject* gameObject() const { return owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Touch();
+    }
     /// Rotation about z in degrees.
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degZ) { localRotation_ = degZ; }
+    void SetLocalRotation(float degZ) {
+        if (degZ == localRotation_) return;
+        localRotation_ = degZ;
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -67,9 +80,23 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
+    /// Stamp of the newest change to the placement of this transform or of an ancestor (or to
+    /// the chain itself): equal stamps mean the world placement is unchanged, so a cache of it
+    /// (a collider's world shape) is rebuilt only after a change. Never 0 once changed.
+    uint64_t worldStamp() const {
+        uint64_t s = stamp_;
+        for (const Transform* p = parent_; p; p = p->parent_) s = p->stamp_ > s ? p->stamp_ : s;
+        return s;
+    }
+
 private:
     friend class GameObject;
     friend class Runtime;
+    // Stamps come from one clock for the whole run, so a change anywhere on the chain (a new
+    // parent included) gives a stamp above every one seen before. Main thread only.
+    void Touch() { stamp_ = ++clock_; }
+    inline static uint64_t clock_ = 0;
+    uint64_t stamp_ = 0;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -36,7 +39,7 @@ constexpr std::array<const char*, kStmtCount> kSql = {
     "DELETE FROM prefs",
 };
 
-enum class OpenResult { Ok, Damaged, Unavailable };
+enum class OpenResult { Ok, Damaged, Unavailable, ReadOnly };
 
 struct Note {
     LogType type;
@@ -52,7 +55,8 @@ struct Store {
     std::string file;     // prefs.db, also while falling back to memory
     bool opened = false;  // opening was tried since the last Close
     bool inMemory = false;
-    std::vector<Note> notes;  // logged once the lock is released, so listeners may use Prefs
+    bool openFoundFull = false;  // the last failed open met a full disk
+    std::vector<Note> notes;     // logged once the lock is released, so listeners may use Prefs
 
     ~Store() { CloseDb(); }  // no logging here: the log may already be gone at exit
     void CloseDb() {
@@ -70,6 +74,22 @@ struct Store {
 Store& S() {
     static Store s;
     return s;
+}
+
+// Read without the lock: the game asks from the main thread while the record writer stores.
+std::atomic<int> g_openFault{0};   // Prefs::Fault found when opening, for the whole session
+std::atomic<int> g_writeFault{0};  // of the last write, None once a write succeeds again
+std::atomic<unsigned> g_told{0};   // kinds already handed out by TakeFaultNotice
+
+void SetFault(std::atomic<int>& slot, Prefs::Fault f) {
+    slot.store(static_cast<int>(f));
+}
+
+// SQLite says "disk I/O error" when the disk fills while the shared memory file grows.
+bool DiskFull(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+                                      db && sqlite3_system_errno(db) == ENOSPC);
 }
 
 class Locked {
@@ -126,16 +146,23 @@ int ExecOne(sqlite3* db, const char* sql, std::string* first, std::string& why) 
 }
 
 OpenResult TryOpen(Store& s, const std::string& path, std::string& why) {
+    int rc = SQLITE_OK;
     auto fail = [&](OpenResult r) {
+        s.openFoundFull = DiskFull(s.db, rc);
         s.CloseDb();
         return r;
     };
-    int rc =
-        sqlite3_open_v2(path.c_str(), &s.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    s.openFoundFull = false;
+    rc = sqlite3_open_v2(path.c_str(), &s.db,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
         return fail(Classify(rc));
+    }
+    // A file the game may not write opens for reading without a word; every write would fail.
+    if (path != ":memory:" && sqlite3_db_readonly(s.db, "main") == 1) {
+        why = "the file is read-only";
+        return fail(OpenResult::ReadOnly);
     }
     // A second game instance may hold the write lock for a moment.
     sqlite3_busy_timeout(s.db, 2000);
@@ -214,6 +241,8 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& err) {
 }
 
 void FallBackToMemory(Store& s, const std::string& why) {
+    int none = static_cast<int>(Prefs::Fault::None);
+    g_openFault.compare_exchange_strong(none, static_cast<int>(Prefs::Fault::Unavailable));
     s.Error("Prefs: cannot use " + s.file + " (" + why +
             "); preferences are kept in memory for this session only");
     s.inMemory = true;
@@ -237,9 +266,94 @@ void Recover(Store& s, const std::string& why) {
     if (TryOpen(s, s.file, freshWhy) != OpenResult::Ok) FallBackToMemory(s, freshWhy);
 }
 
+// A connection that only reads `file`, or nullptr (`why` set). A log-journalled file whose
+// folder cannot take the shared memory file is read as it stands (its log, if any, unread).
+sqlite3* OpenForReading(const std::string& file, std::string& why) {
+    auto readable = [](sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_finalize(st);
+        return rc == SQLITE_OK;
+    };
+    std::string uri = "file:";
+    for (char c : file) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    const std::pair<const char*, int> tries[] = {
+        {file.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX},
+        {uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX}};
+    for (const auto& [name, flags] : tries) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+        if (rc == SQLITE_OK && readable(db)) return db;
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+    }
+    return nullptr;
+}
+
+// The file cannot be written (`fault`): its values go into a store in memory, so the game goes
+// on with them and nothing is written; the player is to be told (Prefs::fault()).
+void ReadIntoMemory(Store& s, Prefs::Fault fault, const std::string& why) {
+    SetFault(g_openFault, fault);
+    std::string readWhy;
+    sqlite3* src = OpenForReading(s.file, readWhy);
+    std::string check;
+    if (src && (ExecOne(src, "PRAGMA quick_check", &check, readWhy) != SQLITE_OK || check != "ok"))
+        readWhy = "integrity check: " + (check.empty() ? readWhy : check);
+    else
+        check = "ok";
+    if (!src || check != "ok") {
+        sqlite3_close_v2(src);
+        FallBackToMemory(s, why + "; reading it failed too: " + readWhy);
+        return;
+    }
+    s.inMemory = true;
+    std::string memWhy;
+    if (TryOpen(s, ":memory:", memWhy) != OpenResult::Ok) {
+        sqlite3_close_v2(src);
+        s.Error("Prefs: no in-memory store (" + memWhy + "); preferences are not kept");
+        return;
+    }
+    // A table of another shape is not ours: nothing is read from it.
+    sqlite3_stmt* rows = nullptr;
+    size_t copied = 0;
+    if (sqlite3_prepare_v2(src, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* set = s.stmt[kSet];
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            sqlite3_bind_value(set, 1, sqlite3_column_value(rows, 0));
+            sqlite3_bind_value(set, 2, sqlite3_column_value(rows, 1));
+            sqlite3_bind_value(set, 3, sqlite3_column_value(rows, 2));
+            if (sqlite3_step(set) == SQLITE_DONE) ++copied;
+            sqlite3_reset(set);
+            sqlite3_clear_bindings(set);
+        }
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close_v2(src);
+    s.Error(std::string("Prefs: ") +
+            (fault == Prefs::Fault::DiskFull ? "the disk holding " + s.file + " is full"
+                                             : s.file + " cannot be written") +
+            " (" + why + "); its " + std::to_string(copied) +
+            " values are read, and nothing is kept past this session");
+}
+
 void Open(Store& s) {
     s.opened = true;
     s.inMemory = false;
+    SetFault(g_openFault, Prefs::Fault::None);
+    SetFault(g_writeFault, Prefs::Fault::None);
+    g_told.store(0);
     s.file = (fs::path(Application::persistentDataPath()) / "prefs.db").string();
     std::string why;
     switch (TryOpen(s, s.file, why)) {
@@ -248,9 +362,20 @@ void Open(Store& s) {
         case OpenResult::Damaged:
             Recover(s, why);
             return;
-        case OpenResult::Unavailable:
-            FallBackToMemory(s, why);
+        case OpenResult::ReadOnly:
+            ReadIntoMemory(s, Prefs::Fault::ReadOnly, why);
             return;
+        case OpenResult::Unavailable: {
+            const bool full = s.openFoundFull;
+            std::error_code ec;
+            if (full || fs::exists(s.file, ec)) {
+                // The file is there but cannot be written (a read-only folder, a full disk).
+                ReadIntoMemory(s, full ? Prefs::Fault::DiskFull : Prefs::Fault::ReadOnly, why);
+            } else {
+                FallBackToMemory(s, why);
+            }
+            return;
+        }
     }
 }
 
@@ -285,10 +410,20 @@ bool Run(Store& s, Stmt id, std::string_view what, std::optional<std::string_vie
         if (why.empty() || why == "not an error") why = sqlite3_errstr(rc);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        if (rc == SQLITE_DONE) return true;
+        const bool write = id == kSet || id == kDelete || id == kDeleteAll;
+        if (rc == SQLITE_DONE) {
+            if (write) SetFault(g_writeFault, Prefs::Fault::None);
+            return true;
+        }
         if (attempt == 0 && !s.inMemory && Classify(rc) == OpenResult::Damaged) {
             Recover(s, why);
             continue;
+        }
+        if (write && !s.inMemory) {
+            const bool full = DiskFull(s.db, rc);
+            if (full && (rc & 0xff) != SQLITE_FULL) why += " (the disk is full)";
+            // The transaction is undone: what was stored before stays.
+            SetFault(g_writeFault, full ? Prefs::Fault::DiskFull : Prefs::Fault::WriteFailed);
         }
         s.Error("Prefs: " + Describe(what, key) + " failed in " + s.file + ": " + why);
         return false;
@@ -425,6 +560,18 @@ void Prefs::Save() {
     // Busy only means another connection is reading; the log is folded in later.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         l.s.Error("Prefs: checkpoint of " + l.s.file + " failed: " + sqlite3_errmsg(l.s.db));
+}
+
+Prefs::Fault Prefs::fault() {
+    int f = g_openFault.load();
+    return static_cast<Fault>(f != 0 ? f : g_writeFault.load());
+}
+
+Prefs::Fault Prefs::TakeFaultNotice() {
+    Fault f = fault();
+    if (f == Fault::None) return f;
+    unsigned bit = 1u << static_cast<int>(f);
+    return g_told.fetch_or(bit) & bit ? Fault::None : f;
 }
 
 void Prefs::Close() {

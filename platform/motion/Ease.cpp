@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonNumber.h"
+
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -137,17 +139,18 @@ bool ParseEase(std::string_view name, Ease& out) {
 }
 
 void FieldTraits<Ease>::Read(Ease& v, const nlohmann::json& j, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-        int n = j.get<int>();
-        if (n >= 0 && n < static_cast<int>(kNames.size())) {
+    if (j.is_number()) {
+        int n = -1;
+        if (!TryJsonToInt(j, n) && n >= 0 && n < static_cast<int>(kNames.size())) {
             v = static_cast<Ease>(n);
             return;
         }
-        ctx.Error("ease number " + std::to_string(n) + " is out of range");
+        ctx.Error("ease number " + j.dump() + " is out of range");
         return;
     }
     if (j.is_string() && ParseEase(j.get<std::string>(), v)) return;
-    ctx.Error("unknown ease " + j.dump());
+    ctx.Error("unknown ease " +
+              (j.is_primitive() ? j.dump() : std::string("(a ") + j.type_name() + ")"));
 }
 
 }  // namespace engine

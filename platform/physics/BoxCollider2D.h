@@ -11,6 +11,10 @@ public:
 
 protected:
     void BuildShape(ColliderShape& out, const Affine2D& toWorld) const override;
+    bool ShapeFieldsChanged() const override { return !(size == builtSize_); }
+
+private:
+    mutable Vector2 builtSize_;
 };
 
 }  // namespace engine

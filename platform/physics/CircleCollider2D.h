@@ -11,6 +11,10 @@ public:
 
 protected:
     void BuildShape(ColliderShape& out, const Affine2D& toWorld) const override;
+    bool ShapeFieldsChanged() const override { return !(radius == builtRadius_); }
+
+private:
+    mutable float builtRadius_ = 0;
 };
 
 }  // namespace engine

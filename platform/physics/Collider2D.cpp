@@ -13,7 +13,7 @@ namespace engine {
 ENGINE_COMPONENT(Collider2D, "Collider2D", ENGINE_FIELD(Collider2D, isTrigger),
                  ENGINE_FIELD(Collider2D, offset));
 
-Collider2D::Collider2D() : shape_(std::make_unique<ColliderShape>()) {}
+Collider2D::Collider2D() = default;
 
 Collider2D::~Collider2D() {
     if (physics_) physics_->Forget(this);
@@ -24,9 +24,13 @@ int Collider2D::layer() const {
 }
 
 const ColliderShape& Collider2D::Refresh() const {
-    ColliderShape& s = *shape_;
-    s.Clear();
+    ColliderShape& s = shape_;
     const Transform& t = transform();
+    if (!ShapeStale(t)) return s;
+    s.Clear();
+    built_ = true;
+    builtStamp_ = t.worldStamp();
+    builtOffset_ = offset;
     Affine2D m = t.localToWorld();
     float z = 0;
     for (const Transform* p = &t; p; p = p->parent()) z += p->localPosition().z;

@@ -6,16 +6,16 @@
 /// its object) sends the exit notices of its contacts at once, to the other side only.
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/ColliderShape.h"
 
 namespace engine {
 
 struct Affine2D;
-struct ColliderShape;
 class Physics2D;
 
 /// A contact between two solid (non-trigger) colliders, as the receiving component sees it.
@@ -62,16 +62,30 @@ public:
 protected:
     /// Fills `out` with the world shape for the object's placement `toWorld`.
     virtual void BuildShape(ColliderShape& out, const Affine2D& toWorld) const = 0;
+    /// Whether the subclass's own shape fields differ from those of the last BuildShape.
+    virtual bool ShapeFieldsChanged() const = 0;
 
 private:
     friend class Physics2D;
     friend struct RayCaster;
     friend struct PointFinder;
     friend struct Picker;
-    /// Rebuilds the world shape from the current fields and transform.
+    /// The world shape for the current fields and transform, rebuilt only when either changed
+    /// since the last build (colliders that never move cost a check per step).
     const ColliderShape& Refresh() const;
+    /// Whether the shape needs a rebuild; `t` is this collider's transform (the physics step
+    /// passes the one it keeps at hand).
+    bool ShapeStale(const Transform& t) const {
+        return !built_ || t.worldStamp() != builtStamp_ || !(offset == builtOffset_) ||
+               ShapeFieldsChanged();
+    }
 
-    std::unique_ptr<ColliderShape> shape_;
+    // In place: a collider is made and freed with one allocation (a lane of them goes at once).
+    mutable ColliderShape shape_;
+    // What the shape was built from.
+    mutable uint64_t builtStamp_ = 0;
+    mutable Vector2 builtOffset_;
+    mutable bool built_ = false;
     Physics2D* physics_ = nullptr;
     int32_t slot_ = -1;
     uint32_t serial_ = 0;

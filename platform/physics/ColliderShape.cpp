@@ -140,8 +140,8 @@ void ColliderShape::AddConvex(const Vector2* points, int count) {
     for (int i = 1; i + 1 < n; ++i) area2 += Cross(h[0], h[i], h[i + 1]);
     if (!(area2 * 0.5f > kMinArea)) return;
 
-    if (polyCount == static_cast<int>(polys.size())) polys.emplace_back();
-    b2PolygonShape& s = polys[static_cast<size_t>(polyCount)];
+    if (polyCount > static_cast<int>(morePolys.size())) morePolys.emplace_back();
+    b2PolygonShape& s = Poly(polyCount);
     s.m_count = n;
     s.m_radius = 0;  // no skin: shapes meet exactly where they touch
     Vector2 c{0, 0};
@@ -169,8 +169,8 @@ void ColliderShape::Finish(float worldZ) {
         aabb.lowerBound = circle.m_p - r;
         aabb.upperBound = circle.m_p + r;
     } else {
-        aabb = PieceBox(polys[0]);
-        for (int i = 1; i < polyCount; ++i) aabb.Combine(PieceBox(polys[static_cast<size_t>(i)]));
+        aabb = PieceBox(firstPoly);
+        for (int i = 1; i < polyCount; ++i) aabb.Combine(PieceBox(Poly(i)));
     }
     if (!aabb.IsValid() || !std::isfinite(aabb.upperBound.x - aabb.lowerBound.x) ||
         !std::isfinite(aabb.upperBound.y - aabb.lowerBound.y) || !std::isfinite(worldZ))
@@ -377,22 +377,20 @@ void ColliderShape::Contact(const ColliderShape& o, Vector2& point, Vector2& nor
         for (int j = 0; j < o.pieceCount(); ++j) {
             const b2Shape& a = piece(i);
             const b2Shape& b = o.piece(j);
-            if (!PiecesTouch(a, b)) continue;
+            // Two single pieces are known to touch (the caller tested them).
+            if ((pieceCount() > 1 || o.pieceCount() > 1) && !PiecesTouch(a, b)) continue;
             b2Manifold m;
             m.pointCount = 0;
             bool flip = false;
             if (kind == Kind::Circle && o.kind == Kind::Circle) {
                 b2CollideCircles(&m, &circle, Identity(), &o.circle, Identity());
             } else if (kind == Kind::Circle) {
-                b2CollidePolygonAndCircle(&m, &o.polys[static_cast<size_t>(j)], Identity(), &circle,
-                                          Identity());
+                b2CollidePolygonAndCircle(&m, &o.Poly(j), Identity(), &circle, Identity());
                 flip = true;
             } else if (o.kind == Kind::Circle) {
-                b2CollidePolygonAndCircle(&m, &polys[static_cast<size_t>(i)], Identity(), &o.circle,
-                                          Identity());
+                b2CollidePolygonAndCircle(&m, &Poly(i), Identity(), &o.circle, Identity());
             } else {
-                b2CollidePolygons(&m, &polys[static_cast<size_t>(i)], Identity(),
-                                  &o.polys[static_cast<size_t>(j)], Identity());
+                b2CollidePolygons(&m, &Poly(i), Identity(), &o.Poly(j), Identity());
             }
             if (m.pointCount > 0) {
                 b2WorldManifold wm;

@@ -1,6 +1,7 @@
 /// World-space geometry of one collider: a circle or up to many convex pieces, as Box2D shapes
-/// placed with the identity transform. Owned by its Collider2D and rebuilt from the collider's
-/// fields and transform; Physics2D reads it. Internal to the engine's physics (includes Box2D).
+/// placed with the identity transform. Held in place by its Collider2D and rebuilt from the
+/// collider's fields and transform; Physics2D reads it. Internal to the engine's physics
+/// (includes Box2D).
 ///
 /// Sections: the shape; building (circle, convex pieces, polygon decomposition); queries.
 #pragma once
@@ -20,7 +21,10 @@ struct ColliderShape {
 
     Kind kind = Kind::None;
     b2CircleShape circle;
-    std::vector<b2PolygonShape> polys;  // only the first `polyCount` are in use
+    // Pieces: the first in place (a box or a convex polygon needs no allocation), the others in
+    // `morePolys`; only the first `polyCount` are in use.
+    b2PolygonShape firstPoly;
+    std::vector<b2PolygonShape> morePolys;
     int polyCount = 0;
     b2AABB aabb{};
     float z = 0;     // world z of the owner, for picking the nearest collider
@@ -31,8 +35,13 @@ struct ColliderShape {
         return kind == Kind::Circle ? 1 : kind == Kind::Polygons ? polyCount : 0;
     }
     const b2Shape& piece(int i) const {
-        return kind == Kind::Circle ? static_cast<const b2Shape&>(circle)
-                                    : polys[static_cast<size_t>(i)];
+        return kind == Kind::Circle ? static_cast<const b2Shape&>(circle) : Poly(i);
+    }
+    const b2PolygonShape& Poly(int i) const {
+        return i == 0 ? firstPoly : morePolys[static_cast<size_t>(i - 1)];
+    }
+    b2PolygonShape& Poly(int i) {
+        return i == 0 ? firstPoly : morePolys[static_cast<size_t>(i - 1)];
     }
 
     // ---- building ----
@@ -71,7 +80,8 @@ struct ColliderShape {
     Vector2 ClosestPoint(Vector2 p) const;
     /// Whether the two shapes touch or overlap.
     bool Overlaps(const ColliderShape& o) const;
-    /// A contact point and the normal pointing from this shape toward `o`, for touching shapes.
+    /// A contact point and the normal pointing from this shape toward `o`, for shapes that
+    /// Overlaps found touching.
     void Contact(const ColliderShape& o, Vector2& point, Vector2& normal) const;
 };
 

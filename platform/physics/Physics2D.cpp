@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <new>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -20,6 +21,8 @@ namespace {
 struct Matrix {
     bool loaded = false;
     std::array<uint32_t, 32> meets{};
+    // Moves on with every change, so the physics can look for the pairs a change allows.
+    uint32_t version = 0;
 };
 
 void Unload();
@@ -30,6 +33,7 @@ Matrix& M() {
     (void)hooked;
     if (!m.loaded) {
         m.loaded = true;
+        ++m.version;
         m.meets.fill(~0u);
         if (!Resources::Exists("Settings/Physics2D")) return m;
         const nlohmann::json* j = Resources::LoadJson("Settings/Physics2D");
@@ -86,6 +90,13 @@ bool Meet(int a, int b) {
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
+// The move since the last placing, for the tree to stretch the fattened box ahead of a walker
+// (fewer reinsertions); none for a jump (a teleport or a pooled object reused far away), which
+// would stretch it over half the world.
+b2Vec2 Displacement(b2Vec2 from, b2Vec2 to) {
+    b2Vec2 d = to - from;
+    return d.LengthSquared() <= 0.25f ? d : b2Vec2_zero;
+}
 int32_t SlotOf(const b2DynamicTree& t, int32_t proxy) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(t.GetUserData(proxy)));
 }
@@ -109,6 +120,7 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
+    ++m.version;
 }
 
 void Physics2D::ReloadSettings() {
@@ -138,6 +150,8 @@ Physics2D::~Physics2D() {
 void Physics2D::Register(Collider2D* c) {
     if (c->physics_ == this) return;
     if (c->physics_) c->physics_->Unregister(c);
+    // Without steps (physics paused) removed proxies would pile up in the tree.
+    if (doomed_.size() > 256 && doomed_.size() > proxyCount_) DropDoomedProxies();
     int32_t slot;
     if (!freeSlots_.empty()) {
         // Lowest free slot first: pair order (and so notice order) follows creation order.
@@ -148,11 +162,36 @@ void Physics2D::Register(Collider2D* c) {
         slot = static_cast<int32_t>(entries_.size());
         entries_.emplace_back();
     }
-    entries_[static_cast<size_t>(slot)] = Entry{c, b2_nullNode};
     c->physics_ = this;
     c->slot_ = slot;
     c->serial_ = nextSerial_++;
+    entries_[static_cast<size_t>(slot)] = Entry{c, b2_nullNode, c->serial_};
     Place(slot);
+}
+
+std::span<const int32_t> Physics2D::PairsOf(int32_t slot) {
+    if (!pairsIndexed_) {
+        pairsIndexed_ = true;
+        pairStart_.assign(entries_.size() + 1, 0);
+        for (const Pair& p : pairs_) {
+            ++pairStart_[static_cast<size_t>(p.a) + 1];
+            ++pairStart_[static_cast<size_t>(p.b) + 1];
+        }
+        for (size_t i = 1; i < pairStart_.size(); ++i) pairStart_[i] += pairStart_[i - 1];
+        pairIndex_.resize(2 * pairs_.size());
+        // Filled in pair order, using the starts as cursors and shifting them back after.
+        for (size_t i = 0; i < pairs_.size(); ++i)
+            for (int32_t s : {pairs_[i].a, pairs_[i].b})
+                pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(s)]++)] =
+                    static_cast<int32_t>(i);
+        for (size_t i = pairStart_.size() - 1; i > 0; --i) pairStart_[i] = pairStart_[i - 1];
+        pairStart_[0] = 0;
+    }
+    // Slots made after the index have no pairs yet.
+    if (static_cast<size_t>(slot) + 1 >= pairStart_.size()) return {};
+    const auto from = static_cast<size_t>(pairStart_[static_cast<size_t>(slot)]);
+    const auto to = static_cast<size_t>(pairStart_[static_cast<size_t>(slot) + 1]);
+    return {pairIndex_.data() + from, to - from};
 }
 
 void Physics2D::Unregister(Collider2D* c) {
@@ -160,11 +199,12 @@ void Physics2D::Unregister(Collider2D* c) {
     int32_t slot = c->slot_;
     // Delivered now, while the collider still exists, even from inside another notice's
     // handler. A handler here may switch off more colliders: each call works on its own
-    // stretch of the stack.
+    // stretch of the stack. Pairs whose other side went first sent their exits then.
     size_t from = exitStack_.size();
-    for (const Pair& p : pairs_)
-        if (p.a == slot || p.b == slot)
-            exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
+    for (int32_t i : PairsOf(slot)) {
+        const Pair& p = pairs_[static_cast<size_t>(i)];
+        if (!PairGone(p)) exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
+    }
     size_t to = exitStack_.size();
     Forget(c);
     for (size_t i = from; i < to; ++i) {
@@ -178,10 +218,15 @@ void Physics2D::Unregister(Collider2D* c) {
 void Physics2D::Forget(Collider2D* c) {
     if (c->physics_ != this) return;
     int32_t slot = c->slot_;
-    std::erase_if(pairs_, [slot](const Pair& p) { return p.a == slot || p.b == slot; });
-    std::erase_if(cands_, [slot](const Cand& p) { return p.a == slot || p.b == slot; });
+    // Its pairs stay until the step (gone by their serials) and its candidates too (the next
+    // step drops those whose boxes no longer meet), so the slot may take a new collider now.
+    for (int32_t i : PairsOf(slot))
+        if (!PairGone(pairs_[static_cast<size_t>(i)])) ++deadPairs_;
     Entry& e = entries_[static_cast<size_t>(slot)];
-    if (e.proxy != b2_nullNode) tree_.DestroyProxy(e.proxy);
+    if (e.proxy != b2_nullNode) {
+        doomed_.push_back(e.proxy);
+        --proxyCount_;
+    }
     e = Entry{};
     freeSlots_.push_back(slot);
     std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
@@ -189,34 +234,75 @@ void Physics2D::Forget(Collider2D* c) {
     c->slot_ = -1;
 }
 
+void Physics2D::DropDoomedProxies() {
+    if (doomed_.empty()) return;
+    if (doomed_.size() > 2 * proxyCount_ + 16) {
+        // Most went at once (a lane at a wave's end): a new tree of the survivors costs less
+        // than taking each out. Their new fattened boxes are looked through at the next step.
+        tree_.~b2DynamicTree();
+        ::new (&tree_) b2DynamicTree();
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (e.proxy == b2_nullNode) continue;
+            e.proxy = tree_.CreateProxy(e.c->shape_.aabb,
+                                        reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+            moved_.push_back(static_cast<int32_t>(i));
+        }
+    } else {
+        for (int32_t proxy : doomed_) tree_.DestroyProxy(proxy);
+    }
+    doomed_.clear();
+}
+
 // ---- placing ----
 
 void Physics2D::Place(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
+    const b2Vec2 before = e.c->shape_.aabb.GetCenter();
     const ColliderShape& s = e.c->Refresh();
     e.go = e.c->gameObject();
-    e.layer = e.go->layer();
+    const int layer = e.go->layer();
+    const bool newLayer = layer != e.layer;
+    e.layer = layer;
     e.trigger = e.c->isTrigger;
     if (s.empty()) {
-        if (e.proxy != b2_nullNode) tree_.DestroyProxy(e.proxy);
+        if (e.proxy != b2_nullNode) {
+            tree_.DestroyProxy(e.proxy);
+            --proxyCount_;
+        }
         e.proxy = b2_nullNode;
     } else if (e.proxy == b2_nullNode) {
         e.proxy = tree_.CreateProxy(s.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        ++proxyCount_;
         moved_.push_back(slot);
-    } else if (tree_.MoveProxy(e.proxy, s.aabb, b2Vec2_zero)) {
-        moved_.push_back(slot);  // left its fattened box: look for new neighbours
+    } else if (tree_.MoveProxy(e.proxy, s.aabb, Displacement(before, s.aabb.GetCenter())) ||
+               newLayer) {
+        moved_.push_back(slot);  // left its fattened box or changed layer: look for neighbours
     }
 }
 
 void Physics2D::SyncAll() {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].c) Place(static_cast<int32_t>(i));
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.c) continue;
+        if (e.c->ShapeStale(e.go->transform())) {
+            Place(static_cast<int32_t>(i));
+        } else {
+            // Layer and trigger flag need no new place; a new layer may meet new neighbours.
+            int layer = e.go->layer();
+            if (layer != e.layer && e.proxy != b2_nullNode)
+                moved_.push_back(static_cast<int32_t>(i));
+            e.layer = layer;
+            e.trigger = e.c->isTrigger;
+        }
+    }
     Runtime* rt = Runtime::Current();
     syncFrame_ = rt ? rt->time().frameCount : 0;
     syncStep_ = steps_;
 }
 
 void Physics2D::SyncIfStale() {
+    DropDoomedProxies();
     Runtime* rt = Runtime::Current();
     int frame = rt ? rt->time().frameCount : 0;
     if (frame != syncFrame_ || steps_ != syncStep_) SyncAll();
@@ -230,22 +316,34 @@ void Physics2D::SyncTransforms() {
 
 // Broad phase as Box2D's: candidate pairs are those whose fattened boxes overlap; only proxies
 // that left their fattened box look for new ones, so a step costs little for slow movers.
+// Only colliders that may meet become candidates (other objects, layers that meet): a change
+// of layer or of the matrix has the collider look again.
 struct CandidateFinder {
     Physics2D* ph;
     int32_t self;
+    const GameObject* go;
+    uint32_t meets;  // the layers self's layer meets
     bool QueryCallback(int32_t proxy) {
         int32_t other = SlotOf(ph->tree_, proxy);
-        if (other != self) ph->newCands_.push_back({std::min(self, other), std::max(self, other)});
+        const Physics2D::Entry& o = ph->entries_[static_cast<size_t>(other)];
+        if (other != self && o.go != go && (meets & LayerBit(o.layer)))
+            ph->newCands_.push_back({std::min(self, other), std::max(self, other)});
         return true;
     }
 };
 
 void Physics2D::FindPairs() {
+    const Matrix& matrix = M();
+    if (matrix.version != matrixVersion_) {
+        matrixVersion_ = matrix.version;
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].proxy != b2_nullNode) moved_.push_back(static_cast<int32_t>(i));
+    }
     newCands_.clear();
     for (int32_t m : moved_) {
         const Entry& e = entries_[static_cast<size_t>(m)];
-        if (!e.c || e.proxy == b2_nullNode) continue;
-        CandidateFinder f{this, m};
+        if (!e.c || e.proxy == b2_nullNode || !ValidLayer(e.layer)) continue;
+        CandidateFinder f{this, m, e.go, matrix.meets[static_cast<size_t>(e.layer)]};
         tree_.Query(&f, tree_.GetFatAABB(e.proxy));
     }
     moved_.clear();
@@ -275,17 +373,16 @@ void Physics2D::FindPairs() {
     cands_.swap(merged_);
 
     found_.clear();
-    const Matrix& matrix = M();
     for (const Cand& cd : cands_) {
         const Entry& ea = entries_[static_cast<size_t>(cd.a)];
         const Entry& eb = entries_[static_cast<size_t>(cd.b)];
         if (ea.go == eb.go || !ValidLayer(ea.layer) || !ValidLayer(eb.layer) ||
             !(matrix.meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u))
             continue;
-        const ColliderShape& sa = *ea.c->shape_;
-        const ColliderShape& sb = *eb.c->shape_;
+        const ColliderShape& sa = ea.c->shape_;
+        const ColliderShape& sb = eb.c->shape_;
         if (!b2TestOverlap(sa.aabb, sb.aabb) || !sa.Overlaps(sb)) continue;
-        Pair p{cd.a, cd.b, Kind::Trigger, {}, {}};
+        Pair p{cd.a, cd.b, ea.serial, eb.serial, Kind::Trigger, {}, {}};
         if (!ea.trigger && !eb.trigger) {
             p.kind = Kind::Collision;
             sa.Contact(sb, p.point, p.normal);
@@ -296,13 +393,16 @@ void Physics2D::FindPairs() {
 
 void Physics2D::OnFixedStep() {
     ++steps_;
+    DropDoomedProxies();
     SyncAll();
     FindPairs();
     auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
     // Exits first, so a handler filing contacts by key sees a move from one area to another in
     // order.
     for (size_t i = 0, j = 0; i < pairs_.size();) {
-        if (j == found_.size() || less(pairs_[i], found_[j])) {
+        if (PairGone(pairs_[i])) {
+            ++i;  // a removed collider's: its exits went at the removal
+        } else if (j == found_.size() || less(pairs_[i], found_[j])) {
             Queue(Note::Exit, pairs_[i++], 3);
         } else if (less(found_[j], pairs_[i])) {
             ++j;
@@ -318,12 +418,16 @@ void Physics2D::OnFixedStep() {
         } else if (less(pairs_[i], found_[j])) {
             ++i;
         } else {
-            Queue(pairs_[i].kind == found_[j].kind ? Note::Stay : Note::Enter, found_[j], 3);
+            // A slot that took a new collider since: its pair is a new one.
+            bool same = pairs_[i].kind == found_[j].kind && !PairGone(pairs_[i]);
+            Queue(same ? Note::Stay : Note::Enter, found_[j], 3);
             ++i;
             ++j;
         }
     }
     pairs_.swap(found_);
+    pairsIndexed_ = false;
+    deadPairs_ = 0;
     Deliver();
 }
 
@@ -410,7 +514,7 @@ bool Physics2D::Accepts(const Collider2D* c, uint32_t mask) const {
 bool Physics2D::Better(const Collider2D* c, float f, const Collider2D* best, float bestF) {
     if (!best || f < bestF) return true;
     if (f > bestF) return false;
-    if (c->shape_->z != best->shape_->z) return c->shape_->z < best->shape_->z;
+    if (c->shape_.z != best->shape_.z) return c->shape_.z < best->shape_.z;
     return c->serial_ > best->serial_;
 }
 
@@ -452,7 +556,7 @@ struct RayCaster {
     float RayCastCallback(const b2RayCastInput& in, int32_t proxy) {
         Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
         if (!ph->Accepts(c, mask)) return in.maxFraction;
-        const ColliderShape& s = *c->shape_;
+        const ColliderShape& s = c->shape_;
         float f = 0;
         Vector2 n;
         if (s.TestPoint(origin)) {
@@ -480,7 +584,7 @@ struct PointFinder {
     bool QueryCallback(int32_t proxy) {
         Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
         if (!ph->Accepts(c, mask)) return true;
-        const ColliderShape& s = *c->shape_;
+        const ColliderShape& s = c->shape_;
         bool hit = probe ? s.Overlaps(*probe) : s.TestPoint(point);
         if (hit && Physics2D::Better(c, 0, best, 0)) best = c;
         return true;
@@ -571,7 +675,7 @@ struct Picker {
     }
     bool QueryCallback(int32_t proxy) {
         Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
-        if (!ph->Accepts(c, mask) || !c->shape_->TestPoint(point)) return true;
+        if (!ph->Accepts(c, mask) || !c->shape_.TestPoint(point)) return true;
         int rank, order;
         Sorting(c, rank, order);
         bool better = !best || rank > bestRank || (rank == bestRank && order > bestOrder) ||

@@ -2,8 +2,9 @@
 /// transform). One Physics2D per runtime, owned by it: installed by the first collider that is
 /// switched on, or by Install. Main thread only.
 ///
-/// Each physics step (after FixedUpdate) it places every collider where its transform is now,
-/// finds the overlapping pairs whose layers meet (Box2D's dynamic tree, then exact shape tests),
+/// Each physics step (after FixedUpdate) it places every collider whose transform or fields
+/// changed where it is now (the others keep their place at the cost of a check), finds the
+/// overlapping pairs whose layers meet (Box2D's dynamic tree, then exact shape tests),
 /// compares them with the last step and queues notices: for a pair with at least one trigger,
 /// OnTriggerEnter2D / OnTriggerStay2D (every step) / OnTriggerExit2D; for two solid colliders,
 /// OnCollisionEnter2D / Stay / Exit. Two colliders of one object never meet. A pair whose kind
@@ -28,6 +29,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -101,12 +103,14 @@ public:
     int order() const override { return 100; }
     void OnFixedStep() override;
 
-    /// Number of overlapping pairs found at the last step (for diagnostics and tests).
-    size_t pairCount() const { return pairs_.size(); }
+    /// Number of overlapping pairs found at the last step and still in play (for diagnostics
+    /// and tests).
+    size_t pairCount() const { return pairs_.size() - deadPairs_; }
 
     // Collider2D's hooks.
     void Register(Collider2D* c);
-    /// Sends exits to the other side of every pair of `c` and removes it.
+    /// Sends exits to the other side of every pair of `c` and removes it. Costs the pairs of
+    /// `c` (and, for the first removal after a step, one pass over the step's pairs).
     void Unregister(Collider2D* c);
     /// Removes `c` without notices (its memory is going away).
     void Forget(Collider2D* c);
@@ -117,6 +121,7 @@ private:
     struct Entry {
         Collider2D* c = nullptr;
         int32_t proxy = b2_nullNode;
+        uint32_t serial = 0;  // the collider's; 0 for an empty slot
         // As of the last placing (every step): the pair tests read these often.
         GameObject* go = nullptr;
         int layer = 0;
@@ -124,6 +129,9 @@ private:
     };
     struct Pair {
         int32_t a, b;  // slots, a < b
+        // Of the colliders found in the slots: a slot may take a new collider before the step
+        // drops a removed one's pairs.
+        uint32_t serialA, serialB;
         Kind kind;
         Vector2 point, normal;  // solid pairs: contact, normal from a toward b
     };
@@ -146,6 +154,15 @@ private:
     void SyncAll();
     void SyncIfStale();
     void Place(int32_t slot);
+    /// Takes the proxies of removed colliders out of the tree; before any walk of the tree.
+    void DropDoomedProxies();
+    /// Indices into pairs_ of the pairs of `slot`, in pair order.
+    std::span<const int32_t> PairsOf(int32_t slot);
+    /// A pair of a collider removed since the pair was found (its exits went at the removal).
+    bool PairGone(const Pair& p) const {
+        return entries_[static_cast<size_t>(p.a)].serial != p.serialA ||
+               entries_[static_cast<size_t>(p.b)].serial != p.serialB;
+    }
     void FindPairs();
     Notice MakeNotice(Note note, const Pair& p, uint8_t sides) const;
     void Queue(Note note, const Pair& p, uint8_t sides);
@@ -162,11 +179,21 @@ private:
     b2DynamicTree tree_;
     std::vector<Entry> entries_;
     std::vector<int32_t> freeSlots_;
+    // Proxies of removed colliders, taken out of the tree before its next walk (many at once
+    // cost less than one by one).
+    std::vector<int32_t> doomed_;
+    size_t proxyCount_ = 0;  // proxies in the tree, the doomed ones not counted
     std::vector<Pair> pairs_, found_;
+    // Pairs of each slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
+    // removal after a step.
+    std::vector<int32_t> pairStart_, pairIndex_;
+    bool pairsIndexed_ = false;
+    size_t deadPairs_ = 0;  // pairs of pairs_ with a removed side
     std::vector<Cand> cands_, newCands_, merged_;
     std::vector<int32_t> moved_;     // slots whose proxy was made or reinserted since the last step
     std::vector<Notice> notices_;    // of the last step, delivered after it
     std::vector<Notice> exitStack_;  // exits of colliders being switched off
+    uint32_t matrixVersion_ = 0;     // of the layer matrix the candidates were found with
     uint32_t nextSerial_ = 1;
     uint64_t steps_ = 0;
     int syncFrame_ = -1;

@@ -15,6 +15,7 @@ public:
 
 protected:
     void BuildShape(ColliderShape& out, const Affine2D& toWorld) const override;
+    bool ShapeFieldsChanged() const override { return !cached_ || points != cachedPoints_; }
 
 private:
     // Convex pieces in local space, for the points they were made from.

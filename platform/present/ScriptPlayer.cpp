@@ -1,9 +1,13 @@
 #include "platform/present/ScriptPlayer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -27,6 +31,32 @@ bool ReadFloat(std::istringstream& in, float& v) {
     } catch (...) {
         return false;
     }
+}
+
+// A duration: 0 up to a day.
+bool ReadSeconds(std::istringstream& in, float& v) {
+    return ReadFloat(in, v) && v >= 0 && v <= kMaxScriptSeconds;
+}
+
+// Control characters as escapes, so a broken script cannot garble the terminal it reports to.
+std::string Escaped(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 std::string Rest(std::istringstream& in) {
@@ -65,7 +95,7 @@ ParsedScript ParseScript(const std::string& source) {
         ScriptStep s;
         s.line = n;
         auto fail = [&](const std::string& why) {
-            out.errors.push_back("line " + std::to_string(n) + ": " + why);
+            out.errors.push_back("line " + std::to_string(n) + ": " + Escaped(why));
         };
         bool ok = true;
         if (verb == "tap") {
@@ -79,16 +109,16 @@ ParsedScript ParseScript(const std::string& source) {
         } else if (verb == "drag") {
             s.kind = Kind::Drag;
             ok = ReadFloat(in, s.x1) && ReadFloat(in, s.y1) && ReadFloat(in, s.x2) &&
-                 ReadFloat(in, s.y2) && ReadFloat(in, s.seconds) && s.seconds >= 0;
-            if (!ok) fail("drag needs X1 Y1 X2 Y2 SECONDS");
+                 ReadFloat(in, s.y2) && ReadSeconds(in, s.seconds);
+            if (!ok) fail("drag needs X1 Y1 X2 Y2 SECONDS (0 to 86400)");
         } else if (verb == "key") {
             s.kind = Kind::Key;
             s.path = Rest(in);
             if (s.path != "back") ok = false, fail("unknown key '" + s.path + "' (known: back)");
         } else if (verb == "wait" || verb == "wait-real") {
             s.kind = verb == "wait" ? Kind::Wait : Kind::WaitReal;
-            ok = ReadFloat(in, s.seconds) && s.seconds >= 0;
-            if (!ok) fail(verb + " needs SECONDS (0 or more)");
+            ok = ReadSeconds(in, s.seconds);
+            if (!ok) fail(verb + " needs SECONDS (0 to 86400)");
         } else if (verb == "screenshot" || verb == "dump") {
             s.kind = verb == "screenshot" ? Kind::Screenshot : Kind::Dump;
             s.path = Rest(in);
@@ -112,8 +142,8 @@ ParsedScript ParseScript(const std::string& source) {
                 std::string more = Rest(in);
                 if (!more.empty()) {
                     std::istringstream m(more);
-                    if (!ReadFloat(m, s.seconds) || s.seconds < 0)
-                        ok = false, fail("expect-scene: bad SECONDS");
+                    if (!ReadSeconds(m, s.seconds))
+                        ok = false, fail("expect-scene: bad SECONDS (0 to 86400)");
                 }
             }
         } else {
@@ -131,13 +161,18 @@ ParsedScript ParseScript(const std::string& source) {
                 out.steps.push_back(s);
         }
     }
+    // An empty file, or one of comments only, would pass without playing anything.
+    if (out.steps.empty() && out.errors.empty()) out.errors.push_back("the script has no steps");
     return out;
 }
 
 ScriptPlayer::ScriptPlayer(Runtime& runtime, float frameDelta) : rt_(runtime), dt_(frameDelta) {}
 
-void ScriptPlayer::Frames(int n) {
-    for (int i = 0; i < n; ++i) rt_.Step(dt_);
+int ScriptPlayer::FrameCount(double seconds) const {
+    double frames = std::ceil(seconds / dt_ - 1e-4);
+    if (!(frames > 0)) return 0;
+    return frames >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : static_cast<int>(frames);
 }
 
 bool ScriptPlayer::Run(const std::vector<ScriptStep>& steps) {
@@ -151,7 +186,7 @@ bool ScriptPlayer::Run(const std::vector<ScriptStep>& steps) {
             why = std::string("the step threw: ") + e.what();
         }
         if (!ok) {
-            failure_ = "line " + std::to_string(s.line) + ": " + why;
+            failure_ = "line " + std::to_string(s.line) + ": " + Escaped(why);
             return false;
         }
     }
@@ -189,16 +224,26 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
         case Kind::Wait: {
             // Game time: at a time scale of 0 it never comes, so give up after a long real wait.
             double until = Time::State().time + s.seconds;
-            int cap = static_cast<int>(std::ceil((s.seconds * 4 + 60) / dt_));
+            int cap = FrameCount(double(s.seconds) * 4 + 60);
             for (int i = 0; Time::State().time + 1e-6 < until; ++i) {
                 if (i >= cap) return why = "game time did not advance (is the game paused?)", false;
                 rt_.Step(dt_);
             }
             return true;
         }
-        case Kind::WaitReal:
-            Frames(static_cast<int>(std::ceil(s.seconds / dt_ - 1e-4)));
+        case Kind::WaitReal: {
+            // The frames spread over the wall-clock time, so posted work sees the frames go by.
+            int frames = FrameCount(s.seconds);
+            double real = std::min<double>(s.seconds, std::max(0.f, realWaitCap));
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < frames; ++i) {
+                rt_.Step(dt_);
+                std::this_thread::sleep_until(
+                    start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(real * (i + 1) / frames)));
+            }
             return true;
+        }
         case Kind::Screenshot: {
             if (render_) render_();
             Texture2D shot = Screen::Capture();
@@ -226,7 +271,7 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
         }
         case Kind::ExpectScene: {
             float wait = s.seconds >= 0 ? s.seconds : sceneWait;
-            int frames = static_cast<int>(std::ceil(wait / dt_));
+            int frames = FrameCount(wait);
             for (int i = 0; i <= frames; ++i) {
                 if (SceneManager::GetActiveScene().name == s.path) return true;
                 if (i < frames) rt_.Step(dt_);

@@ -5,8 +5,19 @@
 /// logical units of the 640 x 1136-based screen with the origin at the top left, y down (as in
 /// a screenshot); `dump` writes rectangles in the same units.
 ///   tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 SECONDS | key back
-///   wait SECONDS (game time) | wait-real SECONDS | screenshot FILE.png | dump FILE.json
+///   wait SECONDS | wait-real SECONDS | screenshot FILE.png | dump FILE.json
 ///   expect-active PATH | expect-text PATH TEXT | expect-scene NAME [SECONDS]
+///
+/// Time: frames are stepped on a virtual clock of `frameDelta` each. `wait` runs frames until
+/// SECONDS of game time have passed (scaled by the time scale). `wait-real` runs SECONDS worth of
+/// frames whatever the time scale, and lets the same wall-clock time pass meanwhile (at most
+/// `realWaitCap`), so that work on other threads (a network reply) can arrive. `expect-scene`
+/// checks before each frame and runs at most SECONDS worth of frames (`sceneWait` by default) for
+/// the scene to become NAME; it does not wait on the wall clock. Every SECONDS is at most
+/// kMaxScriptSeconds (a day).
+///
+/// A script without any step is refused, as is a line the parser cannot read; parse errors show
+/// control characters escaped.
 #pragma once
 #include <functional>
 #include <string>
@@ -44,6 +55,9 @@ struct ParsedScript {
     std::vector<std::string> errors;
 };
 
+/// The longest time one step may name: a day.
+constexpr float kMaxScriptSeconds = 24 * 3600;
+
 ParsedScript ParseScript(const std::string& source);
 
 class ScriptPlayer {
@@ -58,12 +72,15 @@ public:
 
     /// Draws the current frame (set by the window backend for off-screen runs).
     void SetRenderHook(std::function<void()> render) { render_ = std::move(render); }
-    /// How long expect-scene waits by default, in real seconds.
+    /// How long expect-scene waits by default, in seconds of stepped frames.
     float sceneWait = 10.f;
+    /// The most wall-clock time one wait-real lets pass, in seconds.
+    float realWaitCap = 30.f;
 
 private:
     bool Execute(const ScriptStep& s, std::string& why);
-    void Frames(int n);
+    /// Frames of `dt_` that make up `seconds` (rounded up, at most the int's top).
+    int FrameCount(double seconds) const;
     Runtime& rt_;
     float dt_;
     std::string failure_;

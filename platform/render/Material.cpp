@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -37,7 +38,7 @@ MaterialPtr Material::Load(const std::string& path) {
             if (j->contains("colors"))
                 for (auto& [k, v] : (*j)["colors"].items()) m->colors_[k] = v.get<Color>();
             if (j->contains("ints"))
-                for (auto& [k, v] : (*j)["ints"].items()) m->ints_[k] = v.get<int>();
+                for (auto& [k, v] : (*j)["ints"].items()) m->ints_[k] = JsonToInt<int>(v);
         } catch (const std::exception& e) {
             Debug::LogError("Material: bad material '" + path + "': " + e.what());
             m = nullptr;

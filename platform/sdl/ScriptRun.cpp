@@ -1,6 +1,7 @@
 #include "platform/sdl/ScriptRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,8 +14,11 @@
 namespace engine::sdl {
 
 int RunScript(Runtime& runtime, const std::string& file, int width, int height) {
-    std::ifstream in(file);
-    if (!in) {
+    // A folder opens as a stream on Linux and reads as nothing.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec)) in.open(file);
+    if (!in.is_open() || !in) {
         std::fprintf(stderr, "vosk: cannot read the script '%s'\n", file.c_str());
         return 2;
     }

@@ -62,9 +62,13 @@ TEST_F(SaveManagerTest, SavedRecordReadsBackEqual) {
     d.coin = 4321;
     d.characterDatas[101].level = 3;
     d.currentDeck["0_2"] = DeployData("0_2");
-    SaveManager::Instance()->SaveData(d);
+    SaveManager::SaveData(d);
+    const std::string json = PlayerDataToJson(d);
+    d.coin = 1;  // a copy was taken: later changes are not in this save
+    SaveManager::Flush();
     std::string stored = engine::Prefs::GetString(PrefsKey::PLAYERDATA);
-    EXPECT_EQ(Util::Decrypt(stored), PlayerDataToJson(d));
+    EXPECT_EQ(Util::Decrypt(stored), json);
+    d.coin = 4321;
     auto back = SaveManager::Instance()->LoadData();
     ASSERT_TRUE(back);
     EXPECT_EQ(PlayerDataToJson(*back), PlayerDataToJson(d));

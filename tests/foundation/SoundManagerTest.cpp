@@ -53,6 +53,21 @@ TEST_F(SoundManagerTest, FirstStartStoresTheSwitchAndPlaysTitleMusic) {
     EXPECT_TRUE(sm->bgmSource->loop());
 }
 
+TEST_F(SoundManagerTest, TheShippedTitleSceneNamesItsClipsAndPlaysTheTitleMusic) {
+    ASSERT_TRUE(rt.LoadScene(0));
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Title");
+    rt.Run(1.f);
+    ASSERT_TRUE(SoundManager::HasInstance());
+    SoundManager* sm = SoundManager::Instance();
+    EXPECT_EQ(Music(sm), title.get()) << "one second into the title, its music plays";
+    EXPECT_TRUE(sm->bgmSource->loop());
+    EXPECT_EQ(sm->townBGMClip, town);
+    EXPECT_TRUE(sm->exploreBGMClip);
+    ASSERT_TRUE(sm->clickClip);
+    sm->PlayClick();
+    EXPECT_EQ(silent->PlayingCount(), 2) << "the music and the click";
+}
+
 TEST_F(SoundManagerTest, StoredMuteSilencesMusicAndEffectsWhateverEffectHolds) {
     engine::Prefs::SetInt("BGM", 1);
     engine::Prefs::SetInt("EFFECT", 0);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/RecordWriter.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 
@@ -24,6 +25,8 @@ protected:
         engine::Prefs::Reopen();
     }
     void TearDown() override {
+        // Saves still on their way land in this folder, not in the next one.
+        vosk::RecordWriter::Shared().Flush();
         engine::Prefs::Close();
         if (saved_)
             setenv("VOSK_DATA_DIR", saved_->c_str(), 1);

@@ -46,5 +46,26 @@ TEST(TextFormat, NumberFormsAndMalformedTexts) {
     for (const FormatCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.format;
 }
 
+TEST(TextFormat, DecimalsStopAtWhatADoubleHolds) {
+    const std::string zero15 = "0." + std::string(15, '0');
+    const FormatCase cases[] = {
+        {"{0:F20} of 0", zero15, TextFormat::Format("{0:F20}", 0)},
+        {"{0:F20} of 0.0", zero15, TextFormat::Format("{0:F20}", 0.0)},
+        {"{0:f99}", "1." + std::string(15, '0'), TextFormat::Format("{0:f99}", 1.0)},
+        {"{0:n25} of an int", "1,000." + std::string(15, '0'), TextFormat::Format("{0:n25}", 1000)},
+        {"{0:n20} of a fraction", "0.250000000000000", TextFormat::Format("{0:n20}", 0.25)},
+        {"{0:F15}", "0.123456789012346", TextFormat::Format("{0:F15}", 0.1234567890123456)},
+        {"custom, 20 required", "2." + std::string(15, '0'),
+         TextFormat::Format("{0:0." + std::string(20, '0') + "}", 2.0)},
+        {"custom, 25 optional", "0.5",
+         TextFormat::Format("{0:0." + std::string(25, '#') + "}", 0.5)},
+        {"custom on an int", "3." + std::string(15, '0'),
+         TextFormat::Format("{0:0." + std::string(20, '0') + "}", 3)},
+        {"large value", "1e+300 fixed",
+         TextFormat::Format("{0:F20}", 1e300).size() == 301 + 16 ? "1e+300 fixed" : "wrong size"},
+    };
+    for (const FormatCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.format;
+}
+
 }  // namespace
 }  // namespace vosk

@@ -109,7 +109,7 @@ TEST_F(CharacterManagerTest, LevelUpTurnsTheEquippedItemIntoABonusHealsAndSaves)
     EXPECT_EQ(entry->statData.hp, 115);
     EXPECT_EQ(saved.currentHp, 115);
     EXPECT_EQ(entry->level, 2);
-    EXPECT_TRUE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA));
+    EXPECT_TRUE(Saved());
 
     ASSERT_EQ(roster->shown.size(), 1u);
     EXPECT_EQ(roster->shown[0].before.atk, 21);
@@ -150,7 +150,7 @@ TEST_F(CharacterManagerTest, RefusedLevelUpsChangeNothingAndShowNothing) {
         EXPECT_TRUE(quests->daily.empty());
         EXPECT_EQ(popups->messages.size(), c.message ? 1u : 0u);
     }
-    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) << "nothing saved";
+    EXPECT_FALSE(Saved()) << "nothing saved";
     roster->CharacterLevelup(107);  // never met: nothing to level
     roster->CharacterLevelup(999);
     EXPECT_TRUE(roster->shown.empty());

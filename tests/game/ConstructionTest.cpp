@@ -18,7 +18,6 @@ namespace {
 class ConstructionTest : public EconomyPartsTest {
 protected:
     DeployType Cell(const std::string& key) { return player().currentDeck.at(key).type; }
-    bool Saved() { return engine::Prefs::HasKey(PrefsKey::PLAYERDATA); }
 };
 
 TEST_F(ConstructionTest, AConstructionSpendsItsCostsStoresTheRecordTakesItsWorkersAndSaves) {
@@ -37,6 +36,19 @@ TEST_F(ConstructionTest, AConstructionSpendsItsCostsStoresTheRecordTakesItsWorke
     EXPECT_EQ(hq.currentData->finishTime, Util::CurrentTime() + 300);
     EXPECT_EQ(wallet.GetRestWorkerCount(), 2);
     EXPECT_TRUE(Saved());
+}
+
+TEST_F(ConstructionTest, ALevelThatCostsNoWoodStillNeedsTheEntryAndSpendsTheRest) {
+    design().levelDataHQ[0].resourceWood = 0;
+    Feed();
+    // Free, but a kind never held is still a kind the player cannot pay with.
+    player().hasResources.erase(RT::WOOD);
+    EXPECT_FALSE(construction.Build(View(BT::HQ)));
+    EXPECT_EQ(Stock(RT::IRON), 165);
+    player().hasResources[RT::WOOD] = 120;
+    ASSERT_TRUE(construction.Build(View(BT::HQ)));
+    EXPECT_EQ(Stock(RT::WOOD), 120);
+    EXPECT_EQ(Stock(RT::IRON), 165 - 5);
 }
 
 TEST_F(ConstructionTest, ARefusedConstructionSpendsNothing) {

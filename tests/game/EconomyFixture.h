@@ -17,8 +17,10 @@
 #include "game/GameManager.h"
 #include "game/GameParts.h"
 #include "game/PlayerData.h"
+#include "game/PrefsKey.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
 #include "platform/render/Material.h"
 #include "town/BuildingManager.h"
 #include "ui/PopupManager.h"
@@ -132,6 +134,11 @@ protected:
     }
     /// Rebuilds the registry from the record, as a town entry does.
     void Feed() { bm->SetData(*keeper().gameData(), *keeper().playerData()); }
+    /// Whether the record was saved: saves asked for are written first.
+    bool Saved() {
+        keeper().FlushSaves(false);
+        return engine::Prefs::HasKey(PrefsKey::PLAYERDATA);
+    }
     PlayerData& player() { return *keeper().playerData(); }
     GameData& design() { return *keeper().gameData(); }
     Building::Data& View(Building::Type t) { return *bm->GetData(t); }

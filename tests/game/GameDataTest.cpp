@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "game/GameData.h"
 #include "platform/core/Log.h"
@@ -13,10 +14,18 @@ namespace {
 // A minimal valid table set the cases below break one row of.
 nlohmann::json Base() {
     return nlohmann::json::parse(R"({
-        "zombieCreateDatas": [], "objectDatas": [], "skillDatas": [], "quest": [], "daily_quest": [],
-        "shopItemDatas": [], "shopResourceItemDatas": [], "shopRepairItemDatas": [], "arenaRankData": [],
-        "levelDataHQ": [], "levelDataFARM": [], "levelDataMINE": [], "levelDataSAWMILL": [],
-        "levelDataHOSPITAL": [], "levelDataFACTORY": [], "obstacleDatas": [],
+        "zombieCreateDatas": [], "objectDatas": [], "skillDatas": [{"id": 1}],
+        "quest": [{"id": 1, "totalStep": 1}], "daily_quest": [{"id": 1, "totalStep": 1}],
+        "shopItemDatas": [{"id": 1, "rate": 10}], "shopResourceItemDatas": [{"id": 1, "rate": 10}],
+        "shopRepairItemDatas": [{"id": 1, "rate": 10}],
+        "arenaRankData": [{"id": 1, "topRank": 1, "lowRank": 1}],
+        "levelDataHQ": [{"level": 1}],
+        "levelDataFARM": [{"level": 1, "productTime": 10, "productAmount": 5}],
+        "levelDataMINE": [{"level": 1, "productTime": 10, "productAmount": 5}],
+        "levelDataSAWMILL": [{"level": 1, "productTime": 10, "productAmount": 5}],
+        "levelDataHOSPITAL": [{"level": 1, "productTime": 10, "productAmount": 5}],
+        "levelDataFACTORY": [{"level": 1}],
+        "obstacleDatas": [{"id": 1, "path": "wall", "hp": 10, "level": 1}],
         "characterDatas": [{"id": 101, "path": "survivor_a", "hp": 100}],
         "zombieDatas": [{"id": 201, "path": "zombie_normal", "hp": 60}],
         "buildingDatas": [{"id": 1, "type": 1, "productType": 0}],
@@ -40,19 +49,28 @@ nlohmann::json WithWarehouse(nlohmann::json j) {
 }
 
 size_t RowCount(const GameData& d, const std::string& table) {
-    if (table == "zombieWaveData") return d.zombieWaveData.size();
-    if (table == "levelDataFARM") return d.levelDataFARM.size();
-    if (table == "levelDataHOSPITAL") return d.levelDataHOSPITAL.size();
-    if (table == "buildingDatas") return d.buildingDatas.size();
-    if (table == "characterDatas") return d.characterDatas.size();
-    if (table == "zombieDatas") return d.zombieDatas.size();
-    if (table == "quest") return d.quest.size();
-    if (table == "shopItemDatas") return d.shopItemDatas.size();
-    if (table == "exploreDrop") return d.exploreDrop.size();
-    if (table == "explorePointData") return d.explorePointData.size();
-    if (table == "arenaRankData") return d.arenaRankData.size();
-    if (table == "dialogue") return d.dialogue.size();
-    return 999;
+    const std::map<std::string, size_t> counts = {
+        {"zombieWaveData", d.zombieWaveData.size()},
+        {"levelDataFARM", d.levelDataFARM.size()},
+        {"levelDataHOSPITAL", d.levelDataHOSPITAL.size()},
+        {"levelDataWAREHOUSE", d.levelDataWAREHOUSE.size()},
+        {"buildingDatas", d.buildingDatas.size()},
+        {"characterDatas", d.characterDatas.size()},
+        {"zombieDatas", d.zombieDatas.size()},
+        {"obstacleDatas", d.obstacleDatas.size()},
+        {"skillDatas", d.skillDatas.size()},
+        {"quest", d.quest.size()},
+        {"daily_quest", d.daily_quest.size()},
+        {"shopItemDatas", d.shopItemDatas.size()},
+        {"shopResourceItemDatas", d.shopResourceItemDatas.size()},
+        {"shopRepairItemDatas", d.shopRepairItemDatas.size()},
+        {"exploreDrop", d.exploreDrop.size()},
+        {"explorePointData", d.explorePointData.size()},
+        {"arenaRankData", d.arenaRankData.size()},
+        {"dialogue", d.dialogue.size()},
+    };
+    auto it = counts.find(table);
+    return it == counts.end() ? 999 : it->second;
 }
 
 TEST(GameDataTest, TheShippedTablesLoadWithoutAnError) {
@@ -116,23 +134,64 @@ TEST(GameDataTest, RowsThatWouldBreakARuleAreSkippedAndNamed) {
          R"({"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":"x"})",
          "zombieWaveData row 1: \"zombie_normal\" is not a number"},
         {"levelDataFARM", R"({"level":1,"productTime":0,"productAmount":5})",
-         "levelDataFARM row 0: product time"},
+         "levelDataFARM row 1: product time"},
         {"levelDataHOSPITAL", R"({"level":1,"productTime":10,"productAmount":0})",
-         "levelDataHOSPITAL row 0"},
+         "levelDataHOSPITAL row 1"},
         {"buildingDatas", R"({"id":2,"type":3})", "buildingDatas row 1: id differs from type"},
         {"characterDatas", R"({"id":101,"path":"b","hp":10})",
          "characterDatas row 1: duplicate id"},
         {"zombieDatas", R"({"id":202,"path":"zombie_fat","hp":0})", "zombieDatas row 1: hp"},
         {"quest",
          R"({"id":1,"totalStep":3,"rewardType":["COIN","SKILL"],"rewardId":[0],"rewardLevel":[0,0],"rewardAmount":[1,1]})",
-         "quest row 0: reward lists are shorter"},
-        {"quest", R"({"id":1,"totalStep":0})", "quest row 0: totalStep"},
-        {"shopItemDatas", R"({"id":1,"rate":0})", "shopItemDatas row 0: rate"},
+         "quest row 1: reward lists are shorter"},
+        {"quest", R"({"id":1,"totalStep":0})", "quest row 1: totalStep"},
+        {"shopItemDatas", R"({"id":1,"rate":0})", "shopItemDatas row 1: rate"},
         {"exploreDrop", R"({"exploreId":1,"type":2,"itemId":"12"})", "exploreDrop row 3: item id"},
         {"explorePointData", R"({"exploreId":3,"exploreTime":[60]})",
          "explorePointData row 2: needs at least two"},
-        {"arenaRankData", R"({"id":1,"topRank":10,"lowRank":4})", "arenaRankData row 0: rank band"},
+        {"arenaRankData", R"({"id":1,"topRank":10,"lowRank":4})", "arenaRankData row 1: rank band"},
         {"dialogue", R"("not a row")", "dialogue row 3: not an object"},
+        // Negative amounts would pay the player for spending.
+        {"zombieWaveData",
+         R"({"level":2,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":9,"zombie_fat":-9})",
+         "zombieWaveData row 1: zombie_fat is negative"},
+        {"zombieWaveData",
+         R"({"level":2,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":2147483647,"zombie_fat":1})",
+         "zombieWaveData row 1: the zombie counts add up to more than an int holds"},
+        {"characterDatas", R"({"id":102,"path":"b","hp":10,"cost":-100})",
+         "characterDatas row 1: cost is negative"},
+        {"characterDatas", R"({"id":102,"path":"b","hp":10,"speed":-1.5})",
+         "characterDatas row 1: speed is negative"},
+        {"zombieDatas", R"({"id":202,"path":"zombie_fat","hp":10,"attackCool":-0.5})",
+         "zombieDatas row 1: attackCool is negative"},
+        {"obstacleDatas", R"({"id":2,"path":"gun","hp":10,"level":1,"resourceIron":-4})",
+         "obstacleDatas row 1: resourceIron is negative"},
+        {"levelDataFARM", R"({"level":2,"productTime":10,"productAmount":5,"resourceWood":-5})",
+         "levelDataFARM row 1: resourceWood is negative"},
+        {"levelDataHOSPITAL",
+         R"({"level":2,"productTime":10,"productAmount":5,"resourcePlasma":-1})",
+         "levelDataHOSPITAL row 1: resourcePlasma is negative"},
+        {"levelDataWAREHOUSE", R"({"level":17,"storage_hp_kit":-1})",
+         "levelDataWAREHOUSE row 17: storage_hp_kit is negative"},
+        {"levelDataWAREHOUSE", R"({"level":17,"storage_repair_pack":-1})",
+         "levelDataWAREHOUSE row 17: storage_repair_pack is negative"},
+        {"exploreDrop", R"({"exploreId":2,"type":3,"amount":-30,"rate":10})",
+         "exploreDrop row 3: amount is negative"},
+        // Tables keyed by id keep the first row of an id.
+        {"zombieWaveData",
+         R"({"level":1,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":9})",
+         "zombieWaveData row 1: duplicate id"},
+        {"skillDatas", R"({"id":1})", "skillDatas row 1: duplicate id"},
+        {"quest", R"({"id":1,"totalStep":2})", "quest row 1: duplicate id"},
+        {"daily_quest", R"({"id":1,"totalStep":2})", "daily_quest row 1: duplicate id"},
+        {"shopItemDatas", R"({"id":1,"rate":5})", "shopItemDatas row 1: duplicate id"},
+        {"shopResourceItemDatas", R"({"id":1,"rate":5})",
+         "shopResourceItemDatas row 1: duplicate id"},
+        {"shopRepairItemDatas", R"({"id":1,"rate":5})", "shopRepairItemDatas row 1: duplicate id"},
+        {"exploreDrop", R"({"exploreId":1,"type":2,"itemId":"1_2","rate":5})",
+         "exploreDrop row 3: duplicate id"},
+        {"arenaRankData", R"({"id":1,"topRank":2,"lowRank":3})",
+         "arenaRankData row 1: duplicate id"},
     };
     for (const auto& c : cases) {
         nlohmann::json j = WithWarehouse(Base());
@@ -165,6 +224,53 @@ TEST(GameDataTest, MissingWarehouseLevelsAndWaveGapsAreReported) {
     EXPECT_EQ(data->zombieWaveData.size(), 2u) << "a gap is reported, the rows are kept";
 }
 
+TEST(GameDataTest, TablesTheGameNeedsMayNotBeEmpty) {
+    for (const char* table :
+         {"characterDatas", "zombieDatas", "obstacleDatas", "zombieWaveData", "buildingDatas",
+          "levelDataHQ", "levelDataFARM", "levelDataMINE", "levelDataSAWMILL", "levelDataHOSPITAL",
+          "levelDataFACTORY", "shopItemDatas", "shopResourceItemDatas", "shopRepairItemDatas",
+          "explorePointData"}) {
+        nlohmann::json j = WithWarehouse(Base());
+        j[table] = nlohmann::json::array();
+        std::vector<std::string> errors;
+        ASSERT_TRUE(GameData::FromJson(j, errors)) << table;
+        EXPECT_NE(std::find(errors.begin(), errors.end(), std::string(table) + ": no usable rows"),
+                  errors.end())
+            << table;
+    }
+    // A table whose every row is broken counts as empty too; the optional ones may be empty.
+    nlohmann::json j = WithWarehouse(Base());
+    j["shopItemDatas"] = {{{"id", 1}, {"rate", 0}}};
+    for (const char* optional : {"quest", "daily_quest", "arenaRankData", "skillDatas"})
+        j[optional] = nlohmann::json::array();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(GameData::FromJson(j, errors));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"shopItemDatas row 0: rate must be above 0 (skipped)",
+                                        "shopItemDatas: no usable rows"}));
+}
+
+TEST(GameDataTest, WaveRangesUpToTheIntsTopAreCoveredWithoutOverflow) {
+    nlohmann::json j = WithWarehouse(Base());
+    j["zombieWaveData"].push_back({{"level", 2},
+                                   {"startDay", 11},
+                                   {"finishDay", 2147483647},
+                                   {"startHPS", 5},
+                                   {"finishHPS", 9},
+                                   {"zombie_normal", 1}});
+    j["zombieWaveData"].push_back({{"level", 3},
+                                   {"startDay", 2147483647},
+                                   {"finishDay", 2147483647},
+                                   {"startHPS", 9},
+                                   {"finishHPS", 9},
+                                   {"zombie_normal", 1}});
+    std::vector<std::string> errors;
+    auto data = GameData::FromJson(j, errors);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(data->zombieWaveData.size(), 3u);
+}
+
 TEST(GameDataTest, ScavengerRunsMayNotUseBuildingIds) {
     std::vector<std::string> errors;
     auto data = GameData::FromJson(WithWarehouse(Base()), errors);
@@ -194,6 +300,9 @@ TEST(ZombieWaveDataTest, TotalCountLeavesOutTheFinishExtras) {
     w.zombie_fat = 5;
     w.finish_army = 2;
     EXPECT_EQ(w.totalCount(), 25);
+    w.zombie_normal = INT32_MAX;
+    EXPECT_EQ(w.totalCount64(), int64_t{INT32_MAX} + 5);
+    EXPECT_EQ(w.totalCount(), INT32_MAX) << "stops at the top instead of wrapping";
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextManager.h"
 #include "foundation/Util.h"
 #include "game/EconomyFixture.h"
+#include "game/ErrorLog.h"
 #include "game/GameManager.h"
 #include "game/ManagerRecorders.h"
 #include "game/PrefsKey.h"
@@ -57,7 +59,11 @@ protected:
         gm->GoScene(s);
         WaitFor([gm] { return gm->CurrentScene(); }, s);
     }
-    bool Saved() const { return engine::Prefs::HasKey(PrefsKey::PLAYERDATA); }
+    // The writer is waited for, not the game manager: pause and quit must flush themselves.
+    bool Saved() const {
+        SaveManager::Flush();
+        return engine::Prefs::HasKey(PrefsKey::PLAYERDATA);
+    }
 };
 
 TEST_F(GameManagerTest, StartUpLoadsTheDesignTablesAndASceneChangeRunsThroughTheFlow) {
@@ -175,7 +181,7 @@ TEST_F(GameManagerTest, TheBackKeyReachesTheFlow) {
 TEST_F(GameManagerTest, RuntimeErrorsReachTheErrorLog) {
     MakeGM();
     engine::Debug::LogError("wired");
-    EXPECT_NE(engine::Prefs::GetString(PrefsKey::ERROR_LOG).find("wired"), std::string::npos);
+    EXPECT_NE(ErrorLog::Read().find("wired"), std::string::npos);
 }
 
 TEST_F(GameManagerTest, TheRemoteConfigurationReachesItsSettings) {
@@ -289,7 +295,7 @@ TEST_F(GameManagerEconomyTest, ConstructionRunsOnTheGameClockFromStartToCompleti
     EXPECT_EQ(hq.currentData->finishTime, Util::CurrentTime() + 300);
     EXPECT_EQ(gm->GetRestWorkerCount(), 2);
     EXPECT_EQ(hq.UsableLevel(), 0);
-    EXPECT_TRUE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) << "saved";
+    EXPECT_TRUE(Saved());
 
     Advance(299);
     bm->CompleteBuild(hq);

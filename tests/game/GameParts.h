@@ -35,7 +35,7 @@ struct GameParts {
     engine::Ref<GameUIManager> hud;
     Promotions promotions;
     ScreenLog log{hud, flags};
-    RecordKeeper records{flags, log, promotions};
+    RecordKeeper records{flags, log, promotions, &host};
     RemoteSettings remote{host, flags, promotions};
     SceneFlow scenes{host, hud, flags, records, promotions, remote};
     NetworkClock clock{host, flags, scenes, promotions};

@@ -73,19 +73,54 @@ TEST(PlayerDataTest, ReadingStartsFromANewGame) {
 }
 
 TEST(PlayerDataTest, AValueOfTheWrongKindIsNotARecord) {
-    const char* bad[] = {
-        R"({"coin": "many"})",
-        R"({"coin": 1.5})",
-        R"({"coin": 99999999999})",
-        R"({"tutorial": 1})",
-        R"({"hasResources": {"GOLD": 1}})",
-        R"({"buildingDatas": {"x": {}}})",
-        R"({"clearExplores": 3})",
-        R"({"characterDatas": {"101": 5}})",
-        R"({"coin": 1)",
+    struct Case {
+        const char* text;
+        const char* error;  // part of the error, nullptr for the parser's own
     };
-    for (const char* text : bad) EXPECT_ANY_THROW(PlayerDataFromJson(text)) << text;
+    const Case cases[] = {
+        {R"({"coin": "many"})", "\"coin\" is not a number"},
+        {R"({"coin": 1.5})", "\"coin\" is not a whole number"},
+        {R"({"coin": 99999999999})", "\"coin\" is not in range"},
+        {R"({"coin": -1e10})", "\"coin\" is not in range"},
+        {R"({"tutorial": 1})", "\"tutorial\" is not true or false"},
+        {R"({"hasResources": {"GOLD": 1}})", "\"hasResources\" has a bad map key \"GOLD\""},
+        {R"({"hasResources": {"99": 1}})",
+         "\"hasResources\" has a map key \"99\" that names no member"},
+        {R"({"hasSkill": {"-1": 1}})", "\"hasSkill\" has a map key \"-1\" that names no member"},
+        {R"({"buildingDatas": {"x": {}}})", "\"buildingDatas\" has a bad map key \"x\""},
+        {R"({"buildingDatas": {"99999999999": {}}})", "\"buildingDatas\" has a bad map key"},
+        {R"({"buildingDatas": {"1": {"state": 2}}})", "\"state\" has no member numbered 2"},
+        {R"({"currentDeck": {"1_1": {"type": 77}}})", "\"type\" has no member numbered 77"},
+        {R"({"currentDeck": {"1_1": {"type": 3e38}}})", "\"type\" is not in range"},
+        {R"({"clearExplores": 3})", "\"clearExplores\" is not a list"},
+        {R"({"buildingDatas": {"1": {"remainProduct": 1e39}}})",
+         "\"remainProduct\" is not in range"},
+        {R"({"characterDatas": {"101": 5}})", "\"characterDatas\" is not a record"},
+        {R"({"coin": 1)", nullptr},
+        // Counts the game never makes: the record is damaged.
+        {R"({"coin": -100})", "\"coin\" is negative"},
+        {R"({"hasResources": {"WOOD": -50}})", "\"hasResources\" is negative"},
+        {R"({"hasSkill": {"PIG": -1}})", "\"hasSkill\" is negative"},
+        {R"({"hasBuildingBooster": {"60": -3}})", "\"hasBuildingBooster\" is negative"},
+        {R"({"hasCharacterItems": {"ATK": {"1": -2}}})", "\"hasCharacterItems\" is negative"},
+        {R"({"currentWaves": -2147483648})", "\"currentWaves\" is below 1"},
+        {R"({"currentWaves": 0})", "\"currentWaves\" is below 1"},
+        {R"({"clearWaves": -1})", "\"clearWaves\" is negative"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PlayerDataFromJson(c.text);
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const JsonRecordError& e) {
+            ASSERT_NE(c.error, nullptr) << c.text << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << c.text << ": " << e.what();
+        } catch (const nlohmann::json::exception& e) {
+            EXPECT_EQ(c.error, nullptr) << c.text << ": " << e.what();
+        }
+    }
     EXPECT_FALSE(PlayerDataFromJson("null"));
+    EXPECT_TRUE(PlayerDataFromJson(R"({"coin": 0, "hasResources": {"WOOD": 0}})"));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "foundation/RecordWriter.h"
 #include "foundation/SaveManager.h"
 #include "foundation/TestDataDir.h"
+#include "foundation/TextManager.h"
 #include "foundation/Util.h"
+#include "game/EconomyFixture.h"
+#include "game/ErrorLog.h"
 #include "game/GameFlags.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
@@ -58,6 +64,7 @@ struct RecordKeeperTest : TestDataDir {
     }
     PlayerData& player() { return *keeper.playerData(); }
     std::optional<PlayerData> Stored() {
+        SaveManager::Flush();
         return PlayerDataFromJson(Util::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
     }
 
@@ -98,6 +105,20 @@ TEST_F(RecordKeeperTest, AdoptingANewGameAddsTheFreeSurvivorsOnTheDeck) {
 
     keeper.Adopt(nullptr);
     EXPECT_EQ(keeper.playerData(), old) << "no record given: the current one is kept";
+}
+
+TEST_F(RecordKeeperTest, AdoptionWorksOutTheLastClearedWaveWithoutOverflow) {
+    // A record made in code skips the load's range check; adoption must not wrap around.
+    struct Case {
+        int currentWaves, clearWaves, expected;
+    } cases[] = {{INT32_MIN, 0, 0}, {INT32_MIN, 5, 5}, {INT32_MAX, 0, INT32_MAX - 1}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        auto p = std::make_shared<PlayerData>();
+        p->currentWaves = c.currentWaves;
+        p->clearWaves = c.clearWaves;
+        keeper.Adopt(p);
+        EXPECT_EQ(p->clearWaves, c.expected) << c.currentWaves << " / " << c.clearWaves;
+    }
 }
 
 TEST_F(RecordKeeperTest, AFinishedOldRecordGetsItsResearchOnce) {
@@ -175,6 +196,67 @@ TEST_F(RecordKeeperTest, SavingCountsPlayedTimeWithHalvesToEven) {
     EXPECT_EQ(Stored()->coin, 1000);
 }
 
+// Saves asked for within one frame are written once, at its end, with the record as it is
+// then; pause and quit write at once.
+TEST_F(RecordKeeperTest, SavesWithinAFrameAreWrittenOnceAtItsEnd) {
+    struct Host : engine::Component {};
+    RecordKeeper framed{flags, log, promotions,
+                        engine::GameObject::Create("Host")->AddComponent<Host>()};
+    framed.Adopt(std::make_shared<PlayerData>());
+    PlayerData& p = *framed.playerData();
+    SaveManager::Flush();
+    const uint64_t before = RecordWriter::Shared().written();
+    for (int coin : {1, 2, 3}) {
+        p.coin = coin;
+        framed.SaveGame();
+    }
+    p.coin = 4;  // changed after the last request, in the same frame
+    SaveManager::Flush();
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) << "nothing before the frame ends";
+    rt.Step(1.f / 60);
+    EXPECT_EQ(Stored()->coin, 4);
+    EXPECT_EQ(RecordWriter::Shared().written(), before + 1) << "one write for the frame";
+    rt.Step(1.f / 60);
+    SaveManager::Flush();
+    EXPECT_EQ(RecordWriter::Shared().written(), before + 1) << "a frame without a request";
+
+    // The all-survivors switch turned on later in the frame: its roster is never stored.
+    p.coin = 5;
+    framed.SaveGame();
+    framed.characterAllUnlock = true;
+    rt.Step(1.f / 60);
+    framed.characterAllUnlock = false;
+    EXPECT_EQ(Stored()->coin, 4);
+
+    // Pause and quit do not wait for the frame's end.
+    p.coin = 6;
+    framed.SaveGame();
+    framed.FlushSaves(false);
+    auto stored = PlayerDataFromJson(Util::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->coin, 6) << "written without a frame";
+    rt.Step(1.f / 60);
+    SaveManager::Flush();
+    EXPECT_EQ(RecordWriter::Shared().written(), before + 2) << "nothing left for the frame's end";
+}
+
+// A store that cannot keep the progress (here a data folder that is a file) is told to the
+// player once, when the record is adopted.
+TEST_F(RecordKeeperTest, AStoreThatCannotKeepTheProgressIsToldOnce) {
+    auto* popups =
+        engine::GameObject::Create("PopupManager")->AddComponent<test::RecordingPopups>();
+    std::ofstream(dir_ / "file") << "x";
+    setenv("VOSK_DATA_DIR", (dir_ / "file" / "sub").c_str(), 1);
+    engine::Prefs::Reopen();
+    keeper.Adopt(std::make_shared<PlayerData>());
+    EXPECT_EQ(popups->messages,
+              (std::vector<std::string>{TextManager::Get("save_store_read_only")}));
+    keeper.SaveGame();
+    keeper.FlushSaves();
+    keeper.Adopt(std::make_shared<PlayerData>());
+    EXPECT_EQ(popups->messages.size(), 1u) << "once";
+}
+
 TEST_F(RecordKeeperTest, TheDayRollsOverOncePerDay) {
     keeper.Adopt(std::make_shared<PlayerData>());
     PlayerData& p = player();
@@ -197,24 +279,36 @@ TEST_F(RecordKeeperTest, TheDayRollsOverOncePerDay) {
 }
 
 TEST_F(RecordKeeperTest, ErrorsGoToTheErrorLogWhichStaysBounded) {
+    const std::string dashes(56, '-');
     keeper.HandleLog("careful", "", engine::LogType::Warning);
     keeper.HandleLog("fine", "", engine::LogType::Log);
-    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::ERROR_LOG));
+    EXPECT_EQ(ErrorLog::Read(), "");
     keeper.HandleLog("boom", "at Foo()", engine::LogType::Exception);
-    EXPECT_EQ(engine::Prefs::GetString(PrefsKey::ERROR_LOG),
-              "\n" + std::string(56, '-') + "boom\nat Foo()");
+    EXPECT_EQ(ErrorLog::Read(), "\n" + dashes + "boom\nat Foo()");
     keeper.HandleLog("bad", "trace", engine::LogType::Error);
-    EXPECT_EQ(
-        engine::Prefs::GetString(PrefsKey::ERROR_LOG),
-        "\n" + std::string(56, '-') + "boom\nat Foo()\n" + std::string(56, '-') + "bad\ntrace");
-    for (int i = 0; i < 2000; ++i)
+    EXPECT_EQ(ErrorLog::Read(), "\n" + dashes + "boom\nat Foo()\n" + dashes + "bad\ntrace");
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::ERROR_LOG)) << "not in the store";
+
+    const auto file = dir_ / "error_log.txt";
+    uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
         keeper.HandleLog("error number " + std::to_string(i), "stack", engine::LogType::Error);
-    std::string log = engine::Prefs::GetString(PrefsKey::ERROR_LOG);
+        largest = std::max(largest, std::filesystem::file_size(file));
+    }
+    EXPECT_LE(largest, 2 * RecordKeeper::kErrorLogLimit + 100) << "trimmed now and then";
+    std::string log = ErrorLog::Read();
     EXPECT_LE(log.size(), RecordKeeper::kErrorLogLimit);
     EXPECT_NE(log.find("error number 1999\nstack"), std::string::npos)
         << "the newest entries are kept";
     EXPECT_EQ(log.find("boom"), std::string::npos);
     EXPECT_EQ(log[0], '\n') << "the log starts at a line";
+}
+
+TEST_F(RecordKeeperTest, AnErrorLogLeftInTheStoreMovesIntoTheFileFirst) {
+    engine::Prefs::SetString(PrefsKey::ERROR_LOG, "\nold entry");
+    keeper.HandleLog("new entry", "", engine::LogType::Error);
+    EXPECT_EQ(ErrorLog::Read(), "\nold entry\n" + std::string(56, '-') + "new entry\n");
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::ERROR_LOG));
 }
 
 TEST_F(RecordKeeperTest, ADamagedSaveIsAnnouncedWhenTheNewGameIsAdopted) {

@@ -38,7 +38,10 @@ protected:
         scenes.GoScene(s);
         WaitFor([this] { return scenes.CurrentScene(); }, s);
     }
-    bool Saved() const { return engine::Prefs::HasKey(PrefsKey::PLAYERDATA); }
+    bool Saved() {
+        parts.records.FlushSaves(false);
+        return engine::Prefs::HasKey(PrefsKey::PLAYERDATA);
+    }
 
     PartsHost& host = PartsHost::Make();
     GameParts parts{host};
@@ -52,9 +55,11 @@ TEST_F(SceneFlowTest, SceneChangeToTownRunsStepsInOrder) {
     EXPECT_EQ(scenes.TargetScene(), S::TOWN);
     WaitFor([this] { return scenes.CurrentScene(); }, S::TOWN);
     EXPECT_EQ(scenes.PreScene(), S::TITLE);
+    // The town scene's manager starts the town view, with its music, before the load resumes.
     std::vector<std::string> expected = {"ResetCurrentIndicators",
                                          "HideUI",
                                          "FadeOut",
+                                         "PlayCurrentSceneBGM",
                                          "Character.SetData",
                                          "Building.SetData",
                                          "Obstacle.SetModelData",
@@ -171,6 +176,7 @@ TEST_F(SceneFlowTest, PauseSettlesTheSceneThenSaves) {
             TownManager::Instance()->isBattle = c.townBattle;
             BattleManager::Instance()->isStartGame = c.battleRuns;
         }
+        parts.records.FlushSaves(false);  // nothing of the scene change left to land later
         engine::Prefs::DeleteKey(PrefsKey::PLAYERDATA);
         calls.clear();
         scenes.Pause();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/EconomyFixture.h"
 #include "game/PrefsKey.h"
 #include "game/Wallet.h"
+#include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 #include "town/BuildingManager.h"
 
@@ -20,8 +23,7 @@ TEST_F(WalletTest, UseCoinSpendsOnlyWhatIsOwned) {
         int coins, cost;
         bool ok;
         int left;
-    } cases[] = {
-        {100, 150, false, 100}, {200, 150, true, 50}, {150, 150, true, 0}, {0, 0, true, 0}};
+    } cases[] = {{100, 150, false, 100}, {200, 150, true, 50}, {150, 150, true, 0}};
     for (const auto& c : cases) {
         popups->messages.clear();
         player().coin = c.coins;
@@ -29,6 +31,42 @@ TEST_F(WalletTest, UseCoinSpendsOnlyWhatIsOwned) {
         EXPECT_EQ(player().coin, c.left);
         EXPECT_EQ(popups->messages.size(), c.ok ? 0u : 1u) << "only a shortfall shows the coin box";
     }
+}
+
+TEST_F(WalletTest, NegativeOrZeroAmountsAreRefusedWithAnErrorLine) {
+    std::vector<std::string> errors;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
+    player().coin = 50;
+    player().hasResources[RT::WOOD] = 70;
+    player().hasBuildingBooster[60] = 4;
+    struct Case {
+        const char* what;
+        std::function<bool()> use;
+    };
+    const Case cases[] = {
+        {"UseCoin(-100)", [&] { return wallet.UseCoin(-100); }},
+        {"UseCoin(0)", [&] { return wallet.UseCoin(0); }},
+        {"UseCoin(INT_MIN)", [&] { return wallet.UseCoin(INT32_MIN); }},
+        {"UseResource(WOOD, -50)", [&] { return wallet.UseResource(RT::WOOD, -50); }},
+        {"UseResource(WOOD, 0)", [&] { return wallet.UseResource(RT::WOOD, 0); }},
+        {"UseBuildingBooster(60, -3)", [&] { return wallet.UseBuildingBooster(60, -3); }},
+        {"UseBuildingBooster(60, 0)", [&] { return wallet.UseBuildingBooster(60, 0); }},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        popups->messages.clear();
+        EXPECT_FALSE(c.use()) << c.what;
+        EXPECT_EQ(player().coin, 50) << c.what;
+        EXPECT_EQ(Stock(RT::WOOD), 70) << c.what;
+        EXPECT_EQ(player().hasBuildingBooster.at(60), 4) << c.what;
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find("refused"), std::string::npos) << errors[0];
+        EXPECT_TRUE(popups->messages.empty()) << c.what << ": no coin box for a refusal";
+    }
+    engine::Debug::RemoveLogListener(listener);
 }
 
 TEST_F(WalletTest, ChargeIsCutToTheWarehouseCapUnlessForced) {
@@ -60,7 +98,7 @@ TEST_F(WalletTest, StockChecksAndSpending) {
     player().hasResources[RT::IRON] = 30;
     EXPECT_FALSE(wallet.UseResource(RT::IRON, 31));
     EXPECT_EQ(Stock(RT::IRON), 30);
-    EXPECT_FALSE(wallet.UseResource(RT::AUTO_TICKET, 0)) << "no entry, nothing to spend from";
+    EXPECT_FALSE(wallet.UseResource(RT::AUTO_TICKET, 1)) << "no entry, nothing to spend from";
     EXPECT_TRUE(wallet.UseResource(RT::IRON, 30));
     EXPECT_EQ(Stock(RT::IRON), 0);
     EXPECT_TRUE(wallet.IsOverChargeResource(RT::IRON, WarehouseCap(0) + 1));
@@ -158,9 +196,9 @@ TEST_F(WalletTest, OnlyChargingAResourceSaves) {
     EXPECT_TRUE(wallet.UseResource(RT::WOOD, 1));
     wallet.UseBoosting(2, 60);
     EXPECT_TRUE(wallet.UseBuildingBooster(60, 1));
-    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) << "left for the next save";
+    EXPECT_FALSE(Saved()) << "left for the next save";
     wallet.ChargeResource(RT::WOOD, 1);
-    ASSERT_TRUE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA));
+    ASSERT_TRUE(Saved());
     auto stored = PlayerDataFromJson(Util::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->coin, 995) << "the charge stores the earlier changes too";
@@ -169,20 +207,21 @@ TEST_F(WalletTest, OnlyChargingAResourceSaves) {
 TEST_F(WalletTest, WithoutARecordNothingIsOwnedOrSpent) {
     GameParts none(parts.host);
     Wallet& w = none.wallet;
-    EXPECT_FALSE(w.UseCoin(0));
+    EXPECT_FALSE(w.UseCoin(1));
     w.ChargeCoin(50);
     w.ChargeResource(RT::WOOD, 50);
     EXPECT_EQ(w.GetResource(RT::WOOD), 0);
     EXPECT_TRUE(w.CheckResource(RT::WOOD, 0));
     EXPECT_FALSE(w.CheckResource(RT::WOOD, 1));
-    EXPECT_FALSE(w.UseResource(RT::WOOD, 0));
+    EXPECT_FALSE(w.UseResource(RT::WOOD, 1));
     EXPECT_TRUE(w.IsFullResource(RT::WOOD));
     EXPECT_EQ(w.GetRestWorkerCount(), w.GetDefaultWorkerCount());
     EXPECT_EQ(w.GetBoostingResourceRate(), 1);
     EXPECT_EQ(w.GetBoostingRemain(), 0);
     EXPECT_TRUE(w.GetBuildingBoosterList().empty());
     EXPECT_FALSE(w.UseBuildingBooster(60, 1));
-    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::PLAYERDATA));
+    none.records.FlushSaves(false);
+    EXPECT_FALSE(Saved());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/EconomyFixture.h"
+#include "platform/core/Log.h"
 #include "town/BuildingManager.h"
 
 using namespace vosk;
@@ -113,6 +116,11 @@ TEST_F(BuildingManagerTest, HqWaitsForEveryOtherBuilding) {
 }
 
 TEST_F(BuildingManagerTest, BedsAndHealTimes) {
+    std::vector<std::string> errors;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
     bm->bedSlots = {0, 1, 1, 2, 3};
     bm->bedUseFoods = {10, 20};
     EXPECT_EQ(bm->GetBedSlotLevel(1), 3);
@@ -133,8 +141,31 @@ TEST_F(BuildingManagerTest, BedsAndHealTimes) {
     SetBuilding(BT::HOSPITAL, 1);
     EXPECT_EQ(bm->GetHealTotalTime(patient), 120);
     EXPECT_EQ(bm->GetHealRemainTime(patient, Util::CurrentTime() - 20), 100);
-    SetBuilding(BT::HOSPITAL, 0, BS::NONE);
-    EXPECT_EQ(bm->GetHealTotalTime(patient), 0) << "no usable row: nothing heals, no division";
+    saved.currentHp = 100;
+    EXPECT_EQ(bm->GetHealTotalTime(patient), 0) << "nothing to heal";
+    saved.currentHp = 40;
+    patient.statData.hp = INT32_MAX;
+    saved.currentHp = INT32_MIN;
+    EXPECT_EQ(bm->GetHealTotalTime(patient), BuildingManager::kNoHealing - 1)
+        << "a time beyond an int stops below the never-heals mark";
+    patient.statData.hp = 100;
+    saved.currentHp = 40;
+
+    // Without a usable row nobody heals: a time of 0 would free the bed at once.
+    for (int level : {0, 9}) {
+        errors.clear();
+        SetBuilding(BT::HOSPITAL, level, level ? BS::COMPLETE : BS::NONE);
+        EXPECT_EQ(bm->GetHealTotalTime(patient), BuildingManager::kNoHealing) << level;
+        EXPECT_EQ(bm->GetHealRemainTime(patient, Util::CurrentTime() - 100000),
+                  BuildingManager::kNoHealing)
+            << level;
+        bool named = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+            return e.find("hospital's level 9 has no row in levelDataHOSPITAL") !=
+                   std::string::npos;
+        });
+        EXPECT_EQ(named, level == 9) << "a built hospital without its row is named at load";
+    }
+    engine::Debug::RemoveLogListener(listener);
 }
 
 TEST_F(BuildingManagerTest, ViewsShareTheSavedEntries) {

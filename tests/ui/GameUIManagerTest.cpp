@@ -3,6 +3,7 @@
 // the popup openers, the arena gate, the sale package offer and the debug log.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,16 +122,17 @@ TEST_F(HudStateTest, WorkerEntries) {
     hud->UpdateWorkers();
     EXPECT_FALSE(Shown("UITop/WorkerExtend")) << "no extended workers, even outside the town";
 
-    engine::GameObject::Create("TownRoot")->AddComponent<TownManager>();
-    hud->UpdateWorkers();
+    // The entries count the town's resting worker figures.
+    auto* town = engine::GameObject::Create("TownRoot")->AddComponent<TownManager>();
+    town->UpdateCharacters();
     EXPECT_EQ(TextOf("UITop/Worker/Num"), "3/3");
     EXPECT_FALSE(Shown("UITop/WorkerExtend"));
 
     p.hasResources[RT::WORKER_EXTEND] = 2;
-    p.buildingDatas[1].id = 1;
-    p.buildingDatas[1].workerCount = 4;
+    town->UpdateCharacters();  // the extra figures queue behind the default ones
+    for (int i = 0; i < 4; ++i) ASSERT_NE(town->GetRestWorker(), nullptr);
     hud->UpdateWorkers();
-    EXPECT_EQ(TextOf("UITop/Worker/Num"), "0/3") << "builders take the default workers first";
+    EXPECT_EQ(TextOf("UITop/Worker/Num"), "0/3") << "the first in the queue go to work first";
     EXPECT_TRUE(Shown("UITop/WorkerExtend"));
     EXPECT_EQ(TextOf("UITop/WorkerExtend/Num"), "1/2");
 }
@@ -434,7 +436,8 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(engine::Resources::Exists(std::string("Prefabs/Popup/") + c.name))
             << "the popup exists now: the opener should open it";
-        (hud->*c.click)();
+        // Through std::invoke: GCC's vptr check misreads `(hud->*click)()` on a member pointer.
+        std::invoke(c.click, hud);
         EXPECT_EQ(TopMessage(), ComingSoon());
         CloseTop();
     }

@@ -48,7 +48,9 @@ TEST_F(HudSceneFlowTest, TitleToTownFadesAndShowsTheTown) {
     for (auto* panel : {&hud->uiTop, &hud->uiBottom, &hud->uiRight, &hud->uiLeft})
         EXPECT_EQ(PanelAt(*panel), engine::Vector2(0, 0));
     EXPECT_EQ(TextOf("UITop/Coin/Text"), "1,000");
-    EXPECT_EQ(TextOf("UITop/ResourceFrame/Bar/WOOD/Num"), "120/300");
+    // A new game without the tutorial starts with the tutorial's town: the warehouse at
+    // level 1 and the title scene's starting stock.
+    EXPECT_EQ(TextOf("UITop/ResourceFrame/Bar/WOOD/Num"), "300/450");
     EXPECT_EQ(TextOf("UITop/Worker/Num"), "3/3");
     EXPECT_TRUE(hud->isPauseReady);
 }

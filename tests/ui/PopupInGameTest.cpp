@@ -92,6 +92,38 @@ TEST_F(PopupInGameTest, TappingYesOnTheScreenAnswersTheBox) {
     EXPECT_FALSE(manager->HasPopup());
 }
 
+TEST_F(PopupInGameTest, ABoxOpenedWhileTheOverlayShowsIsAnsweredByTouch) {
+    PopupManager* manager = PopupManager::Instance();
+    int earlier = 0, yes = 0;
+    manager->Message("Opened before the wait", true, [&](bool) { ++earlier; });
+    auto* before = dynamic_cast<PopupMessage*>(manager->GetCurrentPopup());
+    ASSERT_NE(before, nullptr);
+    rt.Run(0.5f);
+    auto beforeYes = engine::TestInput::ScreenCenterOf(before->yesButton->gameObject());
+    ASSERT_TRUE(beforeYes.has_value());
+
+    manager->Loading();  // a time fetch starts
+    rt.Run(0.2f);
+    input.Tap(*beforeYes);
+    EXPECT_EQ(earlier, 0) << "the overlay covers what was open before it";
+
+    manager->Message("Connection failed. Try again?", true, [&](bool ok) { yes += ok; });
+    auto* box = dynamic_cast<PopupMessage*>(manager->GetCurrentPopup());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box, before);
+    rt.Run(0.5f);
+    Capture("popup_over_loading.png");
+    auto centre = engine::TestInput::ScreenCenterOf(box->yesButton->gameObject());
+    ASSERT_TRUE(centre.has_value());
+    input.Tap(*centre);
+    EXPECT_EQ(yes, 1) << "the box above the overlay takes the tap";
+    EXPECT_TRUE(manager->isLoading);
+    manager->CloseLoading();
+    rt.Run(0.5f);
+    input.Tap(*beforeYes);
+    EXPECT_EQ(earlier, 1) << "with the overlay gone the first box answers again";
+}
+
 TEST_F(PopupInGameTest, NoticeDialogueAndOverlayDraw) {
     PopupManager* manager = PopupManager::Instance();
     auto* dialogue = dynamic_cast<PopupDialogue*>(manager->Open("dialogue"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ShownScene.h"
 #include "foundation/TextManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/motion/Tweens.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "town/TownManager.h"
 #include "ui/Loading.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
@@ -71,6 +73,45 @@ protected:
     engine::Runtime rt;
     PopupManager* manager = nullptr;
 };
+
+// The town manager's pan switch, noting each call.
+class PanRecordingTown : public TownManager {
+public:
+    std::vector<bool> calls;
+    void PausePan(bool pause) override { calls.push_back(pause); }
+};
+ENGINE_COMPONENT_BASE(PanRecordingTown, "PanRecordingTown", "TownManager");
+
+TEST_F(PopupManagerTest, InTheTownOpenPopupsPauseTheCameraPanAndTheLastOneResumesIt) {
+    auto* town = engine::GameObject::Create("TownManager")->AddComponent<PanRecordingTown>();
+    SceneId shown = SceneId::TOWN;
+    ShownScene::Source previous = ShownScene::SetSource([&] { return shown; });
+    Pool("a");
+    Pool("b");
+    manager->Open("a");
+    manager->Open("b");
+    EXPECT_EQ(town->calls, (std::vector<bool>{true, true}));
+    manager->ClosePopup();
+    Run(0.5f);
+    EXPECT_EQ(town->calls.back(), true) << "one popup is still open";
+    manager->ClosePopup();
+    Run(0.5f);
+    EXPECT_EQ(town->calls.back(), false) << "the last one closed";
+    manager->Open("a");
+    manager->CloseAll();
+    EXPECT_EQ(town->calls, (std::vector<bool>{true, true, true, false, true, false}));
+    manager->Loading();
+    manager->CloseLoading();
+    EXPECT_EQ(town->calls.back(), false);
+
+    // In another scene the town camera is not told.
+    shown = SceneId::TITLE;
+    size_t before = town->calls.size();
+    manager->Open("a");
+    manager->CloseAll();
+    EXPECT_EQ(town->calls.size(), before);
+    ShownScene::SetSource(previous);
+}
 
 TEST_F(PopupManagerTest, NewestOpensOnTopAndTheSameNameGivesASecondInstance) {
     Pool("shop", "shop1");

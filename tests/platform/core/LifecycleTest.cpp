@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "platform/Recorder.h"
 #include "platform/core/Log.h"
 
@@ -100,6 +104,90 @@ TEST_F(LifecycleTest, SwitchedOffMidFrameSkipsUpdateAndComponentAddedMidFrameSta
     ev = Take();
     EXPECT_EQ(ev.front(), "n.Start");
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "b.Update"), 0);
+}
+
+// The start queue: a component gone before its Start never starts; the others start in the
+// order they were enabled, and one enabled by a Start starts in the same pass.
+TEST_F(LifecycleTest, StartQueueSkipsTheDestroyedAndKeepsTheOrder) {
+    struct Spawner : Component {
+        std::function<void()> onStart, onUpdate;
+        void Start() override {
+            if (onStart) onStart();
+        }
+        void Update() override {
+            if (onUpdate) onUpdate();
+        }
+    };
+    std::vector<GameObject*> gos;
+    for (int i = 0; i < 5; ++i) {
+        gos.push_back(GameObject::Create("o" + std::to_string(i)));
+        AddRecorder(gos.back(), "r" + std::to_string(i));
+    }
+    auto* spawner = GameObject::Create("S")->AddComponent<Spawner>();
+    spawner->onStart = [] { AddRecorder(GameObject::Create("N"), "n"); };
+    DestroyImmediate(gos[1]);
+    DestroyImmediate(gos[3]);
+    Take();
+    rt.Step(0.016f);
+    Ev ev = Take();
+    Ev starts;
+    for (const std::string& e : ev)
+        if (e.ends_with(".Start")) starts.push_back(e);
+    EXPECT_EQ(starts, (Ev{"r0.Start", "r2.Start", "r4.Start", "n.Start"}));
+
+    // Made and destroyed within one frame's Update (shots, effects): never started, torn down
+    // at the end of the frame.
+    bool spawned = false;
+    spawner->onUpdate = [&spawned] {
+        if (std::exchange(spawned, true)) return;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* go = GameObject::Create("shot");
+            AddRecorder(go, "x" + std::to_string(i));
+            Destroy(go);
+        }
+    };
+    rt.Step(0.016f);
+    rt.Step(0.016f);
+    ev = Take();
+    for (const char* x : {"x0", "x1", "x2"}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(std::count(ev.begin(), ev.end(), std::string(x) + ".Start"), 0);
+        EXPECT_EQ(std::count(ev.begin(), ev.end(), std::string(x) + ".OnDestroy"), 1);
+    }
+}
+
+// Roots destroyed together leave the scene in one pass: the others keep their order, and a
+// destruction hook that walks the scene or moves another root being destroyed is safe.
+TEST_F(LifecycleTest, RootsDestroyedTogetherLeaveTheOthersInOrder) {
+    struct Mover : Component {
+        GameObject* reparent = nullptr;
+        GameObject* under = nullptr;
+        GameObject* keep = nullptr;
+        std::vector<std::string>* seen = nullptr;
+        void OnDestroy() override {
+            ForEachSceneObject([this](GameObject* g) { seen->push_back(g->name()); });
+            reparent->transform().SetParent(&under->transform());
+            DontDestroyOnLoad(keep);
+        }
+    };
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 8; ++i) roots.push_back(GameObject::Create("R" + std::to_string(i)));
+    std::vector<std::string> seen;
+    auto* m = roots[2]->AddComponent<Mover>();
+    m->reparent = roots[4];
+    m->under = roots[7];
+    m->keep = roots[5];
+    m->seen = &seen;
+    rt.Step(0.016f);
+    for (int i : {2, 4, 5, 6}) Destroy(roots[i]);
+    rt.Step(0.016f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"R0", "R1", "R3", "R7"}))
+        << "objects being destroyed are not walked";
+    std::vector<std::string> left;
+    for (GameObject* r : rt.activeScene().roots) left.push_back(r->name());
+    EXPECT_EQ(left, (std::vector<std::string>{"R0", "R1", "R3", "R7"}));
+    EXPECT_TRUE(rt.keepAliveScene().roots.empty());
+    EXPECT_EQ(roots[7]->transform().childCount(), 0);
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesButKeepsObjectActive) {

@@ -6,12 +6,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Template.h"
 
 using namespace engine;
 
 namespace {
 struct TestWidget : Component {
     float speed = 1;
+    int count = 0;
     std::string label;
     Ref<GameObject> target;
     std::vector<Ref<GameObject>> others;
@@ -19,8 +21,8 @@ struct TestWidget : Component {
     void Awake() override { ++awakes; }
 };
 ENGINE_COMPONENT(TestWidget, "TestWidget", ENGINE_FIELD(TestWidget, speed),
-                 ENGINE_FIELD(TestWidget, label), ENGINE_FIELD(TestWidget, target),
-                 ENGINE_FIELD(TestWidget, others));
+                 ENGINE_FIELD(TestWidget, count), ENGINE_FIELD(TestWidget, label),
+                 ENGINE_FIELD(TestWidget, target), ENGINE_FIELD(TestWidget, others));
 
 struct ResourceFixture : ::testing::Test {
     void SetUp() override {
@@ -105,6 +107,87 @@ TEST_F(TemplateTest, BadTemplateReportsTemplateAndFieldAndLoadsTheRest) {
     EXPECT_FALSE(copy->GetComponent<TestWidget>()->target);
 }
 
+TEST_F(TemplateTest, KeysOfTheWrongKindAreNamedErrorsAndTheRestLoads) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"name": 5, "components": [{"type": "TestWidget", "label": "kept"}]})",
+         "bad value for 'name'"},
+        {R"({"name": "A", "components": [{"type": 27}, {"type": "TestWidget", "label": "kept"}]})",
+         "a component needs its \"type\" as a text"},
+        {R"({"components": [{"type": {"x": 1}}, {"type": "TestWidget", "label": "kept"}]})",
+         "a component needs its \"type\" as a text"},
+        {R"({"components": [[1], {"type": "TestWidget", "label": "kept"}]})",
+         "a component needs its \"type\" as a text"},
+        {R"({"layer": -1e10, "components": [{"type": "TestWidget", "label": "kept"}]})",
+         "bad value for 'layer'"},
+        {R"({"layer": 3e38, "components": [{"type": "TestWidget", "label": "kept"}]})",
+         "bad value for 'layer'"},
+        {R"({"components": [{"type": "TestWidget", "count": 1e10, "label": "kept"}]})",
+         "bad value for field 'count'"},
+        {R"({"components": [{"type": "TestWidget", "count": -2147483649, "label": "kept"}]})",
+         "bad value for field 'count'"},
+        {R"({"children": [{"name": ["x"], "components": [{"type": "TestWidget", "label": "kept"}]}]})",
+         "bad value for 'name'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        GameObject* root = BuildTemplate(nlohmann::json::parse(c.json), "inline", &errors);
+        ASSERT_NE(root, nullptr) << c.json;
+        ASSERT_EQ(errors.size(), 1u) << c.json;
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.json << " -> " << errors[0];
+        EXPECT_NE(errors[0].find("template 'inline'"), std::string::npos) << errors[0];
+        std::vector<TestWidget*> widgets;
+        root->GetComponentsInChildren<TestWidget>(widgets, true);
+        ASSERT_EQ(widgets.size(), 1u) << c.json;
+        EXPECT_EQ(widgets[0]->label, "kept") << c.json;
+        EXPECT_EQ(widgets[0]->count, 0) << c.json;
+        EXPECT_EQ(root->layer(), 0) << c.json;
+        DestroyImmediate(root);
+    }
+}
+
+TEST_F(TemplateTest, AnObjectOverriddenUnderTwoPathsTakesOnlyTheFirst) {
+    // "" and "." both name the placed copy: a second read of its reference list would move the
+    // list the first read's pending references point into.
+    auto node = nlohmann::json::parse(R"({"name": "Root", "children": [
+        {"template": "Prefabs/UI/button", "name": "B", "overrides": {
+            "": {"TestWidget": {"others": ["B/Label"]}},
+            ".": {"TestWidget": {"others": ["B", "B", "B", "B", "B", "B", "B", "B"]}},
+            "Label/..": {"TestWidget": {"label": "late"}}}}]})");
+    std::vector<std::string> errors;
+    GameObject* root = BuildTemplate(node, "aliases", &errors);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const auto& e : errors) EXPECT_NE(e.find("already overridden"), std::string::npos) << e;
+    auto* w = root->Find("B")->GetComponent<TestWidget>();
+    ASSERT_EQ(w->others.size(), 1u);
+    EXPECT_EQ(w->others[0].get(), root->Find("B/Label"));
+    EXPECT_NE(w->label, "late");
+    DestroyImmediate(root);
+}
+
+TEST_F(TemplateTest, ChildrenNestedTooDeepAreCutWithANamedError) {
+    // Built inside out, so the test itself does not recurse 10,000 levels.
+    nlohmann::json node = {{"name", "leaf"}};
+    for (int i = 0; i < 10000; ++i) {
+        nlohmann::json parent = {{"name", "n"}, {"children", nlohmann::json::array()}};
+        parent["children"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    std::vector<std::string> errors;
+    GameObject* root = BuildTemplate(node, "deep", &errors);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nested deeper than 100 levels"), std::string::npos) << errors[0];
+    int depth = 0;
+    for (Transform* t = &root->transform(); !t->children().empty(); t = t->children()[0]) ++depth;
+    EXPECT_EQ(depth, 100);
+    DestroyImmediate(root);
+}
+
 TEST_F(TemplateTest, MissingResourcesAreEmptyResultsWithOneLogLine) {
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/nothing"), nullptr);
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/nothing"), nullptr);
@@ -115,6 +198,23 @@ TEST_F(TemplateTest, MissingResourcesAreEmptyResultsWithOneLogLine) {
                             [](auto& l) { return l.find("Prefabs/nothing") != std::string::npos; }),
               1);
     EXPECT_EQ(Instantiate(nullptr), nullptr);
+}
+
+TEST_F(SceneTest, ObjectsWithKeysOfTheWrongKindAreNamedErrorsAndTheSceneLoads) {
+    ASSERT_TRUE(rt.LoadScene(2));
+    const auto& roots = rt.activeScene().roots;
+    ASSERT_EQ(roots.size(), 3u) << "the number 7 is no object; the other three load";
+    EXPECT_EQ(roots[0]->name(), "GameObject");
+    EXPECT_EQ(roots[0]->GetComponent<TestWidget>()->label, "numbered");
+    EXPECT_EQ(FindObjectByPath("Popup")->GetComponent<TestWidget>()->label, "kept");
+    EXPECT_EQ(FindObjectByPath("Layered")->layer(), 0);
+    EXPECT_EQ(FindObjectByPath("Layered")->GetComponent<TestWidget>()->count, 0);
+    for (const char* part :
+         {"'Scenes/Odd': object 'GameObject': bad value for 'name'",
+          "a scene object must be an object node",
+          "object 'Popup': a component needs its \"type\" as a text",
+          "object 'Layered': bad value for 'layer'", "bad value for field 'count'"})
+        EXPECT_TRUE(Logged(part)) << part;
 }
 
 TEST_F(SceneTest, LoadAsyncCompletesOnALaterFrameAndKeepsKeepAliveObjects) {

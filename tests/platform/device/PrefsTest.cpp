@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -383,6 +385,239 @@ TEST_F(PrefsTest, KilledWriterLosesNothingCommitted) {
     EXPECT_TRUE(BrokenCopies().empty());
     Prefs::Close();
     EXPECT_EQ(IntegrityCheck(db()), "ok");
+}
+
+// --- Store faults ---------------------------------------------------------------------------
+
+// A file system seam under SQLite (registered as the default for one test): a full disk (writes
+// fail with SQLITE_FULL; growing the shared memory file fails as it does on a full disk, "disk
+// I/O error" with ENOSPC) or a store file the game may not write (opened for reading, as SQLite
+// does for a file without write permission; root could write it anyway).
+class FaultyDisk {
+public:
+    bool full = false;
+    bool readOnlyFile = false;
+
+    FaultyDisk() {
+        real_ = sqlite3_vfs_find(nullptr);
+        self_ = this;
+        vfs_ = *real_;
+        vfs_.zName = "faulty-disk";
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.xOpen = Open;
+        vfs_.xGetLastError = LastError;
+        vfs_.pNext = nullptr;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FaultyDisk() {
+        Prefs::Close();  // no connection may outlive its file system
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+        self_ = nullptr;
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        if (self_->readOnlyFile && (flags & SQLITE_OPEN_MAIN_DB))
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        int rc = self_->real_->xOpen(self_->real_, name, file->real, flags, out);
+        if (out && self_->readOnlyFile && (flags & SQLITE_OPEN_MAIN_DB)) *out = flags;
+        file->base.pMethods = file->real->pMethods ? &kMethods : nullptr;
+        return rc;
+    }
+    static int LastError(sqlite3_vfs*, int n, char* buf) {
+        if (self_->full) return ENOSPC;
+        return self_->real_->xGetLastError ? self_->real_->xGetLastError(self_->real_, n, buf) : 0;
+    }
+    static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+    static int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+        return Real(f)->pMethods->xRead(Real(f), p, n, at);
+    }
+    static int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+        if (self_->full) return SQLITE_FULL;
+        return Real(f)->pMethods->xWrite(Real(f), p, n, at);
+    }
+    static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+        return Real(f)->pMethods->xTruncate(Real(f), size);
+    }
+    static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+    static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+        return Real(f)->pMethods->xFileSize(Real(f), size);
+    }
+    static int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
+    static int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+    static int CheckReservedLock(sqlite3_file* f, int* out) {
+        return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+    }
+    static int FileControl(sqlite3_file* f, int op, void* arg) {
+        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+    }
+    static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+    static int DeviceCharacteristics(sqlite3_file* f) {
+        return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+    }
+    static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        if (self_->full) return SQLITE_IOERR_SHMSIZE;
+        return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+    }
+    static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+    }
+    static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+    static int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+        return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+    }
+    static int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+        return Real(f)->pMethods->xFetch(Real(f), at, n, out);
+    }
+    static int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+        return Real(f)->pMethods->xUnfetch(Real(f), at, p);
+    }
+    static constexpr sqlite3_io_methods kMethods = {3,
+                                                    Close,
+                                                    Read,
+                                                    Write,
+                                                    Truncate,
+                                                    Sync,
+                                                    FileSize,
+                                                    Lock,
+                                                    Unlock,
+                                                    CheckReservedLock,
+                                                    FileControl,
+                                                    SectorSize,
+                                                    DeviceCharacteristics,
+                                                    ShmMap,
+                                                    ShmLock,
+                                                    ShmBarrier,
+                                                    ShmUnmap,
+                                                    Fetch,
+                                                    Unfetch};
+
+    inline static FaultyDisk* self_ = nullptr;
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+};
+
+struct PrefsFaultTest : PrefsTest {
+    // A store with a saved game, closed.
+    void StoreASave() {
+        Prefs::SetString("PLAYERDATA", "the saved game");
+        Prefs::SetInt("intro", 1);
+        Prefs::Close();
+    }
+    // The store after the fault found at opening: the save read, the fault told once, writes
+    // kept for the session only.
+    void ExpectTheSaveReadAndNothingWritten(Prefs::Fault fault, const char* said) {
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(said), std::string::npos) << errors_[0];
+        EXPECT_EQ(Prefs::GetString("PLAYERDATA"), "the saved game");
+        EXPECT_EQ(Prefs::GetInt("intro"), 1);
+        EXPECT_EQ(Prefs::fault(), fault);
+        EXPECT_EQ(Prefs::TakeFaultNotice(), fault);
+        EXPECT_EQ(Prefs::TakeFaultNotice(), Prefs::Fault::None) << "told once";
+        Prefs::SetString("PLAYERDATA", "progress of this session");
+        EXPECT_EQ(Prefs::GetString("PLAYERDATA"), "progress of this session");
+        EXPECT_EQ(errors_.size(), 1u) << "the session goes on quietly";
+    }
+    // The file as found: nothing was written into it.
+    void ExpectTheFileUntouched() {
+        errors_.clear();
+        Prefs::Reopen();
+        EXPECT_EQ(Prefs::GetString("PLAYERDATA"), "the saved game");
+        EXPECT_EQ(Prefs::fault(), Prefs::Fault::None);
+        EXPECT_TRUE(errors_.empty());
+    }
+};
+
+TEST_F(PrefsFaultTest, ReadOnlyFolderStillLoadsTheSave) {
+    StoreASave();
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+    if (access(dir_.c_str(), W_OK) == 0) {
+        chmod(dir_.c_str(), 0755);
+        GTEST_SKIP() << "this user writes into read-only folders (root)";
+    }
+    Prefs::Reopen();
+    ExpectTheSaveReadAndNothingWritten(Prefs::Fault::ReadOnly, "cannot be written");
+    Prefs::Close();
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    ExpectTheFileUntouched();
+}
+
+TEST_F(PrefsFaultTest, ReadOnlyFileInAWritableFolderIsFoundAtOpening) {
+    StoreASave();
+    ASSERT_EQ(chmod(db().c_str(), 0444), 0);
+    if (access(db().c_str(), W_OK) == 0) {
+        chmod(db().c_str(), 0644);
+        GTEST_SKIP() << "this user writes into read-only files (root)";
+    }
+    Prefs::Reopen();
+    ExpectTheSaveReadAndNothingWritten(Prefs::Fault::ReadOnly, "cannot be written");
+    Prefs::Close();
+    ASSERT_EQ(chmod(db().c_str(), 0644), 0);
+    ExpectTheFileUntouched();
+}
+
+// The same through the seam, for users that write anywhere.
+TEST_F(PrefsFaultTest, AFileOpenedForReadingOnlyIsFoundAtOpening) {
+    StoreASave();
+    {
+        FaultyDisk disk;
+        disk.readOnlyFile = true;
+        Prefs::Reopen();
+        ExpectTheSaveReadAndNothingWritten(Prefs::Fault::ReadOnly, "cannot be written");
+    }
+    ExpectTheFileUntouched();
+}
+
+TEST_F(PrefsFaultTest, AFullDiskAtOpeningSaysSoAndStillLoadsTheSave) {
+    StoreASave();
+    {
+        FaultyDisk disk;
+        disk.full = true;
+        Prefs::Reopen();
+        ExpectTheSaveReadAndNothingWritten(Prefs::Fault::DiskFull, "is full");
+    }
+    ExpectTheFileUntouched();
+}
+
+// A write that fails later keeps what was stored before, and the player is told once.
+TEST_F(PrefsFaultTest, AWriteThatFailsLaterKeepsTheLastGoodValue) {
+    FaultyDisk disk;
+    Prefs::Reopen();
+    Prefs::SetString("PLAYERDATA", "good");
+    EXPECT_EQ(Prefs::fault(), Prefs::Fault::None);
+    disk.full = true;
+    Prefs::SetString("PLAYERDATA", "lost");
+    Prefs::SetString("PLAYERDATA", "lost again");
+    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_EQ(Prefs::GetString("PLAYERDATA"), "good");
+    EXPECT_EQ(Prefs::fault(), Prefs::Fault::DiskFull);
+    EXPECT_EQ(Prefs::TakeFaultNotice(), Prefs::Fault::DiskFull);
+    EXPECT_EQ(Prefs::TakeFaultNotice(), Prefs::Fault::None) << "told once";
+    disk.full = false;
+    Prefs::SetString("PLAYERDATA", "saved again");
+    EXPECT_EQ(Prefs::fault(), Prefs::Fault::None) << "space again: saving again";
+    Prefs::Reopen();
+    EXPECT_EQ(Prefs::GetString("PLAYERDATA"), "saved again");
+    Prefs::Close();
+    EXPECT_EQ(IntegrityCheck(db()), "ok");
+}
+
+TEST_F(PrefsFaultTest, NoUsableFolderIsAFaultToo) {
+    WriteFile(dir_ / "file", "x");
+    setenv("VOSK_DATA_DIR", (dir_ / "file" / "sub").c_str(), 1);
+    Prefs::Reopen();
+    EXPECT_EQ(Prefs::fault(), Prefs::Fault::Unavailable);
+    EXPECT_EQ(Prefs::TakeFaultNotice(), Prefs::Fault::Unavailable);
+    EXPECT_EQ(Prefs::TakeFaultNotice(), Prefs::Fault::None);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the layer matrix and the trigger rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,14 +134,29 @@ TEST_F(Physics2DTest, EnterStayExitSequences) {
          {enter,
           {"A.TriggerExit(B)", "B.TriggerExit(A)", "A.CollisionEnter(B)", "B.CollisionEnter(A)"},
           {"A.CollisionStay(B)", "B.CollisionStay(A)"}}},
-        {"layer moved out of the matrix",
+        {"layer moved out of the matrix and back, nothing moving",
          {0, 0},
          {none,
           [](CircleCollider2D* a, BoxCollider2D* b) {
               a->gameObject()->SetLayer(LayerMask::NameToLayer("Player"));
               b->gameObject()->SetLayer(LayerMask::NameToLayer("Player"));
+          },
+          none,
+          [](CircleCollider2D* a, BoxCollider2D* b) {
+              a->gameObject()->SetLayer(0);
+              b->gameObject()->SetLayer(0);
           }},
-         {enter, exit}},
+         {enter, exit, {}, enter}},
+        {"offset moved away and back",
+         {0, 0},
+         {none,
+          [](CircleCollider2D*, BoxCollider2D* b) {
+              b->offset = {4, 0};
+          },
+          [](CircleCollider2D*, BoxCollider2D* b) {
+              b->offset = {0, 0};
+          }},
+         {enter, exit, enter}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,4 +385,101 @@ TEST_F(Physics2DTest, PolygonRebuiltEveryStepKeepsItsContact) {
     area->points.clear();  // no rays: an empty outline
     StepPhysics();
     EXPECT_EQ(Take(), (Ev{"Area.TriggerExit(Body)", "Body.TriggerExit(Area)"}));
+}
+
+// Colliders that do not move are placed once; whatever moves them in the world (a parent, a new
+// parent, a scale) still reaches the next step.
+TEST_F(Physics2DTest, StillCollidersFollowTheirParents) {
+    Make<CircleCollider2D>("A", {0, 0}, true);
+    GameObject* p = GameObject::Create("P");
+    GameObject* q = GameObject::Create("Q");
+    p->transform().SetPosition({5, 0});
+    q->transform().SetPosition({-5, 0});
+    auto* b = Make<BoxCollider2D>("B", {0, 0}, false);
+    b->transform().SetParent(&p->transform(), false);
+    const Ev enter{"A.TriggerEnter(B)", "B.TriggerEnter(A)"};
+    const Ev stay{"A.TriggerStay(B)", "B.TriggerStay(A)"};
+    const Ev exit{"A.TriggerExit(B)", "B.TriggerExit(A)"};
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        Ev expected;
+    } steps[] = {
+        {"apart", [] {}, {}},
+        {"parent moved over",
+         [&] {
+             p->transform().SetPosition({0.5f, 0});
+         },
+         enter},
+        {"nothing moved", [] {}, stay},
+        {"new parent", [&] { b->transform().SetParent(&q->transform(), false); }, exit},
+        {"parent of the new parent scaled",
+         [&] {
+             p->transform().SetPosition({0, 0});
+             q->transform().SetParent(&p->transform(), false);
+             p->transform().SetLocalScale({0.1f, 0.1f, 1});
+         },
+         enter},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        StepPhysics();
+        EXPECT_EQ(Take(), st.expected);
+    }
+}
+
+// A lane of colliders destroyed at once: each survivor hears each exit once, the lane hears
+// nothing, and the survivors' own contact goes on as before (no new enter, no exit), for the
+// queries too.
+TEST_F(Physics2DTest, DestroyingALaneAtOnceSendsEachExitOnceAndKeepsTheRest) {
+    auto* s1 = Make<CircleCollider2D>("S1", {0, 0}, true, "PlayerBody");
+    Make<BoxCollider2D>("S2", {0.3f, 0}, false, "PlayerBody");
+    GameObject* lane = GameObject::Create("Lane");
+    const int n = 100;
+    for (int i = 0; i < n; ++i) {
+        // "Enemy" meets "PlayerBody" but not itself: the lane's pairs are all with S1 and S2.
+        auto* c =
+            Make<BoxCollider2D>("L" + std::to_string(i), {-0.2f + 0.004f * i, 0}, false, "Enemy");
+        c->transform().SetParent(&lane->transform());
+    }
+    StepPhysics();
+    EXPECT_EQ(Take().size(), 2u + 4u * n);
+    EXPECT_EQ(Physics2D::Current()->pairCount(), 1u + 2u * n);
+
+    DestroyImmediate(lane);
+    Ev exits = Take();
+    EXPECT_EQ(exits.size(), 2u * n);
+    std::sort(exits.begin(), exits.end());
+    EXPECT_EQ(std::unique(exits.begin(), exits.end()), exits.end()) << "each exit once";
+    for (const std::string& e : exits)
+        EXPECT_TRUE(e.starts_with("S1.TriggerExit(L") || e.starts_with("S2.CollisionExit(L")) << e;
+    EXPECT_EQ(Physics2D::Current()->pairCount(), 1u);
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.4f, 0}), s1) << "queries before the next step";
+
+    StepPhysics();
+    EXPECT_EQ(Take(), (Ev{"S1.TriggerStay(S2)", "S2.TriggerStay(S1)"}));
+    s1->transform().SetPosition({3, 0});
+    StepPhysics();
+    EXPECT_EQ(Take(), (Ev{"S1.TriggerExit(S2)", "S2.TriggerExit(S1)"}));
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), s1);
+}
+
+// A collider made where a removed one was, before the step: a contact of its own, never the
+// removed one's (the removed one's place is not handed on while its pairs are remembered).
+// The same holds for colliders made and removed many times while no step runs.
+TEST_F(Physics2DTest, AColliderMadeWhereOneWasRemovedStartsItsOwnContact) {
+    Make<CircleCollider2D>("A", {0, 0}, true);
+    auto* b = Make<BoxCollider2D>("B", {0, 0}, false);
+    StepPhysics();
+    Take();
+    DestroyImmediate(b->gameObject());
+    for (int i = 0; i < 600; ++i)
+        DestroyImmediate(Make<BoxCollider2D>("X", {0, 0}, false)->gameObject());
+    Make<BoxCollider2D>("C", {0, 0}, false);
+    EXPECT_EQ(Take(), (Ev{"A.TriggerExit(B)"}));
+    StepPhysics();
+    EXPECT_EQ(Take(), (Ev{"A.TriggerEnter(C)", "C.TriggerEnter(A)"}));
+    StepPhysics();
+    EXPECT_EQ(Take(), (Ev{"A.TriggerStay(C)", "C.TriggerStay(A)"}));
 }

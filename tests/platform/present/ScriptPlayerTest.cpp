@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/present/ScriptPlayer.h"
 
 using namespace engine;
@@ -50,11 +53,29 @@ TEST(ScriptParserTest, GoodLinesBecomeSteps) {
 
 TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
     const char* bad[] = {
-        "tap 10",        "tap ten 20",   "tap 1 2 3",       "tap nan 2",
-        "tap-object",    "drag 1 2 3 4", "drag 1 2 3 4 -1", "key enter",
-        "wait",          "wait -1",      "wait 1s",         "screenshot",
-        "expect-active", "expect-text",  "expect-scene",    "expect-scene Town soon",
+        "tap 10",
+        "tap ten 20",
+        "tap 1 2 3",
+        "tap nan 2",
+        "tap-object",
+        "drag 1 2 3 4",
+        "drag 1 2 3 4 -1",
+        "key enter",
+        "wait",
+        "wait -1",
+        "wait 1s",
+        "screenshot",
+        "expect-active",
+        "expect-text",
+        "expect-scene",
+        "expect-scene Town soon",
         "jump 1 2",
+        // Beyond a day: the frame count would not fit an int.
+        "wait 1e30",
+        "wait-real 86401",
+        "drag 1 2 3 4 3e9",
+        "expect-scene Town 1e12",
+        "wait inf",
     };
     for (const char* line : bad) {
         ParsedScript p = ParseScript(std::string("wait 1\n") + line + "\n");
@@ -62,6 +83,26 @@ TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
         EXPECT_EQ(p.errors[0].rfind("line 2: ", 0), 0u) << p.errors[0];
         EXPECT_EQ(p.steps.size(), 1u) << line;  // the good line is still read
     }
+}
+
+TEST(ScriptParserTest, AScriptWithoutStepsIsRefused) {
+    for (const char* text : {"", "\n\n", "# only a comment\n  # and another\n", "   \t\r\n"}) {
+        ParsedScript p = ParseScript(text);
+        EXPECT_TRUE(p.steps.empty());
+        EXPECT_EQ(p.errors, (std::vector<std::string>{"the script has no steps"})) << text;
+    }
+    // A script with a bad line reports the line, not the missing steps.
+    EXPECT_EQ(ParseScript("jump\n").errors,
+              (std::vector<std::string>{"line 1: unknown step 'jump'"}));
+}
+
+TEST(ScriptParserTest, ErrorsShowControlCharactersEscaped) {
+    ParsedScript p = ParseScript("wait 1\njump\x01\x1b[2J\x7f\n key \tback\x07\n");
+    ASSERT_EQ(p.errors.size(), 2u);
+    EXPECT_EQ(p.errors[0], "line 2: unknown step 'jump\\x01\\x1b[2J\\x7f'");
+    EXPECT_EQ(p.errors[1], "line 3: unknown key 'back\\x07' (known: back)");
+    for (const std::string& e : p.errors)
+        for (unsigned char c : e) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << e;
 }
 
 #include "platform/core/GameObject.h"
@@ -116,4 +157,31 @@ TEST_F(ScriptRunTest, WaitsStepTheClockAndPassingScriptHasNoFailure) {
     Time::SetTimeScale(0);
     EXPECT_EQ(RunScript("wait 1\n").rfind("line 1: game time did not advance", 0), 0u);
     Time::SetTimeScale(1);
+}
+
+TEST_F(ScriptRunTest, WaitRealAlsoLetsTheWallClockPassUpToItsCap) {
+    using Clock = std::chrono::steady_clock;
+    // Work another thread posts arrives while the frames go by.
+    bool seen = false;
+    std::thread network([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        rt.Post([&] { seen = true; });
+    });
+    auto start = Clock::now();
+    EXPECT_EQ(RunScript("wait-real 0.3\n"), "");
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    network.join();
+    EXPECT_GE(took, 0.29);
+    EXPECT_TRUE(seen) << "the reply came while the script waited";
+
+    ParsedScript p = ParseScript("wait-real 3\n");
+    ScriptPlayer player(rt);
+    player.realWaitCap = 0.1f;
+    double t0 = Time::State().unscaledTime;
+    start = Clock::now();
+    ASSERT_TRUE(player.Run(p.steps));
+    took = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_NEAR(Time::State().unscaledTime - t0, 3.0, 0.02) << "all the frames still run";
+    EXPECT_LT(took, 2.0) << "the wall clock is capped";
+    EXPECT_GE(took, 0.09);
 }
