@@ -5,8 +5,12 @@ namespace vosk {
 
 class BattleManager;
 class DeployManager;
+class DragItemEventListener;
 class Effect;
+class FieldItem;
+class HitEffect;
 struct Obstacle;
 class ObstacleManager;
+class ZombieManager;
 
 }  // namespace vosk

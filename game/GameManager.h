@@ -15,6 +15,7 @@
 /// The feature flags (GameFlags) and the settings of other subsystems are fields here; the
 /// settings of a part are fields of the part, set on the scene object under their own names.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "foundation/DateTime.h"
 #include "foundation/Singleton.h"
+#include "game/Cheat.h"
 #include "game/Construction.h"
 #include "game/GameData.h"
 #include "game/GameFlags.h"
@@ -152,11 +154,20 @@ public:
     void PackageForceOpen(const std::string& id, const std::string& time) {
         promotions_.PackageForceOpen(id, time);
     }
+    bool IsCoinDrop() const { return promotions_.IsCoinDrop(); }
     bool IsRewardDailyCheck() const { return promotions_.IsRewardDailyCheck(); }
     bool IsRewardTotalDailyCheck() const { return promotions_.IsRewardTotalDailyCheck(); }
     std::vector<SalePackageData> GetCurrentSalePackageData() const {
         return promotions_.GetCurrentSalePackageData();
     }
+
+    // --- Developer switches ---------------------------------------------------------------------
+    // STAND-IN: nothing switches them yet (until the developer panel is built).
+    bool IsCheat(Cheat::Type type) const {
+        return std::find(currentCheats.begin(), currentCheats.end(), type) != currentCheats.end();
+    }
+    /// The switches that are on; empty at every start.
+    std::vector<Cheat::Type> currentCheats;
 
     // --- Saving and records (RecordKeeper) ----------------------------------------------------
     void SetPlayerData(std::shared_ptr<PlayerData> data) { records_.Adopt(std::move(data)); }

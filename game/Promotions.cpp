@@ -1,8 +1,14 @@
 #include "game/Promotions.h"
 
+#include "foundation/Util.h"
+
 namespace vosk {
 
 void Promotions::UpdateCoinDropRate() {}
+
+bool Promotions::IsCoinDrop() const {
+    return Util::RandomRange(0, 100) < currentCoinDropRate;
+}
 
 void Promotions::CheckDailyCheck() {}
 

@@ -12,6 +12,9 @@ namespace vosk {
 class Promotions {
 public:
     void UpdateCoinDropRate();
+    /// Whether a killed zombie drops a coin: a whole number 0..99 below the current rate.
+    /// Stand-in: the rate stays at its lowest, whatever the headquarters level or the wave.
+    bool IsCoinDrop() const;
     void CheckDailyCheck();
     void PackageWaitOpen();
     void PackageForceOpen(const std::string& id, const std::string& time);
@@ -22,6 +25,8 @@ public:
     /// Stand-in: without sale windows every configured package counts as on sale.
     std::vector<SalePackageData> GetCurrentSalePackageData() const { return packageDatas; }
 
+    /// Percent chance of a coin drop (the lowest rate until the rate rule is built).
+    int currentCoinDropRate = 30;
     /// The one-time packages (setting; none configured yet).
     std::vector<SalePackageData> packageDatas;
 };

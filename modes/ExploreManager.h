@@ -1,7 +1,14 @@
 /// The controller of the explore scene.
-/// STAND-IN: runs no explore (until the explore rules are built).
+/// STAND-IN: runs no explore (until the explore rules are built). Its pools, the map object,
+/// the culling distance and the light timing are what units already use of it.
 #pragma once
+#include <string>
+
+#include "battle/Effect.h"
+#include "battle/FieldItem.h"
+#include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
+#include "platform/core/Object.h"
 
 namespace vosk {
 
@@ -9,6 +16,18 @@ class ExploreManager : public Singleton<ExploreManager> {
 public:
     /// The leader and every crew member refresh their roster entries.
     virtual void UpdateCurrentCharacters();
+    /// A pickup of that name from the run's item pool under the map; nullptr (logged) when the
+    /// pool cannot make it.
+    virtual FieldItem* GetItem(const std::string& path);
+
+    ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
+    ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
+    /// The object of the current explore map: parent of pooled effects and pickups.
+    engine::Ref<engine::GameObject> battleTransform;
+    /// Enemy units farther from the camera hide their recognition and weapon objects.
+    float showDistance = 10;
+    /// Seconds of the light and shadow tweens.
+    inline static float lightInitDuration = 0.5f;
 };
 
 }  // namespace vosk

@@ -8,6 +8,7 @@ class ArenaManager;
 struct ArenaRankRewardData;
 struct ExploreCheckPoint;
 class ExploreManager;
+class ExploreZombieManager;
 struct ExplorePointItem;
 struct PlayerArenaData;
 

@@ -4,5 +4,16 @@
 namespace vosk {
 
 struct Character;
+class CharacterMove;
+class CharacterPatrol;
+class DotDamageCharacter;
+class ExplosionObject;
+class HPObject;
+class WayFollowObject;
+class Weapon;
+struct WeaponData;
+struct CharacterSprite;
+
+enum class DamageType;
 
 }  // namespace vosk

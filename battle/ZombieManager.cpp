@@ -1,0 +1,11 @@
+#include "battle/ZombieManager.h"
+
+#include "platform/core/ComponentType.h"
+
+namespace vosk {
+
+void ZombieManager::SpawnZombie(const std::string&, engine::Vector3, FaceDirection) {}
+
+ENGINE_COMPONENT(ZombieManager, "ZombieManager");
+
+}  // namespace vosk

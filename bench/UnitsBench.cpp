@@ -1,0 +1,166 @@
+// 100 units of the game's templates walking and fighting in one scene: 50 survivors against 50
+// zombies on a lane with rocks, taken from pools and handed back when their death has played,
+// each respawn keeping the field at 100, in the town scene (zombies cast one ray a side there).
+// One frame: the runtime's whole step (movement with its rays, states and frame animations,
+// depth, the physics step with every body, routines). No battle manager: no pooled hit effects
+// yet (their templates come with the battle).
+//
+// Recognition and weapons are not built yet, so a small driver here does their part: a unit
+// without a living target takes the nearest enemy, walks at it, and within reach strikes it on a
+// cool-down with the critical roll. It stands in for those rules' cost; the rest is the units'.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Alloc.h"
+#include "foundation/ObjectPooler.h"
+#include "foundation/Util.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "units/Character.h"
+#include "units/CharacterMove.h"
+#include "units/HPObject.h"
+
+using namespace engine;
+using vosk::Character;
+using vosk::HPObject;
+
+namespace {
+
+using Targets = std::map<HPObject::Side, std::map<std::string, HPObject*>>;
+
+/// The recognition and the weapon of a unit, roughly.
+struct Fighter : Component {
+    Targets* enemies = nullptr;
+    HPObject* target = nullptr;
+    float cool = 0;
+    float retarget = 0;
+    int damage = 10;
+    int cri = 10;
+
+    void Update() override {
+        Character* self = GetComponent<Character>();
+        if (!self->alive) return;
+        const float dt = Time::deltaTime();
+        cool -= dt;
+        retarget -= dt;
+        if (!target || !target->alive || !target->gameObject()->activeInHierarchy()) {
+            target = vosk::Util::GetClosestTransform(transform().position(), *enemies);
+            retarget = 0;
+        }
+        if (!target) return;
+        const Vector3 at = transform().position(), there = target->transform().position();
+        if (Vector3::Distance(at, there) > 0.9f) {
+            if (retarget <= 0) {
+                self->move->Moving(there);
+                retarget = 0.25f;
+            }
+            return;
+        }
+        if (cool > 0) return;
+        cool = 0.8f;
+        self->move->Stop();
+        self->move->Resume();
+        self->SetState(Character::State::ATTACK, at, there);
+        const HPObject::Hit hit = HPObject::RollCritical(damage, cri);
+        target->Damage(hit.damage, hit.cri);
+    }
+};
+
+constexpr const char* kSurvivors[] = {"survivor_pistol", "survivor_rifle", "survivor_shotgun",
+                                      "survivor_bat", "survivor_axe"};
+constexpr const char* kZombies[] = {"zombie_normal", "zombie_fat", "zombie_run", "zombie_dog",
+                                    "zombie_army"};
+
+struct Field {
+    vosk::ObjectPooler<Character> survivors{"Prefabs/Character/Survivor/"};
+    vosk::ObjectPooler<Character> zombies{"Prefabs/Character/Zombie/"};
+    Targets players, enemies;  // what each side fights
+    GameObject* root = GameObject::Create("Battlefield");
+    const nlohmann::json* data = Resources::LoadJson("Data/Data");
+    int next = 0;
+    int spawned = 0;
+
+    Character::ModelData Model(const char* table, const std::string& path) {
+        for (const auto& row : data->at(table))
+            if (row.at("path") == path) {
+                Character::ModelData m;
+                vosk::ReadRecord(row, m);
+                return m;
+            }
+        return {};
+    }
+
+    void Spawn(bool player) {
+        const int n = next++;
+        const std::string path = player ? kSurvivors[n % 5] : kZombies[n % 5];
+        auto& pool = player ? survivors : zombies;
+        const float x =
+            player ? vosk::Util::RandomRange(0.f, 3.f) : vosk::Util::RandomRange(17.f, 20.f);
+        Character* u = pool.Get(path, &root->transform(), Vector3::one(),
+                                {x, vosk::Util::RandomRange(0.f, 8.f), 0});
+        Fighter* f = u->GetComponent<Fighter>();
+        if (!f) f = u->gameObject()->AddComponent<Fighter>();
+        f->enemies = player ? &enemies : &players;
+        f->target = nullptr;
+        const Character::ModelData model = Model(player ? "characterDatas" : "zombieDatas", path);
+        f->damage = model.damage;
+        u->SetCharacterData(Character::Data(model, 1));
+        u->SetLayer(player);
+        const std::string id = std::to_string(n);
+        u->SetID(id);
+        (player ? players : enemies)[player ? HPObject::Side::PLAYER : HPObject::Side::ZOMBIE][id] =
+            u->GetHPObj();
+        u->SetDeadEvent([this, player, id](Character*) {
+            (player ? players : enemies)[player ? HPObject::Side::PLAYER : HPObject::Side::ZOMBIE]
+                .erase(id);
+        });
+        u->SetDeadCompleteEvent([this, player](Character* c) {
+            (player ? survivors : zombies).Put(c);
+            Spawn(player);
+        });
+        u->Init();
+        ++spawned;
+    }
+};
+
+}  // namespace
+
+static void BM_Units100(benchmark::State& state) {
+    Runtime rt;
+    rt.activeScene().buildIndex = 1;  // the town, where the battle is fought
+    vosk::Util::SetRandomSeed(7);
+    const int obstacle = LayerMask::NameToLayer("Obstacle");
+    for (int i = 0; i < 6; ++i) {
+        GameObject* rock = GameObject::Create("rock");
+        rock->SetLayer(obstacle);
+        rock->transform().SetPosition({7.f + 1.2f * i, 1.f + 1.3f * i, 0});
+        rock->AddComponent<BoxCollider2D>()->size = {0.8f, 0.5f};
+    }
+    Field field;
+    for (int i = 0; i < 50; ++i) {
+        field.Spawn(true);
+        field.Spawn(false);
+    }
+    // Into the thick of it: walking, striking, dying and respawning.
+    for (int i = 0; i < 600; ++i) rt.Step(1 / 60.f);
+    int alive = 0;
+    for (Character* c : FindObjectsOfType<Character>()) alive += c->alive;
+    if (field.spawned <= 100) state.SkipWithError("no unit died in the warm-up");
+    if (alive < 60) state.SkipWithError("expected most units on the field");
+
+    const int before = field.spawned;
+    size_t allocs = engine_bench::AllocCount();
+    for (auto _ : state) rt.Step(1 / 60.f);
+    BENCH_REPORT_ALLOCS(state, allocs);
+    state.counters["alive"] = alive;
+    state.counters["respawns/iter"] =
+        benchmark::Counter(static_cast<double>(field.spawned - before) /
+                           static_cast<double>(state.iterations() ? state.iterations() : 1));
+}
+BENCHMARK(BM_Units100)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,20 @@
+/// The explore run's zombie spawner.
+/// STAND-IN: spawns nothing (until the explore rules are built); units already call it for
+/// their revival.
+#pragma once
+#include <string>
+
+#include "foundation/FaceDirection.h"
+#include "foundation/Singleton.h"
+#include "platform/core/Math.h"
+
+namespace vosk {
+
+class ExploreZombieManager : public Singleton<ExploreZombieManager> {
+public:
+    /// One zombie of the template `path` at the explore point's zombie level at `position`.
+    virtual void SpawnZombie(const std::string& path, engine::Vector3 position,
+                             FaceDirection direction);
+};
+
+}  // namespace vosk

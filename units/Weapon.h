@@ -1,0 +1,60 @@
+/// A unit's weapon, on a child of the unit (its object on layer "Player" or "Enemy"), pooled by
+/// the battle under its template name; and `WeaponData`, a weapon row naming such a template.
+/// STAND-IN: shows and hides itself, hands the unit its attack animations and keeps the unit's
+/// attack values; it files no targets and never attacks, until the weapon rules are built.
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "units/Character.h"
+
+namespace vosk {
+
+struct WeaponData {
+    int id = 0;
+    std::string name;
+    /// The weapon template's name in the battle's weapon pool.
+    std::string path;
+};
+
+class Weapon : public engine::Component {
+public:
+    /// The unit's attack animations by facing, handed to the unit by SetCurrentWeapon.
+    Character::DirectionSprite sprite;
+    /// A locked weapon starts no attack.
+    bool isLock = false;
+    /// Between the start of an attack and its strike.
+    bool isAttacking = false;
+    /// The attack animation plays.
+    bool attackAnimation = false;
+    /// The unit may move while its attack animation plays.
+    bool movingAttack = false;
+    int damage = 0;
+    float cool = 0;
+    float range = 0;
+    int cri = 0;
+    engine::Ref<Character> character;
+
+    /// True: shown; false: hidden, the attack over.
+    virtual void Active(bool active);
+    virtual void Init();
+    virtual void SetAttackData(const Character::Data& data);
+    virtual void SetAttackRange(float attackRange);
+    /// Gives the unit this weapon's attack animations.
+    virtual void SetCurrentWeapon();
+    /// Explore units move while attacking.
+    virtual void SetExplore();
+    virtual void Dead();
+    /// The ammunition text.
+    virtual std::string GetState() const { return {}; }
+    /// The unit may move: it moves while attacking, or no attack animation plays.
+    bool moving() const { return movingAttack || !attackAnimation; }
+
+    void OnDisable() override;
+
+private:
+    Character* Unit();
+};
+
+}  // namespace vosk
