@@ -23,36 +23,15 @@
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "ui/GameUIManager.h"
+#include "ui/InGameFixture.h"
 #include "ui/TimeIndicator.h"
 
 namespace vosk {
 namespace {
 
-namespace fs = std::filesystem;
-
-class MarkersInGameTest : public ::testing::Test {
+class MarkersInGameTest : public test::InGameTest {
 protected:
-    void SetUp() override {
-        engine::Debug::SetEchoToStderr(false);
-        dataDir_ = fs::temp_directory_path() / ("vosk_markers_" + std::to_string(::getpid()));
-        fs::create_directories(dataDir_);
-        setenv("VOSK_DATA_DIR", dataDir_.c_str(), 1);
-        engine::Prefs::Reopen();
-        engine::Input::Reset();
-        engine::Screen::SetSize(640, 1136);
-        backend_ = engine::sdl::SdlRenderBackend::CreateOffscreen(640, 1136);
-        ASSERT_NE(backend_, nullptr);
-        engine::RenderBackend::SetCurrent(backend_.get());
-        ASSERT_TRUE(rt.LoadScene(0));
-        rt.Run(0.5f);
-    }
-    void TearDown() override {
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::Input::Reset();
-        engine::Prefs::Close();
-        unsetenv("VOSK_DATA_DIR");
-        fs::remove_all(dataDir_);
-    }
+    MarkersInGameTest() : InGameTest("vosk_markers") {}
     /// The colour drawn at the centre of an object's on-screen rectangle.
     std::optional<engine::Color> ColourAt(const engine::Texture2D& frame,
                                           const engine::GameObject* go) const {
@@ -61,10 +40,6 @@ protected:
         engine::Vector2 c = rect->center();
         return frame.GetPixel(static_cast<int>(c.x), frame.height() - 1 - static_cast<int>(c.y));
     }
-
-    engine::Runtime rt;
-    std::unique_ptr<engine::sdl::SdlRenderBackend> backend_;
-    fs::path dataDir_;
 };
 
 TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
@@ -98,8 +73,7 @@ TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
     ASSERT_EQ(hud->currentIndicators.size(), townMarkers + 7);
 
     rt.Run(0.35f);
-    engine::Texture2D frame = engine::Screen::Capture();
-    engine::EncodePNG(frame, (fs::path(VOSK_BINARY_DIR) / "markers_in_game.png").string());
+    engine::Texture2D frame = Capture("markers_in_game.png");
     ASSERT_GT(frame.width(), 0);
 
     for (const engine::Ref<Indicator>& m : hud->currentIndicators) {

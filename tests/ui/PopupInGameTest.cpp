@@ -17,6 +17,7 @@
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/ui/Button.h"
+#include "ui/InGameFixture.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupMessage.h"
@@ -24,43 +25,12 @@
 namespace vosk {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The running game from its title scene, drawn off-screen.
-class PopupInGameTest : public ::testing::Test {
+class PopupInGameTest : public test::InGameTest {
 protected:
-    void SetUp() override {
-        engine::Debug::SetEchoToStderr(false);
-        dataDir_ = fs::temp_directory_path() / ("vosk_popup_" + std::to_string(::getpid()));
-        fs::create_directories(dataDir_);
-        setenv("VOSK_DATA_DIR", dataDir_.c_str(), 1);
-        engine::Prefs::Reopen();
-        engine::Input::Reset();
-        engine::Screen::SetSize(640, 1136);
-        backend_ = engine::sdl::SdlRenderBackend::CreateOffscreen(640, 1136);
-        ASSERT_NE(backend_, nullptr);
-        engine::RenderBackend::SetCurrent(backend_.get());
-        ASSERT_TRUE(rt.LoadScene(0));
-        rt.Run(0.5f);
-    }
-    void TearDown() override {
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::Input::Reset();
-        engine::Prefs::Close();
-        unsetenv("VOSK_DATA_DIR");
-        fs::remove_all(dataDir_);
-    }
-    // The frame as it is now; kept beside the build for a look when the picture is in doubt.
-    engine::Texture2D Capture(const std::string& file) {
-        engine::Texture2D frame = engine::Screen::Capture();
-        engine::EncodePNG(frame, (fs::path(VOSK_BINARY_DIR) / file).string());
-        return frame;
-    }
+    PopupInGameTest() : InGameTest("vosk_popup") {}
 
-    engine::Runtime rt;
     engine::TestInput input{rt};
-    std::unique_ptr<engine::sdl::SdlRenderBackend> backend_;
-    fs::path dataDir_;
 };
 
 TEST_F(PopupInGameTest, TappingYesOnTheScreenAnswersTheBox) {

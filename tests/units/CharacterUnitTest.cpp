@@ -55,26 +55,11 @@ std::vector<std::string> Take() {
 
 class CharacterUnitTest : public UnitTest {
 protected:
-    /// A unit of the template on the map.
-    Character* Field(const std::string& path, const Character::Data& record, bool player) {
-        Character* u = Copy(path);
-        u->SetCharacterData(record);
-        u->SetLayer(player);
-        u->Init();
-        return u;
-    }
     Character* Zombie(const std::string& kind = "zombie_normal") {
         return Field("Prefabs/Character/Zombie/" + kind, Record(60, 8), false);
     }
     Character* Survivor(Character::CurrentData& saved, const std::string& kind = "survivor_rifle") {
         return Field("Prefabs/Character/Survivor/" + kind, Record(100, 10, &saved), true);
-    }
-    static Character::CurrentData Saved(int currentHp) {
-        Character::CurrentData c;
-        c.id = 101;
-        c.level = 1;
-        c.currentHp = currentHp;
-        return c;
     }
     static UI2DSpriteAnimation* Anim(Character* u) { return u->anim.get(); }
 };

@@ -35,12 +35,9 @@ std::string Num(float f) {
 
 class HPObjectTest : public UnitTest {
 protected:
-    /// A unit of the template on the map with the record given.
+    /// A living unit of the template on the map with the record given.
     Character* Field(const std::string& path, const Character::Data& record, bool player) {
-        Character* u = Copy(path);
-        u->SetCharacterData(record);
-        u->SetLayer(player);
-        u->Init();
+        Character* u = UnitTest::Field(path, record, player);
         EXPECT_TRUE(u->alive);
         return u;
     }
@@ -49,13 +46,6 @@ protected:
     }
     Character* Zombie(int hp = 100, const std::string& kind = "zombie_normal") {
         return Field("Prefabs/Character/Zombie/" + kind, Record(hp, 10), false);
-    }
-    static Character::CurrentData Saved(int currentHp) {
-        Character::CurrentData c;
-        c.id = 101;
-        c.level = 1;
-        c.currentHp = currentHp;
-        return c;
     }
 };
 

@@ -102,6 +102,22 @@ protected:
     /// A unit record of `hp` hit points, `damage` attack and the saved hit points `saved`
     /// (none: a zombie, no saved entry).
     Character::Data Record(int hp, int damage, Character::CurrentData* saved = nullptr);
+    /// A unit of the template on the map with the record given.
+    Character* Field(const std::string& path, const Character::Data& record, bool player) {
+        Character* u = Copy(path);
+        u->SetCharacterData(record);
+        u->SetLayer(player);
+        u->Init();
+        return u;
+    }
+    /// A saved survivor entry (id 101, level 1) at `currentHp`.
+    static Character::CurrentData Saved(int currentHp) {
+        Character::CurrentData c;
+        c.id = 101;
+        c.level = 1;
+        c.currentHp = currentHp;
+        return c;
+    }
 
     engine::Runtime rt_;
     std::vector<std::string> errors;
