@@ -7,6 +7,7 @@
 #include "foundation/FaceDirection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "units/Character.h"
 
 namespace vosk {
 
@@ -16,6 +17,13 @@ public:
     /// `direction`.
     virtual void SpawnZombie(const std::string& path, engine::Vector3 position,
                              FaceDirection direction);
+
+    // STAND-IN until waves lands: a battle's spawner calls with nothing to spawn or return.
+    virtual void GameStart() {}
+    virtual void Init() {}
+    virtual void GameOver() {}
+    virtual void Resume() {}
+    virtual void SpawnZombie(const Character::Data& data) { (void)data; }
 };
 
 }  // namespace vosk

@@ -24,6 +24,7 @@
 
 #include "foundation/DateTime.h"
 #include "foundation/Singleton.h"
+#include "game/BattleProgress.h"
 #include "game/Cheat.h"
 #include "game/Construction.h"
 #include "game/GameData.h"
@@ -94,6 +95,8 @@ public:
     const ScreenFilter& screenFilter() const { return filter_; }
     ScreenLog& screenLog() { return log_; }
     Promotions& promotions() { return promotions_; }
+    BattleProgress& battle() { return battle_; }
+    const BattleProgress& battle() const { return battle_; }
 
     // --- Scenes (SceneFlow) -------------------------------------------------------------------
     void GoScene(Scene scene) { scenes_.GoScene(scene); }
@@ -160,6 +163,61 @@ public:
     std::vector<SalePackageData> GetCurrentSalePackageData() const {
         return promotions_.GetCurrentSalePackageData();
     }
+
+    // --- Battle deck, waves and battle rewards (BattleProgress) -----------------------------
+    using DeployLineData = BattleProgress::DeployLineData;
+    using BattleDropData = BattleProgress::BattleDropData;
+    DeployData* SetBattleDeploy(const std::string& key, const DeployData& deploy) {
+        return battle_.SetBattleDeploy(key, deploy);
+    }
+    DeployData GetBattleDeploy(const std::string& key) { return battle_.GetBattleDeploy(key); }
+    void DeployObstacle(const std::string& key, int obstacleId) {
+        battle_.DeployObstacle(key, obstacleId);
+    }
+    int GetCurrentDeployLineCount() const { return battle_.GetCurrentDeployLineCount(); }
+    int NextUnlockDeployLineHQLevel() const { return battle_.NextUnlockDeployLineHQLevel(); }
+    void UpgradeDeploy(const DeployData&) {}
+    int GetCurrentWave() const { return battle_.GetCurrentWave(); }
+    void SetCurrentWave(int stage) { battle_.SetCurrentWave(stage); }
+    int CurrentClearStage() const { return battle_.CurrentClearStage(); }
+    void ClearWave() { battle_.ClearWave(); }
+    void FailWave() { battle_.FailWave(); }
+    void KilledZombie() { battle_.KilledZombie(); }
+    std::vector<StageSelectList::Data> GetStageSelectData() const {
+        return battle_.GetStageSelectData();
+    }
+    void SetCurrentStage(const StageSelectList::Data& data) { battle_.SetCurrentStage(data); }
+    std::optional<ZombieWaveData> GetZombieWaveData() const { return battle_.GetZombieWaveData(); }
+    std::optional<std::vector<EnemySpawnData>> GetCurrentWaveData() const {
+        return battle_.GetCurrentWaveData();
+    }
+    const ZombieCreateData* GetCurrentWaveZombieDatas() const {
+        return battle_.GetCurrentWaveZombieDatas();
+    }
+    std::optional<Character::Data> GetZombieData(const std::string& path, int level) const {
+        return battle_.GetZombieData(path, level);
+    }
+    std::optional<Character::Data> GetZombieData(int id, int level) const {
+        return battle_.GetZombieData(id, level);
+    }
+    std::vector<Character::Data> GetAllZombieDatas() const { return battle_.GetAllZombieDatas(); }
+    std::vector<RewardItem::Data> GetBattleSuccessReward() const {
+        return battle_.GetBattleSuccessReward();
+    }
+    std::vector<RewardItem::Data> GetBattleFailReward() const {
+        return battle_.GetBattleFailReward();
+    }
+    bool IsContinueAd() const { return battle_.IsContinueAd(); }
+    int GetContinueCost() const { return battle_.GetContinueCost(); }
+    void GameContinue() { battle_.GameContinue(); }
+    void GameResult() { battle_.GameResult(); }
+    /// STAND-IN until the reward rules land: grants the kinds a battle result holds (coins,
+    /// resources, skill uses, survivor items, building boosters); other kinds are logged.
+    void ChargeReward(const RewardItem::Data& data, bool force);
+    /// STAND-IN until mech lands: the skill settings as they stand, not yet scaled by the
+    /// headquarters level.
+    int GetAirDropDamage() const { return airDropDamage; }
+    int GetFlameDamage() const { return flameDamage; }
 
     // --- Developer switches ---------------------------------------------------------------------
     // STAND-IN: nothing switches them yet (until the developer panel is built).
@@ -317,9 +375,6 @@ public:
     int arenaEnterLowLevel = 5;
     int arenaEnterMaxLevel = 17;
     int exploreMax = 17;
-    int stageSelectMax = 100;
-    int battleSuccessRewardMaxCount = 3;
-    int clearBonusStage = 5;
     int characterResetCost = 1000;
     int airDropDamage = 30;
     int pigDamage = 15;
@@ -345,6 +400,7 @@ private:
     NetworkClock clock_{*this, *this, scenes_, promotions_};
     Wallet wallet_{records_, scenes_, gameUIManager};
     Construction construction_{records_, wallet_, promotions_, gameUIManager};
+    BattleProgress battle_{records_, wallet_, scenes_, promotions_, gameUIManager};
     LogicalScreen screen_;
     ScreenFilter filter_;
 
