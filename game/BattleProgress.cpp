@@ -51,9 +51,10 @@ DeployData BattleProgress::GetBattleDeploy(const std::string& key) {
     if (it == p->currentDeck.end()) return DeployData(key);
     DeployData& cell = it->second;
     if (cell.type == DeployType::CHARACTER) {
+        // A survivor the record no longer holds is as absent as a dead one.
         auto c = p->characterDatas.find(cell.deployId);
-        if (c != p->characterDatas.end() &&
-            (c->second.currentHp <= 0 || IsHealCharacter(cell.deployId)))
+        if (c == p->characterDatas.end() || c->second.currentHp <= 0 ||
+            IsHealCharacter(cell.deployId))
             cell.type = DeployType::NONE;
     } else if (cell.type == DeployType::MECHANIC) {
         auto& owned = p->obstacleDatas;

@@ -279,20 +279,24 @@ void RecordKeeper::CheckDestoryedDeploy() {
     if (!player_) return;
     auto& owned = player_->obstacleDatas;
     for (auto& [key, cell] : player_->currentDeck) {
+        bool gone = false;
         if (cell.type == DeployType::MECHANIC) {
-            // A destroyed mechanic of the id (the last such) leaves the owned list.
-            auto last = owned.end();
-            for (auto m = owned.begin(); m != owned.end(); ++m)
-                if (m->id == cell.deployId && m->currentHp < 1) last = m;
-            if (last != owned.end()) {
-                cell.type = DeployType::NONE;
-                owned.erase(last);
+            // A destroyed mechanic (the last of the id) leaves the owned list with its cell.
+            gone = true;
+            auto destroyed = owned.end();
+            for (auto m = owned.begin(); m != owned.end(); ++m) {
+                if (m->id != cell.deployId) continue;
+                gone = m->currentHp <= 0;
+                if (gone) destroyed = m;
             }
+            if (destroyed != owned.end()) owned.erase(destroyed);
         } else if (cell.type == DeployType::CHARACTER) {
-            // A cell of a survivor without a saved entry stays; laying the deck out settles it.
             auto c = player_->characterDatas.find(cell.deployId);
-            if (c != player_->characterDatas.end() && c->second.currentHp <= 0)
-                cell.type = DeployType::NONE;
+            gone = c == player_->characterDatas.end() || c->second.currentHp <= 0;
+        }
+        if (gone) {
+            cell.type = DeployType::NONE;
+            cell.deployId = 0;
         }
     }
 }
