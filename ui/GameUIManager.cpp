@@ -784,11 +784,12 @@ engine::Routine GameUIManager::IntroRoutine() {
         TutorialManager::Instance()->AllDisableInteration();
         co_return;
     }
-    // The drag hint pages wait for the tutorial popup; the hint counts as seen once shown.
-    if (gm && gm->playerData && !gm->playerData->dragTutorial) {
+    // The drag hint counts as seen once shown; while its popup does not exist it waits.
+    if (gm && gm->playerData && !gm->playerData->dragTutorial &&
+        engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + "popupTutorial")) {
         gm->playerData->dragTutorial = true;
         co_await engine::WaitForSeconds(0.5f);
-        if (self) OpenPopup("popupTutorial");
+        if (self) PopupManager::Instance()->Open("popupTutorial");
     }
 }
 
