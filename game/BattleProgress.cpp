@@ -161,7 +161,9 @@ std::vector<StageSelectList::Data> BattleProgress::GetStageSelectData() const {
 
 void BattleProgress::SetCurrentStage(const StageSelectList::Data& data) {
     PlayerData* p = records_.playerData().get();
-    if (!p || !wallet_.UseResource(Resource::Type::FOOD, data.food)) return;
+    if (!p) return;
+    // A free stage needs no food entry in the record (the wallet refuses a kind never held).
+    if (data.food > 0 && !wallet_.UseResource(Resource::Type::FOOD, data.food)) return;
     p->currentWaves = data.stage;
     FBANManager::Instance()->StageSelect(data.stage);
 }
