@@ -101,8 +101,7 @@ void BattleManager::StartBattle() {
     battleTime = 0;
     StopClock();
     checkBattleTimeCoroutine = StartCoroutine(CheckBattleTime());
-    if (engine::Prefs::HasKey(kGameSpeedKey))
-        SetGameSpeed(engine::Prefs::GetFloat(kGameSpeedKey));
+    if (engine::Prefs::HasKey(kGameSpeedKey)) SetGameSpeed(engine::Prefs::GetFloat(kGameSpeedKey));
 }
 
 engine::Routine BattleManager::CheckBattleTime() {
@@ -316,18 +315,16 @@ void BattleManager::SetCameraBoundary(CameraBoundaryState state) {
     engine::Ref<engine::FollowCamera> ref(camera);
     leftTween_.Kill();
     rightTween_.Kill();
-    leftTween_ = engine::Tweens::To(
-        [ref] { return ref ? ref->leftBoundary() : 0.f; },
-        [ref](float v) {
-            if (ref) ref->SetLeftBoundary(v);
-        },
-        left, kBoundaryDuration);
-    rightTween_ = engine::Tweens::To(
-        [ref] { return ref ? ref->rightBoundary() : 0.f; },
-        [ref](float v) {
-            if (ref) ref->SetRightBoundary(v);
-        },
-        right, kBoundaryDuration);
+    leftTween_ = engine::Tweens::To([ref] { return ref ? ref->leftBoundary() : 0.f; },
+                                    [ref](float v) {
+                                        if (ref) ref->SetLeftBoundary(v);
+                                    },
+                                    left, kBoundaryDuration);
+    rightTween_ = engine::Tweens::To([ref] { return ref ? ref->rightBoundary() : 0.f; },
+                                     [ref](float v) {
+                                         if (ref) ref->SetRightBoundary(v);
+                                     },
+                                     right, kBoundaryDuration);
 }
 
 float BattleManager::ShakeStrength(float distance, float strength) {

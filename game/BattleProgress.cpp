@@ -111,7 +111,8 @@ int BattleProgress::NextUnlockDeployLineHQLevel() const {
     return usable;
 }
 
-// --- Waves and zombies -----------------------------------------------------------------------------
+// --- Waves and zombies
+// -----------------------------------------------------------------------------
 
 int BattleProgress::GetCurrentWave() const {
     const PlayerData* p = records_.playerData().get();
@@ -266,7 +267,8 @@ std::vector<Character::Data> BattleProgress::GetAllZombieDatas() const {
     return out;
 }
 
-// --- Rewards and continues -------------------------------------------------------------------------
+// --- Rewards and continues
+// -------------------------------------------------------------------------
 
 std::pair<int, int> BattleProgress::BattleCoinRange(bool success) const {
     std::optional<ZombieWaveData> row = GetZombieWaveData();

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <string>
 #include <vector>
 
 #include "game/DeployData.h"

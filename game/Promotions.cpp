@@ -19,8 +19,8 @@ const PlayerData* Player() {
 
 int Promotions::CoinDropRate(int hqLevel) {
     // Halves go to the even neighbour: level 3 gives 30 + 10.5 -> 40.
-    return static_cast<int>(std::nearbyint(kCoinDropRateMin + hqLevel * 0.05 *
-                                                                  (kCoinDropRateMax - kCoinDropRateMin)));
+    return static_cast<int>(
+        std::nearbyint(kCoinDropRateMin + hqLevel * 0.05 * (kCoinDropRateMax - kCoinDropRateMin)));
 }
 
 void Promotions::UpdateCoinDropRate() {

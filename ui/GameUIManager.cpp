@@ -38,13 +38,13 @@
 #include "services/GPManager.h"
 #include "town/BuildingManager.h"
 #include "town/ResourceListItem.h"
-#include "units/HPObject.h"
 #include "ui/ChargeCoinIndicator.h"
 #include "ui/LogList.h"
 #include "ui/PopupManager.h"
 #include "ui/ResourceUseIndicator.h"
 #include "ui/RewardItemList.h"
 #include "ui/SalePackageList.h"
+#include "units/HPObject.h"
 
 namespace vosk {
 
@@ -764,7 +764,8 @@ engine::Routine GameUIManager::IntroRoutine() {
     co_await engine::WaitForSecondsRealtime(kIntroText);
     if (!self) co_return;
     ShowOf(battleStartText, false);
-    if (engine::Image* image = battleStartBgImage.get()) engine::Tweens::Fade(image, 0.f, kIntroFadeOut);
+    if (engine::Image* image = battleStartBgImage.get())
+        engine::Tweens::Fade(image, 0.f, kIntroFadeOut);
     co_await engine::WaitForSecondsRealtime(kIntroFadeOut);
     if (!self) co_return;
     ShowOf(battleStartBgImage, false);
@@ -965,7 +966,8 @@ void GameUIManager::UpdateStageList() {
 float GameUIManager::StageScrollValue(int currentWave, int firstStage, int lastStage) {
     // One row only: it is both the first and the newest, shown at the end.
     if (lastStage <= firstStage) return 1.f;
-    float v = static_cast<float>(currentWave - firstStage) / static_cast<float>(lastStage - firstStage);
+    float v =
+        static_cast<float>(currentWave - firstStage) / static_cast<float>(lastStage - firstStage);
     return std::clamp(v, 0.f, 1.f);
 }
 

@@ -41,7 +41,9 @@ struct RecDeploy : DeployManager {
 };
 struct RecHud : GameUIManager {
     void BattleStart() override { Note("hud.BattleStart"); }
-    void ShowResult(bool clear) override { Note(std::string("hud.ShowResult ") + (clear ? "win" : "loss")); }
+    void ShowResult(bool clear) override {
+        Note(std::string("hud.ShowResult ") + (clear ? "win" : "loss"));
+    }
 };
 struct RecAnalytics : FBANManager {
     void StartBattle() override { Note("analytics.StartBattle"); }
@@ -217,8 +219,8 @@ TEST_P(GameSpeedCycle, MovesToTheNextSpeedOfTheList) {
 INSTANTIATE_TEST_SUITE_P(Speeds, GameSpeedCycle,
                          ::testing::Values(SpeedCase{{1, 2, 3}, 1, 2}, SpeedCase{{1, 2, 3}, 2, 3},
                                            SpeedCase{{1, 2, 3}, 3, 1},
-                                           SpeedCase{{1, 2, 3}, 0.5f, 2},
-                                           SpeedCase{{2}, 2, 2}, SpeedCase{{2}, 1, 2}));
+                                           SpeedCase{{1, 2, 3}, 0.5f, 2}, SpeedCase{{2}, 2, 2},
+                                           SpeedCase{{2}, 1, 2}));
 
 TEST_F(BattleManagerTest, TestModeCyclesTheTestListAndTheStoredSpeedAppliesAtStart) {
     gm->TESTMODE = true;

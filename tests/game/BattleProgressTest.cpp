@@ -89,7 +89,7 @@ TEST_F(BattleProgressTest, LayingTheDeckOutClearsCellsOfAbsentUnits) {
     player().characterDatas[3].currentHp = 10;
     Cell("2_0", DeployType::CHARACTER, 3);
     player().bedDatas.push_back({0, 3, 0});  // healing
-    Owned(7, 0);  // destroyed, first in the list
+    Owned(7, 0);                             // destroyed, first in the list
     Owned(8, 4);
     Cell("3_0", DeployType::MECHANIC, 7);
     Cell("4_0", DeployType::MECHANIC, 8);
@@ -120,12 +120,10 @@ TEST_F(BattleProgressTest, TheCoinDropRateFollowsTheHeadquartersWithHalvesToEven
 
 TEST_F(BattleProgressTest, KeptDropRowsOfOneKindMergeAndCountOnceTowardTheLimit) {
     using T = RewardItem::Type;
-    progress().battleSuccesReward = {{100, {T::SKILL, 1, 0, 2, false}},
-                                     {100, {T::SKILL, 1, 0, 3, false}},
-                                     {100, {T::RESOURCE, 6, 0, 1, false}},
-                                     {0, {T::RESOURCE, 7, 0, 1, false}},
-                                     {100, {T::RESOURCE, 8, 0, 1, false}},
-                                     {100, {T::RESOURCE, 5, 0, 1, false}}};
+    progress().battleSuccesReward = {
+        {100, {T::SKILL, 1, 0, 2, false}},    {100, {T::SKILL, 1, 0, 3, false}},
+        {100, {T::RESOURCE, 6, 0, 1, false}}, {0, {T::RESOURCE, 7, 0, 1, false}},
+        {100, {T::RESOURCE, 8, 0, 1, false}}, {100, {T::RESOURCE, 5, 0, 1, false}}};
     progress().battleSuccessRewardMaxCount = 3;
     auto rows = gm->GetBattleSuccessReward();
     ASSERT_EQ(rows.size(), 4u) << "three drop rows and the coin row";
