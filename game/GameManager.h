@@ -30,6 +30,7 @@
 #include "game/GameData.h"
 #include "game/GameFlags.h"
 #include "game/LogicalScreen.h"
+#include "game/ModeProgress.h"
 #include "game/NetworkClock.h"
 #include "game/Promotions.h"
 #include "game/Quest.h"
@@ -97,6 +98,8 @@ public:
     Promotions& promotions() { return promotions_; }
     BattleProgress& battle() { return battle_; }
     const BattleProgress& battle() const { return battle_; }
+    ModeProgress& modes() { return modes_; }
+    const ModeProgress& modes() const { return modes_; }
 
     // --- Scenes (SceneFlow) -------------------------------------------------------------------
     void GoScene(Scene scene) { scenes_.GoScene(scene); }
@@ -218,6 +221,22 @@ public:
     /// headquarters level.
     int GetAirDropDamage() const { return airDropDamage; }
     int GetFlameDamage() const { return flameDamage; }
+
+    // --- Explore and arena progress (ModeProgress) ------------------------------------------
+    int ExploreMax() const { return modes_.exploreMax; }
+    int GetcurrentExplore() const { return modes_.GetcurrentExplore(); }
+    void SetCurrentExplore(int exploreId) { modes_.SetCurrentExplore(exploreId); }
+    bool isClearExplore(int exploreId) const { return modes_.isClearExplore(exploreId); }
+    int GetExploreStar(int id) const { return modes_.GetExploreStar(id); }
+    int GetTotalExploreStar() const { return modes_.GetTotalExploreStar(); }
+    void ClearExplore(int exploreId, int clearTime) { modes_.ClearExplore(exploreId, clearTime); }
+    int GetCurrentArenaPoint() const { return modes_.GetCurrentArenaPoint(); }
+    void ArenaResult(bool win) { modes_.ArenaResult(win); }
+    int GetPlayerArenaFightCount() { return modes_.GetPlayerArenaFightCount(); }
+    int64_t GetPlayerArenaFightTime() const { return modes_.GetPlayerArenaFightTime(); }
+    bool RechargeArenaFightCount(int cost) { return modes_.RechargeArenaFightCount(cost); }
+    bool RemoveArenaFightCoolTime(int cost) { return modes_.RemoveArenaFightCoolTime(cost); }
+    bool IsRewardArena() const { return modes_.IsRewardArena(); }
 
     // --- Developer switches ---------------------------------------------------------------------
     // STAND-IN: nothing switches them yet (until the developer panel is built).
@@ -374,15 +393,12 @@ public:
     static constexpr float raycastDistanceRate = 0.65f;
     int arenaEnterLowLevel = 5;
     int arenaEnterMaxLevel = 17;
-    int exploreMax = 17;
     int characterResetCost = 1000;
     int airDropDamage = 30;
     int pigDamage = 15;
     int pigHP = 10;
     int flameDamage = 5;
     float flameDuration = 3.0f;
-    int arenaWinPoint = 100;
-    int arenaLosePoint = 50;
     float arenaCharacterBuffATK = 1.0f;
     float arenaCharacterBuffHP = 2.0f;
     engine::Color hpGaugeColor;
@@ -401,6 +417,7 @@ private:
     Wallet wallet_{records_, scenes_, gameUIManager};
     Construction construction_{records_, wallet_, promotions_, gameUIManager};
     BattleProgress battle_{records_, wallet_, scenes_, promotions_, gameUIManager};
+    ModeProgress modes_{records_, wallet_};
     LogicalScreen screen_;
     ScreenFilter filter_;
 

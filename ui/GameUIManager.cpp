@@ -541,8 +541,10 @@ void GameUIManager::ClickOption() {
         return;
     }
     if (BattleManager::HasInstance() && BattleManager::Instance()->isStartGame) {
-        // There is no test-battle wave recorder yet whose recording would stop here.
         OpenPopup("pause", giveBack);
+        // Only a running recording is written; a recorder left in ordinary play clears nothing.
+        if (ReplayManager::HasInstance() && ReplayManager::Instance()->isRecording)
+            ReplayManager::Instance()->StopRecording();
         return;
     }
     PopupManager* popups = PopupManager::Instance();
