@@ -830,6 +830,9 @@ void GameUIManager::ShowResult(bool clear) {
             ani->Play();
         }
         ShowOf(clearAni, false);
+        // After a loss the field can be repaired for another try, or left.
+        Show(repairObj, true);
+        Show(battleResultButtonObj, true);
         for (const auto& row : gm->GetBattleFailReward()) battleRewardItems.push_back(row);
     }
     if (p) {
