@@ -234,7 +234,7 @@ TEST_F(WeaponTest, RepeatedUnlocksNeverRunTwoAttackCycles) {
     // Unlocked, then toggled over and over while the first cycle winds up and cools down.
     const float unlocked = engine::Time::time();
     weapon->IsLock(false);
-    ASSERT_TRUE(weapon->attackCoroutine) << "the unlock's routine is the recorded one";
+    EXPECT_TRUE(weapon->attackCoroutine) << "the unlock's routine is the recorded one";
     for (int i = 0; i < 100; ++i) {
         weapon->IsLock(false);
         if (i % 7 == 0) {
