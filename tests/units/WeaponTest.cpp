@@ -3,14 +3,20 @@
 // of the attack routine (town before the battle, a dying target, the lock and repeated unlocks)
 // and the projectile fan with its offsets.
 #include <gmock/gmock.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
+#include "platform/device/Prefs.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "ui/GameUIManager.h"
+#include "ui/TimeIndicator.h"
 #include "units/Projectile.h"
 #include "units/UnitFixture.h"
 
@@ -268,6 +274,75 @@ TEST_F(WeaponTest, HidingTheWeaponMidReloadLeavesItReadyWhenShownAgain) {
     EXPECT_EQ(weapon->currentAttackCool, 0);
     for (int i = 0; i < 20; ++i) Step();
     EXPECT_EQ(strikes.size(), 2u);
+}
+
+// --- Markers ---------------------------------------------------------------------------------
+
+/// A game manager in a fresh data folder with a bare heads-up display, for the markers.
+class WeaponMarkerTest : public WeaponTest {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        dir_ = fs::temp_directory_path() / ("vosk-weapon-data-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setenv("VOSK_DATA_DIR", dir_.c_str(), 1);
+        engine::Prefs::Reopen();
+        WeaponTest::SetUp();
+        auto* go = engine::GameObject::Create("GameManager");
+        go->SetActive(false);
+        gm = go->AddComponent<GameManager>();
+        go->SetActive(true);
+        hud = engine::GameObject::Create("hud")->AddComponent<GameUIManager>();
+        gm->gameUIManager = hud;
+    }
+    void TearDown() override {
+        // The bare display refreshes a resource bar that has no warehouse here; not the weapon's.
+        std::erase_if(errors, [](const std::string& e) {
+            return e.find("BuildingManager: no warehouse") != std::string::npos;
+        });
+        WeaponTest::TearDown();
+        engine::Prefs::Close();
+        unsetenv("VOSK_DATA_DIR");
+        std::filesystem::remove_all(dir_);
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> names;
+        for (const auto& m : hud->currentIndicators)
+            if (m && m->gameObject()->activeSelf()) names.push_back(m->name());
+        return names;
+    }
+    GameManager* gm = nullptr;
+    GameUIManager* hud = nullptr;
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(WeaponMarkerTest, TheReloadMarkerShowsWhileTheMagazineFillsAndCriticalHitsAreMarked) {
+    model_.cri = 100;
+    Character* u = Armed([](Weapon& w) {
+        w.attackData.attackDelay = 0.1f;
+        w.attackData.maxAmmo = 1;
+        w.attackData.reloadingDuration = 1;
+    });
+    Target({0.8f, 0, 0});
+    UntilFiled();
+    while (strikes.empty() && engine::Time::time() < 2) Step();
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_THAT(Shown(), ::testing::UnorderedElementsAre("cri", "reloading"));
+    ASSERT_NE(weapon->reloadIndicator.get(), nullptr);
+    EXPECT_EQ(weapon->reloadIndicator->targetObj.get(), u->gameObject()) << "over the unit";
+    for (int i = 0; i < 50; ++i) Step();  // 1 s: the magazine is full
+    EXPECT_EQ(weapon->currentAmmo, 1);
+    EXPECT_EQ(weapon->reloadIndicator.get(), nullptr);
+    EXPECT_THAT(Shown(), ::testing::Not(::testing::Contains("reloading")));
+
+    // Dying mid-reload closes the marker too.
+    while (strikes.size() < 2 && engine::Time::time() < 4) Step();
+    ASSERT_NE(weapon->reloadIndicator.get(), nullptr);
+    u->GetHPObj()->Dead(DamageType::NORMAL);
+    EXPECT_THAT(Shown(), ::testing::Not(::testing::Contains("reloading")));
 }
 
 // --- Projectiles ---------------------------------------------------------------------------------
