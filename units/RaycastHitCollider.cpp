@@ -5,12 +5,15 @@
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "units/Character.h"
 
 namespace vosk {
+
+RaycastHitCollider::RaycastHitCollider() : hitLayer(engine::LayerMask::GetMask({"Wall"})) {}
 
 engine::Vector2 RaycastHitCollider::RayDirection(int i, int n) {
     // Single precision throughout, as the fan has always been cast.

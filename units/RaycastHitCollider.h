@@ -34,10 +34,13 @@ public:
     engine::Ref<engine::PolygonCollider2D> hitCollider;
     /// The reach of the rays; written by the owner (recognition radius, weapon range).
     float radius = 0;
-    /// What stops a ray; the game manager's setting when enabled.
-    uint32_t hitLayer = 0;
+    /// What stops a ray; the game manager's setting when enabled (its default before one
+    /// exists).
+    uint32_t hitLayer;
     /// Rays per fan; the game manager's setting when enabled.
-    int hitNum = 0;
+    int hitNum = 16;
+
+    RaycastHitCollider();
 
     /// Direction of ray `i` of a fan of `n`.
     static engine::Vector2 RayDirection(int i, int n);

@@ -9,6 +9,8 @@
 #include "platform/core/LayerMask.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "units/RaycastHitCollider.h"
 #include "units/UnitFixture.h"
 
 namespace vosk::test {
@@ -192,6 +194,34 @@ TEST_F(CharacterPatrolTest, OutsideBattleModeTheAreaStaysOffAndRecognitionIsRefu
     s->patrol->circleCollider->SetEnabled(true);  // even with the area forced on
     Frames(3);
     EXPECT_FALSE(s->patrol->HasEnemy()) << "a range of 0 recognises nothing";
+}
+
+TEST_F(CharacterPatrolTest, OnExploreRunsAreasAreLinesOfSightAndSurvivorsSeeAndFightByNight) {
+    SetScene(2);
+    model_.nightRange = 1.2f;  // recognition 5 and weapon 1.5 against a night range of 1.2
+    Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
+    auto* weapon = engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
+    s->currentWeapon = weapon;
+    saved = Saved(100);
+    s->SetCharacterData(Record(100, 10, &saved));
+    s->SetLayer(true);
+    s->Init();
+    Frames(2);
+    CharacterPatrol* p = s->patrol.get();
+    ASSERT_NE(p->recognizeCollider.get(), nullptr);
+    EXPECT_FALSE(p->circleCollider);
+    EXPECT_EQ(p->GetComponent<engine::CircleCollider2D>(), nullptr);
+    EXPECT_NE(p->GetComponent<engine::PolygonCollider2D>(), nullptr);
+    EXPECT_FLOAT_EQ(p->recognizeCollider->radius, 1.2f * 0.65f) << "a survivor sees by night";
+    ASSERT_NE(weapon->attackCollider.get(), nullptr);
+    EXPECT_EQ(weapon->GetComponent<engine::CircleCollider2D>(), nullptr);
+    EXPECT_FLOAT_EQ(weapon->attackData.range, 1.2f * 0.65f) << "1.5 exceeds the night range";
+    EXPECT_NEAR(weapon->GetDistance(), 1.2f * 0.65f - 0.01f, 1e-5f);
+
+    Figure(Side::ZOMBIE, {0.6f, 0.3f, 0}, "z1");
+    Frames(3);
+    EXPECT_TRUE(p->HasEnemy()) << "the polygon area recognises";
+    EXPECT_TRUE(weapon->HasEnemy());
 }
 
 TEST_F(CharacterPatrolTest, DeathForgetsTheTargetsAndSwitchesTheAreaOff) {
