@@ -334,7 +334,9 @@ engine::Routine Weapon::Attack() {
         target = ClosestTarget();
     }
     if (!target) {
-        // Nothing filed within reach of the search: as if there were no target.
+        // Nothing filed within reach of the search: as if there were no target. Entries of
+        // figures destroyed meanwhile go, so they do not count as targets any more.
+        CheckDeadTarget();
         attackCoroutine = {};
         co_return;
     }
@@ -348,6 +350,7 @@ engine::Routine Weapon::Attack() {
         if (!CanAttacking()) co_return;
         target = ClosestTarget();
         if (!target) {
+            CheckDeadTarget();
             isAttacking = false;
             attackCoroutine = {};
             co_return;

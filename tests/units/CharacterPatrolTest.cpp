@@ -224,6 +224,26 @@ TEST_F(CharacterPatrolTest, OnExploreRunsAreasAreLinesOfSightAndSurvivorsSeeAndF
     EXPECT_TRUE(weapon->HasEnemy());
 }
 
+TEST_F(CharacterPatrolTest, AReactionPutsOnTheReactingWalkWhichASideOnlyWalkKeepsAfterwards) {
+    Character* s = Survivor(Reaction::CHASE);
+    const auto own = s->movingSprite.right.frames;
+    Character::DirectionSprite reacting = s->dieSprite;  // any other frames, sides only
+    ASSERT_NE(reacting.left.frames, own);
+    ASSERT_TRUE(s->movingSprite.forward.frames.empty()) << "the templates walk sideways only";
+    s->patrol->recognizeSprite = reacting;
+    HPObject* z = Figure(Side::ZOMBIE, {1, 0, 0}, "z1");
+    Frames(3);
+    ASSERT_EQ(s->patrol->state, Reaction::CHASE);
+    EXPECT_EQ(s->movingSprite.left.frames, reacting.left.frames) << "the reacting walk is on";
+    EXPECT_EQ(s->patrol->recognizeSprite.right.frames, own) << "the component keeps the other";
+
+    z->Dead(DamageType::NORMAL);
+    Frames(3);
+    EXPECT_EQ(s->patrol->state, Reaction::NONE) << "patrolling again";
+    EXPECT_EQ(s->movingSprite.left.frames, reacting.left.frames)
+        << "its own set has no forward frames: the reacting walk stays";
+}
+
 TEST_F(CharacterPatrolTest, DeathForgetsTheTargetsAndSwitchesTheAreaOff) {
     Character* s = Survivor(Reaction::CHASE);
     Figure(Side::ZOMBIE, {1, 0, 0}, "z1");
