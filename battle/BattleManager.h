@@ -22,6 +22,7 @@
 #include "platform/core/Routine.h"
 #include "platform/motion/Tween.h"
 #include "ui/IndicatorObject.h"
+#include "units/Projectile.h"
 #include "units/Weapon.h"
 
 namespace engine {

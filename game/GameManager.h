@@ -42,6 +42,7 @@
 #include "game/ScreenLog.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -393,6 +394,9 @@ public:
     static constexpr float raycastDistanceRate = 0.65f;
     int arenaEnterLowLevel = 5;
     int arenaEnterMaxLevel = 17;
+    /// On explore runs: what stops the line-of-sight rays, and the rays of one fan.
+    uint32_t exploreHitLayerMask = engine::LayerMask::GetMask({"Wall"});
+    int exploreHitCount = 16;
     int characterResetCost = 1000;
     int airDropDamage = 30;
     int pigDamage = 15;
