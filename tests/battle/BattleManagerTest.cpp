@@ -7,15 +7,18 @@
 
 #include "battle/BattleManager.h"
 #include "battle/DeployManager.h"
+#include "battle/GameOverTrigger.h"
 #include "battle/ReplayManager.h"
 #include "battle/ZombieManager.h"
 #include "game/EconomyFixture.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
 #include "platform/motion/FollowCamera.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "services/FBANManager.h"
 #include "ui/GameUIManager.h"
 #include "units/Character.h"
@@ -238,6 +241,27 @@ TEST_F(BattleManagerTest, TestModeCyclesTheTestListAndTheStoredSpeedAppliesAtSta
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
     battle->ResumeGame();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 3);
+}
+
+TEST_F(BattleManagerTest, OnlyAZombieUnitCrossingTheDefeatLineLosesARunningBattle) {
+    auto* line = engine::GameObject::Create("DefeatLine")->AddComponent<GameOverTrigger>();
+    auto body = [](const char* layer, bool unit) {
+        auto* go = engine::GameObject::Create("body");
+        go->SetLayer(engine::LayerMask::NameToLayer(layer));
+        if (unit) go->AddComponent<Character>();
+        return go->AddComponent<engine::BoxCollider2D>();
+    };
+    auto* zombie = body("zombie", true);
+    line->OnTriggerEnter2D(zombie);
+    EXPECT_TRUE(Calls().empty()) << "no battle runs";
+
+    Start();
+    line->OnTriggerEnter2D(body("zombie", false));
+    line->OnTriggerEnter2D(body("Player", true));
+    EXPECT_TRUE(battle->isStartGame);
+    line->OnTriggerEnter2D(zombie);
+    EXPECT_FALSE(battle->isStartGame);
+    EXPECT_EQ(Calls().front(), "analytics.EndBattle wave 7 fail");
 }
 
 TEST(BattleShake, FadesWithTheDistanceBeyondOneUnit) {
