@@ -1067,13 +1067,30 @@ void GameUIManager::RepairCharacterObj(Character* character) {
     }
 }
 
+namespace {
+
+/// One kit of `kind` taken for `restore`; given back when nothing was restored. Without stock
+/// nothing is restored at all.
+void SpendKitFor(RT kind, const std::function<bool()>& restore, GameUIManager& hud) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm->UseResource(kind, 1)) return;
+    if (restore()) return;
+    if (PlayerData* p = gm->playerData.get()) {
+        p->hasResources[kind] += 1;
+        hud.UpdateSkillButton(p);
+    }
+}
+
+}  // namespace
+
 void GameUIManager::ClickBattleHPHeal() {
-    if (DeployManager::Instance()->AutoHeal()) GameManager::Instance()->UseResource(RT::HP_KIT, 1);
+    SpendKitFor(
+        RT::HP_KIT, [] { return DeployManager::Instance()->AutoHeal(); }, *this);
 }
 
 void GameUIManager::ClickBattleMechanicRepair() {
-    if (DeployManager::Instance()->AutoRepair())
-        GameManager::Instance()->UseResource(RT::MECHANIC_KIT, 1);
+    SpendKitFor(
+        RT::MECHANIC_KIT, [] { return DeployManager::Instance()->AutoRepair(); }, *this);
 }
 
 // --- Sale packages ------------------------------------------------------------------------------

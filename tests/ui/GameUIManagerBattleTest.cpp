@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/BattleManager.h"
+#include "battle/DeployManager.h"
 #include "battle/SkillButton.h"
 #include "foundation/TextManager.h"
 #include "game/BattleProgress.h"
@@ -165,6 +166,34 @@ TEST_F(HudBattleTest, AKitTapSpendsOneKitOnlyWhenTheButtonAllowsIt) {
     Kits(RT::MECHANIC_KIT, 0);
     hud->RepairCharacterObj(mechanic);
     EXPECT_FLOAT_EQ(mechanic->hpObject->GetHP(), 0.3f) << "without stock nothing happens";
+}
+
+struct HealingGrid : DeployManager {
+    bool hurt = true;
+    int healed = 0;
+    bool AutoHeal() override {
+        if (!hurt) return false;
+        ++healed;
+        return true;
+    }
+};
+
+TEST_F(HudBattleTest, TheHealButtonSpendsAKitFirstAndHealsNothingWithoutOne) {
+    // In place of the scene's grid.
+    engine::DestroyImmediate(DeployManager::Instance()->gameObject());
+    auto* grid = engine::GameObject::Create("grid")->AddComponent<HealingGrid>();
+    ASSERT_EQ(DeployManager::Instance(), grid);
+    Kits(RT::HP_KIT, 1);
+    hud->ClickBattleHPHeal();
+    EXPECT_EQ(grid->healed, 1);
+    EXPECT_EQ(gm->GetResource(RT::HP_KIT), 0);
+    hud->ClickBattleHPHeal();
+    EXPECT_EQ(grid->healed, 1) << "no kit, no heal";
+
+    Kits(RT::HP_KIT, 1);
+    grid->hurt = false;
+    hud->ClickBattleHPHeal();
+    EXPECT_EQ(gm->GetResource(RT::HP_KIT), 1) << "nobody hurt: the kit is kept";
 }
 
 TEST_F(HudBattleTest, TheSpeedButtonCyclesStoresAndLabelsTheSpeed) {
