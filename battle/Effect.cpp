@@ -98,7 +98,7 @@ ENGINE_COMPONENT(Effect, "Effect", ENGINE_FIELD(Effect, effectSound),
 }  // namespace vosk
 
 void engine::FieldTraits<vosk::Effect::TweenData>::Read(vosk::Effect::TweenData& v,
-                                                       const nlohmann::json& j, ReadContext& ctx) {
+                                                        const nlohmann::json& j, ReadContext& ctx) {
     if (!j.is_object()) throw std::runtime_error("an effect tween is an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();

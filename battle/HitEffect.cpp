@@ -78,8 +78,7 @@ void HitEffect::CompleteAnimation() {
 
 ENGINE_COMPONENT_BASE(HitEffect, "HitEffect", "Effect", ENGINE_FIELD(HitEffect, bloods),
                       ENGINE_FIELD(HitEffect, hitEffect), ENGINE_FIELD(HitEffect, blingEffect),
-                      ENGINE_FIELD(HitEffect, blingSprite),
-                      ENGINE_FIELD(HitEffect, framePerSecond),
+                      ENGINE_FIELD(HitEffect, blingSprite), ENGINE_FIELD(HitEffect, framePerSecond),
                       ENGINE_FIELD(HitEffect, frameColors));
 
 }  // namespace vosk

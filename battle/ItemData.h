@@ -27,9 +27,8 @@ struct ItemData {
 template <>
 struct EnumMembers<ItemType> {
     static constexpr ItemType values[] = {
-        ItemType::NONE,  ItemType::STAMINA, ItemType::WEAPON,    ItemType::MAGNETIC,
-        ItemType::SHOES, ItemType::COIN,    ItemType::BREAD,     ItemType::CONFUSION,
-        ItemType::DARKNESS};
+        ItemType::NONE, ItemType::STAMINA, ItemType::WEAPON,    ItemType::MAGNETIC, ItemType::SHOES,
+        ItemType::COIN, ItemType::BREAD,   ItemType::CONFUSION, ItemType::DARKNESS};
 };
 
 VOSK_JSON_RECORD(ItemData, id, name, path, type, level, amount, duration, value, dropRate, cost)

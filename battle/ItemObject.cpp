@@ -78,8 +78,7 @@ void ItemObject::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other || complete) return;
     engine::GameObject* go = other->gameObject();
     if (BattleManager::HasInstance() && go->CompareTag("MAGNETIC")) {
-        if (Holds(BattleManager::Instance()->magneticItemTypes, itemData.type) &&
-            !magneticTarget) {
+        if (Holds(BattleManager::Instance()->magneticItemTypes, itemData.type) && !magneticTarget) {
             magneticTarget = go;
             StartCoroutine(Magnet());
         }

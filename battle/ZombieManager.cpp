@@ -67,8 +67,7 @@ float ZombieManager::GetHPS(const ZombieWaveData& row, int wave) {
 }
 
 std::vector<ZombieManager::SpawnPlan> ZombieManager::MakeSchedule(const ZombieWaveData& row,
-                                                                  int wave,
-                                                                  float& duration) const {
+                                                                  int wave, float& duration) const {
     const int level = row.level;
     std::vector<SpawnPlan> kinds;
     double totalHP = 0;
@@ -87,10 +86,10 @@ std::vector<ZombieManager::SpawnPlan> ZombieManager::MakeSchedule(const ZombieWa
 
     std::vector<SpawnPlan> plans;
     if (wave == row.finishDay) {
-        for (const auto& [path, count] : {std::pair<const char*, int>{"zombie_explode",
-                                                                      row.finish_explode},
-                                          {"zombie_I", row.finish_I},
-                                          {"zombie_army", row.finish_army}}) {
+        for (const auto& [path, count] :
+             {std::pair<const char*, int>{"zombie_explode", row.finish_explode},
+              {"zombie_I", row.finish_I},
+              {"zombie_army", row.finish_army}}) {
             if (count <= 0) continue;
             std::optional<Character::Data> data =
                 gm ? gm->GetZombieData(path, level) : std::nullopt;
@@ -188,8 +187,8 @@ engine::Routine ZombieManager::SpawnRoutine(Character::Data data, int count, flo
 // --- Single zombies ------------------------------------------------------------------------------
 
 Character* ZombieManager::SpawnZombie(const Character::Data& data) {
-    const bool land = std::find(landZombies.begin(), landZombies.end(), data.id) !=
-                      landZombies.end();
+    const bool land =
+        std::find(landZombies.begin(), landZombies.end(), data.id) != landZombies.end();
     return SpawnZombie(data, land ? landSpawnRange : spawnRect, FaceDirection::LEFT);
 }
 

@@ -1,11 +1,10 @@
 // The pooled effects: starts and completions, reuse mid-flight, time-outs of effects missing a
 // part, the sprite animation's two ways to end, the tweens with the caller's offsets, the hit
 // effect's three parts and colours, and the segment gauge.
-#include "battle/Effect.h"
-
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "battle/Effect.h"
 #include "battle/EffectSpriteAnimation.h"
 #include "battle/EffectTween.h"
 #include "battle/GaugeObject.h"
@@ -299,9 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Shares, GaugeTest,
                                            GaugeCase{0, 0, false}, GaugeCase{0.99f, 4, false},
                                            GaugeCase{3, 5, true}, GaugeCase{-1, 0, false},
                                            GaugeCase{NAN, 0, false}),
-                         [](const auto& info) {
-                             return "Index" + std::to_string(info.index);
-                         });
+                         [](const auto& info) { return "Index" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace vosk::test

@@ -1,13 +1,12 @@
 // Field pickups: the drop and its landing point, expiry, blink and magnet as a table, collection
 // by a unit's pickup taker (a coin pays once), the finish during the jump, the shipped coin.
-#include "battle/FieldItem.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "BattleFixture.h"
 #include "battle/EffectTween.h"
+#include "battle/FieldItem.h"
 #include "battle/ItemObject.h"
 #include "foundation/BlingSprite.h"
 #include "platform/core/Time.h"
@@ -133,15 +132,15 @@ TEST_P(PickupLifeTest, ExpiryBlinkAndMagnetFollowTheTemplateInGameTime) {
 INSTANTIATE_TEST_SUITE_P(
     Pickups, PickupLifeTest,
     ::testing::Values(
-        //        name                      type            warn life  auto   listed magnet scale
-        LifeCase{"NoLifeTimeLiesUntilTaken", ItemType::COIN, 0, 0, false, false, false, 1,
-                 false, false, false, false, false},
+        // name, type, warning, life, autoGet, listed, magnet, time scale; then the outcomes
+        LifeCase{"NoLifeTimeLiesUntilTaken", ItemType::COIN, 0, 0, false, false, false, 1, false,
+                 false, false, false, false},
         LifeCase{"AutoGetIsCollectedAtItsEndAndNeverBlinks", ItemType::COIN, 3, 5, true, false,
                  false, 1, false, false, true, true, false},
         LifeCase{"WarningThenLostUncollected", ItemType::BREAD, 2, 5, false, false, false, 1, true,
                  false, true, false, false},
-        LifeCase{"APauseHoldsBlinkAndExpiry", ItemType::BREAD, 2, 5, false, false, false, 0,
-                 false, false, false, false, false},
+        LifeCase{"APauseHoldsBlinkAndExpiry", ItemType::BREAD, 2, 5, false, false, false, 0, false,
+                 false, false, false, false},
         LifeCase{"AMagnetPullsAListedKind", ItemType::COIN, 0, 0, false, true, true, 1, false,
                  false, false, false, true},
         LifeCase{"AMagnetIgnoresAnUnlistedKind", ItemType::BREAD, 0, 0, false, false, true, 1,

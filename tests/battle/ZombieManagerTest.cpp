@@ -1,7 +1,5 @@
 // The wave spawner: the schedule, the finishing wave, the test battle, counting and the win,
 // follow-up and summoned zombies, target keys and the pool.
-#include "battle/ZombieManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "BattleFixture.h"
 #include "battle/SpawnId.h"
+#include "battle/ZombieManager.h"
 #include "game/Cheat.h"
 #include "platform/core/Transform.h"
 #include "units/HPObject.h"
@@ -283,16 +282,16 @@ TEST_P(HpsTest, TheStrengthIsInterpolatedAndNeverZeroNegativeOrNotANumber) {
     EXPECT_FLOAT_EQ(hps, c.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strengths, HpsTest,
-    ::testing::Values(HpsCase{"RangeStart", 10, 20, 100, 200, 10, 100},
-                      HpsCase{"Middle", 10, 20, 100, 200, 15, 150},
-                      HpsCase{"RangeEnd", 10, 20, 100, 200, 20, 200},
-                      HpsCase{"OneWaveRange", 5, 5, 80, 80, 5, 80},
-                      HpsCase{"ReversedTutorialRow", 10, 1, 500, 600, 1, 600},
-                      HpsCase{"FallingPastZeroUsesTheLargerStrength", 1, 10, 100, 10, 30, 100},
-                      HpsCase{"NoStrengthAtAll", 1, 10, 0, 0, 5, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Strengths, HpsTest,
+                         ::testing::Values(HpsCase{"RangeStart", 10, 20, 100, 200, 10, 100},
+                                           HpsCase{"Middle", 10, 20, 100, 200, 15, 150},
+                                           HpsCase{"RangeEnd", 10, 20, 100, 200, 20, 200},
+                                           HpsCase{"OneWaveRange", 5, 5, 80, 80, 5, 80},
+                                           HpsCase{"ReversedTutorialRow", 10, 1, 500, 600, 1, 600},
+                                           HpsCase{"FallingPastZeroUsesTheLargerStrength", 1, 10,
+                                                   100, 10, 30, 100},
+                                           HpsCase{"NoStrengthAtAll", 1, 10, 0, 0, 5, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vosk::test

@@ -184,7 +184,8 @@ TEST(GameDataTest, RowsThatWouldBreakARuleAreSkippedAndNamed) {
         {"skillDatas", R"({"id":1})", "skillDatas row 1: duplicate id"},
         // A wave without zombies could never be won; one naming a kind without a model could
         // never spawn it (a finishing kind included).
-        {"zombieWaveData", R"({"level":2,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40})",
+        {"zombieWaveData",
+         R"({"level":2,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40})",
          "zombieWaveData row 1: no zombies in the range"},
         {"zombieWaveData",
          R"({"level":2,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_fat":2})",
