@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "battle/BattleManager.h"
 #include "battle/SpawnId.h"
@@ -54,10 +55,11 @@ float ZombieManager::GetHPS(const ZombieWaveData& row, int wave) {
     float hps = static_cast<float>(row.startHPS);
     // A range of one wave has nothing to interpolate over.
     if (row.finishDay != row.startDay)
+        // Differences in 64 bits: the ends of a row may lie far apart.
         hps = static_cast<float>(row.startHPS) +
-              static_cast<float>(row.finishHPS - row.startHPS) /
-                  static_cast<float>(row.finishDay - row.startDay) *
-                  static_cast<float>(wave - row.startDay);
+              static_cast<float>(int64_t{row.finishHPS} - row.startHPS) /
+                  static_cast<float>(int64_t{row.finishDay} - row.startDay) *
+                  static_cast<float>(int64_t{wave} - row.startDay);
     if (std::isfinite(hps) && hps > 0) return hps;
     // Outside the range a falling strength can reach 0: the duration would be infinite.
     const float fallback = static_cast<float>(std::max({row.startHPS, row.finishHPS, 1}));
