@@ -55,6 +55,7 @@ protected:
         bm->zombieManager = zm;
         zm->spawnRect = {4, -1, 2, 2};
         zm->landSpawnRange = {3, -3, 1, 1};
+        errors.clear();  // what the town's parts say without a town
     }
     void TearDown() override {
         engine::Debug::RemoveLogListener(listener_);

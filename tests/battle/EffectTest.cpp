@@ -220,6 +220,19 @@ TEST_F(EffectTest, FadesSetTheirStartAlphaAndEndAtTheOther) {
     }
 }
 
+TEST_F(EffectTest, TheEffectsUnitsNameArePooledAndPlayToTheirEnd) {
+    for (const char* name : {"hit", "zombie_death", "repair", "spawn"}) {
+        Effect* e = bm->effectPooler.Get(name, &field->transform());
+        ASSERT_NE(e, nullptr) << name;
+        int done = 0;
+        e->Init({0, 0, 0}, {0, 0, 0}, Count(done));
+        Run(1.5f);
+        EXPECT_EQ(done, 1) << name;
+        EXPECT_FALSE(e->gameObject()->activeSelf()) << name;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 struct MissingCase {
     const char* name;
     int kind;  // 0 plain effect, 1 animation effect without animation, 2 fade without sprite,

@@ -8,12 +8,15 @@
 #include "battle/EffectTween.h"
 #include "battle/FieldItem.h"
 #include "battle/ItemObject.h"
+#include "battle/ItemStateIcon.h"
 #include "foundation/BlingSprite.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "ui/GameUIManager.h"
+#include "ui/IndicatorObject.h"
 #include "units/CharacterItem.h"
 
 namespace vosk::test {
@@ -168,6 +171,73 @@ TEST_F(FieldItemTest, AUnitCollectsACoinAndItPaysOnce) {
     EXPECT_EQ(battle->puts, 1);
     Run(6);
     EXPECT_EQ(Coins(), coins + 3);
+}
+
+TEST_F(FieldItemTest, WithAGetEffectACollectedPickupPlaysItAndPaysNothingMore) {
+    FieldItem* p = Pickup(ItemType::COIN, 0, 0, false);
+    auto* go = engine::GameObject::Create("Get", &p->transform());
+    auto* get = go->AddComponent<EffectTween>();
+    get->tweenData.type = TweenType::JUMP;  // up and a little back down
+    get->tweenData.targetValue = {0, 0.8f, 0};
+    get->tweenData.finishValue = {0, 0.5f, 0};
+    get->tweenData.initDuration = 0.25f;
+    get->tweenData.finishDuration = 0.25f;
+    p->getEffect = get;
+    p->Init({0, 0, 0}, {0.2f, 0, 0});
+    EXPECT_FALSE(go->activeSelf()) << "hidden while the pickup lies";
+    p->item->ClickItem();
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_FALSE(p->item->gameObject()->activeSelf());
+    EXPECT_EQ(hud->flights, 0);
+    EXPECT_EQ(battle->puts, 0) << "it goes back once the effect has played";
+    Run(0.5f + 2 * kDt);
+    EXPECT_EQ(battle->puts, 1);
+    EXPECT_NEAR(go->transform().localPosition().y, 0.5f, 1e-4) << "from where the body lay";
+    EXPECT_EQ(hud->flights, 0);
+}
+
+TEST_F(FieldItemTest, AMarkedKindCarriesAMarkerThatGoesBackWithTheBody) {
+    battle->indicatorItemTypes = {ItemType::BREAD};
+    FieldItem* marked = Pickup(ItemType::BREAD, 0, 1, false);
+    FieldItem* plain = Pickup(ItemType::COIN, 0, 1, false);
+    marked->Init({0, 0, 0}, {0, 0, 0});
+    plain->Init({1, 0, 0}, {0, 0, 0});
+    ASSERT_TRUE(marked->item->indicator);
+    EXPECT_FALSE(plain->item->indicator);
+    IndicatorObject* marker = marked->item->indicator.get();
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    Run(1.25f);  // both lost
+    EXPECT_FALSE(marked->item->indicator);
+    EXPECT_FALSE(marker->gameObject()->activeSelf());
+    EXPECT_EQ(battle->indicatorPooler.GetRemove("indicator"), marker) << "back in its pool";
+}
+
+TEST_F(FieldItemTest, TheShippedBreadBlinksBeforeItIsLost) {
+    FieldItem* bread = battle->GetItem("bread");
+    ASSERT_NE(bread, nullptr);
+    bread->Init({0, 0, 0});
+    Run(0.6f + 6);
+    EXPECT_TRUE(bread->item->bling->enabled());
+    Run(3);
+    EXPECT_FALSE(bread->gameObject()->activeSelf());
+    EXPECT_EQ(battle->puts, 1);
+    EXPECT_EQ(hud->flights, 0) << "lost, not collected";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST(ItemStateIconTest, OnIsOpaqueWithItsMarkAndOffFadesAndHidesIt) {
+    engine::Runtime rt;
+    auto* go = engine::GameObject::Create("icon");
+    auto* icon = go->AddComponent<ItemStateIcon>();
+    icon->frameSprite = go->AddComponent<engine::Image>();
+    icon->enableObj = engine::GameObject::Create("mark", &go->transform());
+    icon->disableAlpha = 0.4f;
+    icon->Off();
+    EXPECT_EQ(icon->frameSprite->color(), (engine::Color{1, 1, 1, 0.4f}));
+    EXPECT_FALSE(icon->enableObj->activeSelf());
+    icon->On();
+    EXPECT_EQ(icon->frameSprite->color(), engine::Color::white());
+    EXPECT_TRUE(icon->enableObj->activeSelf());
 }
 
 TEST_F(FieldItemTest, LandingPointsStayInsideTheirRectangle) {

@@ -9,6 +9,7 @@
 #include "battle/SpawnId.h"
 #include "battle/ZombieManager.h"
 #include "game/Cheat.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "units/HPObject.h"
 
@@ -256,6 +257,47 @@ TEST_F(ZombieManagerTest, GameOverStopsTheScheduleAndLeavesTheField) {
     Run(10);
     EXPECT_EQ(zm->currentZombies.size(), onField);
     EXPECT_GT(onField, 0u);
+}
+
+TEST_F(ZombieManagerTest, DecorativeZombiesStandWhereTheyAreLaidOutAndNeverCount) {
+    Design({Row(2, 0)}, Models(), 15);
+    // A spawner laid out with two markers, started on the next frame.
+    auto* go = engine::GameObject::Create("Decor", &field->transform());
+    go->SetActive(false);
+    auto* decor = go->AddComponent<ZombieManager>();
+    decor->townPatrolDistance = {2, 1};
+    auto* a = engine::GameObject::Create("zombie_fat", &go->transform());
+    a->transform().SetPosition({-3, 2, 0});
+    engine::GameObject::Create("zombie_normal", &go->transform());
+    go->SetActive(true);
+    rt.Step(kDt);
+    std::vector<Character*> shown;
+    for (int i = 0; i < field->transform().childCount(); ++i)
+        if (auto* c = field->transform().GetChild(i)->gameObject()->GetComponent<Character>())
+            shown.push_back(c);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->GetData()->modelData.path, "zombie_fat");
+    EXPECT_EQ(shown[0]->GetData()->level, 1);
+    EXPECT_EQ(shown[0]->transform().position(), (engine::Vector3{-3, 2, 0}));
+    EXPECT_FALSE(shown[0]->hpGaugeObj && shown[0]->hpGaugeObj->activeSelf()) << "no health bar";
+    EXPECT_TRUE(decor->currentZombies.empty()) << "they belong to no battle";
+    const int remain = decor->remainZombieCount;
+    Kill(shown[0]);
+    EXPECT_EQ(decor->remainZombieCount, remain);
+    EXPECT_EQ(bm->wins, 0);
+}
+
+TEST_F(ZombieManagerTest, EveryZombieOfTheDesignDataHasABattleTemplate) {
+    engine::Resources::UnloadAll();
+    const nlohmann::json* data = engine::Resources::LoadJson("Data/Data");
+    ASSERT_NE(data, nullptr);
+    for (const auto& row : data->at("zombieDatas")) {
+        const std::string path = row.at("path");
+        const engine::GameObject* tpl =
+            engine::Resources::LoadTemplate("Prefabs/Battle/Zombies/" + path);
+        ASSERT_NE(tpl, nullptr) << path;
+        EXPECT_NE(tpl->GetComponent<Character>(), nullptr) << path;
+    }
 }
 
 struct HpsCase {
