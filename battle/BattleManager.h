@@ -15,6 +15,7 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Math.h"
 #include "ui/IndicatorObject.h"
+#include "units/Projectile.h"
 #include "units/Weapon.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
     ObjectPooler<Weapon> weaponPooler{"Prefabs/Battle/Weapon/"};
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
+    ObjectPooler<Projectile> projectilePooler{
+        "Prefabs/Battle/Projectile/"};  // STAND-IN until flow lands
     /// While a unit is in battle mode in the town scene each of its target steps ends inside
     /// this rectangle (setting).
     engine::Rect playerMovingBoundary;
