@@ -428,7 +428,11 @@ void BattleManager::SetState(ItemType type, bool on) {
     if (type == ItemType::WEAPON) icon = &weaponState;
     if (type == ItemType::SHOES) icon = &shoesState;
     if (type == ItemType::MAGNETIC) icon = &magneticState;
-    if (icon && icon->get()) (*icon)->SetState(on);
+    if (!icon || !icon->get()) return;
+    if (on)
+        (*icon)->On();
+    else
+        (*icon)->Off();
 }
 
 void BattleManager::SetMagneticStateLabel(const std::string& text) {

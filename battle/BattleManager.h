@@ -12,6 +12,7 @@
 
 #include "battle/Effect.h"
 #include "battle/FieldItem.h"
+#include "battle/ItemData.h"
 #include "battle/ItemType.h"
 #include "battle/ZombieManager.h"
 #include "foundation/ObjectPooler.h"
@@ -75,6 +76,8 @@ public:
     void GoTown();
     void Idle() {}
     void ChangeWeapon() {}
+    /// A pickup told the battle it was collected; nothing to do.
+    virtual void GetItem(const ItemData& data, engine::Transform* from) { (void)data, (void)from; }
 
     // --- Skills and heals ---------------------------------------------------------------------
     /// A paid skill use: counted, reported, performed.

@@ -1,6 +1,6 @@
-/// The kinds of field pickup (BREAD and SKILL_POINT share 22).
-/// STAND-IN until waves lands: the kinds only, for the battle manager's pickup settings.
+/// The kinds of field pickup; stored as its number. BREAD and SKILL_POINT are one value.
 #pragma once
+#include "platform/core/EnumNames.h"
 
 namespace vosk {
 
@@ -14,7 +14,18 @@ enum class ItemType {
     BREAD = 22,
     SKILL_POINT = 22,
     CONFUSION = 31,
-    DARKNESS = 32
+    DARKNESS = 32,
 };
+
+ENGINE_ENUM_NAMES(ItemType, {{ItemType::NONE, "NONE"},
+                             {ItemType::STAMINA, "STAMINA"},
+                             {ItemType::WEAPON, "WEAPON"},
+                             {ItemType::MAGNETIC, "MAGNETIC"},
+                             {ItemType::SHOES, "SHOES"},
+                             {ItemType::COIN, "COIN"},
+                             {ItemType::BREAD, "BREAD"},
+                             {ItemType::SKILL_POINT, "SKILL_POINT"},
+                             {ItemType::CONFUSION, "CONFUSION"},
+                             {ItemType::DARKNESS, "DARKNESS"}})
 
 }  // namespace vosk

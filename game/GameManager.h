@@ -32,6 +32,7 @@
 #include "game/LogicalScreen.h"
 #include "game/ModeProgress.h"
 #include "game/NetworkClock.h"
+#include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/Quest.h"
 #include "game/RecordKeeper.h"

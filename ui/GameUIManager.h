@@ -161,8 +161,9 @@ public:
     /// Takes back the coins picked up in the run.
     virtual void ReturnGetCoin();
     void DefaultGameSpeed();
-    void UpdatePlayerHPGauge(float hp);
-    void UpdateEnemyHPGauge(float hp);
+    virtual void UpdatePlayerHPGauge(float hp);
+    /// The enemy gauge's fill (0 to 1).
+    virtual void UpdateEnemyHPGauge(float hp);
     void TestSelectZombie(const Character::Data& data);
     /// The rewards of the result panel shown now.
     int GetBattleRewardItemCount() const { return static_cast<int>(battleRewardItems.size()); }

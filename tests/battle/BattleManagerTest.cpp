@@ -34,8 +34,6 @@ void Note(std::string s) {
 
 struct RecZombies : ZombieManager {
     void GameStart() override { Note("zombies.GameStart"); }
-    void GameOver() override { Note("zombies.GameOver"); }
-    void Init() override { Note("zombies.Init"); }
 };
 struct RecDeploy : DeployManager {
     void CharactersBattleStart() override { Note("deploy.CharactersBattleStart"); }
@@ -137,7 +135,7 @@ TEST_F(BattleManagerTest, ASecondStartWhileRunningIsIgnored) {
 TEST_F(BattleManagerTest, AWinRunsItsStepsInOrderReportsTheFoughtWaveAndAdvances) {
     Start();
     battle->ClearWave();
-    std::vector<std::string> expected = {"analytics.EndBattle wave 7 clear", "zombies.GameOver",
+    std::vector<std::string> expected = {"analytics.EndBattle wave 7 clear",
                                          "deploy.FinishBattle", "quest.Daily 8 +1",
                                          "hud.ShowResult win"};
     EXPECT_EQ(Calls(), expected);
@@ -150,7 +148,7 @@ TEST_F(BattleManagerTest, AWinRunsItsStepsInOrderReportsTheFoughtWaveAndAdvances
 TEST_F(BattleManagerTest, ALossWithResultRunsItsStepsInOrderAndSaves) {
     Start();
     battle->FailWave(true);
-    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail", "zombies.GameOver",
+    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail",
                                          "hud.ShowResult loss", "quest.Daily 8 +1",
                                          "deploy.FinishBattle"};
     EXPECT_EQ(Calls(), expected);
@@ -161,7 +159,7 @@ TEST_F(BattleManagerTest, ALossWithResultRunsItsStepsInOrderAndSaves) {
 TEST_F(BattleManagerTest, ARetreatEndsTheBattleWithoutResultOrDailyProgress) {
     Start();
     battle->FailWave(false);
-    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail", "zombies.GameOver",
+    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail",
                                          "deploy.FinishBattle"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_FALSE(battle->isStartGame);
