@@ -135,9 +135,8 @@ TEST_F(BattleManagerTest, ASecondStartWhileRunningIsIgnored) {
 TEST_F(BattleManagerTest, AWinRunsItsStepsInOrderReportsTheFoughtWaveAndAdvances) {
     Start();
     battle->ClearWave();
-    std::vector<std::string> expected = {"analytics.EndBattle wave 7 clear",
-                                         "deploy.FinishBattle", "quest.Daily 8 +1",
-                                         "hud.ShowResult win"};
+    std::vector<std::string> expected = {"analytics.EndBattle wave 7 clear", "deploy.FinishBattle",
+                                         "quest.Daily 8 +1", "hud.ShowResult win"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_FALSE(battle->isStartGame);
     EXPECT_EQ(player().clearWaves, 7);
@@ -148,9 +147,8 @@ TEST_F(BattleManagerTest, AWinRunsItsStepsInOrderReportsTheFoughtWaveAndAdvances
 TEST_F(BattleManagerTest, ALossWithResultRunsItsStepsInOrderAndSaves) {
     Start();
     battle->FailWave(true);
-    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail",
-                                         "hud.ShowResult loss", "quest.Daily 8 +1",
-                                         "deploy.FinishBattle"};
+    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail", "hud.ShowResult loss",
+                                         "quest.Daily 8 +1", "deploy.FinishBattle"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(player().currentWaves, 7);
     EXPECT_TRUE(Saved());
@@ -159,8 +157,7 @@ TEST_F(BattleManagerTest, ALossWithResultRunsItsStepsInOrderAndSaves) {
 TEST_F(BattleManagerTest, ARetreatEndsTheBattleWithoutResultOrDailyProgress) {
     Start();
     battle->FailWave(false);
-    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail",
-                                         "deploy.FinishBattle"};
+    std::vector<std::string> expected = {"analytics.EndBattle wave 7 fail", "deploy.FinishBattle"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_FALSE(battle->isStartGame);
     EXPECT_TRUE(Saved());
