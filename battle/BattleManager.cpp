@@ -23,6 +23,9 @@ FieldItem* BattleManager::GetItem(const std::string& path) {
     return item;
 }
 
+// STAND-IN until flow lands.
+void BattleManager::InitTownBarricade() {}
+
 ENGINE_COMPONENT(BattleManager, "BattleManager", ENGINE_FIELD(BattleManager, isStartGame),
                  ENGINE_FIELD(BattleManager, battleTransform),
                  ENGINE_FIELD(BattleManager, playerMovingBoundary),

@@ -37,6 +37,8 @@ public:
     /// A pickup of that name from the item pool under the battlefield; nullptr (logged) when
     /// the pool cannot make it.
     virtual FieldItem* GetItem(const std::string& path);
+    /// The town's barricade whole again. STAND-IN until flow lands: there is no barricade yet.
+    virtual void InitTownBarricade();
 
 private:
     float pausedTimeScale_ = 1;

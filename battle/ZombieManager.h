@@ -16,6 +16,8 @@ public:
     /// `direction`.
     virtual void SpawnZombie(const std::string& path, engine::Vector3 position,
                              FaceDirection direction);
+    /// Clears the field for a new try. STAND-IN until waves lands: nothing to clear.
+    virtual void Init();
 };
 
 }  // namespace vosk

@@ -2,6 +2,7 @@
 // the settings of the scene object are registered under their names.
 #include "game/GameManager.h"
 
+#include "battle/ObstacleManager.h"
 #include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextFormat.h"
@@ -105,6 +106,86 @@ int GameManager::GetMechanicStorageCount() {
     return total;
 }
 
+// STAND-IN until mech lands.
+Obstacle::CurrentData* GameManager::ChargeObstacle(int modelId) {
+    PlayerData* p = GetPlayerData();
+    if (!p || !gameData) return nullptr;
+    const Obstacle::ModelData* model = nullptr;
+    for (const auto& m : gameData->obstacleDatas)
+        if (m.id == modelId) model = &m;
+    if (!model) return nullptr;
+    int id = -1;
+    for (const auto& owned : p->obstacleDatas) id = std::max(id, owned.id);
+    Obstacle::CurrentData& made = p->obstacleDatas.emplace_back(*model);
+    made.id = id + 1;
+    p->hasResources[Resource::Type::MECHANIC] += 1;
+    ObstacleManager::Instance()->SetCurrentData(p->obstacleDatas);
+    return &made;
+}
+
+// --- Battle deck (STAND-IN until flow lands) ----------------------------------------------------
+
+DeployData& GameManager::GetBattleDeploy(const std::string& key) {
+    PlayerData* p = GetPlayerData();
+    auto cell = p ? p->currentDeck.find(key) : decltype(p->currentDeck)::iterator{};
+    if (!p || cell == p->currentDeck.end()) return looseDeploys_[key] = DeployData(key);
+    DeployData& d = cell->second;
+    if (d.type == DeployType::CHARACTER) {
+        auto c = p->characterDatas.find(d.deployId);
+        bool inBed = std::any_of(p->bedDatas.begin(), p->bedDatas.end(),
+                                 [&](const BedData& b) { return b.characterId == d.deployId; });
+        if (c != p->characterDatas.end() && (c->second.currentHp <= 0 || inBed))
+            d.type = DeployType::NONE;
+    } else if (d.type == DeployType::MECHANIC) {
+        auto& owned = p->obstacleDatas;
+        auto last = owned.end();
+        for (auto it = owned.begin(); it != owned.end(); ++it)
+            if (it->id == d.deployId) last = it;
+        if (last == owned.end()) {
+            d.type = DeployType::NONE;
+        } else {
+            auto destroyed = owned.end();
+            for (auto it = owned.begin(); it != owned.end(); ++it)
+                if (it->id == d.deployId && it->currentHp <= 0) destroyed = it;
+            if (destroyed != owned.end()) {
+                d.type = DeployType::NONE;
+                owned.erase(destroyed);
+            }
+        }
+    }
+    return d;
+}
+
+DeployData& GameManager::SetBattleDeploy(const std::string& key, const DeployData& deploy) {
+    PlayerData* p = GetPlayerData();
+    if (!p) return looseDeploys_[key] = deploy;
+    return p->currentDeck[key] = deploy;
+}
+
+int GameManager::UsableHQLevel() {
+    const PlayerData* p = GetPlayerData();
+    if (!p) return 0;
+    auto hq = p->buildingDatas.find(static_cast<int>(Building::Type::HQ));
+    if (hq == p->buildingDatas.end()) return 0;
+    return hq->second.level - (hq->second.state == Building::State::BUILDING ? 1 : 0);
+}
+
+int GameManager::GetCurrentDeployLineCount() {
+    int level = UsableHQLevel(), lines = 0;
+    for (const DeployLineData& row : deployLineDatas) {
+        if (row.hqLevel > level) break;
+        lines = row.line;
+    }
+    return lines;
+}
+
+int GameManager::NextUnlockDeployLineHQLevel() {
+    int level = UsableHQLevel();
+    for (const DeployLineData& row : deployLineDatas)
+        if (row.hqLevel > level) return row.hqLevel;
+    return level;
+}
+
 std::string GameManager::GetCurrentExploreName() const {
     const PlayerData* player = GetPlayerData();
     if (!player) return {};
@@ -204,10 +285,12 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(GameManager, exploreMax), ENGINE_FIELD(GameManager, stageSelectMax),
     ENGINE_FIELD(GameManager, battleSuccessRewardMaxCount),
     PART_FIELD(records, RecordKeeper, deckOrder), ENGINE_FIELD(GameManager, clearBonusStage),
-    ENGINE_FIELD(GameManager, characterResetCost), ENGINE_FIELD(GameManager, airDropDamage),
-    ENGINE_FIELD(GameManager, pigDamage), ENGINE_FIELD(GameManager, pigHP),
-    ENGINE_FIELD(GameManager, flameDamage), ENGINE_FIELD(GameManager, flameDuration),
-    PART_FIELD(wallet, Wallet, defaultWorker),
+    PART_FIELD(survivors, Survivors, characterResetCost),
+    PART_FIELD(survivors, Survivors, itemBuyCosts), PART_FIELD(survivors, Survivors, itemSellCosts),
+    PART_FIELD(survivors, Survivors, itemCraftCosts), ENGINE_FIELD(GameManager, deployLineDatas),
+    ENGINE_FIELD(GameManager, airDropDamage), ENGINE_FIELD(GameManager, pigDamage),
+    ENGINE_FIELD(GameManager, pigHP), ENGINE_FIELD(GameManager, flameDamage),
+    ENGINE_FIELD(GameManager, flameDuration), PART_FIELD(wallet, Wallet, defaultWorker),
     PART_FIELD(construction, Construction, buildingLevelLimit),
     ENGINE_FIELD(GameManager, arenaWinPoint), ENGINE_FIELD(GameManager, arenaLosePoint),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),

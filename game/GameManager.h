@@ -16,6 +16,7 @@
 /// settings of a part are fields of the part, set on the scene object under their own names.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@
 #include "game/SceneFlow.h"
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
+#include "game/Survivors.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
 #include "platform/core/Log.h"
@@ -59,6 +61,13 @@ namespace vosk {
 struct GameData;
 struct PlayerData;
 class GameUIManager;
+
+/// Deck lines opened by a headquarters level (STAND-IN until flow lands).
+struct DeployLineData {
+    int line = 0;
+    int hqLevel = 0;
+};
+VOSK_JSON_RECORD(DeployLineData, line, hqLevel)
 
 class GameManager : public Singleton<GameManager>, public GameFlags {
 public:
@@ -304,6 +313,79 @@ public:
     int GetHealTotalTime() const { return construction_.GetHealTotalTime(); }
     void CheckBedState() { construction_.CheckBedState(); }
 
+    // --- Survivors and survivor items (Survivors) ---------------------------------------------
+    Survivors& survivors() { return survivors_; }
+    const Survivors& survivors() const { return survivors_; }
+    void GetCharacter(const Character::ModelData& data, int level) {
+        survivors_.GetCharacter(data, level);
+    }
+    bool HasCharacter(int id) const { return survivors_.HasCharacter(id); }
+    bool IsUnlockCharacter(int id) const { return survivors_.IsUnlockCharacter(id); }
+    Character::CurrentData* GetCharacterCurrentData(int id) {
+        return survivors_.GetCharacterCurrentData(id);
+    }
+    int GetHasCharacterCount() const { return survivors_.GetHasCharacterCount(); }
+    void BuyCharacter(const Character::ModelData& data) { survivors_.BuyCharacter(data); }
+    std::vector<ShopItem::Data> GetShopCharacters() const { return survivors_.GetShopCharacters(); }
+    void BuyShopCharacter(const ShopItem::Data& data) { survivors_.BuyShopCharacter(data); }
+    int GetCharacterResetCost() const { return survivors_.GetCharacterResetCost(); }
+    void ResetCharacter(int id) { survivors_.ResetCharacter(id); }
+    void ChargeCharacterItem(Character::ItemType type, int level, int amount) {
+        survivors_.ChargeCharacterItem(type, level, amount);
+    }
+    bool UseCharacterItem(Character::ItemType type, int level) {
+        return survivors_.UseCharacterItem(type, level);
+    }
+    Character::CurrentData* CharacterEquipItem(int id, Character::ItemType type, int level) {
+        return survivors_.CharacterEquipItem(id, type, level);
+    }
+    Character::CurrentData* CharacterUnEuqipItem(int id, Character::ItemType type) {
+        return survivors_.CharacterUnEuqipItem(id, type);
+    }
+    std::vector<Character::ItemData> GetCharacterItemDatas(Character::ItemType type) const {
+        return survivors_.GetCharacterItemDatas(type);
+    }
+    int GetItemBuyCost(int level) const { return survivors_.GetItemBuyCost(level); }
+    int GetItemSellCost(int level) const { return survivors_.GetItemSellCost(level); }
+    int GetItemCraftCost(int level) const { return survivors_.GetItemCraftCost(level); }
+    int GetRemainSellCost() const { return survivors_.GetRemainSellCost(); }
+    void SellItem(const Character::ItemData& item) { survivors_.SellItem(item); }
+    std::optional<Character::ItemData> CraftItem(const Character::ItemData& item1,
+                                                 const Character::ItemData& item2,
+                                                 const Character::ItemData& item3) {
+        return survivors_.CraftItem(item1, item2, item3);
+    }
+    engine::SpritePtr GetCharacterStatSprite(Character::ItemType type) {
+        return Survivors::GetCharacterStatSprite(type);
+    }
+    engine::SpritePtr GetCharacterItemSprite(Character::ItemType type, int level) {
+        return Survivors::GetCharacterItemSprite(type, level);
+    }
+    const engine::GameObject* GetCharacterItemFocusObj() {
+        return survivors_.GetCharacterItemFocusObj();
+    }
+
+    /// A new owned mechanic of the model (the next id, full health) and one MECHANIC more;
+    /// nullptr when the model is not in the table. STAND-IN until mech lands.
+    Obstacle::CurrentData* ChargeObstacle(int modelId);
+
+    // --- Battle deck
+    // ------------------------------------------------------------------------------ STAND-IN until
+    // flow lands: the deck lookups the deploy grid reads.
+    using DeployLineData = vosk::DeployLineData;
+    /// In ascending hqLevel (setting).
+    std::vector<DeployLineData> deployLineDatas;
+    /// The stored cell of `key`, first emptied of a dead or healing survivor and of a missing or
+    /// destroyed mechanic (which leaves the owned list); for a key not in the deck a new empty
+    /// cell, not stored (one kept per key, emptied at every call).
+    DeployData& GetBattleDeploy(const std::string& key);
+    /// Stores `deploy` under `key` (replacing) and returns the stored cell.
+    DeployData& SetBattleDeploy(const std::string& key, const DeployData& deploy);
+    /// The lines of the last row whose hqLevel the headquarters' usable level reaches.
+    int GetCurrentDeployLineCount();
+    /// The hqLevel of the first row above the usable level; the usable level when none is.
+    int NextUnlockDeployLineHQLevel();
+
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among
     /// them).
@@ -320,7 +402,6 @@ public:
     int stageSelectMax = 100;
     int battleSuccessRewardMaxCount = 3;
     int clearBonusStage = 5;
-    int characterResetCost = 1000;
     int airDropDamage = 30;
     int pigDamage = 15;
     int pigHP = 10;
@@ -345,6 +426,9 @@ private:
     NetworkClock clock_{*this, *this, scenes_, promotions_};
     Wallet wallet_{records_, scenes_, gameUIManager};
     Construction construction_{records_, wallet_, promotions_, gameUIManager};
+    Survivors survivors_{records_, wallet_};
+    std::map<std::string, DeployData> looseDeploys_;  // cells not in the deck (STAND-IN)
+    int UsableHQLevel();
     LogicalScreen screen_;
     ScreenFilter filter_;
 
@@ -361,3 +445,17 @@ public:
 };
 
 }  // namespace vosk
+
+template <>
+struct engine::FieldTraits<vosk::DeployLineData> {
+    static void Read(vosk::DeployLineData& v, const nlohmann::json& j, ReadContext& ctx) {
+        try {
+            vosk::FromJson(j, v);
+        } catch (const std::exception& e) {
+            if (ctx.errors) ctx.errors->push_back(std::string("deploy line: ") + e.what());
+        }
+    }
+    static void Copy(vosk::DeployLineData& dst, const vosk::DeployLineData& src, CopyContext&) {
+        dst = src;
+    }
+};
