@@ -72,6 +72,8 @@ void DeployFieldItem::SetData(DeployData* const& d) {
     DeployManager* grid = DeployManager::HasInstance() ? DeployManager::Instance() : nullptr;
     DeployFieldList* list = grid ? grid->deployFieldList.get() : nullptr;
     if (list && !list->gameObject()->activeInHierarchy()) return;
+    if (list)
+        transform().SetLocalPosition({d->column * list->cellSize.x, -d->row * list->cellSize.y, 0});
 
     GameManager* gm = GameManager::Instance();
     bool open =

@@ -375,7 +375,8 @@ ENGINE_COMPONENT(DeployManager, "DeployManager", ENGINE_FIELD(DeployManager, dep
                  ENGINE_FIELD(DeployManager, battleNeedSurvivor));
 
 [[maybe_unused]] static const bool kFieldListRegistered =
-    engine::RegisterComponent<DeployFieldList>("DeployFieldList",
-                                               CustomList<DeployData*>::Fields());
+    engine::RegisterComponent<DeployFieldList>(
+        "DeployFieldList", CustomList<DeployData*>::Fields(
+                               {engine::MakeField("cellSize", &DeployFieldList::cellSize)}));
 
 }  // namespace vosk

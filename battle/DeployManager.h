@@ -27,8 +27,12 @@
 
 namespace vosk {
 
-/// The list view whose rows are the grid's cells.
-class DeployFieldList : public CustomList<DeployData*> {};
+/// The list view whose rows are the grid's cells, laid out on the field by row and column.
+class DeployFieldList : public CustomList<DeployData*> {
+public:
+    /// From one cell to the next: x per column, y per row (rows run downwards).
+    engine::Vector2 cellSize{0.8f, 0.64f};
+};
 
 class DeployManager : public Singleton<DeployManager> {
 public:

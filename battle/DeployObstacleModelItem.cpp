@@ -5,10 +5,20 @@
 #include "battle/ObstacleManager.h"
 #include "foundation/TextManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "town/ResourceListItem.h"
 
 namespace vosk {
+
+void DeployObstacleModelItem::Awake() {
+    if (auto* button = GetComponent<engine::Button>()) {
+        engine::Ref<DeployObstacleModelItem> self(this);
+        button->onClick.AddListener([self] {
+            if (self) self->ClickItem();
+        });
+    }
+}
 
 void DeployObstacleModelItem::SetData(const Obstacle::ModelData& d) {
     ListItem::SetData(d);

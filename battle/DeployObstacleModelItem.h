@@ -16,6 +16,8 @@ class UI2DSpriteAnimation;
 
 class DeployObstacleModelItem : public ListItem<Obstacle::ModelData> {
 public:
+    /// A tap on the row (its button) is the row's tap.
+    void Awake() override;
     void SetData(const Obstacle::ModelData& d) override;
 
     engine::Ref<UI2DSpriteAnimation> ani;

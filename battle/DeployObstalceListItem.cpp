@@ -4,9 +4,19 @@
 #include "foundation/TextManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace vosk {
+
+void DeployObstalceListItem::Awake() {
+    if (auto* button = GetComponent<engine::Button>()) {
+        engine::Ref<DeployObstalceListItem> self(this);
+        button->onClick.AddListener([self] {
+            if (self) self->ClickItem();
+        });
+    }
+}
 
 void DeployObstalceListItem::SetData(Obstacle::CurrentData* const& d) {
     ListItem::SetData(d);

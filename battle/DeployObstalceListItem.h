@@ -15,6 +15,8 @@ class UI2DSpriteAnimation;
 
 class DeployObstalceListItem : public ListItem<Obstacle::CurrentData*> {
 public:
+    /// A tap on the row (its button) is the row's tap.
+    void Awake() override;
     void SetData(Obstacle::CurrentData* const& d) override;
 
     engine::Ref<UI2DSpriteAnimation> obstacleAnimation;

@@ -2,10 +2,20 @@
 
 #include "game/CharacterManager.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/CharacterSelectList.h"
 
 namespace vosk {
+
+void CharacterListItem::Awake() {
+    if (auto* button = GetComponent<engine::Button>()) {
+        engine::Ref<CharacterListItem> self(this);
+        button->onClick.AddListener([self] {
+            if (self) self->ClickItem();
+        });
+    }
+}
 
 void CharacterListItem::SetData(const Character::Data& d) {
     ListItem::SetData(d);

@@ -12,6 +12,8 @@ namespace vosk {
 
 class CharacterListItem : public ListItem<Character::Data> {
 public:
+    /// A tap on the row (its button) is the row's tap.
+    void Awake() override;
     void SetData(const Character::Data& d) override;
 
     engine::Ref<engine::Image> faceImage;

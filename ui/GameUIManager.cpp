@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "battle/BattleManager.h"
+#include "battle/DeployManager.h"
 #include "battle/SkillButton.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TextFormat.h"
@@ -590,6 +591,14 @@ void GameUIManager::ClickShare() {
 }
 
 void GameUIManager::ClickBattle() {
+    // STAND-IN until flow lands: the first press shows the deploy view with its grid; the second
+    // asks for the survivors a battle needs, then says "coming soon".
+    if (currentTownCam != TownManager::Camera::DEPLOY) {
+        if (TownManager::HasInstance()) TownManager::Instance()->SetDeployCamera();
+        if (DeployManager::HasInstance()) DeployManager::Instance()->SetBattleDeployFieldItem();
+        return;
+    }
+    if (DeployManager::HasInstance() && !DeployManager::Instance()->isBattleAvailable()) return;
     ComingSoon();
 }
 
