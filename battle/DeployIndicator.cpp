@@ -109,6 +109,18 @@ int DeployIndicator::IronCost(const Obstacle::ModelData& model) {
         std::ceil(ObstacleManager::Instance()->obstacleResourceCost * model.resourceIron));
 }
 
+std::string DeployIndicator::ShortfallText(int wood, int iron) {
+    GameManager* gm = GameManager::Instance();
+    std::string text;
+    auto line = [&text](const char* key) {
+        if (!text.empty()) text += "\n";
+        text += TextFormat::Format(TextManager::Get("not_enough_resource"), TextManager::Get(key));
+    };
+    if (gm->GetResource(Resource::Type::WOOD) < wood) line("wood");
+    if (gm->GetResource(Resource::Type::IRON) < iron) line("iron");
+    return text;
+}
+
 void DeployIndicator::SelectObstacleModel(const Obstacle::ModelData& data) {
     Obstacle::ModelData model = data;
     Close();
@@ -121,14 +133,7 @@ void DeployIndicator::SelectObstacleModel(const Obstacle::ModelData& data) {
         return;
     }
     const int wood = WoodCost(model), iron = IronCost(model);
-    std::string shortfall;
-    auto line = [&](const char* key) {
-        if (!shortfall.empty()) shortfall += "\n";
-        shortfall +=
-            TextFormat::Format(TextManager::Get("not_enough_resource"), TextManager::Get(key));
-    };
-    if (gm->GetResource(Resource::Type::WOOD) < wood) line("wood");
-    if (gm->GetResource(Resource::Type::IRON) < iron) line("iron");
+    const std::string shortfall = ShortfallText(wood, iron);
     if (!shortfall.empty()) {
         if (auto* notice = dynamic_cast<PopupDialogue*>(popups->Open("dialogue_bottom")))
             notice->SetData(shortfall, [] {

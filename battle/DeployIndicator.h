@@ -3,6 +3,8 @@
 /// iron, and the owned mechanics not on the grid. The chosen tab is kept between openings. While
 /// it is open the town camera does not pan.
 #pragma once
+#include <string>
+
 #include "battle/Obstacle.h"
 #include "ui/Indicator.h"
 #include "units/Character.h"
@@ -40,6 +42,9 @@ public:
     /// Wood and iron that building `model` onto a cell costs, rounded up.
     static int WoodCost(const Obstacle::ModelData& model);
     static int IronCost(const Obstacle::ModelData& model);
+    /// One "not_enough_resource" line per missing resource (wood, then iron), joined by line
+    /// breaks; empty when the player holds both amounts.
+    static std::string ShortfallText(int wood, int iron);
 
     // State.
     Tab currentTab = Tab::CHARACTER;

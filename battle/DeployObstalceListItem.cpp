@@ -3,8 +3,8 @@
 #include "battle/ObstacleManager.h"
 #include "foundation/TextManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace vosk {

@@ -233,7 +233,8 @@ void TownManager::UpdateCharacters() {
     PlayerData* p = gm ? gm->GetPlayerData() : nullptr;
     if (!p || !gm->gameData) return;
     // In the battle views the deploy grid shows the survivors; the town leaves them alone.
-    if (isBattle && DeployManager::HasInstance()) DeployManager::Instance()->SetBattleDeployFieldItem();
+    if (isBattle && DeployManager::HasInstance())
+        DeployManager::Instance()->SetBattleDeployFieldItem();
     if (!isBattle) {
         for (const Character::Data& survivor :
              CharacterManager::Instance()->GetCurrentCharacters()) {
