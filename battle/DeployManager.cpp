@@ -57,6 +57,7 @@ void DeployManager::SetBattleDeployFieldItem() {
     list->gameObject()->SetActive(true);
     currentDeployFieldItems.clear();
     shownRecords_.clear();
+    shownPlayer_ = gm->playerData;
     for (int row = 0; row < rowCount; ++row)
         for (int column = 0; column < shown; ++column)
             shownRecords_.push_back(&gm->GetBattleDeploy(Key(row, column)));
@@ -203,27 +204,29 @@ void DeployManager::ClickRepair() {
         return;
     }
     engine::Ref<DeployManager> self(this);
-    popups->Message(TextManager::Get("recovery_desc"), true, [self](bool yes) {
-        if (!yes || !self) return;
-        GameManager* gm = GameManager::Instance();
-        if (!gm->UseResource(Resource::Type::REPAIR_KIT, 1)) return;
-        PlayerData* p = gm->GetPlayerData();
-        // Won: the wave just fought is the best cleared one.
-        FBANManager::Instance()->RepairDeploy(p ? p->currentWaves : 0,
-                                              p && p->clearWaves >= p->currentWaves - 1);
-        GameUIManager* hud = gm->gameUIManager.get();
-        if (BattleManager::HasInstance()) {
-            BattleManager* battle = BattleManager::Instance();
-            if (ZombieManager* zombies = battle->zombieManager.get()) zombies->Init();
-            battle->InitTownBarricade();
-        }
-        if (hud) hud->ShowTownUI(TownManager::Camera::DEPLOY);
-        ObstacleManager::Instance()->Repair();
-        self->Repair();
-        self->SetBattleDeployFieldItem();
-        if (hud && p) hud->UpdateResourceUI(p);
-        if (TownManager::HasInstance()) TownManager::Instance()->SetRepairCamera();
-    });
+    popups->Message(TextFormat::Format(TextManager::Get("recovery_desc"), 1), true,
+                    [self](bool yes) {
+                        if (!yes || !self) return;
+                        GameManager* gm = GameManager::Instance();
+                        if (!gm->UseResource(Resource::Type::REPAIR_KIT, 1)) return;
+                        PlayerData* p = gm->GetPlayerData();
+                        // Won: the wave just fought is the best cleared one.
+                        FBANManager::Instance()->RepairDeploy(
+                            p ? p->currentWaves : 0, p && p->clearWaves >= p->currentWaves - 1);
+                        GameUIManager* hud = gm->gameUIManager.get();
+                        if (BattleManager::HasInstance()) {
+                            BattleManager* battle = BattleManager::Instance();
+                            if (ZombieManager* zombies = battle->zombieManager.get())
+                                zombies->Init();
+                            battle->InitTownBarricade();
+                        }
+                        if (hud) hud->ShowTownUI(TownManager::Camera::DEPLOY);
+                        ObstacleManager::Instance()->Repair();
+                        self->Repair();
+                        self->SetBattleDeployFieldItem();
+                        if (hud && p) hud->UpdateResourceUI(p);
+                        if (TownManager::HasInstance()) TownManager::Instance()->SetRepairCamera();
+                    });
 }
 
 // --- Returning survivors ------------------------------------------------------------------------

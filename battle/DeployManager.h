@@ -13,6 +13,8 @@
 /// one unit of its own per survivor (from "Prefabs/Character/Survivor/") and hides the town
 /// figure while its survivor stands on a cell (until the town's figures are units).
 #pragma once
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@
 #include "units/Character.h"
 
 namespace vosk {
+
+struct PlayerData;
 
 /// The list view whose rows are the grid's cells, laid out on the field by row and column.
 class DeployFieldList : public CustomList<DeployData*> {
@@ -127,6 +131,9 @@ private:
     bool FillWeakest(DeployType type);
 
     std::vector<DeployData*> shownRecords_;
+    // The record the cells' entries belong to, kept while they point into it (a record adopted
+    // meanwhile replaces it only at the next showing).
+    std::shared_ptr<PlayerData> shownPlayer_;
     std::map<int, engine::Ref<Character>> survivorUnits_;
 };
 

@@ -593,8 +593,8 @@ void GameUIManager::ClickShare() {
 void GameUIManager::ClickBattle() {
     // STAND-IN until flow lands: the first press shows the deploy view with its grid; the second
     // asks for the survivors a battle needs, then says "coming soon".
-    if (currentTownCam != TownManager::Camera::DEPLOY) {
-        if (TownManager::HasInstance()) TownManager::Instance()->SetDeployCamera();
+    if (currentTownCam != TownManager::Camera::DEPLOY && TownManager::HasInstance()) {
+        TownManager::Instance()->SetDeployCamera();
         if (DeployManager::HasInstance()) DeployManager::Instance()->SetBattleDeployFieldItem();
         return;
     }
