@@ -1,8 +1,8 @@
 #include "ui/CharacterListItem.h"
 
 #include "game/CharacterManager.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/CharacterSelectList.h"
 
