@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/QuestManager.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/Resources.h"
 #include "platform/motion/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -109,6 +110,13 @@ int DeployIndicator::IronCost(const Obstacle::ModelData& model) {
         std::ceil(ObstacleManager::Instance()->obstacleResourceCost * model.resourceIron));
 }
 
+void DeployIndicator::OpenShop(const std::string& name) {
+    if (engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name))
+        PopupManager::Instance()->Open(name);
+    else
+        PopupManager::Instance()->Message(TextManager::Get("coming_soon"));
+}
+
 std::string DeployIndicator::ShortfallText(int wood, int iron) {
     GameManager* gm = GameManager::Instance();
     std::string text;
@@ -136,10 +144,7 @@ void DeployIndicator::SelectObstacleModel(const Obstacle::ModelData& data) {
     const std::string shortfall = ShortfallText(wood, iron);
     if (!shortfall.empty()) {
         if (auto* notice = dynamic_cast<PopupDialogue*>(popups->Open("dialogue_bottom")))
-            notice->SetData(shortfall, [] {
-                // The shop opens at its resources once it exists.
-                PopupManager::Instance()->Open("Shop");
-            });
+            notice->SetData(shortfall, [] { OpenShop("Shop"); });
         return;
     }
     if (wood > 0) gm->UseResource(Resource::Type::WOOD, wood);

@@ -2,6 +2,7 @@
 #include "battle/DeployManager.h"
 
 #include "battle/BattleManager.h"
+#include "battle/DeployIndicator.h"
 #include "battle/ObstacleManager.h"
 #include "battle/ZombieManager.h"
 #include "foundation/TextFormat.h"
@@ -197,10 +198,7 @@ void DeployManager::ClickRepair() {
         if (auto* notice = dynamic_cast<PopupDialogue*>(popups->Open("dialogue_bottom")))
             notice->SetData(TextFormat::Format(TextManager::Get("not_enough_resource"),
                                                TextManager::Get("repair_kit")),
-                            [] {
-                                // The shop opens at its repair kits once it exists.
-                                PopupManager::Instance()->Open("shop");
-                            });
+                            [] { DeployIndicator::OpenShop("shop"); });
         return;
     }
     engine::Ref<DeployManager> self(this);
