@@ -184,6 +184,38 @@ TEST_F(DeployTest, PlacementSurvivesSaveAndLoad) {
     ASSERT_NE(Cell("3_2")->GetCurrentCharacter(), nullptr);
 }
 
+TEST_F(DeployTest, RepairAfterABattleAsksThenSpendsOneKit) {
+    Hire(101);
+    Show();
+    Place(101, "0_0");
+    Character* unit = Cell("0_0")->GetCurrentCharacter();
+    ASSERT_NE(unit, nullptr);
+    rt.Run(1.f, 0.1f);
+    popups->opened.clear();
+    grid->ClickRepair();  // nothing hurt
+    EXPECT_EQ(popups->Notices(), 1);
+    EXPECT_TRUE(popups->messages.empty());
+
+    unit->GetHPObj()->SetHP(0.4f);
+    player().hasResources[Resource::Type::REPAIR_KIT] = 0;
+    popups->opened.clear();
+    grid->ClickRepair();  // no kit: the notice that leads to the shop
+    EXPECT_EQ(popups->Notices(), 1);
+    EXPECT_TRUE(popups->messages.empty());
+
+    player().hasResources[Resource::Type::REPAIR_KIT] = 2;
+    grid->ClickRepair();
+    ASSERT_EQ(popups->messages.size(), 1u);
+    popups->lastCallback(false);
+    EXPECT_EQ(player().hasResources[Resource::Type::REPAIR_KIT], 2);
+    EXPECT_LT(unit->GetHPObj()->GetHP(), 1.f);
+    popups->lastCallback(true);
+    EXPECT_EQ(player().hasResources[Resource::Type::REPAIR_KIT], 1);
+    EXPECT_FLOAT_EQ(unit->GetHPObj()->GetHP(), 1.f);
+    EXPECT_EQ(player().characterDatas[101].currentHp, 100);
+    EXPECT_EQ(unit->transform().position(), Cell("0_0")->StandPosition());
+}
+
 TEST_F(DeployTest, FirstEmptyKeyRunsRowsFirst) {
     grid->columnCount = 2;
     std::map<std::string, DeployData> deck;
