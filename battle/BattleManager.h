@@ -11,6 +11,7 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
 #include "platform/core/Math.h"
+#include "units/Projectile.h"
 #include "units/Weapon.h"
 
 namespace vosk {
@@ -28,6 +29,8 @@ public:
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
     ObjectPooler<Weapon> weaponPooler{"Prefabs/Battle/Weapon/"};
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
+    ObjectPooler<Projectile> projectilePooler{
+        "Prefabs/Battle/Projectile/"};  // STAND-IN until flow lands
     /// While a unit is in battle mode in the town scene each of its target steps ends inside
     /// this rectangle (setting).
     engine::Rect playerMovingBoundary;
