@@ -37,10 +37,12 @@ void UnlockNotice() {
                                            GameManager::Instance()->NextUnlockDeployLineHQLevel()));
 }
 
-/// Stands the unit at `at` and keeps its patrol there.
+/// Stops the unit's patrol, stands it at `at` and makes that point its patrol area.
 void StandAt(Character& unit, engine::Vector3 at) {
+    if (CharacterPatrol* patrol = unit.patrol.get()) patrol->StopPatrol();
     unit.transform().SetPosition(at);
-    unit.SetPatrolArea(engine::Rect(at.x, at.y, 0, 0));
+    if (CharacterPatrol* patrol = unit.patrol.get())
+        patrol->SetPatrolArea(engine::Vector2(at.x, at.y));
 }
 
 }  // namespace
@@ -151,7 +153,6 @@ void DeployFieldItem::BringUnit() {
     unit->SetCharacterData(CharacterManager::Instance()->GetCharacterData(data->deployId));
     unit->Init();
     unit->BattleMode(false);
-    if (unit->patrol) unit->patrol->StartPatrol();
     currentCharacter = unit;
     unit->isBattle = true;
 }
@@ -228,7 +229,9 @@ void DeployFieldItem::ResetPosition() {
     Character* unit = currentCharacter.get();
     if (data->type != DeployType::CHARACTER || !unit) return;
     StandAt(*unit, StandPosition());
-    if (unit->patrol) unit->patrol->StartPatrol();
+    if (CharacterPatrol* patrol = unit->patrol.get();
+        patrol && patrol->gameObject()->activeInHierarchy())
+        patrol->StartPatrol();
 }
 
 // --- Registration -------------------------------------------------------------------------------
