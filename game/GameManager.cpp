@@ -11,6 +11,7 @@
 #include "modes/PlayerArenaData.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Application.h"
 #include "platform/device/RemoteConfig.h"
 #include "platform/input/Input.h"
@@ -91,18 +92,9 @@ void GameManager::Init() {
     LoadData();
 }
 
-int GameManager::GetMechanicStorageCount() {
-    const PlayerData* player = GetPlayerData();
-    const GameData* design = gameData.get();
-    if (!player || !design) return 0;
-    int total = 0;
-    for (const Obstacle::CurrentData& owned : player->obstacleDatas)
-        for (const Obstacle::ModelData& model : design->obstacleDatas)
-            if (model.id == owned.modelId) {
-                total += model.storage_amount;
-                break;
-            }
-    return total;
+const engine::GameObject* GameManager::GetCharacterItemFocusObj() {
+    // The resource cache keeps the template after the first load.
+    return engine::Resources::LoadTemplate("Prefabs/Battle/items/item_focus");
 }
 
 std::string GameManager::GetCurrentExploreName() const {
@@ -207,7 +199,9 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(GameManager, characterResetCost), ENGINE_FIELD(GameManager, airDropDamage),
     ENGINE_FIELD(GameManager, pigDamage), ENGINE_FIELD(GameManager, pigHP),
     ENGINE_FIELD(GameManager, flameDamage), ENGINE_FIELD(GameManager, flameDuration),
-    PART_FIELD(wallet, Wallet, defaultWorker),
+    PART_FIELD(wallet, Wallet, defaultWorker), PART_FIELD(mechanics, Mechanics, skillCostAirDrop),
+    PART_FIELD(mechanics, Mechanics, skillCostPig),
+    PART_FIELD(mechanics, Mechanics, skillCostGroundFlame),
     PART_FIELD(construction, Construction, buildingLevelLimit),
     ENGINE_FIELD(GameManager, arenaWinPoint), ENGINE_FIELD(GameManager, arenaLosePoint),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),

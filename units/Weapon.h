@@ -18,6 +18,22 @@ struct WeaponData {
     std::string path;
 };
 
+// STAND-IN until fight lands: only the attack values a turret reads.
+/// The attack parameters of a weapon or a turret, set per template.
+struct AttackData {
+    /// Seconds from the start of the attack to the strike.
+    float attackDelay = 0;
+    int damage = 0;
+    /// Seconds of cool-down after a strike.
+    float cool = 0;
+    /// Effect sound of the attack; empty: none.
+    std::string sound;
+    /// Projectile template name; empty: direct hits.
+    std::string projectile;
+    /// Critical chance in percent.
+    int cri = 0;
+};
+
 class Weapon : public engine::Component {
 public:
     /// The unit's attack animations by facing, handed to the unit by SetCurrentWeapon.
