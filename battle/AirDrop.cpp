@@ -72,7 +72,7 @@ void AirDrop::Step(float dt) {
     if (!isStartDrop) {
         if (flyTime >= missileData.startDelay) isStartDrop = true;
     } else if (flyTime >= dropTerm) {
-        StartCoroutine(Release(transform().localPosition()));
+        ReleaseDrop(transform().localPosition());
         flyTime = 0;
     }
     moveValue += dt * speed;
@@ -91,6 +91,10 @@ std::vector<engine::Vector3> AirDrop::DropPoints(engine::Vector3 at) const {
         points.push_back({at.x + c * d, at.y + s * d, 0});
     }
     return points;
+}
+
+void AirDrop::ReleaseDrop(engine::Vector3 at) {
+    StartCoroutine(Release(at));
 }
 
 engine::Routine AirDrop::Release(engine::Vector3 at) {

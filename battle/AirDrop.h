@@ -57,6 +57,8 @@ public:
     /// dropping inside the square of side `flightDistance` around it.
     virtual void Fly(engine::Vector3 position, float flightDistance);
     void StartFly(int missileDamage, engine::Vector3 position, float flightDistance);
+    /// Releases a drop at the local point `at`: its missiles follow after `dropDelay`.
+    virtual void ReleaseDrop(engine::Vector3 at);
     /// One missile at `position` when it lies in `dropArea`.
     virtual void Drop(engine::Vector3 position);
     /// One flight step of `dt` seconds (the physics step calls it).
