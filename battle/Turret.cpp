@@ -103,6 +103,8 @@ void Turret::OnDisable() {
 }
 
 engine::Routine Turret::Attack() {
+    // A turret on a child of the body finds the body's field object there.
+    if (!fieldObj) fieldObj = GetComponentInParent<FieldObject>();
     while (gameObject()->activeInHierarchy()) {
         if (!HasEnemy()) {
             co_await engine::WaitForSeconds(attackData.cool);
@@ -186,7 +188,8 @@ void Turret::Hit(HPObject* target) {
     shot->Shoot(from, target->transform().position(), attackData.damage, hit.cri);
 }
 
-ENGINE_COMPONENT(Turret, "Turret", ENGINE_FIELD(Turret, fireEffect), ENGINE_FIELD(Turret, fieldObj),
+ENGINE_COMPONENT(Turret, "Turret", ENGINE_FIELD(Turret, attackData),
+                 ENGINE_FIELD(Turret, fireEffect), ENGINE_FIELD(Turret, fieldObj),
                  ENGINE_FIELD(Turret, attackCollider));
 
 }  // namespace vosk

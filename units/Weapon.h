@@ -5,7 +5,9 @@
 #pragma once
 #include <string>
 
+#include "foundation/JsonRecord.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "units/Character.h"
 
@@ -33,6 +35,9 @@ struct AttackData {
     /// Critical chance in percent.
     int cri = 0;
 };
+
+VOSK_JSON_RECORD(AttackData, attackDelay, damage, cool, sound, projectile,
+                 cri)  // STAND-IN until fight lands
 
 class Weapon : public engine::Component {
 public:
@@ -74,3 +79,18 @@ private:
 };
 
 }  // namespace vosk
+
+// STAND-IN until fight lands: templates set a turret's attack values.
+template <>
+struct engine::FieldTraits<vosk::AttackData> {
+    static void Read(vosk::AttackData& v, const nlohmann::json& j, ReadContext& ctx) {
+        try {
+            vosk::FromJson(j, v);
+        } catch (const std::exception& e) {
+            if (ctx.errors) ctx.errors->push_back(std::string("attack data: ") + e.what());
+        }
+    }
+    static void Copy(vosk::AttackData& dst, const vosk::AttackData& src, CopyContext&) {
+        dst = src;
+    }
+};

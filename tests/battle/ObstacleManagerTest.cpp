@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "battle/FieldObject.h"
 #include "battle/MechanicFixture.h"
 #include "battle/ObstacleManager.h"
+#include "battle/Turret.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace vosk::test {
 namespace {
@@ -186,6 +192,81 @@ TEST_F(MechanicTest, FramesByPathOrByModel) {
     EXPECT_EQ(store->GetAnimationSprites(11)->size(), 2u);
     EXPECT_EQ(store->GetAnimationSprites("wall"), nullptr);
     EXPECT_EQ(store->GetAnimationSprites(99), nullptr);
+}
+
+TEST_F(MechanicTest, EveryChainOfTheDesignDataHasABodyInThePool) {
+    engine::Resources::SetRoot(VOSK_RESOURCE_DIR);
+    std::vector<std::string> errors;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
+    gm->LoadData();
+    store->SetModelData(design().obstacleDatas);
+    ASSERT_FALSE(store->GetFactoryList().empty());
+    for (const Obstacle::ModelData* first : store->GetFactoryList()) {
+        SCOPED_TRACE(first->path);
+        Obstacle::CurrentData owned(*first);
+        Character* body = store->GetObstacle(first->path);
+        ASSERT_NE(body, nullptr);
+        EXPECT_NE(body->GetComponent<FieldObject>(), nullptr);
+        EXPECT_NE(body->GetComponent<Obstacle>(), nullptr);
+        body->SetCharacterData(Character::Data(*first, &owned));
+        body->SetObstacleData(&owned);
+        body->SetLayer(true);
+        body->gameObject()->SetActive(true);
+        body->Init();
+        rt.Run(0.2f, 1.f / 60);
+        EXPECT_TRUE(body->alive);
+        EXPECT_FLOAT_EQ(body->GetHPObj()->GetHP(), 1);
+        auto* turret = body->GetComponentInChildren<Turret>();
+        EXPECT_EQ(turret != nullptr, first->type == Obstacle::Type::TURRET);
+        if (turret) {
+            EXPECT_GT(turret->attackData.damage, 0);
+            ASSERT_NE(turret->attackCollider.get(), nullptr);
+            EXPECT_FLOAT_EQ(turret->attackCollider->radius, first->attackRange);
+            EXPECT_TRUE(turret->IsHostile(HPObject::Side::ZOMBIE));
+            EXPECT_FALSE(turret->IsHostile(HPObject::Side::PLAYER));
+        }
+        body->GetComponent<FieldObject>()->SetDirection(FaceDirection::LEFT);
+        EXPECT_TRUE(body->GetSprite()->flipX());
+        store->PutObstacle(body);
+    }
+    engine::Debug::RemoveLogListener(listener);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MechanicTest, TakingADestroyedMechanicOffItsCellRemovesIt) {
+    engine::Resources::SetRoot(VOSK_RESOURCE_DIR);
+    gm->LoadData();
+    store->SetModelData(design().obstacleDatas);
+    player().obstacleDatas.clear();
+    Obstacle::CurrentData* owned = gm->ChargeObstacle(216);
+    ASSERT_NE(owned, nullptr);
+    owned->deploy = "0_0";
+    int id = owned->id;
+    Character* body = store->GetObstacle("barricade_wood");
+    ASSERT_NE(body, nullptr);
+    body->SetCharacterData(Character::Data(*store->GetModelData(216), owned));
+    body->gameObject()->SetActive(true);
+    body->Init();
+    rt.Run(0.2f, 1.f / 60);
+    store->RemoveDeploy(body);
+    EXPECT_EQ(gm->GetCurrentObstacleData(id)->deploy, "") << "a living one only leaves its cell";
+    EXPECT_FALSE(body->gameObject()->activeSelf());
+
+    body = store->GetObstacle("barricade_wood");
+    body->SetCharacterData(
+        Character::Data(*store->GetModelData(216), gm->GetCurrentObstacleData(id)));
+    body->gameObject()->SetActive(true);
+    body->Init();
+    rt.Run(0.2f, 1.f / 60);
+    body->GetHPObj()->Damage(10000);
+    EXPECT_FALSE(body->alive);
+    store->RemoveDeploy(body);
+    EXPECT_EQ(gm->GetCurrentObstacleData(id), nullptr);
+    EXPECT_EQ(store->GetCurrentData(id), nullptr);
+    EXPECT_EQ(gm->GetResource(Resource::Type::MECHANIC), 0);
 }
 
 }  // namespace
