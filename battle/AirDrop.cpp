@@ -114,7 +114,8 @@ void AirDrop::Drop(engine::Vector3 position) {
 }
 
 ENGINE_COMPONENT(AirDrop, "AirDrop", ENGINE_FIELD(AirDrop, dropArea), ENGINE_FIELD(AirDrop, speed),
-                 ENGINE_FIELD(AirDrop, dropTerm), ENGINE_FIELD(AirDrop, spawnRect),
-                 ENGINE_FIELD(AirDrop, centerPosition), ENGINE_FIELD(AirDrop, distance));
+                 ENGINE_FIELD(AirDrop, dropTerm), ENGINE_FIELD(AirDrop, missileData),
+                 ENGINE_FIELD(AirDrop, spawnRect), ENGINE_FIELD(AirDrop, centerPosition),
+                 ENGINE_FIELD(AirDrop, distance));
 
 }  // namespace vosk

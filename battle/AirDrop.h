@@ -4,8 +4,11 @@
 /// flight path, of which only those inside `dropArea` fall. The flight moves in the physics step.
 #pragma once
 #include <string>
+#include <vector>
 
+#include "foundation/JsonRecord.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
@@ -26,6 +29,8 @@ struct MissileData {
     /// Seconds from a drop's release to its missiles appearing.
     float dropDelay = 0;
 };
+
+VOSK_JSON_RECORD(MissileData, missilePath, term, lineNum, lineDistance, startDelay, dropDelay)
 
 class AirDrop : public engine::Component {
 public:
@@ -74,3 +79,17 @@ private:
 };
 
 }  // namespace vosk
+
+template <>
+struct engine::FieldTraits<vosk::MissileData> {
+    static void Read(vosk::MissileData& v, const nlohmann::json& j, ReadContext& ctx) {
+        try {
+            vosk::FromJson(j, v);
+        } catch (const std::exception& e) {
+            if (ctx.errors) ctx.errors->push_back(std::string("missile data: ") + e.what());
+        }
+    }
+    static void Copy(vosk::MissileData& dst, const vosk::MissileData& src, CopyContext&) {
+        dst = src;
+    }
+};
