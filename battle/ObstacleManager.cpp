@@ -51,6 +51,11 @@ void ObstacleManager::SetCurrentData(std::deque<Obstacle::CurrentData>& datas) {
     for (const auto& [id, entry] : obstacleCurrentDatas)
         if (entry->currentHp == 0) wrecks.push_back(id);
     if (!wrecks.empty()) RemoveForGood(wrecks);
+    // A record saved while the count was kept beside the list is set right at load.
+    if (GameManager::HasInstance())
+        if (PlayerData* p = GameManager::Instance()->GetPlayerData();
+            p && &p->obstacleDatas == &datas)
+            GameManager::Instance()->mechanics().SyncMechanicCount();
 }
 
 void ObstacleManager::Relink() {

@@ -37,6 +37,10 @@ void Mechanics::SyncMechanicCount(PlayerData& p) {
     if (hud_) hud_->UpdateResourceUI(&p);
 }
 
+void Mechanics::SyncMechanicCount() {
+    if (PlayerData* p = Player()) SyncMechanicCount(*p);
+}
+
 // --- Owned mechanics --------------------------------------------------------------------------
 
 Obstacle::CurrentData* Mechanics::ChargeObstacle(int modelId) {

@@ -58,6 +58,8 @@ public:
     int GetMechanicSellCost(const Obstacle::CurrentData& data) const;
     /// Storage units the owned mechanics take (0 for one whose model is missing).
     int GetMechanicStorageCount() const;
+    /// Sets the MECHANIC stock to the number of owned mechanics (a load does it once).
+    void SyncMechanicCount();
     bool IsAvailableBuyObject(int) const { return false; }
     void BuyMechanicItem(const DeployData&) {}
 

@@ -24,8 +24,13 @@ TEST_F(MechanicTest, NewIdsFollowTheHighestOwned) {
 }
 
 TEST_F(MechanicTest, TheMechanicCountFollowsTheOwnedList) {
-    // A count out of step with the list (as older saves may hold) is set right by any change.
+    // A count out of step with the list (as older saves may hold) is set right at load.
+    Own(0, 1, 300);
     player().hasResources[Resource::Type::MECHANIC] = 7;
+    Load();
+    EXPECT_EQ(gm->GetResource(Resource::Type::MECHANIC), 1);
+    player().obstacleDatas.clear();
+    Load();
     gm->ChargeObstacle(1);
     gm->ChargeObstacle(2);
     gm->ChargeObstacle(10);
