@@ -24,13 +24,14 @@ void ObstacleManager::SetModelData(const std::vector<Obstacle::ModelData>& datas
     engine::Debug::Log("ObstacleManager.SetModelData");
     models_ = datas;
     obstacleModelDatas.clear();
-    chains_.clear();
+    obstacleUnlockModelDatas.clear();
     chainIndex_.clear();
     for (const auto& m : models_) {
         obstacleModelDatas[m.id] = m;
-        auto [it, fresh] = chainIndex_.emplace(m.path, chains_.size());
-        if (fresh) chains_.emplace_back(m.path, std::vector<Obstacle::ModelData>{});
-        chains_[it->second].second.push_back(m);
+        auto [it, fresh] = chainIndex_.emplace(m.path, obstacleUnlockModelDatas.size());
+        if (fresh)
+            obstacleUnlockModelDatas.emplace_back(m.path, std::vector<Obstacle::ModelData>{});
+        obstacleUnlockModelDatas[it->second].second.push_back(m);
     }
 }
 
@@ -41,7 +42,7 @@ const Obstacle::ModelData* ObstacleManager::GetModelData(int id) const {
 
 const std::vector<Obstacle::ModelData>* ObstacleManager::GetChain(const std::string& path) const {
     auto it = chainIndex_.find(path);
-    return it == chainIndex_.end() ? nullptr : &chains_[it->second].second;
+    return it == chainIndex_.end() ? nullptr : &obstacleUnlockModelDatas[it->second].second;
 }
 
 void ObstacleManager::SetCurrentData(std::deque<Obstacle::CurrentData>& datas) {
@@ -204,7 +205,7 @@ const int* ObstacleManager::ResearchLevel(const std::string& path) const {
 
 std::vector<const Obstacle::ModelData*> ObstacleManager::GetFactoryList() const {
     std::vector<const Obstacle::ModelData*> out;
-    for (const auto& [path, chain] : chains_) {
+    for (const auto& [path, chain] : obstacleUnlockModelDatas) {
         const Obstacle::ModelData* chosen = &chain.front();
         if (const int* r = ResearchLevel(path))
             for (const auto& m : chain) {
@@ -241,7 +242,7 @@ const Obstacle::ModelData* ObstacleManager::GetNextResearchData(
 std::vector<const Obstacle::ModelData*> ObstacleManager::GetResearchedDatas(
     Obstacle::Type type) const {
     std::vector<const Obstacle::ModelData*> out;
-    for (const auto& [path, chain] : chains_) {
+    for (const auto& [path, chain] : obstacleUnlockModelDatas) {
         const int* r = ResearchLevel(path);
         if (!r) continue;
         for (const auto& m : chain) {
@@ -259,7 +260,7 @@ std::vector<const Obstacle::ModelData*> ObstacleManager::GetResearchedDatas(
 std::vector<const Obstacle::ModelData*> ObstacleManager::GetResearchAvailabeDatas(
     int factoryLevel) const {
     std::vector<const Obstacle::ModelData*> out;
-    for (const auto& [path, chain] : chains_) {
+    for (const auto& [path, chain] : obstacleUnlockModelDatas) {
         const int* r = ResearchLevel(path);
         for (const auto& m : chain) {
             if (!r) {

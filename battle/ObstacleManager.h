@@ -36,6 +36,9 @@ public:
 
     /// Model by id.
     std::unordered_map<int, Obstacle::ModelData> obstacleModelDatas;
+    /// The level chains: models by `path` in table order, the chains in the order of their
+    /// first models.
+    std::vector<std::pair<std::string, std::vector<Obstacle::ModelData>>> obstacleUnlockModelDatas;
     /// Owned mechanic by id: pointers to the player record's entries.
     std::map<int, Obstacle::CurrentData*> obstacleCurrentDatas;
     ObjectPooler<Character> obstaclePooler{"Prefabs/Battle/Object/"};
@@ -101,8 +104,6 @@ private:
     std::vector<Obstacle::ModelData> models_;
     /// The owned list last given (the player record's).
     std::deque<Obstacle::CurrentData>* owned_ = nullptr;
-    /// Chains in the order of their first models.
-    std::vector<std::pair<std::string, std::vector<Obstacle::ModelData>>> chains_;
     std::unordered_map<std::string, size_t> chainIndex_;
 };
 
