@@ -41,6 +41,7 @@
 #include "game/ScreenLog.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -362,6 +363,9 @@ public:
     int arenaEnterLowLevel = 5;
     int arenaEnterMaxLevel = 17;
     int exploreMax = 17;
+    /// On explore runs: what stops the line-of-sight rays, and the rays of one fan.
+    uint32_t exploreHitLayerMask = engine::LayerMask::GetMask({"Wall"});
+    int exploreHitCount = 16;
     int stageSelectMax = 100;
     int battleSuccessRewardMaxCount = 3;
     int clearBonusStage = 5;

@@ -5,6 +5,7 @@
 #include "battle/Effect.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
+#include "units/Projectile.h"
 
 namespace vosk {
 
@@ -12,6 +13,8 @@ class ArenaManager : public Singleton<ArenaManager> {
 public:
     /// One-shot effects, placed under the manager's own object.
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
+    /// Projectiles fired in the fight, placed under the manager's own object.
+    ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
 };
 
 }  // namespace vosk
