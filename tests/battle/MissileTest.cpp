@@ -1,11 +1,10 @@
-#include "battle/Missile.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "battle/BattleManager.h"
+#include "battle/Missile.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
