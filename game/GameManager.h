@@ -31,6 +31,7 @@
 #include "game/LogicalScreen.h"
 #include "game/Mechanics.h"
 #include "game/NetworkClock.h"
+#include "game/PlayerData.h"  // STAND-IN until flow lands: the wave operations read it
 #include "game/Promotions.h"
 #include "game/Quest.h"
 #include "game/RecordKeeper.h"
@@ -170,6 +171,33 @@ public:
     }
     /// The switches that are on; empty at every start.
     std::vector<Cheat::Type> currentCheats;
+
+    // --- Waves ---------------------------------------------------------------------------------
+    // STAND-IN until flow lands: the least of the wave operations the zombie spawner reads
+    // (no tutorial row).
+    int GetCurrentWave() const { return playerData ? playerData->currentWaves : 1; }
+    std::optional<ZombieWaveData> GetZombieWaveData() const {
+        const int wave = GetCurrentWave();
+        if (gameData)
+            for (const ZombieWaveData& w : gameData->zombieWaveData)
+                if (w.startDay <= wave && wave <= w.finishDay) return w;
+        return std::nullopt;
+    }
+    std::optional<Character::Data> GetZombieData(const std::string& path, int level) const {
+        if (gameData)
+            for (const Character::ModelData& m : gameData->zombieDatas)
+                if (m.path == path) return Character::Data(m, level);
+        return std::nullopt;
+    }
+    std::optional<Character::Data> GetZombieData(int id, int level) const {
+        if (gameData)
+            for (const Character::ModelData& m : gameData->zombieDatas)
+                if (m.id == id) return Character::Data(m, level);
+        return std::nullopt;
+    }
+    void KilledZombie() {
+        if (playerData) ++playerData->comulativeKills;
+    }
 
     // --- Saving and records (RecordKeeper) ----------------------------------------------------
     void SetPlayerData(std::shared_ptr<PlayerData> data) { records_.Adopt(std::move(data)); }

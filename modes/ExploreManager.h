@@ -37,6 +37,16 @@ public:
     /// A kit dropped on a member of the crew: counted and reported.
     virtual void HealCharacter(Character* character);
 
+    // STAND-IN until the explore run lands: what the pickups use of it; they do nothing.
+    /// A pickup back into the run's item pool.
+    virtual void PutItem(FieldItem* item) {
+        if (item) itemPooler.Put(item);
+    }
+    /// Moves are inverted for `duration` seconds.
+    virtual void SetConfusion(float duration) { (void)duration; }
+    /// The screen darkens by `amount` for `duration` seconds.
+    virtual void SetShadowColor(float amount, float duration) { (void)amount, (void)duration; }
+
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
     /// Projectiles fired on the run, placed under the map.
