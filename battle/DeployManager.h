@@ -27,10 +27,19 @@ public:
     virtual std::vector<Character*> GetMechanics();
     /// The survivors placed on the grid.
     virtual std::vector<Character*> GetCharacters();
-    /// A kit on the most damaged placed mechanic; true when one was repaired.
-    virtual bool AutoRepair();
-    /// A kit on the most hurt placed survivor; true when one was healed.
-    virtual bool AutoHeal();
+
+    // STAND-IN until deploy lands: the battle flow's calls into the grid. No cell is laid out;
+    // the availability counts the survivors of the stored deck.
+    virtual void SetBattleDeployFieldItem() {}
+    virtual void CompleteDeploy() {}
+    virtual void CharactersBattleStart() {}
+    virtual void FinishBattle() {}
+    virtual bool isBattleAvailable();
+    virtual bool IsNeedRepair() { return false; }
+    virtual void Repair() {}
+    virtual bool AutoHeal() { return false; }
+    virtual bool AutoRepair() { return false; }
+    int battleNeedSurvivor = 4;
 };
 
 }  // namespace vosk

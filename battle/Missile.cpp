@@ -93,12 +93,11 @@ engine::Routine Missile::AnimationEnd() {
 }
 
 void Missile::End() {
+    gameObject()->SetActive(false);
     if (BattleManager::HasInstance())
         BattleManager::Instance()->PutMissile(this);
     else if (ExploreManager::HasInstance())
         ExploreManager::Instance()->PutMissile(this);
-    else
-        gameObject()->SetActive(false);
 }
 
 ENGINE_COMPONENT(Missile, "Missile", ENGINE_FIELD(Missile, fallHeight),
