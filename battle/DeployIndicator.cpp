@@ -174,10 +174,17 @@ void DeployIndicator::UpdateList() {
         }
         case Tab::OBSTACLE: {
             size = obstacleBorderSize;
+            // The list rows keep their own copies of the models.
+            auto researched = [store](Obstacle::Type type) {
+                std::vector<Obstacle::ModelData> rows;
+                for (const Obstacle::ModelData* m : store->GetResearchedDatas(type))
+                    if (m) rows.push_back(*m);
+                return rows;
+            };
             if (MechanicObjectList* list = obstacleListTurret.get())
-                list->UpdateList(store->GetResearchedDatas(Obstacle::Type::TURRET));
+                list->UpdateList(researched(Obstacle::Type::TURRET));
             if (MechanicObjectList* list = obstacleListBarricade.get())
-                list->UpdateList(store->GetResearchedDatas(Obstacle::Type::OBSTACLE));
+                list->UpdateList(researched(Obstacle::Type::OBSTACLE));
             break;
         }
         case Tab::OBSTACLE_CURRENT: {

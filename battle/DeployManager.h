@@ -98,10 +98,10 @@ public:
 
     // --- Questions ------------------------------------------------------------------------------
     bool IsDeploy(const std::string& key) const;
-    bool IsDeploy(const std::string& key, DeployType type, int deployId) const;
+    virtual bool IsDeploy(const std::string& key, DeployType type, int deployId) const;
     virtual bool IsDeployCharacter(int id);
-    std::vector<Character*> GetCharacters() const;
-    std::vector<Character*> GetMechanics() const;
+    virtual std::vector<Character*> GetCharacters() const;
+    virtual std::vector<Character*> GetMechanics() const;
     int GetCharacterCount() const;
     int GetTurretCount() const;
     int GetObstacleCount() const;

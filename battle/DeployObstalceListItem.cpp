@@ -25,7 +25,7 @@ void DeployObstalceListItem::SetData(Obstacle::CurrentData* const& d) {
     const Obstacle::ModelData* model = store->GetModelData(d->modelId);
     if (!model) return;
     if (UI2DSpriteAnimation* a = obstacleAnimation.get())
-        a->frames = store->GetAnimationSprites(model->path);
+        if (const auto* f = store->GetAnimationSprites(model->path)) a->frames = *f;
     if (engine::Text* t = nameText.get()) t->SetText(TextManager::Get(model->name));
     if (engine::Text* t = levelText.get()) t->SetText("Lv." + std::to_string(model->level));
     if (engine::Image* hp = hpImage.get())

@@ -12,6 +12,7 @@
 #include "modes/PlayerArenaData.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Application.h"
 #include "platform/device/RemoteConfig.h"
 #include "platform/input/Input.h"
@@ -90,37 +91,6 @@ void GameManager::Start() {
 void GameManager::Init() {
     engine::Tweens::Init();
     LoadData();
-}
-
-int GameManager::GetMechanicStorageCount() {
-    const PlayerData* player = GetPlayerData();
-    const GameData* design = gameData.get();
-    if (!player || !design) return 0;
-    int total = 0;
-    for (const Obstacle::CurrentData& owned : player->obstacleDatas)
-        for (const Obstacle::ModelData& model : design->obstacleDatas)
-            if (model.id == owned.modelId) {
-                total += model.storage_amount;
-                break;
-            }
-    return total;
-}
-
-// STAND-IN until mech lands.
-Obstacle::CurrentData* GameManager::ChargeObstacle(int modelId) {
-    PlayerData* p = GetPlayerData();
-    if (!p || !gameData) return nullptr;
-    const Obstacle::ModelData* model = nullptr;
-    for (const auto& m : gameData->obstacleDatas)
-        if (m.id == modelId) model = &m;
-    if (!model) return nullptr;
-    int id = -1;
-    for (const auto& owned : p->obstacleDatas) id = std::max(id, owned.id);
-    Obstacle::CurrentData& made = p->obstacleDatas.emplace_back(*model);
-    made.id = id + 1;
-    p->hasResources[Resource::Type::MECHANIC] += 1;
-    ObstacleManager::Instance()->SetCurrentData(p->obstacleDatas);
-    return &made;
 }
 
 std::string GameManager::GetCurrentExploreName() const {
@@ -268,6 +238,9 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(GameManager, airDropDamage), ENGINE_FIELD(GameManager, pigDamage),
     ENGINE_FIELD(GameManager, pigHP), ENGINE_FIELD(GameManager, flameDamage),
     ENGINE_FIELD(GameManager, flameDuration), PART_FIELD(wallet, Wallet, defaultWorker),
+    PART_FIELD(mechanics, Mechanics, skillCostAirDrop),
+    PART_FIELD(mechanics, Mechanics, skillCostPig),
+    PART_FIELD(mechanics, Mechanics, skillCostGroundFlame),
     PART_FIELD(construction, Construction, buildingLevelLimit),
     PART_FIELD(modes, ModeProgress, arenaWinPoint), PART_FIELD(modes, ModeProgress, arenaLosePoint),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),

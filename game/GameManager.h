@@ -31,6 +31,7 @@
 #include "game/GameData.h"
 #include "game/GameFlags.h"
 #include "game/LogicalScreen.h"
+#include "game/Mechanics.h"
 #include "game/ModeProgress.h"
 #include "game/NetworkClock.h"
 #include "game/PlayerData.h"
@@ -221,10 +222,6 @@ public:
     /// STAND-IN until the reward rules land: grants the kinds a battle result holds (coins,
     /// resources, skill uses, survivor items, building boosters); other kinds are logged.
     void ChargeReward(const RewardItem::Data& data, bool force);
-    /// STAND-IN until mech lands: the skill settings as they stand, not yet scaled by the
-    /// headquarters level.
-    int GetAirDropDamage() const { return airDropDamage; }
-    int GetFlameDamage() const { return flameDamage; }
 
     // --- Explore and arena progress (ModeProgress) ------------------------------------------
     int ExploreMax() const { return modes_.exploreMax; }
@@ -300,7 +297,7 @@ public:
     int GetRestWorkerCount() { return wallet_.GetRestWorkerCount(); }
     /// Warehouse space the owned mechanics take: their models' storage amounts (0 for a
     /// mechanic whose model is missing).
-    int GetMechanicStorageCount();
+    int GetMechanicStorageCount() { return mechanics_.GetMechanicStorageCount(); }
     void UseBoosting(int rate, int seconds) { wallet_.UseBoosting(rate, seconds); }
     int GetBoostingRemain() { return wallet_.GetBoostingRemain(); }
     bool IsBoostingResource() { return wallet_.IsBoostingResource(); }
@@ -346,6 +343,48 @@ public:
     std::vector<engine::SpritePtr> GetResourceSprites(Resource::Type type) {
         return ResourceIcons::GetResourceSprites(type);
     }
+
+    // --- Mechanics and skills (Mechanics) -----------------------------------------------------
+    Mechanics& mechanics() { return mechanics_; }
+    const Mechanics& mechanics() const { return mechanics_; }
+    Obstacle::CurrentData* ChargeObstacle(int modelId) {
+        return mechanics_.ChargeObstacle(modelId);
+    }
+    void ChargeObstacle() { mechanics_.ChargeObstacle(); }
+    int GetObstacleID() const { return mechanics_.GetObstacleID(); }
+    std::deque<Obstacle::CurrentData>& GetCurrentObstacleDatas() {
+        return mechanics_.GetCurrentObstacleDatas();
+    }
+    Obstacle::CurrentData* GetCurrentObstacleData(int id) {
+        return mechanics_.GetCurrentObstacleData(id);
+    }
+    int GetObstacleAmount(int modelId) const { return mechanics_.GetObstacleAmount(modelId); }
+    void UpdateMechanicItem(const Obstacle::CurrentData& data) {
+        mechanics_.UpdateMechanicItem(data);
+    }
+    void SellMechanicItem(const Obstacle::CurrentData& data) { mechanics_.SellMechanicItem(data); }
+    void DropMechanic(const Obstacle::CurrentData& data) { mechanics_.DropMechanic(data); }
+    void RemoveMechanic(int id) { mechanics_.RemoveMechanic(id); }
+    void RepairMechanic(const Obstacle::CurrentData& data) { mechanics_.RepairMechanic(data); }
+    int GetMechanicSellCost(const Obstacle::CurrentData& data) const {
+        return mechanics_.GetMechanicSellCost(data);
+    }
+    bool IsAvailableBuyObject(int id) const { return mechanics_.IsAvailableBuyObject(id); }
+    void BuyMechanicItem(const DeployData& data) { mechanics_.BuyMechanicItem(data); }
+    void ChargeSkill(SkillType type, int num) { mechanics_.ChargeSkill(type, num); }
+    bool UseSkill(SkillType type) { return mechanics_.UseSkill(type); }
+    int GetSkillCost(SkillType type) const { return mechanics_.GetSkillCost(type); }
+    engine::SpritePtr GetSkillSprite(SkillType type) const {
+        return mechanics_.GetSkillSprite(type);
+    }
+    static int GetSkillLevelStat(int defaultStat, int level) {
+        return Mechanics::GetSkillLevelStat(defaultStat, level);
+    }
+    int GetAirDropDamage() const { return GetSkillLevelStat(airDropDamage, mechanics_.HQLevel()); }
+    int GetPigDamage() const { return GetSkillLevelStat(pigDamage, mechanics_.HQLevel()); }
+    int GetFlameDamage() const { return GetSkillLevelStat(flameDamage, mechanics_.HQLevel()); }
+    int GetPigHP() const { return pigHP; }
+    float GetFlameDuration() const { return flameDuration; }
 
     // --- Construction and production (Construction) -------------------------------------------
     bool Build(Building::Data& data) { return construction_.Build(data); }
@@ -437,9 +476,6 @@ public:
         return survivors_.GetCharacterItemFocusObj();
     }
 
-    /// A new owned mechanic of the model (the next id, full health) and one MECHANIC more;
-    /// nullptr when the model is not in the table. STAND-IN until mech lands.
-    Obstacle::CurrentData* ChargeObstacle(int modelId);
 
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among
@@ -478,6 +514,7 @@ private:
     NetworkClock clock_{*this, *this, scenes_, promotions_};
     Wallet wallet_{records_, scenes_, gameUIManager};
     Construction construction_{records_, wallet_, promotions_, gameUIManager};
+    Mechanics mechanics_{records_, gameUIManager};
     BattleProgress battle_{records_, wallet_, scenes_, promotions_, gameUIManager};
     ModeProgress modes_{records_, wallet_};
     Survivors survivors_{records_, wallet_};

@@ -99,6 +99,7 @@ TEST_F(DeployPanelTest, TheChosenTabIsKeptAndTheTextBlinksWhileMechanicsWait) {
 
     Obstacle::CurrentData& owned = player().obstacleDatas.emplace_back(Model(1));
     owned.id = 7;
+    ObstacleManager::Instance()->SetCurrentData(player().obstacleDatas);  // as a delivery does
     panel->gameObject()->SetActive(false);
     panel->gameObject()->SetActive(true);  // opened again
     EXPECT_EQ(panel->currentTab, DeployIndicator::Tab::OBSTACLE_CURRENT);
