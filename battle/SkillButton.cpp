@@ -11,6 +11,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -59,6 +60,11 @@ void SkillButton::StartCool() {
     if (!isActiveAndEnabled()) return;
     cooling_ = true;
     checkCoroutine = StartCoroutine(Cool());
+}
+
+void SkillButton::Awake() {
+    if (auto* button = GetComponent<engine::Button>())
+        button->onClick.AddListener([this] { ClickSkill(); });
 }
 
 void SkillButton::OnDisable() {

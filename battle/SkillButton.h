@@ -48,6 +48,8 @@ public:
     int currentNum = 0;
     engine::Coroutine checkCoroutine;
 
+    /// A Button on the same object presses the button (ClickSkill).
+    void Awake() override;
     void OnDisable() override;
 
 protected:

@@ -261,6 +261,23 @@ def projectiles():
             P(pen, [(5 * sx, 6), (10 * sx, 14), (4 * sx, 14)], dark(hexc("a8402a"), 0.8))
         P(pen, star_pts(0, 0, 3, 1.2, 4), FIRE)
     out["firebomb"] = one((26, 36), firebomb)
+
+    # --- skills: the air-drop plane seen from above (nose to +x) and a bomb's ground shadow
+    def airplane(pen):
+        body = hexc("5f7a3a")
+        for sy in (-1, 1):
+            P(pen, [(8, 5 * sy), (-6, 46 * sy), (-18, 46 * sy), (-10, 5 * sy)], dark(body, 0.85))
+            P(pen, [(-34, 4 * sy), (-44, 18 * sy), (-50, 18 * sy), (-46, 4 * sy)], dark(body, 0.85))
+        P(pen, [(-50, -5), (30, -7), (46, 0), (30, 7), (-50, 5)], body)
+        pen.fill(pen.rect(22, -3, 34, 3), hexc("9fc4d8"))
+        P(pen, star_pts(-6, 26, 5, 2, 5, 90), WHITE)
+        P(pen, star_pts(-6, -26, 5, 2, 5, 90), WHITE)
+    out["airplane"] = one((112, 100), airplane)
+
+    shadow = Canvas(48, 24)
+    spen = Pen(shadow, 24, 12)
+    spen.fill(spen.poly(ellipse_pts(0, 0, 22, 10, 0, 24)), (0, 0, 0, 150))
+    out["bomb_shadow"] = shadow
     return out
 
 

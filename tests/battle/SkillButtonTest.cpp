@@ -5,11 +5,14 @@
 
 #include "battle/BattleManager.h"
 #include "battle/DeployManager.h"
+#include "battle/DragDropButton.h"
 #include "battle/MechanicFixture.h"
 #include "battle/SkillButton.h"
 #include "foundation/ShownScene.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -94,6 +97,56 @@ TEST_F(SkillButtonTest, TheLastUseLeavesTheCoverOnAfterTheCoolDown) {
     EXPECT_FALSE(button->IsCooling());
     EXPECT_FALSE(button->IsActive());
     EXPECT_EQ(player().hasSkill[SkillType::AIR_DROP], 0);
+}
+
+TEST_F(SkillButtonTest, TheButtonOnItsObjectPressesIt) {
+    auto* go = engine::GameObject::Create("Pressed");
+    go->AddComponent<engine::RectTransform>();
+    auto* press = go->AddComponent<engine::Button>();
+    auto* skill = go->AddComponent<SkillButton>();
+    skill->type = SkillType::PIG;
+    player().hasSkill[SkillType::PIG] = 2;
+    skill->SetData(2);
+    press->onClick.Invoke();
+    EXPECT_EQ(battle->skills, (std::vector<SkillType>{SkillType::PIG}));
+    EXPECT_EQ(player().hasSkill[SkillType::PIG], 1);
+}
+
+// The shipped display: each battle button runs its own skill or drags its own kit.
+TEST_F(SkillButtonTest, TheDisplaysBattleButtonsCarryTheirSkillsAndKits) {
+    engine::Resources::SetRoot(VOSK_RESOURCE_DIR);
+    const engine::GameObject* hud = engine::Resources::LoadTemplate("Prefabs/UI/HUD");
+    ASSERT_NE(hud, nullptr);
+    auto find = [&](const char* name) {
+        const engine::GameObject* go = hud->Find(std::string("UIBottom/BattleControls/") + name);
+        EXPECT_NE(go, nullptr) << name;
+        return go;
+    };
+    const std::pair<const char*, SkillType> skills[] = {{"AirDrop", SkillType::AIR_DROP},
+                                                        {"Pig", SkillType::PIG},
+                                                        {"Ground", SkillType::GROUND_FLAME}};
+    for (const auto& [name, type] : skills) {
+        const engine::GameObject* go = find(name);
+        ASSERT_NE(go, nullptr);
+        const auto* b = go->GetComponent<SkillButton>();
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->type, type) << name;
+        EXPECT_NE(go->GetComponent<engine::Button>(), nullptr) << name << " is pressed";
+    }
+    const std::pair<const char*, Resource::Type> kits[] = {
+        {"HP", Resource::Type::HP_KIT}, {"Mechanic", Resource::Type::MECHANIC_KIT}};
+    for (const auto& [name, type] : kits) {
+        const engine::GameObject* go = find(name);
+        ASSERT_NE(go, nullptr);
+        const auto* b = go->GetComponent<DragDropButton>();
+        ASSERT_NE(b, nullptr) << name << " is dragged";
+        EXPECT_EQ(b->type, SkillType::NONE) << name;
+        EXPECT_EQ(b->resourceType, type) << name;
+        ASSERT_NE(b->activeObj.get(), nullptr) << name << " has a drag icon";
+        EXPECT_FALSE(b->activeObj->activeSelf()) << name;
+        EXPECT_EQ(go->GetComponent<engine::Button>(), nullptr)
+            << name << ": a tap would heal without a drag";
+    }
 }
 
 TEST_F(SkillButtonTest, ASkillWithoutUsesDoesNothing) {
