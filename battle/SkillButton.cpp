@@ -125,8 +125,10 @@ void SkillButton::ClickSkill() {
     }
 }
 
+// "type" names the component in scene data, so the skill is read as "skillType".
 ENGINE_COMPONENT(SkillButton, "SkillButton", ENGINE_FIELD(SkillButton, numText),
-                 ENGINE_FIELD(SkillButton, type), ENGINE_FIELD(SkillButton, disableImage),
+                 engine::MakeField("skillType", &SkillButton::type),
+                 ENGINE_FIELD(SkillButton, disableImage),
                  ENGINE_FIELD(SkillButton, coolTime), ENGINE_FIELD(SkillButton, resourceType));
 
 }  // namespace vosk
