@@ -128,7 +128,7 @@ void SkillButton::ClickSkill() {
 // "type" names the component in scene data, so the skill is read as "skillType".
 ENGINE_COMPONENT(SkillButton, "SkillButton", ENGINE_FIELD(SkillButton, numText),
                  engine::MakeField("skillType", &SkillButton::type),
-                 ENGINE_FIELD(SkillButton, disableImage),
-                 ENGINE_FIELD(SkillButton, coolTime), ENGINE_FIELD(SkillButton, resourceType));
+                 ENGINE_FIELD(SkillButton, disableImage), ENGINE_FIELD(SkillButton, coolTime),
+                 ENGINE_FIELD(SkillButton, resourceType));
 
 }  // namespace vosk
