@@ -11,6 +11,8 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
 #include "platform/core/Math.h"
+#include "units/FlameDamageCharacter.h"
+#include "units/Projectile.h"
 #include "units/Weapon.h"
 
 namespace vosk {
@@ -27,6 +29,9 @@ public:
     engine::Ref<engine::GameObject> battleTransform;
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
     ObjectPooler<Weapon> weaponPooler{"Prefabs/Battle/Weapon/"};
+    // STAND-IN until flow lands: the projectile and burning-effect pools.
+    ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
+    ObjectPooler<FlameDamageCharacter> flamePooler{"Prefabs/Battle/Projectile/Flame/"};
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
     /// While a unit is in battle mode in the town scene each of its target steps ends inside
     /// this rectangle (setting).

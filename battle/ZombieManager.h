@@ -16,6 +16,10 @@ public:
     /// `direction`.
     virtual void SpawnZombie(const std::string& path, engine::Vector3 position,
                              FaceDirection direction);
+    /// One zombie of model `id` at `level` at a random point of the square of half side
+    /// `range` around `position`, facing LEFT.
+    virtual void SummonZombie(int /*id*/, int /*level*/, engine::Vector3 /*position*/,
+                              float /*range*/) {}  // STAND-IN until waves lands
 };
 
 }  // namespace vosk

@@ -5,6 +5,7 @@
 #include "battle/Effect.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
+#include "units/Projectile.h"
 
 namespace vosk {
 
@@ -12,6 +13,9 @@ class ArenaManager : public Singleton<ArenaManager> {
 public:
     /// One-shot effects, placed under the manager's own object.
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
+    /// Projectiles, placed under the manager's own object.
+    /// STAND-IN until the arena lands.
+    ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
 };
 
 }  // namespace vosk

@@ -9,6 +9,8 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
 #include "platform/core/Object.h"
+#include "units/FlameDamageCharacter.h"
+#include "units/Projectile.h"
 
 namespace vosk {
 
@@ -22,6 +24,12 @@ public:
 
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
+    // STAND-IN until the explore rules land: the run's projectile and flame pools, and the
+    // confusion and darkness pickups' effects, which do nothing yet.
+    ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
+    ObjectPooler<FlameDamageCharacter> flamePooler{"Prefabs/Battle/Projectile/Flame/"};
+    virtual void SetConfusion(float /*duration*/) {}
+    virtual void SetShadowColor(float /*amount*/, float /*duration*/) {}
     /// The object of the current explore map: parent of pooled effects and pickups.
     engine::Ref<engine::GameObject> battleTransform;
     /// Enemy units farther from the camera hide their recognition and weapon objects.

@@ -26,6 +26,7 @@ public:
     virtual void SetStat(const Character::ModelData& model);
     virtual void Init();
     virtual void StartPatrol();
+    virtual void StopPatrol() {}  // STAND-IN until fight lands
     virtual void Dead();
     virtual void BattleMode(bool battle);
     virtual void SetEnableCollider(bool enable);

@@ -1,0 +1,15 @@
+/// Applies the field pickups a unit collects: coins go into the wallet and into the run's count
+/// of picked-up coins (as many as were granted), confusion and darkness act on the explore run.
+#pragma once
+#include "battle/ItemData.h"
+#include "platform/core/Component.h"
+
+namespace vosk {
+
+class CharacterItem : public engine::Component {
+public:
+    /// Called by a pickup's body when it touches this unit.
+    virtual void GetItem(const ItemData& data);
+};
+
+}  // namespace vosk
