@@ -87,9 +87,9 @@ void Projectile::Launch(engine::Vector3 velocity, float angle) {
 void Projectile::Shoot(HPObject* target, int shotDamage, bool cri) {
     Arm(shotDamage, cri);
     if (!target) return;
-    // Toward the target's nearest point, at full speed, for the flight's life time.
+    // Toward the middle of the target's body, at full speed, for the flight's life time.
     const engine::Vector3 at = transform().position();
-    const engine::Vector3 to = target->GetClosestPostion(at);
+    const engine::Vector3 to = target->GetCenterPosition();
     engine::Vector2 d{to.x - at.x, to.y - at.y};
     const float len = d.magnitude();
     const float angle = Util::GetAngle(engine::Vector2(at), engine::Vector2(to));

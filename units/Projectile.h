@@ -7,7 +7,7 @@
 ///   armed (Shoot) -> flying (bullet shown) -> struck: bullet hidden -> complete (pooled)
 ///                                          \-> explosion going off -> its completion -> complete
 ///
-/// A shot at a target flies toward the target's nearest point. Contacts: a figure with health
+/// A shot at a target flies toward the middle of the target's body. Contacts: a figure with health
 /// is struck; without an explosion object any contact completes the projectile (with
 /// `splashDamage` the rest of that physics step's contacts are struck too); with one, contacts
 /// without health are passed through and each further hit sets the explosion off anew. A
