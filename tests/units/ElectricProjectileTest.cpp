@@ -1,13 +1,12 @@
 // The electric beam: laid from the projectile to the target, an instant hit that a critical
 // shot only colours, and its end when the beam's animation has played.
-#include "units/ElectricProjectile.h"
-
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "units/ElectricProjectile.h"
 #include "units/HPObject.h"
 #include "units/UnitFixture.h"
 

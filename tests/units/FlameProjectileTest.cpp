@@ -1,12 +1,11 @@
 // The flame: it passes through the units it touches, striking each once per contact, sets them
 // burning after its delay, and ends after its duration however many it crossed.
-#include "units/FlameProjectile.h"
-
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.h"
 #include "platform/core/GameObject.h"
 #include "units/FlameDamageCharacter.h"
+#include "units/FlameProjectile.h"
 #include "units/HPObject.h"
 #include "units/UnitFixture.h"
 

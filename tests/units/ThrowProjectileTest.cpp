@@ -1,7 +1,5 @@
 // Thrown bombs: the arc's timing and height in proportion to the distance, the blast where it
 // lands, and the refusal of a thrown projectile that has nothing to go off.
-#include "units/ThrowProjectile.h"
-
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.h"
@@ -9,6 +7,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "units/ExplosionObject.h"
 #include "units/HPObject.h"
+#include "units/ThrowProjectile.h"
 #include "units/UnitFixture.h"
 
 namespace vosk::test {
