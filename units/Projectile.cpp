@@ -72,16 +72,11 @@ void Projectile::Arm(int shotDamage, bool cri) {
     if (explosionObj) explosionObj->Cancel();
 }
 
-void Projectile::StopFlight() {
-    if (flight_) StopCoroutine(flight_);
-    flight_ = {};
-}
-
 void Projectile::Launch(engine::Vector3 velocity, float angle) {
     flyMove = velocity;
     transform().SetRotation(angle);
     StopFlight();
-    if (gameObject()->activeInHierarchy()) flight_ = StartCoroutine(Fly());
+    if (gameObject()->activeInHierarchy()) Fly();
 }
 
 void Projectile::Shoot(HPObject* target, int shotDamage, bool cri) {
@@ -118,21 +113,46 @@ void Projectile::Shoot(float angle, int shotDamage, bool cri) {
     Launch({std::cos(a) * speed, std::sin(a) * speed, flyMove.z}, angle);
 }
 
-engine::Routine Projectile::Fly() {
-    float time = 0;
-    while (!complete && time < lifeDuration && (!bulletObj || bulletObj->activeSelf())) {
-        const float dt = engine::Time::deltaTime();
-        transform().SetPosition(transform().position() + flyMove * dt);
-        time += dt;
-        co_await engine::WaitForEndOfFrame();
+void Projectile::Fly() {
+    flightTime_ = 0;
+    flight_ = Flight::FLYING;
+    LateUpdate();
+}
+
+void Projectile::Step() {
+    const float dt = engine::Time::deltaTime();
+    transform().SetPosition(transform().position() + flyMove * dt);
+    flightTime_ += dt;
+}
+
+// The flight, at the end of every frame: a step while live, within its life time and while its
+// bullet shows; once over, a completion one frame later unless its explosion went off, which
+// then completes it.
+void Projectile::LateUpdate() {
+    switch (flight_) {
+        case Flight::NONE:
+            return;
+        case Flight::FLYING:
+            if (!complete && flightTime_ < lifeDuration && (!bulletObj || bulletObj->activeSelf())) {
+                Step();
+                return;
+            }
+            if (completePending_) {
+                flight_ = Flight::NONE;
+                Complete();
+                return;
+            }
+            flight_ = Flight::LINGERING;
+            return;
+        case Flight::LINGERING:
+            flight_ = Flight::NONE;
+            if (!explosionObj || !explosionObj->gameObject()->activeSelf()) Complete();
+            return;
     }
-    flight_ = {};
-    if (completePending_) {
-        Complete();
-        co_return;
-    }
-    co_await engine::WaitForEndOfFrame();
-    if (!explosionObj || !explosionObj->gameObject()->activeSelf()) Complete();
+}
+
+void Projectile::OnDisable() {
+    flight_ = Flight::NONE;
 }
 
 // --- Contacts and hits ---------------------------------------------------------------------------
@@ -146,7 +166,7 @@ void Projectile::OnTriggerEnter2D(engine::Collider2D* other) {
         // The rest of this step's contacts are struck too; the flight ends it at the frame's end.
         complete = true;
         completePending_ = true;
-        if (!flight_) Complete();
+        if (flight_ == Flight::NONE) Complete();
         return;
     }
     Complete();

@@ -68,7 +68,9 @@ public:
     virtual void Shoot(float angle, int shotDamage, bool cri);
     /// min(|v|, 1) with the sign of v.
     virtual float EvaluateInputValue(float vectorPosition);
-    virtual engine::Routine Fly();
+    /// Starts the flight: a first step at once, then one at the end of every frame while the
+    /// projectile is live, within its life time and its bullet shows.
+    virtual void Fly();
     virtual void Hit(HPObject* enemy);
     /// Hidden and back in its pool, once per shot.
     void Complete();
@@ -81,6 +83,8 @@ public:
     static void ShowCriMarker(engine::Vector3 world);
 
     void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
 protected:
@@ -91,11 +95,15 @@ protected:
     void Launch(engine::Vector3 velocity, float angle);
     /// Called by Complete before the projectile hides (variants stop their own work there).
     virtual void OnComplete() {}
-    /// Ends the flight routine.
-    void StopFlight();
+    /// Ends the flight.
+    void StopFlight() { flight_ = Flight::NONE; }
 
 private:
-    engine::Coroutine flight_;
+    /// The flight is stepped by the projectile itself, so a shot allocates nothing.
+    enum class Flight { NONE, FLYING, LINGERING };
+    void Step();
+    Flight flight_ = Flight::NONE;
+    float flightTime_ = 0;
     /// A splash projectile struck: it completes once the step's contacts are through.
     bool completePending_ = false;
 };
