@@ -4,16 +4,25 @@
 /// what units already use of it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "battle/Effect.h"
 #include "battle/FieldItem.h"
+#include "battle/ItemData.h"
+#include "battle/ItemType.h"
 #include "battle/ZombieManager.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
 #include "platform/core/Math.h"
+#include "ui/IndicatorObject.h"
 #include "units/FlameDamageCharacter.h"
 #include "units/Projectile.h"
 #include "units/Weapon.h"
+
+namespace engine {
+class Camera;
+class Collider2D;
+}  // namespace engine
 
 namespace vosk {
 
@@ -29,10 +38,11 @@ public:
     engine::Ref<engine::GameObject> battleTransform;
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
     ObjectPooler<Weapon> weaponPooler{"Prefabs/Battle/Weapon/"};
-    // STAND-IN until flow lands: the projectile and burning-effect pools.
-    ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
-    ObjectPooler<FlameDamageCharacter> flamePooler{"Prefabs/Battle/Projectile/Flame/"};
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
+    ObjectPooler<Projectile> projectilePooler{
+        "Prefabs/Battle/Projectile/"};  // STAND-IN until flow lands
+    /// The burning effects of flames. STAND-IN until flow lands.
+    ObjectPooler<FlameDamageCharacter> flamePooler{"Prefabs/Battle/Projectile/Flame/"};
     /// While a unit is in battle mode in the town scene each of its target steps ends inside
     /// this rectangle (setting).
     engine::Rect playerMovingBoundary;
@@ -42,6 +52,25 @@ public:
     /// A pickup of that name from the item pool under the battlefield; nullptr (logged) when
     /// the pool cannot make it.
     virtual FieldItem* GetItem(const std::string& path);
+
+    // STAND-IN until flow lands: what the spawner and the pickups use of the battle.
+    /// Ends a running battle as won.
+    virtual void ClearWave() { isStartGame = false; }
+    /// The collider every zombie walks at; nullptr without a barricade.
+    virtual engine::Collider2D* GetTownBarricadeCollider() { return nullptr; }
+    /// A pickup back into the item pool.
+    virtual void PutItem(FieldItem* item) {
+        if (item) itemPooler.Put(item);
+    }
+    /// A pickup told the battle it was collected; nothing to do.
+    virtual void GetItem(const ItemData& data, engine::Transform* from) { (void)data, (void)from; }
+    /// Pickup markers and the camera and parent they are shown through.
+    ObjectPooler<IndicatorObject> indicatorPooler{"Prefabs/Battle/Items/"};
+    engine::Ref<engine::Camera> battleUICamera;
+    engine::Ref<engine::GameObject> uiParent;
+    /// Pickup kinds that get a screen marker, and those a magnet pulls.
+    std::vector<ItemType> indicatorItemTypes;
+    std::vector<ItemType> magneticItemTypes;
 
 private:
     float pausedTimeScale_ = 1;

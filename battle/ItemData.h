@@ -1,28 +1,49 @@
-/// A field pickup's kind and its row.
-/// STAND-IN until waves lands: only the kinds and the fields that units apply (type, amount,
-/// duration); the pickups themselves are built with the battle's field items.
+/// The record of one pickup template, set on its body. Pickups read `type` and `path`,
+/// collection reads `amount` and `duration`; the rest rides along for the template.
 #pragma once
+#include <string>
+
+#include "battle/ItemType.h"
+#include "foundation/JsonRecord.h"
+#include "platform/core/ComponentType.h"
 
 namespace vosk {
 
-/// BREAD and SKILL_POINT share 22.
-enum class ItemType {
-    NONE = 0,
-    STAMINA = 1,
-    WEAPON = 2,
-    MAGNETIC = 3,
-    SHOES = 4,
-    COIN = 21,
-    BREAD = 22,
-    SKILL_POINT = 22,
-    CONFUSION = 31,
-    DARKNESS = 32
+struct ItemData {
+    int id = 0;
+    std::string name;
+    /// The pickup template's name in its pool folder.
+    std::string path;
+    ItemType type = ItemType::NONE;
+    int level = 0;
+    float amount = 0;
+    /// Seconds.
+    float duration = 0;
+    std::string value;
+    int dropRate = 0;
+    int cost = 0;
 };
 
-struct ItemData {
-    ItemType type = ItemType::NONE;
-    float amount = 0;
-    float duration = 0;
+template <>
+struct EnumMembers<ItemType> {
+    static constexpr ItemType values[] = {
+        ItemType::NONE, ItemType::STAMINA, ItemType::WEAPON,    ItemType::MAGNETIC, ItemType::SHOES,
+        ItemType::COIN, ItemType::BREAD,   ItemType::CONFUSION, ItemType::DARKNESS};
 };
+
+VOSK_JSON_RECORD(ItemData, id, name, path, type, level, amount, duration, value, dropRate, cost)
 
 }  // namespace vosk
+
+namespace engine {
+
+template <>
+struct FieldTraits<vosk::ItemData> {
+    static void Read(vosk::ItemData& v, const nlohmann::json& j, ReadContext&) {
+        if (!j.is_object()) throw std::runtime_error("an item record is an object");
+        vosk::ReadRecord(j, v);
+    }
+    static void Copy(vosk::ItemData& dst, const vosk::ItemData& src, CopyContext&) { dst = src; }
+};
+
+}  // namespace engine

@@ -5,9 +5,10 @@
 // depth, the physics step with every body, routines). No battle manager: no pooled hit effects
 // yet (their templates come with the battle).
 //
-// Recognition and weapons are not built yet, so a small driver here does their part: a unit
-// without a living target takes the nearest enemy, walks at it, and within reach strikes it on a
-// cool-down with the critical roll. It stands in for those rules' cost; the rest is the units'.
+// The unit templates carry no weapons yet, so a small driver here does the fighting, with the
+// units' own recognition switched off (it would keep them patrolling): a unit without a living
+// target takes the nearest enemy, walks at it, and within reach strikes it on a cool-down with
+// the critical roll. It stands in for those rules' cost; the rest is the units'.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -24,6 +25,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "units/Character.h"
 #include "units/CharacterMove.h"
+#include "units/CharacterPatrol.h"
 #include "units/HPObject.h"
 
 using namespace engine;
@@ -125,6 +127,7 @@ struct Field {
             Spawn(player);
         });
         u->Init();
+        if (u->patrol) u->patrol->gameObject()->SetActive(false);  // the driver decides
         ++spawned;
     }
 };

@@ -85,6 +85,32 @@ std::string FirstNegative(std::initializer_list<std::pair<const char*, N>> field
     return {};
 }
 
+/// The counts of a wave row by the zombie template path each one spawns, the finishing ones
+/// included.
+std::vector<std::pair<std::string, int64_t>> WaveKindCounts(const ZombieWaveData& w) {
+    // 64 bits: a count and its finishing extra may each reach the int's top.
+    using N = int64_t;
+    return {{"zombie_normal", w.zombie_normal},
+            {"zombie_fat", w.zombie_fat},
+            {"zombie_run", w.zombie_run},
+            {"zombie_land", w.zombie_land},
+            {"zombie_explode", N{w.zombie_explode} + w.finish_explode},
+            {"zombie_F", w.zombie_F},
+            {"zombie_G", w.zombie_G},
+            {"zombie_H", w.zombie_H},
+            {"zombie_I", N{w.zombie_I} + w.finish_I},
+            {"zombie_J", w.zombie_J},
+            {"zombie_revival", w.zombie_revival},
+            {"zombie_revival_a", w.zombie_revival_a},
+            {"zombie_cap", w.zombie_cap},
+            {"zombie_fall", w.zombie_fall},
+            {"zombie_jump", w.zombie_jump},
+            {"zombie_merong", w.zombie_merong},
+            {"zombie_army", N{w.zombie_army} + w.finish_army},
+            {"zombie_punch", w.zombie_punch},
+            {"zombie_tongue", w.zombie_tongue}};
+}
+
 std::string CheckWave(const ZombieWaveData& w) {
     if (w.startDay < 1 || w.finishDay < w.startDay) return "wave range is empty or reversed";
     // The battle interpolates between the two strengths over the range.
@@ -375,6 +401,28 @@ std::shared_ptr<GameData> GameData::FromJson(const nlohmann::json& root,
     for (auto& point : d->explorePointData)
         if (auto it = dropsByPoint.find(point.exploreId); it != dropsByPoint.end())
             for (const auto* drop : it->second) point.dropItems.push_back(*drop);
+
+    // A wave row naming a kind without a zombie model could not spawn it, and the wave, whose
+    // count includes it, could never be won.
+    {
+        std::set<std::string> paths;
+        for (const auto& m : d->zombieDatas) paths.insert(m.path);
+        std::vector<ZombieWaveData> kept;
+        for (const ZombieWaveData& w : d->zombieWaveData) {
+            std::string missing;
+            for (const auto& [path, count] : WaveKindCounts(w))
+                if (count > 0 && !paths.count(path)) {
+                    missing = path;
+                    break;
+                }
+            if (missing.empty())
+                kept.push_back(w);
+            else
+                errors.push_back("zombieWaveData level " + std::to_string(w.level) +
+                                 ": no zombie model '" + missing + "'");
+        }
+        d->zombieWaveData = std::move(kept);
+    }
 
     // Every wave from 1 up to the last range must have a row (64 bits: a range may end at the
     // int's top).

@@ -30,6 +30,7 @@
 #include "game/GameFlags.h"
 #include "game/LogicalScreen.h"
 #include "game/NetworkClock.h"
+#include "game/PlayerData.h"  // STAND-IN until flow lands: the wave operations read it
 #include "game/Promotions.h"
 #include "game/Quest.h"
 #include "game/RecordKeeper.h"
@@ -40,6 +41,7 @@
 #include "game/ScreenLog.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -168,6 +170,33 @@ public:
     }
     /// The switches that are on; empty at every start.
     std::vector<Cheat::Type> currentCheats;
+
+    // --- Waves ---------------------------------------------------------------------------------
+    // STAND-IN until flow lands: the least of the wave operations the zombie spawner reads
+    // (no tutorial row).
+    int GetCurrentWave() const { return playerData ? playerData->currentWaves : 1; }
+    std::optional<ZombieWaveData> GetZombieWaveData() const {
+        const int wave = GetCurrentWave();
+        if (gameData)
+            for (const ZombieWaveData& w : gameData->zombieWaveData)
+                if (w.startDay <= wave && wave <= w.finishDay) return w;
+        return std::nullopt;
+    }
+    std::optional<Character::Data> GetZombieData(const std::string& path, int level) const {
+        if (gameData)
+            for (const Character::ModelData& m : gameData->zombieDatas)
+                if (m.path == path) return Character::Data(m, level);
+        return std::nullopt;
+    }
+    std::optional<Character::Data> GetZombieData(int id, int level) const {
+        if (gameData)
+            for (const Character::ModelData& m : gameData->zombieDatas)
+                if (m.id == id) return Character::Data(m, level);
+        return std::nullopt;
+    }
+    void KilledZombie() {
+        if (playerData) ++playerData->comulativeKills;
+    }
 
     // --- Saving and records (RecordKeeper) ----------------------------------------------------
     void SetPlayerData(std::shared_ptr<PlayerData> data) { records_.Adopt(std::move(data)); }
@@ -317,6 +346,9 @@ public:
     int arenaEnterLowLevel = 5;
     int arenaEnterMaxLevel = 17;
     int exploreMax = 17;
+    /// On explore runs: what stops the line-of-sight rays, and the rays of one fan.
+    uint32_t exploreHitLayerMask = engine::LayerMask::GetMask({"Wall"});
+    int exploreHitCount = 16;
     int stageSelectMax = 100;
     int battleSuccessRewardMaxCount = 3;
     int clearBonusStage = 5;

@@ -13,8 +13,7 @@ class ArenaManager : public Singleton<ArenaManager> {
 public:
     /// One-shot effects, placed under the manager's own object.
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
-    /// Projectiles, placed under the manager's own object.
-    /// STAND-IN until the arena lands.
+    /// Projectiles fired in the fight, placed under the manager's own object.
     ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
 };
 

@@ -22,14 +22,22 @@ public:
     /// pool cannot make it.
     virtual FieldItem* GetItem(const std::string& path);
 
+    // STAND-IN until the explore run lands: what the pickups use of it; they do nothing.
+    /// A pickup back into the run's item pool.
+    virtual void PutItem(FieldItem* item) {
+        if (item) itemPooler.Put(item);
+    }
+    /// Moves are inverted for `duration` seconds.
+    virtual void SetConfusion(float duration) { (void)duration; }
+    /// The screen darkens by `amount` for `duration` seconds.
+    virtual void SetShadowColor(float amount, float duration) { (void)amount, (void)duration; }
+
     ObjectPooler<Effect> effectPooler{"Prefabs/Battle/Effect/"};
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
-    // STAND-IN until the explore rules land: the run's projectile and flame pools, and the
-    // confusion and darkness pickups' effects, which do nothing yet.
+    /// Projectiles fired on the run, placed under the map.
     ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
+    /// The burning effects of flames. STAND-IN until the explore rules land.
     ObjectPooler<FlameDamageCharacter> flamePooler{"Prefabs/Battle/Projectile/Flame/"};
-    virtual void SetConfusion(float /*duration*/) {}
-    virtual void SetShadowColor(float /*amount*/, float /*duration*/) {}
     /// The object of the current explore map: parent of pooled effects and pickups.
     engine::Ref<engine::GameObject> battleTransform;
     /// Enemy units farther from the camera hide their recognition and weapon objects.

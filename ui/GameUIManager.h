@@ -175,6 +175,9 @@ public:
     /// A coin flies from `from` (main camera) into the coin counter; one more coin for the run
     /// now, one coin in the wallet and the coin sound on arrival.
     virtual void ChargeCoin(engine::Transform* from);
+    /// The enemy gauge's fill.
+    /// STAND-IN until flow lands: shows nothing yet.
+    virtual void UpdateEnemyHPGauge(float hp) { (void)hp; }
     /// One more picked-up coin for the run, with no flight and no grant.
     void ChargeCoin();
     int GetBattleGetCoin() const { return battleGetCoinAmount; }

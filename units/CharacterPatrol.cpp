@@ -1,51 +1,521 @@
 #include "units/CharacterPatrol.h"
 
+#include <algorithm>
+
+#include "foundation/ShownScene.h"
+#include "foundation/SpriteRendererShadow.h"
+#include "foundation/Util.h"
+#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "units/CharacterMove.h"
+#include "units/HPObject.h"
+#include "units/RaycastHitCollider.h"
 
 namespace vosk {
+namespace {
 
-void CharacterPatrol::SetStat(const Character::ModelData& model) {
-    recognizeRange = model.recognizeRange;
+SceneId EnteringScene() {
+    return GameManager::HasInstance() ? GameManager::Instance()->TargetScene() : ShownScene::Get();
 }
-void CharacterPatrol::Init() {}
-void CharacterPatrol::StartPatrol() {}
-void CharacterPatrol::Dead() {
-    colliderEnabled = false;
+
+void AddShadow(engine::GameObject* mark) {
+    if (mark && !mark->GetComponent<SpriteRendererShadow>())
+        mark->AddComponent<SpriteRendererShadow>();
 }
-void CharacterPatrol::BattleMode(bool battle) {
-    battleMode = battle;
+
+float Distance2D(engine::Vector3 a, engine::Vector3 b) {
+    return engine::Vector2::Distance({a.x, a.y}, {b.x, b.y});
 }
+
+}  // namespace
+
+// --- The unit and the area -----------------------------------------------------------------------
+
+Character* CharacterPatrol::Unit() {
+    if (!character) character = GetComponentInParent<Character>();
+    return character.get();
+}
+
+bool CharacterPatrol::UnitAlive() {
+    const Character* unit = Unit();
+    return unit && unit->alive;
+}
+
+void CharacterPatrol::FindArea() {
+    if (recognizeCollider || circleCollider) return;
+    recognizeCollider = GetComponent<RaycastHitCollider>();
+    circleCollider = GetComponent<engine::CircleCollider2D>();
+}
+
+void CharacterPatrol::EnableArea(bool enable) {
+    FindArea();
+    if (RaycastHitCollider* sight = recognizeCollider.get())
+        sight->SetEnabled(enable);
+    else if (engine::CircleCollider2D* circle = circleCollider.get())
+        circle->SetEnabled(enable);
+}
+
+void CharacterPatrol::ApplyRadius(float radius) {
+    FindArea();
+    if (RaycastHitCollider* sight = recognizeCollider.get())
+        sight->radius = radius;
+    else if (engine::CircleCollider2D* circle = circleCollider.get())
+        circle->radius = radius;
+}
+
+void CharacterPatrol::ShowMark(bool show) {
+    if (engine::GameObject* mark = recognizeMark.get()) mark->SetActive(show);
+}
+
+// --- Set-up --------------------------------------------------------------------------------------
+
+void CharacterPatrol::Start() {
+    Unit();
+    engine::GameObject* go = gameObject();
+    const bool explore = EnteringScene() == SceneId::EXPLORE;
+    if (autoCollider) {
+        if (explore) {
+            if (auto* circle = circleCollider ? circleCollider.get()
+                                              : go->GetComponent<engine::CircleCollider2D>()) {
+                circle->SetEnabled(false);
+                engine::Destroy(circle);
+            }
+            circleCollider = nullptr;
+            if (!recognizeCollider) recognizeCollider = go->GetComponent<RaycastHitCollider>();
+            if (!recognizeCollider) {
+                // The area needs a polygon to reshape; an object without one gets it here.
+                if (!go->GetComponent<engine::PolygonCollider2D>())
+                    go->AddComponent<engine::PolygonCollider2D>()->isTrigger = true;
+                recognizeCollider = go->AddComponent<RaycastHitCollider>();
+                recognizeCollider->radius = recognizeRadiusDefault;
+            }
+        } else {
+            if (auto* sight = recognizeCollider ? recognizeCollider.get()
+                                                : go->GetComponent<RaycastHitCollider>()) {
+                sight->SetEnabled(false);
+                engine::Destroy(sight);
+            }
+            recognizeCollider = nullptr;
+            // Destroyed at the end of the frame; switched off at once, so they touch nothing.
+            for (auto* p = go->GetComponent<engine::PolygonCollider2D>(); p;
+                 p = go->GetComponent<engine::PolygonCollider2D>()) {
+                p->SetEnabled(false);
+                engine::Destroy(p);
+            }
+            if (!circleCollider) circleCollider = go->GetComponent<engine::CircleCollider2D>();
+            if (!circleCollider) {
+                auto* circle = go->AddComponent<engine::CircleCollider2D>();
+                circle->isTrigger = true;
+                circle->radius = recognizeRadiusDefault;
+                circle->SetEnabled(isBattleMode);
+                circleCollider = circle;
+            }
+        }
+    }
+    Character* unit = Unit();
+    if (unit && unit->data) {
+        SetStat(unit->data->modelData);
+        if (go->layer() == engine::LayerMask::NameToLayer("Player") &&
+            ShownScene::Get() == SceneId::EXPLORE)
+            SetRange(unit->data->modelData.nightRange * 0.65f);
+    }
+    if (explore) AddShadow(recognizeMark.get());
+}
+
+void CharacterPatrol::Init() {
+    Unit();
+    EnableArea(isBattleMode);
+}
+
+void CharacterPatrol::SetStat(const Character::ModelData& data) {
+    recognizeRadiusDefault = recognizeRadiusActive = data.recognizeRange;
+    SetRange(data.recognizeRange);
+    chaseSpeed = data.chaseSpeed;
+}
+
+void CharacterPatrol::SetRange(float range) {
+    recognizeRadiusDefault = recognizeRadiusActive = range;
+    ApplyRadius(range);
+    if (range == 0)
+        if (engine::CircleCollider2D* circle = circleCollider.get()) circle->SetEnabled(false);
+}
+
+bool CharacterPatrol::HasEnemy() const {
+    for (const auto& [side, inner] : targetList)
+        if (!inner.empty()) return true;
+    return false;
+}
+
+void CharacterPatrol::OnEnable() {
+    Init();
+    StartPatrol();
+}
+
+void CharacterPatrol::OnDisable() {
+    ShowMark(false);
+    StopPatrol();
+}
+
+// --- Operations ----------------------------------------------------------------------------------
+
+void CharacterPatrol::StartRoutine(engine::Routine r) {
+    if (routine_) StopCoroutine(routine_);
+    routine_ = {};
+    routine_ = StartCoroutine(std::move(r));
+}
+
+void CharacterPatrol::StartPatrol() {
+    if (!gameObject()->activeInHierarchy()) return;
+    StartRoutine(Patrol());
+}
+
+void CharacterPatrol::StartPatrol(engine::Rect area) {
+    if (!gameObject()->activeInHierarchy()) return;
+    patrolArea = area;
+    StartPatrol();
+}
+
+void CharacterPatrol::StopPatrol() {
+    if (routine_) StopCoroutine(routine_);
+    routine_ = {};
+    Character* unit = character.get();
+    CharacterMove* move = unit ? unit->move.get() : nullptr;
+    if (!move) return;
+    move->Stop();
+    move->Resume();
+    move->conditionSpeed = move->itemSpeed = 1;
+    move->SetMovingSpeed();
+}
+
+void CharacterPatrol::BattleMode(bool isBattle) {
+    isBattleMode = isBattle;
+    EnableArea(isBattle);
+    enemyReaction = isBattle ? EnemyReacion::ATTACK : EnemyReacion::NONE;
+    if (isBattle) StartPatrol();
+}
+
 void CharacterPatrol::SetEnableCollider(bool enable) {
-    colliderEnabled = enable;
+    if (!isBattleMode) return;
+    // Switching a trigger on reports what already stands in it at the next physics step, so
+    // the area needs no other nudge to recognise it.
+    EnableArea(enable);
+    if (!enable) ShowMark(false);
+    if (const Character* unit = Unit(); unit && unit->isNightMode) AddShadow(recognizeMark.get());
 }
-void CharacterPatrol::SetPatrolTarget(engine::Collider2D* target) {
-    patrolTarget = target;
+
+void CharacterPatrol::SetExploreWait() {
+    chaseSpeed = 1;
+    enemyReaction = EnemyReacion::NONE;
+    minPatrolTime = maxPatrolTime = 0;
+    const Character* unit = Unit();
+    const engine::Vector3 at = unit ? unit->transform().position() : transform().position();
+    patrolArea = {at.x, at.y, 0, 0};
 }
+
+void CharacterPatrol::SetExploreLeader() {
+    enemyReaction = EnemyReacion::NONE;
+    ShowMark(false);
+}
+
+void CharacterPatrol::SetExploreCrew() {
+    chaseSpeed = 1;
+    enemyReaction = EnemyReacion::NONE;
+    minPatrolTime = maxPatrolTime = 0;
+    patrolArea = {0, 0, 0, 0};
+}
+
 void CharacterPatrol::SetPatrolTransform(engine::Transform* target) {
     patrolTransform = target ? target->gameObject() : nullptr;
+    patrolTarget = nullptr;
 }
+
+void CharacterPatrol::SetPatrolTarget(engine::Collider2D* target) {
+    patrolTarget = target;
+    patrolTransform = nullptr;
+}
+
 void CharacterPatrol::SetPatrolArea(engine::Rect area) {
     patrolArea = area;
 }
-void CharacterPatrol::SetPatrolY(float y) {
-    patrolY = y;
-}
-void CharacterPatrol::SetExploreLeader() {
-    exploreRole = ExploreRole::LEADER;
-}
-void CharacterPatrol::SetExploreCrew() {
-    exploreRole = ExploreRole::CREW;
-}
-void CharacterPatrol::SetExploreWait() {
-    exploreRole = ExploreRole::WAIT;
-}
-void CharacterPatrol::SetRange(float range) {
-    recognizeRange = range;
+
+void CharacterPatrol::SetPatrolArea(engine::Vector2 point) {
+    patrolArea = {point.x, point.y, 0, 0};
 }
 
-ENGINE_COMPONENT(CharacterPatrol, "CharacterPatrol", ENGINE_FIELD(CharacterPatrol, recognizeRange),
-                 ENGINE_FIELD(CharacterPatrol, patrolArea));
+void CharacterPatrol::SetPatrolY(float y) {
+    patrolArea.y = y;
+    patrolArea.height = 0;
+}
+
+void CharacterPatrol::Dead() {
+    EnableArea(false);
+    targetList.clear();
+    ShowMark(false);
+}
+
+// --- Recognition ---------------------------------------------------------------------------------
+
+void CharacterPatrol::OnTriggerEnter2D(engine::Collider2D* other) {
+    AddTarget(other);
+}
+
+void CharacterPatrol::OnTriggerStay2D(engine::Collider2D* other) {
+    AddTarget(other);
+}
+
+void CharacterPatrol::OnTriggerExit2D(engine::Collider2D* other) {
+    const HPObject* hp = other->GetComponent<HPObject>();
+    if (!hp) return;
+    if (auto side = targetList.find(hp->side); side != targetList.end()) side->second.erase(hp->ID);
+}
+
+void CharacterPatrol::AddTarget(engine::Collider2D* other) {
+    HPObject* hp = other->GetComponent<HPObject>();
+    if (!hp || hp->side == HPObject::Side::NONE || recognizeRadiusDefault == 0 || !hp->enabled())
+        return;
+    // Never its own unit, whatever layer a template put the area on.
+    if (const Character* unit = Unit(); unit && unit->gameObject() == hp->gameObject()) return;
+    targetList[hp->side].try_emplace(hp->ID, hp);
+}
+
+void CharacterPatrol::DropDead() {
+    dead_.clear();
+    for (const auto& [side, inner] : targetList)
+        for (const auto& [id, ref] : inner) {
+            const HPObject* hp = ref.get();
+            if (!hp || !hp->alive || !hp->gameObject()->activeInHierarchy())
+                dead_.emplace_back(side, id);
+        }
+    for (const auto& [side, id] : dead_) targetList[side].erase(id);
+}
+
+engine::Vector3 CharacterPatrol::Position() const {
+    return transform().position();
+}
+
+// --- Moves ---------------------------------------------------------------------------------------
+
+void CharacterPatrol::MoveToward(engine::Vector3 c) {
+    Character* unit = Unit();
+    CharacterMove* move = unit ? unit->move.get() : nullptr;
+    if (!move) return;
+    move->Resume();
+    const engine::Vector3 p = Position();
+    engine::Vector3 goal{c.x, c.y, 0};
+    if (const Weapon* weapon = unit->currentWeapon.get()) {
+        const float d = Distance2D(p, c);
+        const float r = weapon->GetDistance();
+        const float f = d > 0 ? std::clamp((d - r) / d, 0.f, 1.f) : 0.f;
+        goal = {p.x + (c.x - p.x) * f, p.y + (c.y - p.y) * f, 0};
+    }
+    move->Moving(goal);
+}
+
+void CharacterPatrol::MoveToTarget(const engine::Collider2D* target) {
+    if (!target) return;
+    MoveToward(target->bounds().ClosestPoint(Position()));
+}
+
+void CharacterPatrol::MoveToFigure(const HPObject* t) {
+    if (const engine::Collider2D* body = t->bodyCollider.get())
+        MoveToTarget(body);
+    else
+        MoveToward(t->transform().position());
+}
+
+void CharacterPatrol::StepAway(const HPObject* t) {
+    Character* unit = Unit();
+    CharacterMove* move = unit ? unit->move.get() : nullptr;
+    if (!move) return;
+    move->Resume();
+    const engine::Vector3 p = Position();
+    const engine::Vector3 at = t->transform().position();
+    move->Moving({2 * p.x - at.x, 2 * p.y - at.y, 2 * p.z - at.z});
+}
+
+// --- The routines --------------------------------------------------------------------------------
+
+engine::Routine CharacterPatrol::Patrol() {
+    Character* unit = Unit();
+    if (!unit || !unit->alive) co_return;
+    if (!recognizeSprite.forward.frames.empty())
+        if (auto back = unit->ChangeSprite(Character::State::MOVING, recognizeSprite))
+            recognizeSprite = std::move(*back);
+    if (CharacterMove* move = unit->move.get()) {
+        move->Stop();
+        move->Resume();
+        move->conditionSpeed = move->itemSpeed = 1;
+        move->SetMovingSpeed();
+    }
+    ShowMark(false);
+    ApplyRadius(recognizeRadiusDefault);
+    float pause = minPatrolTime, elapsed = 0;
+    state = EnemyReacion::NONE;
+    for (bool first = true;; first = false) {
+        if (!first && HasEnemy()) {
+            switch (enemyReaction) {
+                case EnemyReacion::CHASE:
+                    StartRoutine(Chase());
+                    co_return;
+                case EnemyReacion::ATTACK:
+                    StartRoutine(AttackReaction());
+                    co_return;
+                case EnemyReacion::RUN:
+                    routine_ = {};
+                    co_return;
+                case EnemyReacion::NONE:
+                    break;
+            }
+        }
+        if (elapsed < pause) {
+            elapsed += engine::Time::deltaTime();
+        } else {
+            pause = Util::RandomRange(minPatrolTime, maxPatrolTime);
+            elapsed = 0;
+            if (const engine::Collider2D* target = patrolTarget.get()) {
+                MoveToTarget(target);
+            } else if (CharacterMove* move = unit->move.get()) {
+                engine::Vector2 point = Util::GetRandomPosition(patrolArea);
+                if (const engine::GameObject* follow = patrolTransform.get()) {
+                    const engine::Vector3 at = follow->transform().position();
+                    point = point + engine::Vector2{at.x, at.y};
+                }
+                move->Resume();
+                move->Moving({point.x, point.y, 0});
+            }
+        }
+        co_await engine::WaitForEndOfFrame();
+        if (!character) co_return;
+    }
+}
+
+bool CharacterPatrol::ReactionStart() {
+    Character* unit = Unit();
+    if (!unit || !unit->alive) return false;
+    CharacterMove* move = unit->move.get();
+    if (move) move->Stop();
+    if (enemyReaction != EnemyReacion::NONE) ShowMark(true);
+    if (move) {
+        if (!move->init) move->Init();
+        const float spread =
+            chaseSpeedRandom != 0 ? Util::RandomRange(-chaseSpeedRandom, chaseSpeedRandom) : 0.f;
+        move->conditionSpeed = chaseSpeed + spread;
+        move->SetMovingSpeed();
+    }
+    ApplyRadius(recognizeRadiusActive);
+    return true;
+}
+
+HPObject* CharacterPatrol::ChooseTarget(bool& patrolAgain) {
+    patrolAgain = false;
+    if (!HasEnemy()) {
+        patrolAgain = true;
+        StartRoutine(Patrol());
+        return nullptr;
+    }
+    HPObject* t = Util::GetPriorityClosestTransform(Position(), targetList).get();
+    if (!t) {
+        DropDead();
+        return nullptr;
+    }
+    if (!t->alive) {
+        DropDead();
+        if (!HasEnemy()) {
+            patrolAgain = true;
+            StartRoutine(Patrol());
+            return nullptr;
+        }
+        t = Util::GetPriorityClosestTransform(Position(), targetList).get();
+    }
+    return t;
+}
+
+engine::Routine CharacterPatrol::Chase() {
+    if (!ReactionStart()) co_return;
+    co_await engine::WaitForSeconds(chaseDelay);
+    Character* unit = Unit();
+    if (!unit) co_return;
+    if (unit->move) unit->move->Resume();
+    if (!recognizeSprite.left.frames.empty())
+        if (auto back = unit->ChangeSprite(Character::State::MOVING, recognizeSprite))
+            recognizeSprite = std::move(*back);
+    state = EnemyReacion::CHASE;
+    for (;;) {
+        bool patrolAgain = false;
+        const HPObject* t = ChooseTarget(patrolAgain);
+        if (patrolAgain) co_return;
+        if (t) {
+            if (enemyDistance <= 0 ||
+                Util::IsCloseDistanceTwoObject(Position(), enemyDistance, targetList)) {
+                MoveToFigure(t);
+            } else {
+                if (unit->move) unit->move->Resume();
+                if (Distance2D(unit->transform().position(), t->transform().position()) <
+                    enemyDistance)
+                    StepAway(t);
+                else
+                    MoveToFigure(t);
+            }
+            if (isDebug)
+                engine::Debug::Log("CharacterPatrol.Chase " + unit->gameObject()->name() + " -> " +
+                                   t->gameObject()->name());
+        }
+        co_await engine::WaitForEndOfFrame();
+        if (!character) co_return;
+    }
+}
+
+engine::Routine CharacterPatrol::AttackReaction() {
+    if (!ReactionStart()) co_return;
+    co_await engine::WaitForSeconds(chaseDelay);
+    Character* unit = Unit();
+    if (!unit) co_return;
+    if (unit->move) unit->move->Resume();
+    if (!recognizeSprite.left.frames.empty())
+        if (auto back = unit->ChangeSprite(Character::State::MOVING, recognizeSprite))
+            recognizeSprite = std::move(*back);
+    state = EnemyReacion::ATTACK;
+    for (;;) {
+        bool patrolAgain = false;
+        const HPObject* t = ChooseTarget(patrolAgain);
+        if (patrolAgain) co_return;
+        if (t) {
+            const Weapon* weapon = unit->currentWeapon.get();
+            if (enemyDistance > 0 &&
+                !Util::IsCloseDistanceTwoObject(Position(), enemyDistance, targetList) &&
+                Distance2D(unit->transform().position(), t->transform().position()) <
+                    enemyDistance) {
+                StepAway(t);
+            } else if (weapon && !weapon->HasEnemy()) {
+                MoveToFigure(t);
+            } else {
+                if (unit->move) unit->move->Stop();
+                unit->SetState(Character::State::IDLE);
+            }
+        }
+        co_await engine::WaitForEndOfFrame();
+        if (!character) co_return;
+    }
+}
+
+ENGINE_COMPONENT(
+    CharacterPatrol, "CharacterPatrol", ENGINE_FIELD(CharacterPatrol, isDebug),
+    ENGINE_FIELD(CharacterPatrol, autoCollider), ENGINE_FIELD(CharacterPatrol, enemyDistance),
+    ENGINE_FIELD(CharacterPatrol, patrolArea), ENGINE_FIELD(CharacterPatrol, patrolTarget),
+    ENGINE_FIELD(CharacterPatrol, minPatrolTime), ENGINE_FIELD(CharacterPatrol, maxPatrolTime),
+    ENGINE_FIELD(CharacterPatrol, chaseDelay), ENGINE_FIELD(CharacterPatrol, chaseSpeed),
+    ENGINE_FIELD(CharacterPatrol, chaseSpeedRandom), ENGINE_FIELD(CharacterPatrol, recognizeMark),
+    ENGINE_FIELD(CharacterPatrol, recognizeSprite),
+    ENGINE_FIELD(CharacterPatrol, recognizeCollider), ENGINE_FIELD(CharacterPatrol, circleCollider),
+    ENGINE_FIELD(CharacterPatrol, recognizeRadiusDefault),
+    ENGINE_FIELD(CharacterPatrol, recognizeRadiusActive),
+    ENGINE_FIELD(CharacterPatrol, enemyReaction), ENGINE_FIELD(CharacterPatrol, isBattleMode));
 
 }  // namespace vosk

@@ -641,7 +641,7 @@ std::string Character::GetWeaponName() const {
 
 std::string Character::GetWeaponState() const {
     const Weapon* w = currentWeapon.get();
-    return w ? w->GetState() : std::string();
+    return w ? w->GetAmmoState() : std::string();
 }
 
 void Character::ItemFocus(bool focus) {

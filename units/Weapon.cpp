@@ -1,31 +1,181 @@
 #include "units/Weapon.h"
 
-#include "platform/core/ComponentType.h"
+#include <algorithm>
+#include <cmath>
+
+#include "battle/BattleManager.h"
+#include "foundation/ShownScene.h"
+#include "foundation/SoundManager.h"
+#include "foundation/Util.h"
+#include "game/GameManager.h"
+#include "modes/ArenaManager.h"
+#include "modes/ExploreManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/Camera.h"
+#include "ui/GameUIManager.h"
+#include "ui/TimeIndicator.h"
+#include "units/CharacterMove.h"
+#include "units/Projectile.h"
+#include "units/RaycastHitCollider.h"
 
 namespace vosk {
+namespace {
+
+/// The scene being entered: the game manager's target, or the shown one before it exists.
+SceneId EnteringScene() {
+    return GameManager::HasInstance() ? GameManager::Instance()->TargetScene() : ShownScene::Get();
+}
+
+bool Usable(const HPObject* h) {
+    return h && h->alive && h->gameObject()->activeInHierarchy();
+}
+
+engine::Vector2 XY(engine::Vector3 v) {
+    return {v.x, v.y};
+}
+
+GameUIManager* Hud() {
+    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+}
+
+}  // namespace
+
+engine::Vector3 Weapon::DirectionOffset::For(FaceDirection facing) const {
+    switch (facing) {
+        case FaceDirection::RIGHT:
+            return right;
+        case FaceDirection::LEFT:
+            return left;
+        case FaceDirection::FORWARD:
+            return forward;
+        case FaceDirection::BACK:
+            return back;
+        default:
+            return engine::Vector3::zero();
+    }
+}
+
+// --- The unit ------------------------------------------------------------------------------------
 
 Character* Weapon::Unit() {
     if (!character) character = GetComponentInParent<Character>();
     return character.get();
 }
 
-void Weapon::Active(bool active) {
-    gameObject()->SetActive(active);
-    if (!active) isAttacking = attackAnimation = false;
+bool Weapon::UnitAlive() {
+    const Character* unit = Unit();
+    return unit && unit->alive;
 }
 
-void Weapon::Init() {}
+// --- Set-up --------------------------------------------------------------------------------------
+
+void Weapon::Awake() {
+    const size_t angles = attackData.projectileAngles.size();
+    if (!projectileOffsets.empty() && projectileOffsets.size() < angles) {
+        engine::Debug::LogError("Weapon '" + name() + "': " + std::to_string(angles) +
+                                " projectile angles but " +
+                                std::to_string(projectileOffsets.size()) +
+                                " offsets; the missing ones fire without an offset");
+        projectileOffsets.resize(angles);
+    }
+}
+
+void Weapon::Start() {
+    Unit();
+    engine::GameObject* go = gameObject();
+    if (EnteringScene() == SceneId::EXPLORE) {
+        if (auto* circle = circleCollider ? circleCollider.get()
+                                          : go->GetComponent<engine::CircleCollider2D>()) {
+            circle->SetEnabled(false);
+            engine::Destroy(circle);
+        }
+        circleCollider = nullptr;
+        if (!attackCollider) attackCollider = go->GetComponent<RaycastHitCollider>();
+        if (!attackCollider) {
+            // The area needs a polygon to reshape; a weapon object without one gets it here.
+            if (!go->GetComponent<engine::PolygonCollider2D>())
+                go->AddComponent<engine::PolygonCollider2D>()->isTrigger = true;
+            attackCollider = go->AddComponent<RaycastHitCollider>();
+        }
+        attackCollider->radius = attackData.range;
+    } else {
+        if (auto* sight =
+                attackCollider ? attackCollider.get() : go->GetComponent<RaycastHitCollider>()) {
+            sight->SetEnabled(false);
+            engine::Destroy(sight);
+        }
+        attackCollider = nullptr;
+        // Destroyed at the end of the frame; switched off at once, so they touch nothing.
+        for (engine::PolygonCollider2D* p = go->GetComponent<engine::PolygonCollider2D>(); p;
+             p = go->GetComponent<engine::PolygonCollider2D>()) {
+            p->SetEnabled(false);
+            engine::Destroy(p);
+        }
+        if (!circleCollider) circleCollider = go->GetComponent<engine::CircleCollider2D>();
+        if (!circleCollider) {
+            auto* circle = go->AddComponent<engine::CircleCollider2D>();
+            circle->isTrigger = true;
+            circle->radius = attackData.range;
+            circleCollider = circle;
+        }
+    }
+    Character* unit = Unit();
+    if (!unit || !unit->data) return;
+    SetAttackData(*unit->data);
+    const Character::ModelData& model = unit->data->modelData;
+    if (go->layer() == engine::LayerMask::NameToLayer("Player") &&
+        ShownScene::Get() == SceneId::EXPLORE && model.attackRange > model.nightRange)
+        SetAttackRange(model.nightRange * 0.65f);
+}
+
+void Weapon::Init() {
+    if (attackCollider)
+        attackCollider->SetEnabled(true);
+    else if (circleCollider)
+        circleCollider->SetEnabled(true);
+    attackTargets.clear();
+    currentAttackCool = 0;
+    currentAmmo = attackData.maxAmmo;
+}
 
 void Weapon::SetAttackData(const Character::Data& data) {
-    damage = data.statData.atk;
-    cri = data.statData.cri;
-    cool = data.modelData.attackCool;
-    range = data.modelData.attackRange;
+    int damage = data.statData.atk;
+    if (GameManager::HasInstance() && GameManager::Instance()->IsCheat(Cheat::Type::ATK_BUFF) &&
+        gameObject()->layer() == engine::LayerMask::NameToLayer("Player"))
+        damage *= 15;
+    attackData.damage = damage;
+    attackData.cool = data.modelData.attackCool;
+    attackData.range = data.modelData.attackRange;
+    attackData.cri = data.statData.cri;
+    if (attackData.maxAmmo > 0) currentAmmo = attackData.maxAmmo;
+    SetRangeArea(attackData.range);
 }
 
-void Weapon::SetAttackRange(float attackRange) {
-    range = attackRange;
+void Weapon::SetAttackRange(float range) {
+    attackData.range = range;
+    SetRangeArea(range);
+}
+
+void Weapon::SetRangeArea(float radius) {
+    if (RaycastHitCollider* sight = attackCollider.get()) {
+        sight->radius = radius;
+        sight->SetEnabled(true);
+    } else if (engine::CircleCollider2D* circle = circleCollider.get()) {
+        circle->radius = radius;
+        circle->SetEnabled(true);
+    }
+}
+
+float Weapon::GetDistance() const {
+    if (const RaycastHitCollider* sight = attackCollider.get()) return sight->radius - 0.01f;
+    if (const engine::CircleCollider2D* circle = circleCollider.get())
+        return circle->radius - 0.01f;
+    return 0;
 }
 
 void Weapon::SetCurrentWeapon() {
@@ -33,18 +183,426 @@ void Weapon::SetCurrentWeapon() {
 }
 
 void Weapon::SetExplore() {
-    movingAttack = true;
+    attackData.moving = true;
+}
+
+std::string Weapon::GetAmmoState() const {
+    if (attackData.maxAmmo == 0) return "infinite";
+    return std::to_string(currentAmmo) + "/" + std::to_string(attackData.maxAmmo);
+}
+
+void Weapon::ChargeAmmo(int ammo) {
+    currentAmmo += ammo;
+    TryStartAttack();
+}
+
+// --- Showing, hiding, death -------------------------------------------------------------------
+
+void Weapon::Active(bool active) {
+    gameObject()->SetActive(active);
+    if (active) return;
+    attackTargets.clear();
+    if (attackCoroutine) StopCoroutine(attackCoroutine);
+    attackCoroutine = {};
+    currentAttackCool = 0;
 }
 
 void Weapon::Dead() {
     gameObject()->SetActive(false);
+    CloseReloadIndicator();
 }
 
 void Weapon::OnDisable() {
-    isAttacking = attackAnimation = false;
+    if (attackCoroutine) StopCoroutine(attackCoroutine);
+    attackCoroutine = {};
+    // Hiding the weapon ends its cool-down and reload routines too. A weapon shown again without
+    // a reset (battle mode off and on) must still be able to attack: it owes no cool-down, and
+    // a reload cut short is done.
+    StopAllCoroutines();
+    currentAttackCool = 0;
+    if (reloading_) currentAmmo = attackData.maxAmmo;
+    reloading_ = false;
+    attackAnimation = isAttacking = false;
+    attackTargets.clear();
+    CloseReloadIndicator();
+    Character* unit = character.get();
+    if (unit && unit->alive) unit->SetState(Character::State::IDLE);
 }
 
-ENGINE_COMPONENT(Weapon, "Weapon", ENGINE_FIELD(Weapon, sprite), ENGINE_FIELD(Weapon, isLock),
-                 ENGINE_FIELD(Weapon, movingAttack));
+void Weapon::CloseReloadIndicator() {
+    if (TimeIndicator* marker = reloadIndicator.get())
+        if (marker->gameObject()->activeSelf()) marker->Close();
+    reloadIndicator = nullptr;
+}
+
+// --- Targets -------------------------------------------------------------------------------------
+
+void Weapon::OnTriggerEnter2D(engine::Collider2D* other) {
+    OnContact(other);
+}
+
+void Weapon::OnTriggerStay2D(engine::Collider2D* other) {
+    OnContact(other);
+}
+
+void Weapon::OnTriggerExit2D(engine::Collider2D* other) {
+    if (HPObject* hp = other->GetComponent<HPObject>()) RemoveAttackTarget(hp);
+}
+
+void Weapon::OnContact(engine::Collider2D* other) {
+    const Character* unit = Unit();
+    if (unit && !unit->alive) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (HPObject* hp = other->GetComponent<HPObject>()) AddAttackTarget(hp);
+}
+
+void Weapon::AddAttackTarget(HPObject* enemy) {
+    if (!gameObject()->activeInHierarchy() || !enemy || enemy->side == HPObject::Side::NONE ||
+        !enemy->enabled())
+        return;
+    // The layers keep a unit's areas off its own body; a template on the wrong layer must still
+    // not make a unit strike itself.
+    if (const Character* unit = character.get(); unit && unit->gameObject() == enemy->gameObject())
+        return;
+    auto& side = attackTargets[enemy->side];
+    side.try_emplace(enemy->ID, enemy);
+    TryStartAttack();
+}
+
+void Weapon::RemoveAttackTarget(HPObject* enemy) {
+    auto side = attackTargets.find(enemy->side);
+    if (side != attackTargets.end()) side->second.erase(enemy->ID);
+}
+
+bool Weapon::HasEnemy() const {
+    for (const auto& [side, inner] : attackTargets)
+        if (!inner.empty()) return true;
+    return false;
+}
+
+void Weapon::CheckDeadTarget() {
+    dead_.clear();
+    for (const auto& [side, inner] : attackTargets)
+        for (const auto& [id, hp] : inner)
+            if (!Usable(hp.get())) dead_.emplace_back(side, id);
+    for (const auto& [side, id] : dead_) attackTargets[side].erase(id);
+}
+
+HPObject* Weapon::ClosestTarget() const {
+    return Util::GetClosestTransform(transform().position(), attackTargets).get();
+}
+
+bool Weapon::CanAttacking() {
+    if (HasEnemy() && UnitAlive()) return true;
+    isAttacking = false;
+    if (attackCoroutine) StopCoroutine(attackCoroutine);
+    attackCoroutine = {};
+    return false;
+}
+
+void Weapon::TryStartAttack() {
+    if (attackCoroutine || isAttacking || !isActiveAndEnabled() || !HasEnemy() || !UnitAlive())
+        return;
+    attackCoroutine = StartCoroutine(Attack());
+}
+
+void Weapon::IsLock(bool lock) {
+    isLock = lock;
+    // The unlock goes through the one attack routine, so repeated unlocks never run two attack
+    // cycles side by side.
+    if (!lock) TryStartAttack();
+}
+
+// --- The attack ----------------------------------------------------------------------------------
+
+engine::Routine Weapon::Attack() {
+    if (isLock) co_return;
+    const bool townWithoutBattle =
+        ShownScene::Get() == SceneId::TOWN &&
+        !(BattleManager::HasInstance() && BattleManager::Instance()->isStartGame);
+    if (townWithoutBattle || !HasEnemy() || currentAttackCool > 0 ||
+        (attackData.maxAmmo > 0 && currentAmmo == 0)) {
+        attackCoroutine = {};
+        co_return;
+    }
+    engine::Ref<HPObject> target = ClosestTarget();
+    if (target && !Usable(target.get())) {
+        CheckDeadTarget();
+        if (!CanAttacking()) co_return;
+        target = ClosestTarget();
+    }
+    if (!target) {
+        // Nothing filed within reach of the search: as if there were no target. Entries of
+        // figures destroyed meanwhile go, so they do not count as targets any more.
+        CheckDeadTarget();
+        attackCoroutine = {};
+        co_return;
+    }
+
+    StartCoroutine(StartAttackAnimation(target));
+    isAttacking = true;
+    co_await engine::WaitForSeconds(std::max(0.f, attackData.attackDelay - kTimeSlack));
+
+    if (!Usable(target.get())) {
+        CheckDeadTarget();
+        if (!CanAttacking()) co_return;
+        target = ClosestTarget();
+        if (!target) {
+            CheckDeadTarget();
+            isAttacking = false;
+            attackCoroutine = {};
+            co_return;
+        }
+    }
+    engine::Ref<Weapon> self(this);
+    ActuallyAttack(target.get());
+    if (!self) co_return;
+
+    attackCoroutine = {};
+    if (attackData.maxAmmo >= 1 && currentAmmo >= 1) --currentAmmo;
+    if (!UnitAlive() || !gameObject()->activeInHierarchy()) co_return;
+    isAttacking = false;
+    if (attackData.maxAmmo < 1 || currentAmmo > 0) {
+        currentAttackCool = attackData.cool;
+        StartCoroutine(CheckAttackCool());
+    } else {
+        StartCoroutine(Reloading());
+    }
+}
+
+engine::Routine Weapon::StartAttackAnimation(engine::Ref<HPObject> target) {
+    attackAnimation = true;
+    engine::Vector3 aim = target ? target->transform().position() : transform().position();
+    Character* unit = Unit();
+    if (unit) unit->SetState(Character::State::ATTACK, transform().position(), aim);
+    if (!attackData.sound.empty() && SoundManager::HasInstance())
+        SoundManager::Instance()->PlayEffect(gameObject(), attackData.sound, attackData.soundVol,
+                                             false);
+    if (unit) co_await unit->CompleteAnimation();
+    attackAnimation = false;
+    if (target) aim = target->transform().position();
+    if (Character* u = character.get())
+        u->SetState(Character::State::IDLE, transform().position(), aim);
+}
+
+engine::Routine Weapon::CheckAttackCool() {
+    // The first subtraction comes a frame after the start, so a cool-down of n frames ends on
+    // the n-th frame after the strike.
+    const int started = engine::Time::frameCount();
+    while (currentAttackCool > kTimeSlack) {
+        co_await engine::WaitForEndOfFrame();
+        if (engine::Time::frameCount() == started) continue;
+        currentAttackCool -= engine::Time::deltaTime();
+    }
+    currentAttackCool = 0;
+    TryStartAttack();
+}
+
+engine::Routine Weapon::Reloading() {
+    float remaining = attackData.reloadingDuration;
+    reloading_ = true;
+    CloseReloadIndicator();
+    if (GameUIManager* hud = Hud()) {
+        if (auto* marker = dynamic_cast<TimeIndicator*>(hud->GetIndicator("reloading"))) {
+            Character* unit = Unit();
+            marker->SetTarget(unit ? &unit->transform() : &transform(), engine::Camera::main());
+            marker->SetTime(remaining);
+            reloadIndicator = marker;
+        }
+    }
+    const int started = engine::Time::frameCount();
+    while (remaining > kTimeSlack) {
+        co_await engine::WaitForEndOfFrame();
+        if (engine::Time::frameCount() == started) continue;
+        CheckDeadTarget();
+        remaining -= engine::Time::deltaTime();
+    }
+    CloseReloadIndicator();
+    reloading_ = false;
+    currentAmmo = attackData.maxAmmo;
+    TryStartAttack();
+}
+
+// --- The strike ----------------------------------------------------------------------------------
+
+void Weapon::ShowCriticalMarker(const HPObject* target, engine::Vector3 from) {
+    GameUIManager* hud = Hud();
+    if (!hud || !target) return;
+    if (Indicator* marker = hud->GetIndicator("cri"))
+        marker->SetTarget(target->GetClosestPostion(from), engine::Camera::main());
+}
+
+void Weapon::ActuallyAttack(HPObject* target) {
+    const engine::Vector3 at = transform().position();
+    if (attackData.projectile.empty()) {
+        const bool cri = Util::RandomRange(0, 100) < attackData.cri;
+        struck_.clear();
+        if (attackData.atkNum <= 0) {
+            if (target) struck_.emplace_back(target);
+        } else {
+            Util::GetClosestTransform(attackData.atkNum, at, attackTargets, struck_);
+        }
+        // A hit may end a unit and run its listeners: every figure is checked before use.
+        for (const engine::Ref<HPObject>& ref : struck_) {
+            HPObject* hp = ref.get();
+            if (!hp) continue;
+            if (cri) {
+                hp->Damage(HPObject::CriticalDamage(attackData.damage), true);
+                ShowCriticalMarker(ref.get(), at);
+            } else {
+                hp->Damage(attackData.damage, false);
+            }
+        }
+        if (attackData.force > 0) {
+            for (const engine::Ref<HPObject>& ref : struck_) {
+                HPObject* hp = ref.get();
+                if (!hp) continue;
+                CharacterMove* move = hp->GetComponent<CharacterMove>();
+                if (!move) continue;
+                const float a =
+                    Util::GetAngle(XY(at), XY(hp->GetClosestPostion(at))) * 0.017453292f;
+                move->Force({std::cos(a) * attackData.force, std::sin(a) * attackData.force, 0},
+                            attackData.forceDuration);
+            }
+        }
+        struck_.clear();
+        return;
+    }
+
+    const Character* unit = Unit();
+    const FaceDirection facing = unit ? unit->direction : FaceDirection::NONE;
+    engine::Ref<Weapon> self(this);
+    const std::vector<float>& angles = attackData.projectileAngles;
+    if (!angles.empty()) {
+        for (size_t i = 0; i < angles.size() && self; ++i) {
+            const engine::Vector3 offset = i < projectileOffsets.size()
+                                               ? projectileOffsets[i].For(facing)
+                                               : engine::Vector3::zero();
+            ShootProjectile(target, offset, angles[i]);
+        }
+        return;
+    }
+    const DirectionOffset& offsets =
+        projectileOffsets.empty() ? projectileOffset : projectileOffsets.front();
+    const engine::Vector3 offset = offsets.For(facing);
+    const int count = attackData.numPerShot <= 0 ? 1 : attackData.numPerShot;
+    for (int i = 0; i < count && self; ++i) {
+        const float angle = attackData.angleRange > 0
+                                ? Util::RandomRange(-attackData.angleRange, attackData.angleRange)
+                                : 0.f;
+        ShootProjectile(target, offset, angle);
+    }
+}
+
+void Weapon::ShootProjectile(HPObject* targetEnemy, engine::Vector3 initPosition, float angle) {
+    if (!targetEnemy) return;
+    const std::string& name = attackData.projectile;
+    Projectile* shot = nullptr;
+    const SceneId scene = ShownScene::Get();
+    if (scene == SceneId::EXPLORE && ExploreManager::HasInstance()) {
+        ExploreManager* explore = ExploreManager::Instance();
+        engine::GameObject* map = explore->battleTransform.get();
+        shot = explore->projectilePooler.Get(name, map ? &map->transform() : nullptr);
+    } else if (scene == SceneId::ARENA && ArenaManager::HasInstance()) {
+        ArenaManager* arena = ArenaManager::Instance();
+        shot = arena->projectilePooler.Get(name, &arena->transform());
+        if (shot) shot->gameObject()->SetLayer(gameObject()->layer());
+    } else if (BattleManager::HasInstance()) {
+        BattleManager* battle = BattleManager::Instance();
+        engine::GameObject* field = battle->battleTransform.get();
+        shot = battle->projectilePooler.Get(name, field ? &field->transform() : nullptr);
+    }
+    if (!shot) return;
+
+    engine::Vector3 spawn = transform().position();
+    const engine::Vector2 scatter = attackData.spawnRange;
+    if (scatter.x != 0 || scatter.y != 0) {
+        const float x = Util::RandomRange(-scatter.y, scatter.y);
+        const float y = Util::RandomRange(-scatter.x, scatter.x);
+        spawn += engine::Vector3{x, y, 0};
+    }
+    spawn += initPosition;
+    shot->transform().SetPosition(spawn);
+
+    const bool cri = Util::RandomRange(0, 100) < attackData.cri;
+    if (attackData.targeting) {
+        shot->Shoot(targetEnemy, attackData.damage, cri);
+        return;
+    }
+    const float aim = Util::GetAngle(XY(spawn), XY(targetEnemy->GetClosestPostion(spawn)));
+    const float jitter = attackData.ranAngle != 0
+                             ? Util::RandomRange(-attackData.ranAngle, attackData.ranAngle)
+                             : 0.f;
+    shot->Shoot(jitter + aim + angle, attackData.damage, cri);
+}
+
+ENGINE_COMPONENT(Weapon, "Weapon", ENGINE_FIELD(Weapon, sprite),
+                 ENGINE_FIELD(Weapon, projectileOffset), ENGINE_FIELD(Weapon, projectileOffsets),
+                 ENGINE_FIELD(Weapon, isLock), ENGINE_FIELD(Weapon, attackData),
+                 ENGINE_FIELD(Weapon, attackCollider), ENGINE_FIELD(Weapon, circleCollider),
+                 ENGINE_FIELD(Weapon, isDebug));
 
 }  // namespace vosk
+
+namespace engine {
+
+namespace {
+template <class T>
+void ReadKey(T& v, const nlohmann::json& j, const char* key, ReadContext& ctx) {
+    if (auto f = j.find(key); f != j.end()) FieldTraits<T>::Read(v, *f, ctx);
+}
+}  // namespace
+
+void FieldTraits<vosk::AttackData>::Read(vosk::AttackData& v, const nlohmann::json& j,
+                                         ReadContext& ctx) {
+    if (!j.is_object()) {
+        ctx.Error("attack data is an object");
+        return;
+    }
+    // Keys left out keep their values, so a nested template overrides only what differs.
+    try {
+        ReadKey(v.attackDelay, j, "attackDelay", ctx);
+        ReadKey(v.damage, j, "damage", ctx);
+        ReadKey(v.range, j, "range", ctx);
+        ReadKey(v.moving, j, "moving", ctx);
+        ReadKey(v.cool, j, "cool", ctx);
+        ReadKey(v.sound, j, "sound", ctx);
+        ReadKey(v.soundVol, j, "soundVol", ctx);
+        ReadKey(v.atkNum, j, "atkNum", ctx);
+        ReadKey(v.numPerShot, j, "numPerShot", ctx);
+        ReadKey(v.angleRange, j, "angleRange", ctx);
+        ReadKey(v.maxAmmo, j, "maxAmmo", ctx);
+        ReadKey(v.reloadingDuration, j, "reloadingDuration", ctx);
+        ReadKey(v.projectile, j, "projectile", ctx);
+        ReadKey(v.projectileTerm, j, "projectileTerm", ctx);
+        ReadKey(v.spawnRange, j, "spawnRange", ctx);
+        ReadKey(v.projectileAngles, j, "projectileAngles", ctx);
+        ReadKey(v.ranAngle, j, "ranAngle", ctx);
+        ReadKey(v.targeting, j, "targeting", ctx);
+        ReadKey(v.force, j, "force", ctx);
+        ReadKey(v.forceDuration, j, "forceDuration", ctx);
+        ReadKey(v.cri, j, "cri", ctx);
+    } catch (const std::exception& e) {
+        ctx.Error(std::string("attack data: ") + e.what());
+    }
+}
+
+void FieldTraits<vosk::Weapon::DirectionOffset>::Read(vosk::Weapon::DirectionOffset& v,
+                                                      const nlohmann::json& j, ReadContext& ctx) {
+    if (!j.is_object()) {
+        ctx.Error("a projectile offset is an object");
+        return;
+    }
+    try {
+        ReadKey(v.right, j, "right", ctx);
+        ReadKey(v.left, j, "left", ctx);
+        ReadKey(v.forward, j, "forward", ctx);
+        ReadKey(v.back, j, "back", ctx);
+    } catch (const std::exception& e) {
+        ctx.Error(std::string("projectile offset: ") + e.what());
+    }
+}
+
+}  // namespace engine

@@ -182,6 +182,17 @@ TEST(GameDataTest, RowsThatWouldBreakARuleAreSkippedAndNamed) {
          R"({"level":1,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":9})",
          "zombieWaveData row 1: duplicate id"},
         {"skillDatas", R"({"id":1})", "skillDatas row 1: duplicate id"},
+        // A wave without zombies could never be won; one naming a kind without a model could
+        // never spawn it (a finishing kind included).
+        {"zombieWaveData",
+         R"({"level":2,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40})",
+         "zombieWaveData row 1: no zombies in the range"},
+        {"zombieWaveData",
+         R"({"level":2,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_fat":2})",
+         "zombieWaveData level 2: no zombie model 'zombie_fat'"},
+        {"zombieWaveData",
+         R"({"level":2,"startDay":11,"finishDay":11,"startHPS":30,"finishHPS":30,"zombie_normal":1,"finish_army":1})",
+         "zombieWaveData level 2: no zombie model 'zombie_army'"},
         {"quest", R"({"id":1,"totalStep":2})", "quest row 1: duplicate id"},
         {"daily_quest", R"({"id":1,"totalStep":2})", "daily_quest row 1: duplicate id"},
         {"shopItemDatas", R"({"id":1,"rate":5})", "shopItemDatas row 1: duplicate id"},

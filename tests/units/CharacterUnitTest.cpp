@@ -27,6 +27,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/device/Prefs.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderBackend.h"
@@ -118,10 +119,11 @@ TEST_F(CharacterUnitTest,
         return u;
     };
     // The reset up to switching the unit on; switching it on runs its enable hook, which is
-    // the whole reset, once (the unit's own hooks come before the recorder's, added later).
-    const std::vector<std::string> reset = {"patrol.Collider off", "patrol.Collider off",
-                                            "patrol.Collider off", "weapon.Active off",
-                                            "unit.Awake",          "unit.OnEnable"};
+    // the whole reset, once (the unit's own hooks come before the recorder's, added later), and
+    // the patrol's, which sets it up and starts patrolling (a unit not alive yet does not go).
+    const std::vector<std::string> reset = {
+        "patrol.Collider off", "patrol.Collider off", "patrol.Collider off", "weapon.Active off",
+        "unit.Awake",          "unit.OnEnable",       "patrol.Init",         "patrol.StartPatrol"};
     const std::vector<std::string> entry = {"effect spawn",       "patrol.Init",
                                             "patrol.Collider on", "patrol.StartPatrol",
                                             "weapon.Active on",   "weapon.Init"};
@@ -155,6 +157,8 @@ TEST_F(CharacterUnitTest,
                                        "patrol.Collider off",
                                        "weapon.Active off",
                                        "unit.OnEnable",
+                                       "patrol.Init",
+                                       "patrol.StartPatrol",
                                        "Init returned"};
     EXPECT_THAT(Take(), ElementsAreArray(second));
     ASSERT_TRUE(RunUntil([&] { return again->alive; }));
@@ -315,6 +319,9 @@ TEST_F(CharacterUnitTest, InTheTownZombiesEnterFacingLeftAndSurvivorsRight) {
 TEST_F(CharacterUnitTest,
        WalkingKeepsPlayingWhileAnAttackRestartsAndAnAttackAnimationHoldsIdleAndWalk) {
     Character* u = Zombie();
+    // Only the requests here choose the animation: no patrol, no movement reporting idle.
+    u->patrol->gameObject()->SetActive(false);
+    u->move->SetEnabled(false);
     auto* w = engine::GameObject::Create("weapon", &u->transform())->AddComponent<Weapon>();
     u->currentWeapon = w;
     u->SetState(State::MOVING, {0, 0, 0}, {1, 0, 0});
@@ -512,14 +519,18 @@ TEST_F(CharacterUnitTest, BattleModeAndTheCollidersSwitchHealthAreasAndWeaponTog
     Character* u = Zombie();
     auto* w = engine::GameObject::Create("weapon", &u->transform())->AddComponent<Weapon>();
     u->currentWeapon = w;
+    rt_.Step(kDt);  // the recognition area is made at the first start
     u->SetEnableCollider(false);
     EXPECT_FALSE(u->GetHPObj()->bodyCollider->enabled());
-    EXPECT_FALSE(u->patrol->colliderEnabled);
+    ASSERT_NE(u->patrol->circleCollider.get(), nullptr);
+    EXPECT_FALSE(u->patrol->circleCollider->enabled());
     EXPECT_FALSE(w->gameObject()->activeSelf());
     u->BattleMode(true);
     EXPECT_TRUE(u->GetHPObj()->bodyCollider->enabled());
     EXPECT_TRUE(w->gameObject()->activeSelf());
-    EXPECT_TRUE(u->patrol->battleMode);
+    EXPECT_TRUE(u->patrol->isBattleMode);
+    EXPECT_TRUE(u->patrol->circleCollider->enabled());
+    EXPECT_EQ(u->patrol->enemyReaction, CharacterPatrol::EnemyReacion::ATTACK);
     u->ShowHP(false);
     EXPECT_FALSE(u->hpGaugeObj->activeSelf());
 }
@@ -542,10 +553,11 @@ TEST_F(CharacterUnitTest, NightModeShadowsEveryShownSpriteOfTheUnitAndCarriesIts
     u->GetComponentsInChildren(shadows);
     EXPECT_EQ(shadows.size(), 3u) << "once";
 
+    rt_.Step(kDt);  // the unit's parts start with the model's ranges; the light then fits them
     u->LightInit();
     Run(ExploreManager::lightInitDuration + 0.1f);
     EXPECT_NEAR(light->transform().localScale().x, model_.nightRange, 1e-4f);
-    EXPECT_FLOAT_EQ(u->patrol->recognizeRange, model_.nightRange * 0.65f);
+    EXPECT_FLOAT_EQ(u->patrol->recognizeRadiusDefault, model_.nightRange * 0.65f);
     u->LightDarkness(true);
     Run(ExploreManager::lightInitDuration + 0.1f);
     EXPECT_NEAR(light->transform().localScale().x, model_.nightRange * 1.5f, 1e-4f);
@@ -585,7 +597,7 @@ TEST_F(CharacterUnitTest, ExploreRolesSetMovementPatrolAndLife) {
     leader->SetExploreLeader(1.5f);
     EXPECT_EQ(leader->GetComponent<CharacterMove>()->movingSpeed(), 1.5f);
     EXPECT_FALSE(leader->patrol->gameObject()->activeSelf());
-    EXPECT_EQ(leader->patrol->exploreRole, CharacterPatrol::ExploreRole::LEADER);
+    EXPECT_EQ(leader->patrol->enemyReaction, CharacterPatrol::EnemyReacion::NONE);
 
     Character* crew = Survivor(b);
     crew->DeActive();
@@ -597,7 +609,10 @@ TEST_F(CharacterUnitTest, ExploreRolesSetMovementPatrolAndLife) {
     waiting->ExploreWaitCharacter();
     EXPECT_FALSE(waiting->alive);
     EXPECT_FALSE(waiting->GetHPObj()->enabled());
-    EXPECT_EQ(waiting->patrol->exploreRole, CharacterPatrol::ExploreRole::WAIT);
+    EXPECT_EQ(waiting->patrol->enemyReaction, CharacterPatrol::EnemyReacion::NONE);
+    const engine::Vector3 at = waiting->transform().position();
+    EXPECT_EQ(waiting->patrol->patrolArea, engine::Rect(at.x, at.y, 0, 0))
+        << "waits where it stands";
 }
 
 // --- The unit templates -------------------------------------------------------------------
@@ -667,12 +682,14 @@ TEST_F(CharacterUnitTest, AFewUnitsDrawStandingOnTheirFeetWithTheirGaugesAbove) 
         Character* s = Copy(std::string("Prefabs/Character/Survivor/") + survivors[i]);
         s->transform().SetParent(&field->transform());
         s->transform().SetPosition({0.2f + 0.35f * i, 0.9f - 0.6f * i, 0});
+        s->SetPatrolArea(engine::Rect(0.2f + 0.35f * i, 0.9f - 0.6f * i, 0, 0));  // pinned
         s->SetCharacterData(Record(100, 10, &saved[i]));
         s->SetLayer(true);
         s->Init();
         Character* z = Copy(std::string("Prefabs/Character/Zombie/") + zombies[i]);
         z->transform().SetParent(&field->transform());
         z->transform().SetPosition({3.2f + 0.4f * i, 0.9f - 0.6f * i, 0});
+        z->SetPatrolArea(engine::Rect(3.2f + 0.4f * i, 0.9f - 0.6f * i, 0, 0));
         z->SetCharacterData(Record(60, 8));
         z->SetLayer(false);
         z->Init();

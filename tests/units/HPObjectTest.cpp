@@ -12,6 +12,7 @@
 #include <string>
 
 #include "battle/BattleManager.h"
+#include "foundation/BlingGreyscale.h"
 #include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/TutorialManager.h"
@@ -118,14 +119,19 @@ TEST_F(HPObjectTest, ACriticalHitTintsItsEffectWithTheCriticalColourAndAPlainOne
     BattleManager* bm = MakeBattle();
     Character* u = Zombie();
     u->GetHPObj()->Damage(10, true);
+    Run(kDt);  // the blink of one colour ends on the next frame
     auto* first = dynamic_cast<HitEffect*>(bm->effectPooler.GetRemove("hit"));
     ASSERT_NE(first, nullptr) << "the effect went back to the battle's pool";
-    EXPECT_EQ(first->color, (engine::Color{0.7f, 0, 0, 1}));
-    EXPECT_EQ(first->hitSprite.get(), u->GetSprite()) << "the flash follows the unit's sprite";
+    ASSERT_EQ(first->frameColors.size(), 1u);
+    EXPECT_EQ(first->frameColors[0], (engine::Color{0.7f, 0, 0, 128 / 255.f}))
+        << "the critical colour, with the blink's own alpha";
+    EXPECT_EQ(first->blingEffect->syncSprite.get(), u->GetSprite())
+        << "the flash follows the unit's sprite";
     u->GetHPObj()->Damage(10, false);
+    Run(kDt);
     auto* second = dynamic_cast<HitEffect*>(bm->effectPooler.GetRemove("hit"));
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->color, engine::Color::white());
+    EXPECT_EQ(second->frameColors[0], (engine::Color{1, 1, 1, 128 / 255.f}));
 }
 
 // --- The critical rule ----------------------------------------------------------------------

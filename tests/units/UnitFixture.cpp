@@ -19,13 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Hard-links every file of `from` into `to`, keeping the folders (a copy where a link cannot
-/// be made). Not symbolic links: the resource index resolves those back to their targets.
+/// be made); a file already there is replaced. Not symbolic links: the resource index resolves
+/// those back to their targets.
 void LinkTree(const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
         if (!entry.is_regular_file()) continue;
         fs::path target = to / entry.path().lexically_relative(from);
         fs::create_directories(target.parent_path());
         std::error_code ec;
+        // A test template of the same name replaces the game's.
+        fs::remove(target, ec);
         fs::create_hard_link(entry.path(), target, ec);
         if (ec) fs::copy_file(entry.path(), target);
     }

@@ -1,0 +1,98 @@
+// A wave of 200 zombies from the battle's spawner, over its whole duration: 200 zombie_normal
+// of the game's templates spread evenly over 20 s of game time (the strength is set to make it
+// so), each taken from the spawner's pool, placed, keyed, given its listeners and entered, the
+// field growing to 200 walking units. One iteration is the whole wave at 60 frames a second;
+// the figure is the time per frame (the runtime's whole step). Between iterations the field goes
+// back to the pool untimed, so the first wave fills the pool and the others reuse it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Alloc.h"
+#include "battle/BattleManager.h"
+#include "battle/ZombieManager.h"
+#include "foundation/Util.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
+
+namespace {
+
+struct DataDir {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vosk-wave-bench-" + std::to_string(::getpid()));
+    DataDir() {
+        std::filesystem::create_directories(dir);
+        setenv("VOSK_DATA_DIR", dir.c_str(), 1);
+        engine::Prefs::Reopen();
+    }
+    ~DataDir() {
+        engine::Prefs::Close();
+        unsetenv("VOSK_DATA_DIR");
+        std::filesystem::remove_all(dir);
+    }
+};
+
+}  // namespace
+
+static void BM_WaveSpawn(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    DataDir data;
+    engine::Runtime rt;
+    rt.activeScene().buildIndex = 1;  // the town, where the battle is fought
+    vosk::Util::SetRandomSeed(7);
+    vosk::GameManager* gm = vosk::GameManager::Instance();
+    rt.Step(1 / 60.f);  // loads the game's tables
+    if (!gm->gameData) {
+        state.SkipWithError("no design data");
+        return;
+    }
+    auto design = std::make_shared<vosk::GameData>(*gm->gameData);
+    vosk::ZombieWaveData row;
+    row.level = 1;
+    row.startDay = 1;
+    row.finishDay = 10;
+    row.zombie_normal = 200;
+    int hp = 0;
+    for (const auto& m : design->zombieDatas)
+        if (m.path == "zombie_normal") hp = m.hp;
+    row.startHPS = row.finishHPS = 200 * hp / 20;  // 20 s
+    design->zombieWaveData = {row};
+    gm->records().AdoptDesignData(design);
+    gm->records().Adopt(std::make_shared<vosk::PlayerData>());
+
+    auto* bm = engine::GameObject::Create("BattleManager")->AddComponent<vosk::BattleManager>();
+    engine::GameObject* field = engine::GameObject::Create("Battlefield");
+    bm->battleTransform = field;
+    auto* zm = engine::GameObject::Create("ZombieManager", &field->transform())
+                   ->AddComponent<vosk::ZombieManager>();
+    bm->zombieManager = zm;
+    zm->spawnRect = {14, 0, 4, 8};
+
+    constexpr int kFrames = 20 * 60 + 2;
+    int64_t frames = 0;
+    size_t allocs = 0, before = 0;
+    for (auto _ : state) {
+        before = engine_bench::AllocCount();
+        zm->GameStart();
+        for (int i = 0; i < kFrames; ++i) rt.Step(1 / 60.f);
+        frames += kFrames;
+        allocs += engine_bench::AllocCount() - before;
+        state.PauseTiming();
+        if (zm->currentZombies.size() != 200) state.SkipWithError("the wave did not spawn 200");
+        zm->Init();
+        state.ResumeTiming();
+    }
+    state.counters["frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+}
+BENCHMARK(BM_WaveSpawn)->Unit(benchmark::kMillisecond)->Iterations(3);

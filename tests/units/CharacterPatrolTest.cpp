@@ -1,0 +1,258 @@
+// Recognition and reactions on units of the game's templates: the target chosen by side
+// priority, the keep-away step, the attack reaction standing while its weapon has a target, the
+// patrol relative to its transform, and battle mode.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/LayerMask.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "units/RaycastHitCollider.h"
+#include "units/UnitFixture.h"
+
+namespace vosk::test {
+namespace {
+
+using Side = HPObject::Side;
+using Reaction = CharacterPatrol::EnemyReacion;
+
+class CharacterPatrolTest : public UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        SetScene(1);
+        MakeBattle()->isStartGame = true;
+        model_.recognizeRange = 5;
+        model_.chaseSpeed = 1;
+        model_.attackRange = 1.5f;
+        model_.attackCool = 1;
+    }
+
+    /// A still figure with a body at `at`; survivors, barricades and mechanics stand on
+    /// "PlayerBody", zombies on "EnemyBody".
+    HPObject* Figure(Side side, engine::Vector3 at, const std::string& id) {
+        auto* go = engine::GameObject::Create("figure_" + id);
+        go->SetLayer(
+            engine::LayerMask::NameToLayer(side == Side::ZOMBIE ? "EnemyBody" : "PlayerBody"));
+        go->transform().SetPosition(at);
+        auto* body = go->AddComponent<engine::BoxCollider2D>();
+        body->size = {0.4f, 0.4f};
+        auto* hp = go->AddComponent<HPObject>();
+        hp->side = side;
+        hp->ID = id;
+        hp->bodyCollider = body;
+        hp->SetHP(1000, 1);
+        return hp;
+    }
+    Character* Zombie(Reaction reaction) {
+        Character* z = Field("Prefabs/Character/Zombie/zombie_normal", Record(60, 8), false);
+        z->patrol->enemyReaction = reaction;
+        return z;
+    }
+    Character* Survivor(Reaction reaction) {
+        saved = Saved(100);
+        Character* s =
+            Field("Prefabs/Character/Survivor/survivor_pistol", Record(100, 10, &saved), true);
+        s->patrol->enemyReaction = reaction;
+        return s;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt_.Step(kDt);
+    }
+    Character::CurrentData saved;
+};
+
+// --- Target choice -------------------------------------------------------------------------------
+
+struct PriorityCase {
+    const char* name;
+    float recognizeRange;
+    std::vector<std::pair<Side, float>> figures;  // side and x of each
+    int expectedDirection;                        // +1 toward +x, -1 toward -x, 0 stays
+};
+void PrintTo(const PriorityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PatrolPriorityTest : public CharacterPatrolTest,
+                           public ::testing::WithParamInterface<PriorityCase> {};
+
+TEST_P(PatrolPriorityTest, AChasingZombieGoesForTheLowestSideThenTheNearest) {
+    const PriorityCase& c = GetParam();
+    model_.recognizeRange = c.recognizeRange;
+    Character* z = Zombie(Reaction::CHASE);
+    int n = 0;
+    for (const auto& [side, x] : c.figures) Figure(side, {x, 0, 0}, "f" + std::to_string(n++));
+    Frames(60);
+    ASSERT_EQ(z->patrol->state, Reaction::CHASE) << "recognised, reacting";
+    const float x = z->transform().position().x;
+    if (c.expectedDirection > 0) {
+        EXPECT_GT(x, 0.3f);
+    } else if (c.expectedDirection < 0) {
+        EXPECT_LT(x, -0.3f);
+    } else {
+        EXPECT_NEAR(x, 0, 1e-4f) << "stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PatrolPriorityTest,
+    ::testing::Values(
+        PriorityCase{
+            "SurvivorBeforeANearerBarricade", 5, {{Side::PLAYER, 3}, {Side::OBSTACLE, -1}}, 1},
+        PriorityCase{"TheNearestOfOneSide", 5, {{Side::OBSTACLE, 3}, {Side::OBSTACLE, -1.5f}}, -1},
+        PriorityCase{"BarricadeAloneIsChosen", 5, {{Side::OBSTACLE, 2.5f}}, 1},
+        PriorityCase{"NeverATarget100UnitsAway", 150, {{Side::PLAYER, 120}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Keep-away -----------------------------------------------------------------------------------
+
+TEST_F(CharacterPatrolTest, AKeepingAwaySurvivorStepsToTheMirroredPointUnlessFlanked) {
+    Character* s = Survivor(Reaction::CHASE);
+    s->patrol->enemyDistance = 2;
+    HPObject* z = Figure(Side::ZOMBIE, {1.5f, 0, 0}, "z1");
+    Frames(3);
+    ASSERT_EQ(s->patrol->state, Reaction::CHASE);
+    const engine::Vector3 p = s->transform().position();
+    EXPECT_NEAR(s->move->currentTarget.x, 2 * p.x - z->transform().position().x, 0.05f);
+    EXPECT_NEAR(s->move->currentTarget.y, 0, 1e-4f);
+
+    // A second zombie close on the other side: it no longer backs off but approaches.
+    Figure(Side::ZOMBIE, {-1.2f, 0.3f, 0}, "z2");
+    Frames(3);
+    EXPECT_GT(s->move->currentTarget.x, s->transform().position().x - 2)
+        << "toward the nearest one, not the mirrored point";
+    EXPECT_LT(s->move->currentTarget.x, s->transform().position().x);
+}
+
+// --- The attack reaction -------------------------------------------------------------------------
+
+TEST_F(CharacterPatrolTest, TheAttackReactionWalksIntoWeaponReachThenStandsAndLetsItStrike) {
+    Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
+    auto* weapon = engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
+    s->currentWeapon = weapon;
+    saved = Saved(100);
+    s->SetCharacterData(Record(100, 10, &saved));
+    s->SetLayer(true);
+    s->Init();
+    s->BattleMode(true);
+    ASSERT_EQ(s->patrol->enemyReaction, Reaction::ATTACK);
+    HPObject* z = Figure(Side::ZOMBIE, {4, 0, 0}, "z1");
+    Frames(3);
+    ASSERT_EQ(s->patrol->state, Reaction::ATTACK);
+    ASSERT_FALSE(weapon->HasEnemy());
+    // The weapon's reach (1.5 - 0.01) short of the body's nearest point (x 3.8).
+    EXPECT_NEAR(s->move->currentTarget.x, 3.8f - 1.49f, 1e-3f);
+    RunUntil([&] { return weapon->HasEnemy(); }, 5);
+    Frames(5);
+    EXPECT_FALSE(s->move->IsMoving());
+    EXPECT_NEAR(s->transform().position().x, 2.31f, 0.05f);
+    RunUntil([&] { return z->currentHP < 1000; }, 2);
+    EXPECT_LT(z->currentHP, 1000) << "the weapon strikes while the unit stands";
+}
+
+// --- Patrol --------------------------------------------------------------------------------------
+
+TEST_F(CharacterPatrolTest, PatrolPointsFollowThePatrolTransformEveryFrameWithZeroPauses) {
+    Character* s = Survivor(Reaction::NONE);
+    auto* leader = engine::GameObject::Create("leader");
+    leader->transform().SetPosition({5, 5, 0});
+    s->patrol->SetPatrolArea(engine::Vector2{1, 0});
+    s->patrol->SetPatrolTransform(&leader->transform());
+    Frames(2);
+    EXPECT_EQ(s->move->currentTarget, (engine::Vector3{6, 5, 0}));
+    leader->transform().SetPosition({7, 5, 0});
+    Frames(1);
+    EXPECT_EQ(s->move->currentTarget, (engine::Vector3{8, 5, 0}));
+
+    // A patrol target replaces the transform: every move goes into weapon reach of it.
+    auto* gate = Figure(Side::OBSTACLE, {-4, 0, 0}, "gate");
+    s->patrol->SetPatrolTarget(gate->bodyCollider.get());
+    EXPECT_FALSE(s->patrol->patrolTransform);
+    Frames(1);
+    EXPECT_LT(s->move->currentTarget.x, s->transform().position().x);
+}
+
+TEST_F(CharacterPatrolTest, OutsideBattleModeTheAreaStaysOffAndRecognitionIsRefusedAtRangeZero) {
+    Character* s = Survivor(Reaction::ATTACK);
+    Frames(1);
+    ASSERT_NE(s->patrol->circleCollider.get(), nullptr);
+    s->BattleMode(false);
+    EXPECT_EQ(s->patrol->enemyReaction, Reaction::NONE);
+    EXPECT_FALSE(s->patrol->circleCollider->enabled());
+    s->patrol->SetEnableCollider(true);
+    EXPECT_FALSE(s->patrol->circleCollider->enabled()) << "ignored while battle mode is off";
+
+    s->BattleMode(true);
+    EXPECT_TRUE(s->patrol->circleCollider->enabled());
+    s->patrol->SetRange(0);
+    EXPECT_FALSE(s->patrol->circleCollider->enabled());
+    Figure(Side::ZOMBIE, {0.5f, 0, 0}, "z1");
+    s->patrol->circleCollider->SetEnabled(true);  // even with the area forced on
+    Frames(3);
+    EXPECT_FALSE(s->patrol->HasEnemy()) << "a range of 0 recognises nothing";
+}
+
+TEST_F(CharacterPatrolTest, OnExploreRunsAreasAreLinesOfSightAndSurvivorsSeeAndFightByNight) {
+    SetScene(2);
+    model_.nightRange = 1.2f;  // recognition 5 and weapon 1.5 against a night range of 1.2
+    Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
+    auto* weapon = engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
+    s->currentWeapon = weapon;
+    saved = Saved(100);
+    s->SetCharacterData(Record(100, 10, &saved));
+    s->SetLayer(true);
+    s->Init();
+    Frames(2);
+    CharacterPatrol* p = s->patrol.get();
+    ASSERT_NE(p->recognizeCollider.get(), nullptr);
+    EXPECT_FALSE(p->circleCollider);
+    EXPECT_EQ(p->GetComponent<engine::CircleCollider2D>(), nullptr);
+    EXPECT_NE(p->GetComponent<engine::PolygonCollider2D>(), nullptr);
+    EXPECT_FLOAT_EQ(p->recognizeCollider->radius, 1.2f * 0.65f) << "a survivor sees by night";
+    ASSERT_NE(weapon->attackCollider.get(), nullptr);
+    EXPECT_EQ(weapon->GetComponent<engine::CircleCollider2D>(), nullptr);
+    EXPECT_FLOAT_EQ(weapon->attackData.range, 1.2f * 0.65f) << "1.5 exceeds the night range";
+    EXPECT_NEAR(weapon->GetDistance(), 1.2f * 0.65f - 0.01f, 1e-5f);
+
+    Figure(Side::ZOMBIE, {0.6f, 0.3f, 0}, "z1");
+    Frames(3);
+    EXPECT_TRUE(p->HasEnemy()) << "the polygon area recognises";
+    EXPECT_TRUE(weapon->HasEnemy());
+}
+
+TEST_F(CharacterPatrolTest, AReactionPutsOnTheReactingWalkWhichASideOnlyWalkKeepsAfterwards) {
+    Character* s = Survivor(Reaction::CHASE);
+    const auto own = s->movingSprite.right.frames;
+    Character::DirectionSprite reacting = s->dieSprite;  // any other frames, sides only
+    ASSERT_NE(reacting.left.frames, own);
+    ASSERT_TRUE(s->movingSprite.forward.frames.empty()) << "the templates walk sideways only";
+    s->patrol->recognizeSprite = reacting;
+    HPObject* z = Figure(Side::ZOMBIE, {1, 0, 0}, "z1");
+    Frames(3);
+    ASSERT_EQ(s->patrol->state, Reaction::CHASE);
+    EXPECT_EQ(s->movingSprite.left.frames, reacting.left.frames) << "the reacting walk is on";
+    EXPECT_EQ(s->patrol->recognizeSprite.right.frames, own) << "the component keeps the other";
+
+    z->Dead(DamageType::NORMAL);
+    Frames(3);
+    EXPECT_EQ(s->patrol->state, Reaction::NONE) << "patrolling again";
+    EXPECT_EQ(s->movingSprite.left.frames, reacting.left.frames)
+        << "its own set has no forward frames: the reacting walk stays";
+}
+
+TEST_F(CharacterPatrolTest, DeathForgetsTheTargetsAndSwitchesTheAreaOff) {
+    Character* s = Survivor(Reaction::CHASE);
+    Figure(Side::ZOMBIE, {1, 0, 0}, "z1");
+    Frames(3);
+    ASSERT_TRUE(s->patrol->HasEnemy());
+    s->GetHPObj()->Dead(DamageType::NORMAL);
+    EXPECT_FALSE(s->patrol->HasEnemy());
+    EXPECT_FALSE(s->patrol->circleCollider->enabled());
+}
+
+}  // namespace
+}  // namespace vosk::test

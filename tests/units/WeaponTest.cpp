@@ -1,0 +1,382 @@
+// The weapon on a survivor in a running battle: the timing of strikes, cool-downs and reloads on
+// the engine's fixed step, the direct strike (shared critical roll, several targets), the gates
+// of the attack routine (town before the battle, a dying target, the lock and repeated unlocks)
+// and the projectile fan with its offsets.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "game/GameManager.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Time.h"
+#include "platform/device/Prefs.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "ui/GameUIManager.h"
+#include "ui/TimeIndicator.h"
+#include "units/Projectile.h"
+#include "units/UnitFixture.h"
+
+namespace vosk::test {
+
+struct RecordingProjectile : Projectile {
+    struct Shot {
+        engine::Vector3 at;
+        float angle;
+        int damage;
+        bool cri;
+    };
+    static std::vector<Shot>& Shots() {
+        static std::vector<Shot> shots;
+        return shots;
+    }
+    void Shoot(float angle, int dmg, bool cri) override {
+        Projectile::Shoot(angle, dmg, cri);
+        Shots().push_back({transform().position(), angle, dmg, cri});
+    }
+};
+ENGINE_COMPONENT_BASE(RecordingProjectile, "RecordingProjectile", "Projectile");
+
+namespace {
+
+constexpr float kStep = 0.02f;  // the engine's fixed step: one physics step a frame
+
+class WeaponTest : public UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        RecordingProjectile::Shots().clear();
+        SetScene(1);
+        battle = MakeBattle();
+        battle->isStartGame = true;
+        model_.attackCool = 1;
+        model_.attackRange = 1.5f;
+        model_.cri = 0;
+    }
+
+    /// A survivor at the origin carrying a plain weapon set up by `configure` before it enters.
+    template <class F>
+    Character* Armed(F configure) {
+        Character* u = Copy("Prefabs/Character/Survivor/survivor_pistol");
+        auto* go = engine::GameObject::Create("weapon", &u->transform());
+        weapon = go->AddComponent<Weapon>();
+        u->currentWeapon = weapon;
+        configure(*weapon);
+        saved = Saved(100);
+        u->SetCharacterData(Record(100, 7, &saved));
+        u->SetLayer(true);
+        u->Init();
+        return u;
+    }
+    Character* Armed() {
+        return Armed([](Weapon&) {});
+    }
+
+    /// A still figure of the zombie side with a body, at `at`, hit points 10000.
+    HPObject* Target(engine::Vector3 at, const std::string& id = "z",
+                     HPObject::Side side = HPObject::Side::ZOMBIE) {
+        auto* go = engine::GameObject::Create("target_" + id);
+        go->SetLayer(engine::LayerMask::NameToLayer("EnemyBody"));
+        go->transform().SetPosition(at);
+        auto* body = go->AddComponent<engine::BoxCollider2D>();
+        body->size = {0.4f, 0.4f};
+        auto* hp = go->AddComponent<HPObject>();
+        hp->side = side;
+        hp->ID = id;
+        hp->bodyCollider = body;
+        hp->SetHP(10000, 1);
+        hp->SetUpdateEvent([this, hp](float) { strikes.push_back({engine::Time::time(), hp}); });
+        return hp;
+    }
+
+    void Step() { rt_.Step(kStep); }
+    /// Steps until the weapon has filed a target; the time then.
+    float UntilFiled() {
+        for (int i = 0; i < 10 && !weapon->HasEnemy(); ++i) Step();
+        EXPECT_TRUE(weapon->HasEnemy());
+        return engine::Time::time();
+    }
+
+    struct Strike {
+        float time;
+        HPObject* target;
+    };
+    BattleManager* battle = nullptr;
+    Weapon* weapon = nullptr;
+    Character::CurrentData saved;
+    std::vector<Strike> strikes;
+};
+
+// --- Timing ------------------------------------------------------------------------------------
+
+TEST_F(WeaponTest, StrikesCoolDownsAndTheReloadFollowTheTimingTableOnTheFixedStep) {
+    Armed([](Weapon& w) {
+        w.attackData.attackDelay = 0.5f;
+        w.attackData.maxAmmo = 3;
+        w.attackData.reloadingDuration = 2;
+    });
+    Target({0.8f, 0, 0});
+    const float filed = UntilFiled();
+
+    std::vector<float> ammoAt55;  // the magazine just before and at 5.5 s
+    while (engine::Time::time() - filed < 6.3f) {
+        Step();
+        const float t = engine::Time::time() - filed;
+        if (std::abs(t - (5.5f - kStep)) < kStep / 2 || std::abs(t - 5.5f) < kStep / 2)
+            ammoAt55.push_back(static_cast<float>(weapon->currentAmmo));
+        if (std::abs(t - 4.5f) < kStep / 2) {
+            EXPECT_EQ(weapon->currentAmmo, 0) << "reloading";
+            EXPECT_EQ(weapon->GetAmmoState(), "0/3");
+        }
+    }
+    std::vector<float> times;
+    for (const Strike& s : strikes) times.push_back(s.time - filed);
+    const float e = 1e-3f;
+    ASSERT_EQ(times.size(), 4u);
+    EXPECT_NEAR(times[0], 0.5f, e);
+    EXPECT_NEAR(times[1], 2.0f, e);
+    EXPECT_NEAR(times[2], 3.5f, e);
+    EXPECT_NEAR(times[3], 6.0f, e) << "reload 3.5 to 5.5, then the wind-up";
+    EXPECT_THAT(ammoAt55, ::testing::ElementsAre(0.f, 3.f)) << "the magazine fills at 5.5 s";
+}
+
+TEST_F(WeaponTest, WithoutAMagazineTheWeaponNeverReloads) {
+    Armed([](Weapon& w) { w.attackData.attackDelay = 0.25f; });
+    Target({0.8f, 0, 0});
+    const float filed = UntilFiled();
+    EXPECT_EQ(weapon->GetAmmoState(), "infinite");
+    while (engine::Time::time() - filed < 5.1f) Step();
+    EXPECT_EQ(strikes.size(), 4u) << "every 1.25 s: 0.25, 1.5, 2.75, 4.0";
+}
+
+// --- The strike --------------------------------------------------------------------------------
+
+TEST_F(WeaponTest, OneCriticalRollTriplesEveryStrikeOfTheNearestTargets) {
+    model_.cri = 100;  // always critical
+    Armed([](Weapon& w) { w.attackData.atkNum = 3; });
+    model_.cri = 0;
+    const float xs[] = {1.0f, 0.4f, 1.2f, 0.6f, 1.4f};
+    std::vector<HPObject*> targets;
+    for (int i = 0; i < 5; ++i) targets.push_back(Target({xs[i], 0, 0}, "z" + std::to_string(i)));
+    UntilFiled();
+    Step();
+    ASSERT_EQ(weapon->attackTargets[HPObject::Side::ZOMBIE].size(), 5u);
+    while (strikes.size() < 3 && engine::Time::time() < 2) Step();
+    ASSERT_EQ(strikes.size(), 3u);
+    std::vector<HPObject*> struck;
+    for (const Strike& s : strikes) struck.push_back(s.target);
+    EXPECT_THAT(struck, ::testing::ElementsAre(targets[1], targets[3], targets[0]))
+        << "nearest first";
+    for (HPObject* hp : struck) EXPECT_EQ(hp->currentHP, 10000 - 21) << "7 critical: 21";
+    EXPECT_EQ(targets[2]->currentHP, 10000);
+}
+
+TEST_F(WeaponTest, AKnockbackPushesTheStruckFigureAwayFromTheWeapon) {
+    Armed([](Weapon& w) {
+        w.attackData.force = 2;
+        w.attackData.forceDuration = 0.2f;
+    });
+    Character* z = Field("Prefabs/Character/Zombie/zombie_normal", Record(60, 8), false);
+    z->transform().SetPosition({1, 0, 0});
+    z->patrol->SetPatrolArea(engine::Vector2{1, 0});
+    const int hp = z->GetHPObj()->currentHP;
+    UntilFiled();
+    while (z->GetHPObj()->currentHP == hp && engine::Time::time() < 2) Step();
+    ASSERT_LT(z->GetHPObj()->currentHP, hp);
+    const float x = z->transform().position().x;
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_GT(z->transform().position().x, x) << "pushed along +x";
+}
+
+// --- Gates ---------------------------------------------------------------------------------------
+
+TEST_F(WeaponTest, InTheTownBeforeTheBattleTargetsAreFiledButNoAttackStarts) {
+    battle->isStartGame = false;
+    Armed();
+    Target({0.8f, 0, 0});
+    UntilFiled();
+    for (int i = 0; i < 100; ++i) Step();
+    EXPECT_TRUE(strikes.empty());
+    EXPECT_FALSE(weapon->attackCoroutine);
+    battle->isStartGame = true;
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(strikes.size(), 1u) << "the next contact step starts it";
+}
+
+TEST_F(WeaponTest, ATargetDyingDuringTheDelayGivesWayToTheNextOrToNoStrikeAtAll) {
+    Armed([](Weapon& w) { w.attackData.attackDelay = 0.5f; });
+    HPObject* near = Target({0.5f, 0, 0}, "near");
+    HPObject* far = Target({1.0f, 0, 0}, "far");
+    UntilFiled();
+    Step();
+    ASSERT_TRUE(weapon->isAttacking);
+    near->Dead(DamageType::NORMAL);
+    while (strikes.empty() && engine::Time::time() < 2) Step();
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].target, far);
+
+    // Alone and dying in the wind-up: no strike, no cool-down.
+    while (!weapon->isAttacking && engine::Time::time() < 4) Step();
+    ASSERT_TRUE(weapon->isAttacking);
+    far->Dead(DamageType::NORMAL);
+    for (int i = 0; i < 40; ++i) Step();
+    EXPECT_EQ(strikes.size(), 1u);
+    EXPECT_FALSE(weapon->isAttacking);
+    EXPECT_EQ(weapon->currentAttackCool, 0);
+    EXPECT_FALSE(weapon->attackCoroutine);
+}
+
+TEST_F(WeaponTest, RepeatedUnlocksNeverRunTwoAttackCycles) {
+    Armed([](Weapon& w) { w.attackData.attackDelay = 0.5f; });
+    weapon->IsLock(true);
+    Target({0.8f, 0, 0});
+    const float filed = UntilFiled();
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(strikes.empty()) << "locked";
+
+    // Unlocked, then toggled over and over while the first cycle winds up and cools down.
+    const float unlocked = engine::Time::time();
+    weapon->IsLock(false);
+    EXPECT_TRUE(weapon->attackCoroutine) << "the unlock's routine is the recorded one";
+    for (int i = 0; i < 100; ++i) {
+        weapon->IsLock(false);
+        if (i % 7 == 0) {
+            weapon->IsLock(true);
+            weapon->IsLock(false);
+        }
+        Step();
+    }
+    (void)filed;
+    // 2 s after the unlock: strikes at 0.5 and 2.0 of one cycle, never a second cycle's.
+    std::vector<float> times;
+    for (const Strike& s : strikes) times.push_back(s.time - unlocked);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0], 0.5f, 1e-3f);
+    EXPECT_NEAR(times[1], 2.0f, 1e-3f);
+}
+
+TEST_F(WeaponTest, HidingTheWeaponMidReloadLeavesItReadyWhenShownAgain) {
+    Armed([](Weapon& w) {
+        w.attackData.attackDelay = 0.1f;
+        w.attackData.maxAmmo = 1;
+        w.attackData.reloadingDuration = 5;
+    });
+    Target({0.8f, 0, 0});
+    UntilFiled();
+    while (strikes.empty() && engine::Time::time() < 2) Step();
+    ASSERT_EQ(weapon->currentAmmo, 0);
+    weapon->gameObject()->SetActive(false);  // battle mode off, as the deck does
+    weapon->gameObject()->SetActive(true);
+    EXPECT_EQ(weapon->currentAmmo, 1);
+    EXPECT_EQ(weapon->currentAttackCool, 0);
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(strikes.size(), 2u);
+}
+
+// --- Markers ---------------------------------------------------------------------------------
+
+/// A game manager in a fresh data folder with a bare heads-up display, for the markers.
+class WeaponMarkerTest : public WeaponTest {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        dir_ = fs::temp_directory_path() / ("vosk-weapon-data-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setenv("VOSK_DATA_DIR", dir_.c_str(), 1);
+        engine::Prefs::Reopen();
+        WeaponTest::SetUp();
+        auto* go = engine::GameObject::Create("GameManager");
+        go->SetActive(false);
+        gm = go->AddComponent<GameManager>();
+        go->SetActive(true);
+        hud = engine::GameObject::Create("hud")->AddComponent<GameUIManager>();
+        gm->gameUIManager = hud;
+    }
+    void TearDown() override {
+        // The bare display refreshes a resource bar that has no warehouse here; not the weapon's.
+        std::erase_if(errors, [](const std::string& e) {
+            return e.find("BuildingManager: no warehouse") != std::string::npos;
+        });
+        WeaponTest::TearDown();
+        engine::Prefs::Close();
+        unsetenv("VOSK_DATA_DIR");
+        std::filesystem::remove_all(dir_);
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> names;
+        for (const auto& m : hud->currentIndicators)
+            if (m && m->gameObject()->activeSelf()) names.push_back(m->name());
+        return names;
+    }
+    GameManager* gm = nullptr;
+    GameUIManager* hud = nullptr;
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(WeaponMarkerTest, TheReloadMarkerShowsWhileTheMagazineFillsAndCriticalHitsAreMarked) {
+    model_.cri = 100;
+    Character* u = Armed([](Weapon& w) {
+        w.attackData.attackDelay = 0.1f;
+        w.attackData.maxAmmo = 1;
+        w.attackData.reloadingDuration = 1;
+    });
+    Target({0.8f, 0, 0});
+    UntilFiled();
+    while (strikes.empty() && engine::Time::time() < 2) Step();
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_THAT(Shown(), ::testing::UnorderedElementsAre("cri", "reloading"));
+    ASSERT_NE(weapon->reloadIndicator.get(), nullptr);
+    EXPECT_EQ(weapon->reloadIndicator->targetObj.get(), u->gameObject()) << "over the unit";
+    for (int i = 0; i < 50; ++i) Step();  // 1 s: the magazine is full
+    EXPECT_EQ(weapon->currentAmmo, 1);
+    EXPECT_EQ(weapon->reloadIndicator.get(), nullptr);
+    EXPECT_THAT(Shown(), ::testing::Not(::testing::Contains("reloading")));
+
+    // Dying mid-reload closes the marker too.
+    while (strikes.size() < 2 && engine::Time::time() < 4) Step();
+    ASSERT_NE(weapon->reloadIndicator.get(), nullptr);
+    u->GetHPObj()->Dead(DamageType::NORMAL);
+    EXPECT_THAT(Shown(), ::testing::Not(::testing::Contains("reloading")));
+}
+
+// --- Projectiles ---------------------------------------------------------------------------------
+
+TEST_F(WeaponTest, AFanFiresOneProjectilePerAngleAndAMissingOffsetMeansNone) {
+    Character* u = Copy("Prefabs/Character/Survivor/survivor_pistol");
+    const engine::GameObject* tpl = engine::Resources::LoadTemplate("Prefabs/Test/fan");
+    ASSERT_NE(tpl, nullptr);
+    engine::GameObject* go = engine::Instantiate(tpl, &u->transform());
+    weapon = go->GetComponent<Weapon>();
+    u->currentWeapon = weapon;
+    saved = Saved(100);
+    u->SetCharacterData(Record(100, 7, &saved));
+    u->SetLayer(true);
+    u->Init();
+    ASSERT_EQ(errors.size(), 1u) << "two offsets for three angles is reported at wake-up";
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("3 projectile angles but 2 offsets"));
+    errors.clear();
+
+    Target({1.0f, 0, 0});
+    UntilFiled();
+    while (RecordingProjectile::Shots().empty() && engine::Time::time() < 2) Step();
+    const auto& shots = RecordingProjectile::Shots();
+    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(u->direction, FaceDirection::RIGHT);
+    const float xs[] = {0.1f, 0.2f, 0};
+    const float offsets[] = {-10, 0, 10};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(shots[i].at.x, xs[i], 1e-5f) << "shot " << i;
+        EXPECT_EQ(shots[i].damage, 7);
+        // Aimed at the target's nearest point, straight along +x, plus the fan's angle.
+        EXPECT_NEAR(shots[i].angle, offsets[i], 1e-3f) << "shot " << i;
+    }
+}
+
+}  // namespace
+}  // namespace vosk::test

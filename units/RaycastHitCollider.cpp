@@ -1,0 +1,81 @@
+#include "units/RaycastHitCollider.h"
+
+#include <cmath>
+
+#include "game/GameManager.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "units/Character.h"
+
+namespace vosk {
+
+RaycastHitCollider::RaycastHitCollider() : hitLayer(engine::LayerMask::GetMask({"Wall"})) {}
+
+engine::Vector2 RaycastHitCollider::RayDirection(int i, int n) {
+    // Single precision throughout, as the fan has always been cast.
+    const float a = (360.f / static_cast<float>(n)) * static_cast<float>(i) * 0.017453292f;
+    return {std::sin(a), std::cos(a)};
+}
+
+void RaycastHitCollider::OnEnable() {
+    if (!hitCollider) hitCollider = GetComponent<engine::PolygonCollider2D>();
+    if (!bodyCollider)
+        if (Character* unit = GetComponentInParent<Character>())
+            bodyCollider = unit->GetComponent<engine::Collider2D>();
+    if (engine::PolygonCollider2D* polygon = hitCollider.get()) {
+        polygon->isTrigger = true;
+        polygon->SetEnabled(true);
+    }
+    if (GameManager::HasInstance()) {
+        hitLayer = GameManager::Instance()->exploreHitLayerMask;
+        hitNum = GameManager::Instance()->exploreHitCount;
+    }
+}
+
+void RaycastHitCollider::OnDisable() {
+    if (engine::PolygonCollider2D* polygon = hitCollider.get()) polygon->SetEnabled(false);
+}
+
+void RaycastHitCollider::FixedUpdate() {
+    Rebuild();
+}
+
+void RaycastHitCollider::Rebuild() {
+    engine::PolygonCollider2D* polygon = hitCollider.get();
+    const engine::Collider2D* body = bodyCollider.get();
+    if (!polygon || !body) return;
+    std::vector<engine::Vector2>& points = polygon->points;
+    // Too few rays or no reach would make a sliver or a point: no area at all instead.
+    if (hitNum < 3 || !(radius > 0)) {
+        points.clear();
+        return;
+    }
+    const engine::Vector3 c = body->bounds().center;
+    const engine::Vector2 origin{c.x, c.y};
+    const engine::Transform& own = transform();
+    points.resize(static_cast<size_t>(hitNum));
+    for (int i = 0; i < hitNum; ++i) {
+        const engine::Vector2 dir = RayDirection(i, hitNum);
+        const engine::RaycastHit2D hit = engine::Physics2D::Raycast(origin, dir, radius, hitLayer);
+        const engine::Vector2 end = hit ? hit.point : origin + dir * radius;
+        const engine::Vector3 local = own.InverseTransformPoint({end.x, end.y, own.position().z});
+        points[static_cast<size_t>(i)] = engine::Vector2{local.x, local.y} - polygon->offset;
+        if (isDebug)
+            engine::Debug::Log("RaycastHitCollider ray " + std::to_string(i) + " to (" +
+                               std::to_string(end.x) + ", " + std::to_string(end.y) + ")");
+    }
+}
+
+ENGINE_COMPONENT(RaycastHitCollider, "RaycastHitCollider",
+                 ENGINE_FIELD(RaycastHitCollider, isDebug),
+                 ENGINE_FIELD(RaycastHitCollider, bodyCollider),
+                 ENGINE_FIELD(RaycastHitCollider, hitCollider),
+                 ENGINE_FIELD(RaycastHitCollider, radius),
+                 ENGINE_FIELD(RaycastHitCollider, hitLayer),
+                 ENGINE_FIELD(RaycastHitCollider, hitNum));
+
+}  // namespace vosk
