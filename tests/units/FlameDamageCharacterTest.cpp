@@ -27,8 +27,13 @@ protected:
         f->SetData(unit->GetHPObj(), damage);
         return f;
     }
+    /// A zombie that neither recognises nor walks.
     Character* Zombie() {
-        return Field("Prefabs/Character/Zombie/zombie_normal", Record(100, 10), false);
+        Character* z = Field("Prefabs/Character/Zombie/zombie_normal", Record(100, 10), false);
+        z->patrol->StopPatrol();
+        z->patrol->gameObject()->SetActive(false);
+        z->move->Stop();
+        return z;
     }
     BattleManager* bm = nullptr;
 };

@@ -36,10 +36,17 @@ protected:
     Character* Zombie(float x, float y = 0) {
         Character* z = Field("Prefabs/Character/Zombie/zombie_normal", Record(1000, 10), false);
         z->transform().SetPosition({x, y, 0});
+        StandStill(z);
         return z;
     }
     /// The physics sees what was placed (its first step comes after a fixed step's time).
     void Settle() { Run(0.05f); }
+    /// The unit neither recognises nor walks: it stays where the test puts it.
+    static void StandStill(Character* u) {
+        u->patrol->StopPatrol();
+        u->patrol->gameObject()->SetActive(false);
+        u->move->Stop();
+    }
     static int Lost(Character* u) { return 1000 - u->GetHPObj()->currentHP; }
     /// The pool hands this very object out again: it went back.
     bool BackInPool(Projectile* p) {
