@@ -33,7 +33,7 @@ void CharacterInteractive::OnCollisionExit2D(const engine::Collision2D& c) {
 }
 
 void CharacterInteractive::UnlockWeapon() {
-    if (character && character->currentWeapon) character->currentWeapon->isLock = false;
+    if (character && character->currentWeapon) character->currentWeapon->IsLock(false);
 }
 
 void CharacterInteractive::Choose() {

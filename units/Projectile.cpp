@@ -19,6 +19,7 @@
 #include "units/CharacterMove.h"
 #include "units/ExplosionObject.h"
 #include "units/HPObject.h"
+#include "units/Weapon.h"
 
 namespace vosk {
 
@@ -45,14 +46,6 @@ bool Projectile::ScenePool(ObjectPooler<Projectile>*& pool, engine::Transform*& 
     pool = &bm->projectilePooler;
     parent = bm->battleTransform ? &bm->battleTransform->transform() : nullptr;
     return true;
-}
-
-void Projectile::ShowCriMarker(engine::Vector3 world) {
-    if (!GameManager::HasInstance()) return;
-    GameUIManager* ui = GameManager::Instance()->gameUIManager.get();
-    if (!ui) return;
-    if (Indicator* marker = ui->GetIndicator("cri"))
-        marker->SetTarget(world, engine::Camera::main());
 }
 
 // --- Shots ---------------------------------------------------------------------------------------
@@ -133,7 +126,8 @@ void Projectile::LateUpdate() {
         case Flight::NONE:
             return;
         case Flight::FLYING:
-            if (!complete && flightTime_ < lifeDuration && (!bulletObj || bulletObj->activeSelf())) {
+            if (!complete && flightTime_ < lifeDuration &&
+                (!bulletObj || bulletObj->activeSelf())) {
                 Step();
                 return;
             }
@@ -179,7 +173,7 @@ void Projectile::Hit(HPObject* enemy) {
     const engine::Vector3 from = transform().position();
     engine::Ref<HPObject> struck(enemy);
     enemy->Damage(dealt, damageType, isCri);
-    if (isCri && struck) ShowCriMarker(struck->GetClosestPostion(from));
+    if (isCri && struck) Weapon::ShowCriticalMarker(struck.get(), from);
     if (!self) return;
     if (explosionObj) explosionObj->Explosion(dealt);
     if (forceDuration > 0 && force > 0 && struck)

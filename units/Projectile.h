@@ -79,8 +79,6 @@ public:
     /// explore run's, the arena's (under the arena manager), else the battle's, while that
     /// manager exists. False when there is none.
     static bool ScenePool(ObjectPooler<Projectile>*& pool, engine::Transform*& parent);
-    /// The "cri" marker over `world`, seen through the main camera.
-    static void ShowCriMarker(engine::Vector3 world);
 
     void Awake() override;
     void LateUpdate() override;
