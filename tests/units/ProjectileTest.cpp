@@ -257,3 +257,28 @@ TEST_F(ProjectileTest, AFireObjectNoPoolMadeIsOnlyHidden) {
 
 }  // namespace
 }  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+class ProjectileTemplateTest : public UnitTest {};
+
+TEST_F(ProjectileTemplateTest, EveryProjectileTemplateLoadsWithItsParts) {
+    for (const char* name : {"pistol_bullet", "rifle_bullet", "machinegun_bullet", "shotgun_pellet",
+                             "sniper_bullet", "arrow", "turret_bullet", "cannon_shell", "spit",
+                             "grenade", "flame", "ground_flame", "electric"}) {
+        SCOPED_TRACE(name);
+        const engine::GameObject* tpl =
+            engine::Resources::LoadTemplate(std::string("Prefabs/Battle/Projectile/") + name);
+        ASSERT_NE(tpl, nullptr);
+        auto* p = tpl->GetComponent<Projectile>();
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(tpl->activeSelf()) << "pooled copies wait hidden";
+        EXPECT_EQ(p->pooled, std::string(name) != "ground_flame");
+        if (p->explosionObj) EXPECT_TRUE(p->explosionObj->hitCollider);
+    }
+    EXPECT_NE(engine::Resources::LoadTemplate("Prefabs/Battle/Projectile/Flame/burn"), nullptr);
+}
+
+}  // namespace
+}  // namespace vosk::test

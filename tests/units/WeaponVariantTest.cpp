@@ -188,3 +188,32 @@ TEST_F(WeaponVariantTest, ASuicideAttackerKilledDuringItsDelayDoesNotDieTwice) {
 
 }  // namespace
 }  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+class VariantTemplateTest : public UnitTest {};
+
+TEST_F(VariantTemplateTest, TheVariantZombiesCarryTheirWeaponKinds) {
+    struct Row {
+        const char* zombie;
+        bool (*is)(Weapon*);
+    };
+    const Row rows[] = {
+        {"zombie_explode", [](Weapon* w) { return dynamic_cast<SuicideAttack*>(w) != nullptr; }},
+        {"zombie_punch", [](Weapon* w) { return dynamic_cast<WeaponDelay*>(w) != nullptr; }},
+        {"zombie_giant", [](Weapon* w) { return dynamic_cast<DotDamageAttack*>(w) != nullptr; }},
+        {"zombie_boss", [](Weapon* w) { return dynamic_cast<Summoner*>(w) != nullptr; }}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.zombie);
+        Character* u = Copy(std::string("Prefabs/Character/Zombie/") + r.zombie);
+        ASSERT_NE(u, nullptr);
+        auto* w = u->GetComponentInChildren<Weapon>(true);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(r.is(w));
+        EXPECT_FALSE(w->sprite.right.frames.empty()) << "its attack animation";
+    }
+}
+
+}  // namespace
+}  // namespace vosk::test
