@@ -130,6 +130,40 @@ const bool kShownSceneSource = [] {
 }();
 }  // namespace
 
+// --- Battle rewards ----------------------------------------------------------------------------
+
+void GameManager::ChargeReward(const RewardItem::Data& data, bool force) {
+    PlayerData* p = playerData.get();
+    if (!p) return;
+    using T = RewardItem::Type;
+    switch (data.type) {
+        case T::NONE:
+            return;
+        case T::COIN:
+            ChargeCoin(data.amount);
+            return;
+        case T::RESOURCE:
+            ChargeResource(static_cast<Resource::Type>(data.id), data.amount, force);
+            return;
+        case T::SKILL:
+            p->hasSkill[static_cast<SkillType>(data.id)] += data.amount;
+            if (gameUIManager) gameUIManager->UpdateSkillButton(p);
+            return;
+        case T::CHARACTER_ITEM:
+            p->hasCharacterItems[static_cast<Character::ItemType>(data.id)][data.level] +=
+                data.amount;
+            return;
+        case T::BUILDING_BOOSTER:
+            p->hasBuildingBooster[data.id] += data.amount;
+            return;
+        default:
+            engine::Debug::LogWarning("ChargeReward: reward kind " +
+                                      std::to_string(static_cast<int>(data.type)) +
+                                      " is not granted yet");
+            return;
+    }
+}
+
 // --- Per frame and application notices -------------------------------------------------------
 
 void GameManager::Update() {
@@ -201,16 +235,20 @@ ENGINE_COMPONENT(
     PART_FIELD(screenFilter, ScreenFilter, defaultColor),
     PART_FIELD(screenFilter, ScreenFilter, grayscaleMaterial), ENGINE_FIELD(GameManager, criColor),
     ENGINE_FIELD(GameManager, arenaEnterLowLevel), ENGINE_FIELD(GameManager, arenaEnterMaxLevel),
-    ENGINE_FIELD(GameManager, exploreMax), ENGINE_FIELD(GameManager, exploreHitLayerMask),
-    ENGINE_FIELD(GameManager, exploreHitCount), ENGINE_FIELD(GameManager, stageSelectMax),
-    ENGINE_FIELD(GameManager, battleSuccessRewardMaxCount),
-    PART_FIELD(records, RecordKeeper, deckOrder), ENGINE_FIELD(GameManager, clearBonusStage),
-    ENGINE_FIELD(GameManager, characterResetCost), ENGINE_FIELD(GameManager, airDropDamage),
-    ENGINE_FIELD(GameManager, pigDamage), ENGINE_FIELD(GameManager, pigHP),
-    ENGINE_FIELD(GameManager, flameDamage), ENGINE_FIELD(GameManager, flameDuration),
-    PART_FIELD(wallet, Wallet, defaultWorker),
+    PART_FIELD(modes, ModeProgress, exploreMax), ENGINE_FIELD(GameManager, exploreHitLayerMask),
+    ENGINE_FIELD(GameManager, exploreHitCount), PART_FIELD(battle, BattleProgress, stageSelectMax),
+    PART_FIELD(battle, BattleProgress, battleSuccessRewardMaxCount),
+    PART_FIELD(records, RecordKeeper, deckOrder),
+    PART_FIELD(battle, BattleProgress, clearBonusStage),
+    PART_FIELD(battle, BattleProgress, deployLineDatas),
+    PART_FIELD(battle, BattleProgress, battleSuccesReward),
+    PART_FIELD(battle, BattleProgress, continueCost),
+    PART_FIELD(battle, BattleProgress, continueAd), ENGINE_FIELD(GameManager, characterResetCost),
+    ENGINE_FIELD(GameManager, airDropDamage), ENGINE_FIELD(GameManager, pigDamage),
+    ENGINE_FIELD(GameManager, pigHP), ENGINE_FIELD(GameManager, flameDamage),
+    ENGINE_FIELD(GameManager, flameDuration), PART_FIELD(wallet, Wallet, defaultWorker),
     PART_FIELD(construction, Construction, buildingLevelLimit),
-    ENGINE_FIELD(GameManager, arenaWinPoint), ENGINE_FIELD(GameManager, arenaLosePoint),
+    PART_FIELD(modes, ModeProgress, arenaWinPoint), PART_FIELD(modes, ModeProgress, arenaLosePoint),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),
     ENGINE_FIELD(GameManager, arenaCharacterBuffHP), ENGINE_FIELD(GameManager, hpGaugeColor),
     ENGINE_FIELD(GameManager, noTouchLayer), ENGINE_FIELD(GameManager, testCharacterRescue),

@@ -24,13 +24,15 @@
 
 #include "foundation/DateTime.h"
 #include "foundation/Singleton.h"
+#include "game/BattleProgress.h"
 #include "game/Cheat.h"
 #include "game/Construction.h"
 #include "game/GameData.h"
 #include "game/GameFlags.h"
 #include "game/LogicalScreen.h"
+#include "game/ModeProgress.h"
 #include "game/NetworkClock.h"
-#include "game/PlayerData.h"  // STAND-IN until flow lands: the wave operations read it
+#include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/Quest.h"
 #include "game/RecordKeeper.h"
@@ -96,6 +98,10 @@ public:
     const ScreenFilter& screenFilter() const { return filter_; }
     ScreenLog& screenLog() { return log_; }
     Promotions& promotions() { return promotions_; }
+    BattleProgress& battle() { return battle_; }
+    const BattleProgress& battle() const { return battle_; }
+    ModeProgress& modes() { return modes_; }
+    const ModeProgress& modes() const { return modes_; }
 
     // --- Scenes (SceneFlow) -------------------------------------------------------------------
     void GoScene(Scene scene) { scenes_.GoScene(scene); }
@@ -163,6 +169,77 @@ public:
         return promotions_.GetCurrentSalePackageData();
     }
 
+    // --- Battle deck, waves and battle rewards (BattleProgress) -----------------------------
+    using DeployLineData = BattleProgress::DeployLineData;
+    using BattleDropData = BattleProgress::BattleDropData;
+    DeployData* SetBattleDeploy(const std::string& key, const DeployData& deploy) {
+        return battle_.SetBattleDeploy(key, deploy);
+    }
+    DeployData GetBattleDeploy(const std::string& key) { return battle_.GetBattleDeploy(key); }
+    void DeployObstacle(const std::string& key, int obstacleId) {
+        battle_.DeployObstacle(key, obstacleId);
+    }
+    int GetCurrentDeployLineCount() const { return battle_.GetCurrentDeployLineCount(); }
+    int NextUnlockDeployLineHQLevel() const { return battle_.NextUnlockDeployLineHQLevel(); }
+    void UpgradeDeploy(const DeployData&) {}
+    int GetCurrentWave() const { return battle_.GetCurrentWave(); }
+    void SetCurrentWave(int stage) { battle_.SetCurrentWave(stage); }
+    int CurrentClearStage() const { return battle_.CurrentClearStage(); }
+    void ClearWave() { battle_.ClearWave(); }
+    void FailWave() { battle_.FailWave(); }
+    void KilledZombie() { battle_.KilledZombie(); }
+    std::vector<StageSelectList::Data> GetStageSelectData() const {
+        return battle_.GetStageSelectData();
+    }
+    void SetCurrentStage(const StageSelectList::Data& data) { battle_.SetCurrentStage(data); }
+    std::optional<ZombieWaveData> GetZombieWaveData() const { return battle_.GetZombieWaveData(); }
+    std::optional<std::vector<EnemySpawnData>> GetCurrentWaveData() const {
+        return battle_.GetCurrentWaveData();
+    }
+    const ZombieCreateData* GetCurrentWaveZombieDatas() const {
+        return battle_.GetCurrentWaveZombieDatas();
+    }
+    std::optional<Character::Data> GetZombieData(const std::string& path, int level) const {
+        return battle_.GetZombieData(path, level);
+    }
+    std::optional<Character::Data> GetZombieData(int id, int level) const {
+        return battle_.GetZombieData(id, level);
+    }
+    std::vector<Character::Data> GetAllZombieDatas() const { return battle_.GetAllZombieDatas(); }
+    std::vector<RewardItem::Data> GetBattleSuccessReward() const {
+        return battle_.GetBattleSuccessReward();
+    }
+    std::vector<RewardItem::Data> GetBattleFailReward() const {
+        return battle_.GetBattleFailReward();
+    }
+    bool IsContinueAd() const { return battle_.IsContinueAd(); }
+    int GetContinueCost() const { return battle_.GetContinueCost(); }
+    void GameContinue() { battle_.GameContinue(); }
+    void GameResult() { battle_.GameResult(); }
+    /// STAND-IN until the reward rules land: grants the kinds a battle result holds (coins,
+    /// resources, skill uses, survivor items, building boosters); other kinds are logged.
+    void ChargeReward(const RewardItem::Data& data, bool force);
+    /// STAND-IN until mech lands: the skill settings as they stand, not yet scaled by the
+    /// headquarters level.
+    int GetAirDropDamage() const { return airDropDamage; }
+    int GetFlameDamage() const { return flameDamage; }
+
+    // --- Explore and arena progress (ModeProgress) ------------------------------------------
+    int ExploreMax() const { return modes_.exploreMax; }
+    int GetcurrentExplore() const { return modes_.GetcurrentExplore(); }
+    void SetCurrentExplore(int exploreId) { modes_.SetCurrentExplore(exploreId); }
+    bool isClearExplore(int exploreId) const { return modes_.isClearExplore(exploreId); }
+    int GetExploreStar(int id) const { return modes_.GetExploreStar(id); }
+    int GetTotalExploreStar() const { return modes_.GetTotalExploreStar(); }
+    void ClearExplore(int exploreId, int clearTime) { modes_.ClearExplore(exploreId, clearTime); }
+    int GetCurrentArenaPoint() const { return modes_.GetCurrentArenaPoint(); }
+    void ArenaResult(bool win) { modes_.ArenaResult(win); }
+    int GetPlayerArenaFightCount() { return modes_.GetPlayerArenaFightCount(); }
+    int64_t GetPlayerArenaFightTime() const { return modes_.GetPlayerArenaFightTime(); }
+    bool RechargeArenaFightCount(int cost) { return modes_.RechargeArenaFightCount(cost); }
+    bool RemoveArenaFightCoolTime(int cost) { return modes_.RemoveArenaFightCoolTime(cost); }
+    bool IsRewardArena() const { return modes_.IsRewardArena(); }
+
     // --- Developer switches ---------------------------------------------------------------------
     // STAND-IN: nothing switches them yet (until the developer panel is built).
     bool IsCheat(Cheat::Type type) const {
@@ -170,33 +247,6 @@ public:
     }
     /// The switches that are on; empty at every start.
     std::vector<Cheat::Type> currentCheats;
-
-    // --- Waves ---------------------------------------------------------------------------------
-    // STAND-IN until flow lands: the least of the wave operations the zombie spawner reads
-    // (no tutorial row).
-    int GetCurrentWave() const { return playerData ? playerData->currentWaves : 1; }
-    std::optional<ZombieWaveData> GetZombieWaveData() const {
-        const int wave = GetCurrentWave();
-        if (gameData)
-            for (const ZombieWaveData& w : gameData->zombieWaveData)
-                if (w.startDay <= wave && wave <= w.finishDay) return w;
-        return std::nullopt;
-    }
-    std::optional<Character::Data> GetZombieData(const std::string& path, int level) const {
-        if (gameData)
-            for (const Character::ModelData& m : gameData->zombieDatas)
-                if (m.path == path) return Character::Data(m, level);
-        return std::nullopt;
-    }
-    std::optional<Character::Data> GetZombieData(int id, int level) const {
-        if (gameData)
-            for (const Character::ModelData& m : gameData->zombieDatas)
-                if (m.id == id) return Character::Data(m, level);
-        return std::nullopt;
-    }
-    void KilledZombie() {
-        if (playerData) ++playerData->comulativeKills;
-    }
 
     // --- Saving and records (RecordKeeper) ----------------------------------------------------
     void SetPlayerData(std::shared_ptr<PlayerData> data) { records_.Adopt(std::move(data)); }
@@ -345,21 +395,15 @@ public:
     static constexpr float raycastDistanceRate = 0.65f;
     int arenaEnterLowLevel = 5;
     int arenaEnterMaxLevel = 17;
-    int exploreMax = 17;
     /// On explore runs: what stops the line-of-sight rays, and the rays of one fan.
     uint32_t exploreHitLayerMask = engine::LayerMask::GetMask({"Wall"});
     int exploreHitCount = 16;
-    int stageSelectMax = 100;
-    int battleSuccessRewardMaxCount = 3;
-    int clearBonusStage = 5;
     int characterResetCost = 1000;
     int airDropDamage = 30;
     int pigDamage = 15;
     int pigHP = 10;
     int flameDamage = 5;
     float flameDuration = 3.0f;
-    int arenaWinPoint = 100;
-    int arenaLosePoint = 50;
     float arenaCharacterBuffATK = 1.0f;
     float arenaCharacterBuffHP = 2.0f;
     engine::Color hpGaugeColor;
@@ -377,6 +421,8 @@ private:
     NetworkClock clock_{*this, *this, scenes_, promotions_};
     Wallet wallet_{records_, scenes_, gameUIManager};
     Construction construction_{records_, wallet_, promotions_, gameUIManager};
+    BattleProgress battle_{records_, wallet_, scenes_, promotions_, gameUIManager};
+    ModeProgress modes_{records_, wallet_};
     LogicalScreen screen_;
     ScreenFilter filter_;
 

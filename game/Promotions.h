@@ -1,5 +1,7 @@
-/// STAND-IN: the coin-drop rate, the daily check-in and the sale packages change nothing until
-/// their rules are built. Start-up, the town entry, the network clock and the record adoption
+/// The coin-drop rate follows the headquarters level (and drops to 30 percent of itself in a
+/// replayed wave's battle).
+/// STAND-IN: the daily check-in and the sale packages change nothing until their rules are
+/// built. Start-up, the town entry, the network clock and the record adoption
 /// already call them where those rules will run; the heads-up display asks them what to offer.
 #pragma once
 #include <string>
@@ -11,10 +13,14 @@ namespace vosk {
 
 class Promotions {
 public:
+    /// The rate for the record's headquarters level (the lowest without a headquarters).
     void UpdateCoinDropRate();
-    /// Whether a killed zombie drops a coin: a whole number 0..99 below the current rate.
-    /// Stand-in: the rate stays at its lowest, whatever the headquarters level or the wave.
+    /// Whether a killed zombie drops a coin: a whole number 0..99 below the current rate, or
+    /// below 30 percent of it during a battle of a wave already cleared.
     bool IsCoinDrop() const;
+    /// 30 at level 0 up to 100 at level 20, halves to the even neighbour.
+    static int CoinDropRate(int hqLevel);
+    static constexpr int kCoinDropRateMin = 30, kCoinDropRateMax = 100;
     void CheckDailyCheck();
     void PackageWaitOpen();
     void PackageForceOpen(const std::string& id, const std::string& time);
@@ -25,7 +31,7 @@ public:
     /// Stand-in: without sale windows every configured package counts as on sale.
     std::vector<SalePackageData> GetCurrentSalePackageData() const { return packageDatas; }
 
-    /// Percent chance of a coin drop (the lowest rate until the rate rule is built).
+    /// Percent chance of a coin drop.
     int currentCoinDropRate = 30;
     /// The one-time packages (setting; none configured yet).
     std::vector<SalePackageData> packageDatas;

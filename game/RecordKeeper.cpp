@@ -277,12 +277,19 @@ void RecordKeeper::DeployCharacter(const std::string& key, int characterId) {
 
 void RecordKeeper::CheckDestoryedDeploy() {
     if (!player_) return;
+    auto& owned = player_->obstacleDatas;
     for (auto& [key, cell] : player_->currentDeck) {
         bool gone = false;
         if (cell.type == DeployType::MECHANIC) {
+            // A destroyed mechanic (the last of the id) leaves the owned list with its cell.
             gone = true;
-            for (const auto& m : player_->obstacleDatas)
-                if (m.id == cell.deployId) gone = m.currentHp <= 0;
+            auto destroyed = owned.end();
+            for (auto m = owned.begin(); m != owned.end(); ++m) {
+                if (m->id != cell.deployId) continue;
+                gone = m->currentHp <= 0;
+                if (gone) destroyed = m;
+            }
+            if (destroyed != owned.end()) owned.erase(destroyed);
         } else if (cell.type == DeployType::CHARACTER) {
             auto c = player_->characterDatas.find(cell.deployId);
             gone = c == player_->characterDatas.end() || c->second.currentHp <= 0;

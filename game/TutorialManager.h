@@ -26,8 +26,13 @@ public:
     /// both lists are empty or the record is through it already.
     virtual void SetUpWithoutTutorial(PlayerData& playerData);
 
+    /// STAND-IN until the tutorial rules land: locks nothing.
+    virtual void AllDisableInteration() {}
+
     /// A tutorial runs; components of every scene change their behaviour while it does.
     bool isTutorial = false;
+    /// The tutorial's current category (STAND-IN until the tutorial rules land: never moves).
+    int currentCategory = 0;
     /// The town of a record that never ran the tutorial (settings): ids and levels; the stock.
     std::vector<Building::CurrentData> startBuildings;
     std::vector<Resource::Data> startResources;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/Singleton.h"
+#include "game/SkillType.h"
 #include "town/Building.h"
 
 namespace vosk {
@@ -17,6 +18,18 @@ public:
     virtual void StageSelect(int day);
     virtual void StartExplore(int exploreId, int leaderId, int characterCount);
     virtual void RepairDeploy(int wave, bool clear);
+    // Stand-ins of the battle events, sending nothing until the service exists.
+    virtual void StartBattle() {}
+    virtual void EndBattle(int wave, bool clear, int healCount, int skillCount, int playTime,
+                           int coin) {
+        (void)wave, (void)clear, (void)healCount, (void)skillCount, (void)playTime, (void)coin;
+    }
+    virtual void Skill(int wave, SkillType type, int battleTime) {
+        (void)wave, (void)type, (void)battleTime;
+    }
+    virtual void BattleHealCharacter(int wave, int characterId, float hp, int battleTime) {
+        (void)wave, (void)characterId, (void)hp, (void)battleTime;
+    }
     virtual void BoostingRewardVideo(int count);
     virtual void CoinRewardVideo(int count);
     // Stand-ins of the building events, sending nothing until the service exists.

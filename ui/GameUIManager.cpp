@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "battle/BattleManager.h"
+#include "battle/DeployManager.h"
+#include "battle/ObstacleManager.h"
+#include "battle/ReplayManager.h"
 #include "battle/SkillButton.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "foundation/UI2DSpriteAnimation.h"
 #include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -18,13 +23,18 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/device/Prefs.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "services/AdvertiseManager.h"
+#include "services/FBANManager.h"
 #include "services/GPManager.h"
 #include "town/BuildingManager.h"
 #include "town/ResourceListItem.h"
@@ -32,7 +42,9 @@
 #include "ui/LogList.h"
 #include "ui/PopupManager.h"
 #include "ui/ResourceUseIndicator.h"
+#include "ui/RewardItemList.h"
 #include "ui/SalePackageList.h"
+#include "units/HPObject.h"
 
 namespace vosk {
 
@@ -109,6 +121,13 @@ void GameUIManager::Awake() {
     Bind(scavengerButton, [this] { ClickOpenScavenger(); });
     Bind(arenaButton, [this] { ClickArena(); });
     Bind(battleButton, [this] { ClickBattle(); });
+    Bind(townButton, [this] { ClickTown(); });
+    Bind(gameSpeedButton, [this] { ClickGameSpeed(); });
+    Bind(battleAdvertiseButtonObj, [this] { ClickBattleResultAdvertise(); });
+    Bind(repairObj, [this] { ClickRepair(); });
+    Bind(deployAgainButton, [this] { ClickDeploy(); });
+    Bind(resultTownButton, [this] { ClickTown(); });
+    Bind(stageSelectButton, [this] { ClickStageSelect(); });
     Bind(logButton, [this] { CloseLog(); });
 }
 
@@ -473,8 +492,7 @@ void GameUIManager::ShowTownUI(TownManager::Camera cam) {
             Show(shopButton, false);
             Show(townStateRightObj, false);
             Show(gameSpeedButton, false);
-            // Filling the stage list is the stage select's, which is not built yet.
-            Show(stageSelectObj, true);
+            ShowStageSelectList();
             ShowOf(salePackageList, false);
             break;
         case Cam::TOWN:
@@ -523,8 +541,10 @@ void GameUIManager::ClickOption() {
         return;
     }
     if (BattleManager::HasInstance() && BattleManager::Instance()->isStartGame) {
-        // There is no test-battle wave recorder yet whose recording would stop here.
         OpenPopup("pause", giveBack);
+        // Only a running recording is written; a recorder left in ordinary play clears nothing.
+        if (ReplayManager::HasInstance() && ReplayManager::Instance()->isRecording)
+            ReplayManager::Instance()->StopRecording();
         return;
     }
     PopupManager* popups = PopupManager::Instance();
@@ -589,10 +609,6 @@ void GameUIManager::ClickShare() {
     GPManager::Instance()->NativeSharing();
 }
 
-void GameUIManager::ClickBattle() {
-    ComingSoon();
-}
-
 void GameUIManager::ExploreUI() {
     Show(resourceFrameObj, false);
     Show(shopButton, false);
@@ -614,6 +630,467 @@ void GameUIManager::ComingSoon(std::function<void()> closed) {
                                       [closed = std::move(closed)](bool) {
                                           if (closed) closed();
                                       });
+}
+
+// --- Battle flow, intro and result panel -------------------------------------------------------
+
+namespace {
+
+TownManager* Town() {
+    return TownManager::HasInstance() ? TownManager::Instance() : nullptr;
+}
+
+BattleManager* Battle() {
+    return BattleManager::HasInstance() ? BattleManager::Instance() : nullptr;
+}
+
+}  // namespace
+
+void GameUIManager::HideResultPanels() {
+    Show(resultObj, false);
+    Show(exploreResultObj, false);
+}
+
+void GameUIManager::ShowBattleGauges(bool show) {
+    Show(battleGaugeObj, show);
+    if (!show) Show(arenaGaugeObj, false);
+}
+
+void GameUIManager::ClickBattle() {
+    if (isCameraFocusing) return;
+    if (!isBattle) {
+        isCameraFocusing = true;
+        ResetCurrentIndicators();
+        if (TownManager* town = Town()) town->SetDeployCamera();
+        isBattle = true;
+        DeployManager::Instance()->SetBattleDeployFieldItem();
+        if (BattleManager* battle = Battle()) battle->InitTownBarricade();
+        return;
+    }
+    if (!IsTutorial() && !DeployManager::Instance()->isBattleAvailable()) return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm->GetZombieWaveData()) {
+        PopupManager::Instance()->MessageDialogue(TextManager::Get("need_update"));
+        return;
+    }
+    HideResultPanels();
+    isCameraFocusing = true;
+    ResetCurrentIndicators();
+    if (TownManager* town = Town()) town->SetBattleCamera();
+    // The wave starts before the grid closes, so the placed mechanics stay on the field.
+    if (BattleManager* battle = Battle()) battle->GameStart();
+    BattleButtonInitCool();
+    ObstacleManager::Instance()->ClearDestroyed();
+    DeployManager::Instance()->CompleteDeploy();
+}
+
+void GameUIManager::ClickDeploy() {
+    HideResultPanels();
+    ResetCurrentIndicators();
+    isBattle = true;
+    DeployManager::Instance()->SetBattleDeployFieldItem();
+    Show(townButton, true);
+    Show(exploreButton, false);
+    Show(arenaButton, false);
+    if (GameManager* gm = Game(); gm && gm->scavenger) Show(scavengerButton, false);
+    if (BattleManager* battle = Battle()) battle->InitTownBarricade();
+    ShowTownUI(TownManager::Camera::DEPLOY);
+}
+
+void GameUIManager::ClickTown() {
+    GameManager* gm = GameManager::Instance();
+    auto in = [gm](Scene s) { return gm->CurrentScene() == s || gm->TargetScene() == s; };
+    if (in(Scene::EXPLORE)) {
+        Show(joystick, false);
+        Show(exploreResultObj, false);
+        Show(resultObj, false);
+        gm->GoScene(Scene::TOWN);
+        return;
+    }
+    if (in(Scene::ARENA)) {
+        Show(arenaGaugeObj, false);
+        gm->GoScene(Scene::TOWN);
+        return;
+    }
+    if (isCameraFocusing) return;
+    BattleManager* battle = Battle();
+    if (battle) battle->DefaultGameSpeed();
+    isCameraFocusing = true;
+    if (battle) battle->FailWave(false);
+    HideResultPanels();
+    isBattle = false;
+    if (TownManager* town = Town()) {
+        town->SetTownCamera();
+        town->UpdateCharacters();
+    }
+    DeployManager::Instance()->CompleteDeploy();
+    if (battle)
+        if (ZombieManager* zombies = battle->zombieManager.get()) zombies->Init();
+    ShowBattleGauges(false);
+    ResetCurrentIndicators();
+    BuildingManager::Instance()->UpdateBuildings();
+    Show(zombieCreateList, false);
+    ObstacleManager::Instance()->ClearDestroyed();
+    Show(stageSelectObj, false);
+}
+
+void GameUIManager::BattleStart() {
+    battleGetCoinAmount = 0;
+    battleRewardItems.clear();
+    StopCoroutine(introRoutine_);
+    introRoutine_ = StartCoroutine(IntroRoutine());
+}
+
+engine::Routine GameUIManager::IntroRoutine() {
+    engine::Ref<GameUIManager> self(this);
+    engine::Image* bg = battleStartBgImage.get();
+    engine::Tweens::SetDefaultIgnoreTimeScale(true);
+    if (bg) {
+        bg->SetColor({0, 0, 0, 0});
+        bg->gameObject()->SetActive(true);
+        engine::Tweens::Fade(bg, 0.5f, kIntroFadeIn);
+    }
+    if (UI2DSpriteAnimation* ani = battleStartAni.get()) {
+        ani->gameObject()->SetActive(true);
+        ani->ResetToBeginning();
+        ani->Play();
+    }
+    co_await engine::WaitForSecondsRealtime(kIntroFadeIn);
+    if (!self) co_return;
+    if (engine::Text* t = battleStartText.get()) {
+        GameManager* gm = Game();
+        t->SetText(TextFormat::Format(TextManager::Get("current_battle_state"),
+                                      gm ? gm->GetCurrentWave() : 0));
+        t->gameObject()->SetActive(true);
+    }
+    co_await engine::WaitForSecondsRealtime(kIntroText);
+    if (!self) co_return;
+    ShowOf(battleStartText, false);
+    if (engine::Image* image = battleStartBgImage.get())
+        engine::Tweens::Fade(image, 0.f, kIntroFadeOut);
+    co_await engine::WaitForSecondsRealtime(kIntroFadeOut);
+    if (!self) co_return;
+    ShowOf(battleStartBgImage, false);
+    ShowOf(battleStartAni, false);
+    GameManager* gm = Game();
+    if (gm && gm->IsCheat(Cheat::Type::TEST_BATTLE)) {
+        Show(zombieCreateList, true);
+        if (ReplayManager::HasInstance()) ReplayManager::Instance()->StartRecording();
+        ShowUI(UIPosition::RIGHT, true);
+    } else {
+        Show(zombieCreateList, false);
+    }
+    ShowBattleGauges(true);
+    isPauseReady = true;
+    engine::Tweens::SetDefaultIgnoreTimeScale(false);
+    if (IsTutorial()) {
+        TutorialManager::Instance()->AllDisableInteration();
+        co_return;
+    }
+    // The drag hint counts as seen once shown; while its popup does not exist it waits.
+    if (gm && gm->playerData && !gm->playerData->dragTutorial &&
+        engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + "popupTutorial")) {
+        gm->playerData->dragTutorial = true;
+        co_await engine::WaitForSeconds(0.5f);
+        if (self) PopupManager::Instance()->Open("popupTutorial");
+    }
+}
+
+void GameUIManager::ShowResult(bool clear) {
+    ++resultSerial_;
+    currentBattleClear = clear;
+    DefaultGameSpeed();
+    Show(resultObj, true);
+    Show(battleAdvertiseButtonObj, false);
+    showTipReady = !clear;
+    GameManager* gm = GameManager::Instance();
+    PlayerData* p = gm->playerData.get();
+    if (clear) {
+        ShowOf(failAni, false);
+        if (UI2DSpriteAnimation* ani = clearAni.get()) {
+            ani->gameObject()->SetActive(true);
+            ani->ResetToBeginning();
+            ani->Play();
+        }
+        Show(repairObj, false);
+        Show(battleResultButtonObj, true);
+        for (const auto& row : gm->GetBattleSuccessReward()) battleRewardItems.push_back(row);
+        for (const auto& row : battleRewardItems) gm->ChargeReward(row, false);
+        // The grant is saved at once: a closed game must not lose the rewards it showed.
+        gm->SaveGame();
+        // The wave just won advanced the progress when it was the newest one.
+        if (p && p->clearWaves < p->currentWaves && gm->battle().IsClearBonusStage(p->clearWaves)) {
+            Show(battleAdvertiseButtonObj, true);
+            SetText(battleAdvertiseRewardText, "(" + TextManager::Get("reward") + " x2)");
+        }
+    } else {
+        if (UI2DSpriteAnimation* ani = failAni.get()) {
+            ani->gameObject()->SetActive(true);
+            ani->ResetToBeginning();
+            ani->Play();
+        }
+        ShowOf(clearAni, false);
+        // After a loss the field can be repaired for another try, or left.
+        Show(repairObj, true);
+        Show(battleResultButtonObj, true);
+        for (const auto& row : gm->GetBattleFailReward()) battleRewardItems.push_back(row);
+    }
+    if (p) {
+        SetText(repairTicketText,
+                "(" + std::to_string(Owned(*p, RT::REPAIR_KIT)) + "/" +
+                    std::to_string(BuildingManager::Instance()->MaxResource(RT::REPAIR_KIT)) + ")");
+    }
+    ShowStageSelectList();
+    if (RewardItemList* list = rewardItemList.get()) list->UpdateList(battleRewardItems);
+    ShowBattleGauges(false);
+}
+
+void GameUIManager::ClickBattleResultAdvertise() {
+    engine::Ref<GameUIManager> self(this);
+    int serial = resultSerial_;
+    auto granted = std::make_shared<bool>(false);
+    AdvertiseManager::Instance()->ShowRewardVideo([self, serial, granted](bool rewarded) {
+        // Only the first success of this click, and only for the panel it was asked on.
+        if (!rewarded || *granted || !self || self->resultSerial_ != serial) return;
+        *granted = true;
+        Show(self->battleAdvertiseButtonObj, false);
+        GameManager* gm = GameManager::Instance();
+        for (auto& row : self->battleRewardItems) {
+            gm->ChargeReward(row, false);
+            row.amount *= 2;
+        }
+        gm->SaveGame();
+        if (RewardItemList* list = self->rewardItemList.get())
+            list->UpdateList(self->battleRewardItems);
+    });
+}
+
+void GameUIManager::ClickRepair() {
+    DeployManager* deploy = DeployManager::Instance();
+    if (!deploy->IsNeedRepair()) {
+        PopupManager::Instance()->MessageDialogue(TextManager::Get("no_need_recovery"));
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (gm->GetResource(RT::REPAIR_KIT) < 1) {
+        PopupManager::Instance()->MessageDialogue(TextFormat::Format(
+            TextManager::Get("not_enough_resource"), TextManager::Get("repair_kit")));
+        // The shop opens on its repair category once it exists; until then nothing follows.
+        return;
+    }
+    engine::Ref<GameUIManager> self(this);
+    PopupManager::Instance()->Message(
+        TextFormat::Format(TextManager::Get("recovery_desc"), 1), true, [self](bool yes) {
+            if (!yes || !self) return;
+            GameManager* gm = GameManager::Instance();
+            // The last kit may have gone elsewhere while the question was open.
+            if (!gm->UseResource(RT::REPAIR_KIT, 1)) return;
+            FBANManager::Instance()->RepairDeploy(gm->GetCurrentWave(), self->currentBattleClear);
+            self->HideResultPanels();
+            self->isBattle = false;
+            BattleManager* battle = Battle();
+            if (battle)
+                if (ZombieManager* zombies = battle->zombieManager.get()) zombies->Init();
+            self->ShowBattleGauges(false);
+            Show(self->zombieCreateList, false);
+            if (battle) battle->InitTownBarricade();
+            self->ShowTownUI(TownManager::Camera::DEPLOY);
+            ObstacleManager::Instance()->Repair();
+            DeployManager* deploy = DeployManager::Instance();
+            deploy->Repair();
+            deploy->SetBattleDeployFieldItem();
+            self->UpdateResourceUI(gm->playerData.get());
+            self->isBattle = true;
+            Show(self->townButton, true);
+            Show(self->exploreButton, false);
+            Show(self->arenaButton, false);
+            if (gm->scavenger) Show(self->scavengerButton, false);
+            if (TownManager* town = Town()) town->SetRepairCamera();
+            self->Blink();
+        });
+}
+
+void GameUIManager::ReturnGetCoin() {
+    GameManager::Instance()->UseCoin(battleGetCoinAmount);
+    battleGetCoinAmount = 0;
+}
+
+void GameUIManager::DefaultGameSpeed() {
+    if (BattleManager* battle = Battle()) battle->DefaultGameSpeed();
+}
+
+void GameUIManager::UpdatePlayerHPGauge(float hp) {
+    if (engine::Image* gauge = playerGaugeImage.get()) gauge->SetFillAmount(hp);
+}
+
+void GameUIManager::UpdateEnemyHPGauge(float hp) {
+    if (engine::Image* gauge = enemyGaugeImage.get()) gauge->SetFillAmount(hp);
+}
+
+void GameUIManager::TestSelectZombie(const Character::Data& data) {
+    if (BattleManager* battle = Battle())
+        if (ZombieManager* zombies = battle->zombieManager.get()) zombies->SpawnZombie(data);
+    if (ReplayManager::HasInstance()) ReplayManager::Instance()->AddZombie(data.id);
+}
+
+// --- Stage select, game speed and kit buttons ---------------------------------------------------
+
+void GameUIManager::ClickStageSelect() {
+    engine::GameObject* obj = stageSelectObj.get();
+    if (obj && obj->activeSelf()) {
+        obj->SetActive(false);
+        return;
+    }
+    Show(stageSelectObj, true);
+    if (StageSelectList* list = stageSelectList.get()) {
+        engine::Ref<GameUIManager> self(this);
+        list->SetEvent([self](const StageSelectList::Data& row) {
+            if (self) self->ClickStageSelectItem(row);
+        });
+        list->UpdateList(GameManager::Instance()->GetStageSelectData());
+    }
+}
+
+void GameUIManager::ShowStageSelectList() {
+    Show(stageSelectObj, true);
+    UpdateStageList();
+}
+
+void GameUIManager::UpdateStageList() {
+    StageSelectList* list = stageSelectList.get();
+    if (!list) return;
+    engine::Ref<GameUIManager> self(this);
+    list->SetEvent([self](const StageSelectList::Data& row) {
+        if (self) self->ClickStageSelectItem(row);
+    });
+    list->UpdateList(GameManager::Instance()->GetStageSelectData());
+    StopCoroutine(stageScrollRoutine_);
+    stageScrollRoutine_ = StartCoroutine(ScrollStageListAtFrameEnd());
+}
+
+float GameUIManager::StageScrollValue(int currentWave, int firstStage, int lastStage) {
+    // One row only: it is both the first and the newest, shown at the end.
+    if (lastStage <= firstStage) return 1.f;
+    float v =
+        static_cast<float>(currentWave - firstStage) / static_cast<float>(lastStage - firstStage);
+    return std::clamp(v, 0.f, 1.f);
+}
+
+engine::Routine GameUIManager::ScrollStageListAtFrameEnd() {
+    co_await engine::WaitForEndOfFrame{};
+    GameManager* gm = Game();
+    engine::Scrollbar* bar = stageScrollbar.get();
+    if (!gm || !bar) co_return;
+    std::vector<StageSelectList::Data> rows = gm->GetStageSelectData();
+    if (rows.empty()) co_return;
+    bar->SetValue(StageScrollValue(gm->GetCurrentWave(), rows.front().stage, rows.back().stage));
+}
+
+void GameUIManager::ClickStageSelectItem(const StageSelectList::Data& data) {
+    GameManager* gm = GameManager::Instance();
+    gm->SetCurrentStage(data);
+    UpdateStage(gm->playerData.get());
+}
+
+void GameUIManager::ClickGameSpeed() {
+    if (BattleManager* battle = Battle()) battle->ToggleGameSpeed();
+    engine::Prefs::SetFloat("GAME_SPEED", engine::Time::timeScale());
+}
+
+std::string GameUIManager::GameSpeedText(float timeScale) {
+    return "X" + std::to_string(static_cast<int>(std::ceil(timeScale)));
+}
+
+void GameUIManager::UpdateGameSpeedUI() {
+    float scale = engine::Time::timeScale();
+    SetText(currentGameSpeedText, GameSpeedText(scale));
+    UI2DSpriteAnimation* ani = gameSpeedAni.get();
+    if (scale <= 1) {
+        if (engine::Image* icon = gameSpeedImage.get(); icon && ani && !ani->frames.empty())
+            icon->SetSprite(ani->frames.front());
+        if (ani) ani->SetEnabled(false);
+    } else if (ani) {
+        ani->SetEnabled(true);
+    }
+}
+
+void GameUIManager::BattleButtonInitCool() {
+    for (const auto* button : {&skillButtonAirDrop, &skillButtonPig, &skillButtonGround,
+                               &skillButtonHP, &skillButtonMechanic})
+        if (SkillButton* b = button->get()) b->InitCool();
+}
+
+bool GameUIManager::IsActiveRepairHP() const {
+    GameManager* gm = Game();
+    if (gm && gm->CurrentScene() == Scene::TOWN) {
+        BattleManager* battle = Battle();
+        if (!battle || !battle->isStartGame) return false;
+        const SkillButton* b = skillButtonHP.get();
+        return b && b->IsActive();
+    }
+    const SkillButton* b = skillButtonExploreHP.get();
+    return b && b->IsActive();
+}
+
+bool GameUIManager::IsActiveRepairMechanic() const {
+    BattleManager* battle = Battle();
+    if (!battle || !battle->isStartGame) return false;
+    const SkillButton* b = skillButtonMechanic.get();
+    return b && b->IsActive();
+}
+
+void GameUIManager::UsedRepairHP() {
+    GameManager* gm = Game();
+    bool town = gm && gm->CurrentScene() == Scene::TOWN;
+    if (SkillButton* b = (town ? skillButtonHP : skillButtonExploreHP).get()) b->StartCool();
+}
+
+void GameUIManager::UsedRepairMechanic() {
+    if (SkillButton* b = skillButtonMechanic.get()) b->StartCool();
+}
+
+void GameUIManager::RepairCharacterObj(Character* character) {
+    if (!character || !character->hpObject) return;
+    HPObject* hp = character->hpObject.get();
+    if (hp->GetHP() >= 1) return;
+    GameManager* gm = GameManager::Instance();
+    // The button's check comes first, then the kit is spent, and only then the unit restored:
+    // without stock nothing happens.
+    if (character->deployType == DeployType::MECHANIC) {
+        if (!IsActiveRepairMechanic() || !gm->UseResource(RT::MECHANIC_KIT, 1)) return;
+        hp->ChargeFull();
+        UsedRepairMechanic();
+    } else if (character->deployType == DeployType::CHARACTER) {
+        if (!IsActiveRepairHP() || !gm->UseResource(RT::HP_KIT, 1)) return;
+        hp->ChargeFull();
+        UsedRepairHP();
+    }
+}
+
+namespace {
+
+/// One kit of `kind` taken for `restore`; given back when nothing was restored. Without stock
+/// nothing is restored at all.
+void SpendKitFor(RT kind, const std::function<bool()>& restore, GameUIManager& hud) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm->UseResource(kind, 1)) return;
+    if (restore()) return;
+    if (PlayerData* p = gm->playerData.get()) {
+        p->hasResources[kind] += 1;
+        hud.UpdateSkillButton(p);
+    }
+}
+
+}  // namespace
+
+void GameUIManager::ClickBattleHPHeal() {
+    SpendKitFor(
+        RT::HP_KIT, [] { return DeployManager::Instance()->AutoHeal(); }, *this);
+}
+
+void GameUIManager::ClickBattleMechanicRepair() {
+    SpendKitFor(
+        RT::MECHANIC_KIT, [] { return DeployManager::Instance()->AutoRepair(); }, *this);
 }
 
 // --- Sale packages ------------------------------------------------------------------------------
@@ -863,6 +1340,21 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(GameUIManager, stageSelectObj), ENGINE_FIELD(GameUIManager, joystick),
     ENGINE_FIELD(GameUIManager, salePackageList), ENGINE_FIELD(GameUIManager, logObj),
     ENGINE_FIELD(GameUIManager, showTipReady), ENGINE_FIELD(GameUIManager, indicatorParent),
-    ENGINE_FIELD(GameUIManager, coinChargeTargetTransform));
+    ENGINE_FIELD(GameUIManager, coinChargeTargetTransform),
+    // The battle flow.
+    ENGINE_FIELD(GameUIManager, resultObj), ENGINE_FIELD(GameUIManager, rewardItemList),
+    ENGINE_FIELD(GameUIManager, failAni), ENGINE_FIELD(GameUIManager, clearAni),
+    ENGINE_FIELD(GameUIManager, repairObj), ENGINE_FIELD(GameUIManager, battleResultButtonObj),
+    ENGINE_FIELD(GameUIManager, battleAdvertiseButtonObj),
+    ENGINE_FIELD(GameUIManager, battleAdvertiseRewardText),
+    ENGINE_FIELD(GameUIManager, battleStartBgImage), ENGINE_FIELD(GameUIManager, battleStartAni),
+    ENGINE_FIELD(GameUIManager, battleStartText), ENGINE_FIELD(GameUIManager, battleGaugeObj),
+    ENGINE_FIELD(GameUIManager, arenaGaugeObj), ENGINE_FIELD(GameUIManager, exploreResultObj),
+    ENGINE_FIELD(GameUIManager, playerGaugeImage), ENGINE_FIELD(GameUIManager, enemyGaugeImage),
+    ENGINE_FIELD(GameUIManager, zombieCreateList), ENGINE_FIELD(GameUIManager, stageSelectList),
+    ENGINE_FIELD(GameUIManager, stageScrollbar), ENGINE_FIELD(GameUIManager, currentGameSpeedText),
+    ENGINE_FIELD(GameUIManager, gameSpeedImage), ENGINE_FIELD(GameUIManager, gameSpeedAni),
+    ENGINE_FIELD(GameUIManager, deployAgainButton), ENGINE_FIELD(GameUIManager, resultTownButton),
+    ENGINE_FIELD(GameUIManager, stageSelectButton));
 
 }  // namespace vosk

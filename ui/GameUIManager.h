@@ -9,11 +9,16 @@
 /// resource icons and coins between the world and its counters, and counts the coins picked up
 /// in the current battle or explore run.
 ///
-/// STAND-IN: the battle button (ClickBattle), and the shop and sale package popups, which open a
-/// "coming soon" message until those are built. The other popups behind the buttons open once
-/// their templates exist and say "coming soon" until then. A charged MECHANIC lands without
-/// adding a mechanic (logged) until the mechanic store's ChargeObstacle exists; nothing charges
-/// one yet.
+/// The battle flow runs from here too: the battle button's two steps, the deploy-again and town
+/// buttons, the battle intro, the gauges, the result panel with its rewards, the doubled reward
+/// and the repair; the stage select, the game speed and the kit buttons and taps.
+///
+/// STAND-IN: the shop and sale package popups, which open a "coming soon" message until those
+/// are built. The test battle's zombie picker is shown and hidden but not filled (until the
+/// character list widget exists); the explore heal button waits for the explore run. The other
+/// popups behind the buttons open once their templates exist and say "coming soon" until then. A
+/// charged MECHANIC lands without adding a mechanic (logged) until the mechanic store's
+/// ChargeObstacle exists; nothing charges one yet.
 ///
 /// Sections: lifecycle; player state; panels, fades and title; town buttons and navigation;
 /// sale packages; debug log; markers and flying icons.
@@ -34,12 +39,15 @@
 #include "ui/Indicator.h"
 #include "ui/RewardItem.h"
 #include "ui/SalePackageData.h"
+#include "ui/StageSelectList.h"
+#include "units/Character.h"
 
 namespace engine {
 class Camera;
 class CanvasGroup;
 class Image;
 class RectTransform;
+class Scrollbar;
 class Text;
 class Transform;
 }  // namespace engine
@@ -50,6 +58,8 @@ struct Character;  // STAND-IN until flow lands
 
 class LogList;
 class Popup;
+class RewardItemList;
+class UI2DSpriteAnimation;
 class ResourceListItem;
 class SalePackageList;
 class SkillButton;
@@ -129,12 +139,64 @@ public:
     void ClickLeaderboards();
     void ClickAchievements();
     void ClickShare();
-    /// Stand-in: the battle flow is not built; a "coming soon" message.
-    void ClickBattle();
     engine::GameObject* GetBattleButton() const { return battleButton.get(); }
     void ExploreUI();
     void ChangeScene() {}
     void TestPlayerDataSave() {}
+
+    // --- Battle flow, intro and result panel ----------------------------------------------------
+    /// First press: the deploy view and grid; second press: the wave starts. Ignored while the
+    /// camera moves.
+    virtual void ClickBattle();
+    /// Back to the deploy grid for another try.
+    virtual void ClickDeploy();
+    /// Leaves the battle (a running wave is lost without a result), the explore or the arena.
+    virtual void ClickTown();
+    /// The battle intro, 1.625 s whatever the game speed; then the gauges and the pause key.
+    virtual void BattleStart();
+    /// The result panel; a win grants its rewards at once.
+    virtual void ShowResult(bool clear);
+    /// A rewarded video doubles the win rewards, once per result panel.
+    virtual void ClickBattleResultAdvertise();
+    /// Repairs the deploy field for one repair kit, after a yes.
+    virtual void ClickRepair();
+    /// Takes back the coins picked up in the run.
+    virtual void ReturnGetCoin();
+    void DefaultGameSpeed();
+    virtual void UpdatePlayerHPGauge(float hp);
+    /// The enemy gauge's fill (0 to 1).
+    virtual void UpdateEnemyHPGauge(float hp);
+    void TestSelectZombie(const Character::Data& data);
+    /// The rewards of the result panel shown now.
+    int GetBattleRewardItemCount() const { return static_cast<int>(battleRewardItems.size()); }
+    void GetRewardItems(RewardItem::Type type, int id, int level, int amount) {
+        battleRewardItems.push_back({type, id, level, amount, false});
+    }
+
+    // --- Stage select, game speed and kit buttons ---------------------------------------------
+    /// Shows (and fills) or hides the stage list.
+    void ClickStageSelect();
+    void ShowStageSelectList();
+    /// Refills the list and, at the end of the frame, scrolls to the current wave.
+    void UpdateStageList();
+    void ClickStageSelectItem(const StageSelectList::Data& data);
+    /// The scroll position of the current wave among the rows: 0 the first, 1 the last (1 with
+    /// a single row).
+    static float StageScrollValue(int currentWave, int firstStage, int lastStage);
+    /// The next game speed, stored as "GAME_SPEED".
+    virtual void ClickGameSpeed();
+    /// "X" and the time scale rounded up; the icon animates above 1.
+    void UpdateGameSpeedUI();
+    static std::string GameSpeedText(float timeScale);
+    void BattleButtonInitCool();
+    /// A tap on a hurt unit: one kit restores it when the button allows; nothing else.
+    virtual void RepairCharacterObj(Character* character);
+    bool IsActiveRepairHP() const;
+    bool IsActiveRepairMechanic() const;
+    void UsedRepairHP();
+    void UsedRepairMechanic();
+    void ClickBattleHPHeal();
+    void ClickBattleMechanicRepair();
 
     // --- Sale packages ------------------------------------------------------------------------
     void UpdatePackageList();
@@ -175,9 +237,6 @@ public:
     /// A coin flies from `from` (main camera) into the coin counter; one more coin for the run
     /// now, one coin in the wallet and the coin sound on arrival.
     virtual void ChargeCoin(engine::Transform* from);
-    /// The enemy gauge's fill.
-    /// STAND-IN until flow lands: shows nothing yet.
-    virtual void UpdateEnemyHPGauge(float hp) { (void)hp; }
     /// One more picked-up coin for the run, with no flight and no grant.
     void ChargeCoin();
     int GetBattleGetCoin() const { return battleGetCoinAmount; }
@@ -230,6 +289,29 @@ public:
     /// Template path of the debug log panel.
     std::string logObj;
 
+    // --- Settings: battle flow ----------------------------------------------------------------
+    engine::Ref<engine::GameObject> resultObj;
+    engine::Ref<RewardItemList> rewardItemList;
+    engine::Ref<UI2DSpriteAnimation> failAni, clearAni;
+    engine::Ref<engine::GameObject> repairObj, battleResultButtonObj, battleAdvertiseButtonObj;
+    engine::Ref<engine::Text> battleAdvertiseRewardText;
+    engine::Ref<engine::Image> battleStartBgImage;
+    engine::Ref<UI2DSpriteAnimation> battleStartAni;
+    engine::Ref<engine::Text> battleStartText;
+    engine::Ref<engine::GameObject> battleGaugeObj, arenaGaugeObj, exploreResultObj;
+    engine::Ref<engine::Image> playerGaugeImage, enemyGaugeImage;
+    /// The test battle's zombie picker.
+    engine::Ref<engine::GameObject> zombieCreateList;
+    engine::Ref<StageSelectList> stageSelectList;
+    engine::Ref<engine::Scrollbar> stageScrollbar;
+    engine::Ref<engine::Text> currentGameSpeedText;
+    engine::Ref<engine::Image> gameSpeedImage;
+    engine::Ref<UI2DSpriteAnimation> gameSpeedAni;
+    /// The result panel's deploy-again and town buttons, and the stage button.
+    engine::Ref<engine::GameObject> deployAgainButton, resultTownButton, stageSelectButton;
+    /// The intro's timing: the fade to half black, the wave text, the fade out.
+    static constexpr float kIntroFadeIn = 0.5f, kIntroText = 0.875f, kIntroFadeOut = 0.25f;
+
     // --- Settings: markers -------------------------------------------------------------------
     /// Parent of every marker (the display itself when unset).
     engine::Ref<engine::GameObject> indicatorParent;
@@ -246,6 +328,10 @@ public:
     std::vector<RewardItem::Data> battleRewardItems;
     TownManager::Camera currentTownCam = TownManager::Camera::TOWN;
     bool isCameraFocusing = false;
+    /// The town is in its deploy or battle state.
+    bool isBattle = false;
+    /// The last result was a win.
+    bool currentBattleClear = false;
     bool showTipReady = false;
     std::vector<SalePackageData> currentPackageDatas;
     bool isOpenPackagePopup = false;
@@ -277,6 +363,14 @@ private:
     void GrantResource(Resource::Type type, int charge);
     void GrantCoin();
     bool isChargingResource_ = false;
+
+    engine::Routine IntroRoutine();
+    engine::Routine ScrollStageListAtFrameEnd();
+    void HideResultPanels();
+    void ShowBattleGauges(bool show);
+    engine::Coroutine introRoutine_, stageScrollRoutine_;
+    /// Rises with every result panel, so an advert answer for an older panel grants nothing.
+    int resultSerial_ = 0;
 };
 
 }  // namespace vosk

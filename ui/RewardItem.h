@@ -31,6 +31,23 @@ struct RewardItem {
     };
 };
 
+template <>
+struct EnumMembers<RewardItem::Type> {
+    using T = RewardItem::Type;
+    static constexpr T values[] = {T::NONE,
+                                   T::COIN,
+                                   T::CHARACTER,
+                                   T::CHARACTER_ITEM,
+                                   T::MECHANIC,
+                                   T::SKILL,
+                                   T::RESOURCE,
+                                   T::BOX,
+                                   T::BUILDING_BOOSTER,
+                                   T::PACKAGE_CHARACTER_ITEM,
+                                   T::PACKAGE_RESOURCE,
+                                   T::PACKAGE_REPAIR};
+};
+
 VOSK_JSON_RECORD(RewardItem::Data, type, id, level, amount, active)
 
 }  // namespace vosk

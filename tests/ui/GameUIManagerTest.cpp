@@ -430,8 +430,7 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
                  {"quest", &GameUIManager::ClickQuest},
                  {"daily_check", &GameUIManager::ClickDailyCheck},
                  {"explore", &GameUIManager::ClickExplore},
-                 {"scavenger", &GameUIManager::ClickOpenScavenger},
-                 {"battle", &GameUIManager::ClickBattle}};
+                 {"scavenger", &GameUIManager::ClickOpenScavenger}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(engine::Resources::Exists(std::string("Prefabs/Popup/") + c.name))

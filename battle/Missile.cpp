@@ -1,0 +1,9 @@
+#include "battle/Missile.h"
+
+#include "platform/core/ComponentType.h"
+
+namespace vosk {
+
+ENGINE_COMPONENT(Missile, "Missile");
+
+}  // namespace vosk

@@ -1,0 +1,329 @@
+#include "game/BattleProgress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "foundation/TextManager.h"
+#include "foundation/Util.h"
+#include "game/GameData.h"
+#include "game/PlayerData.h"
+#include "game/Promotions.h"
+#include "game/QuestManager.h"
+#include "game/RecordKeeper.h"
+#include "game/SceneFlow.h"
+#include "game/TutorialManager.h"
+#include "game/Wallet.h"
+#include "platform/core/Resources.h"
+#include "services/FBANManager.h"
+#include "town/BuildingManager.h"
+#include "ui/GameUIManager.h"
+#include "ui/PopupManager.h"
+
+namespace vosk {
+
+BattleProgress::BattleProgress(RecordKeeper& records, Wallet& wallet, const SceneFlow& scenes,
+                               Promotions& promotions, const engine::Ref<GameUIManager>& hud)
+    : records_(records), wallet_(wallet), scenes_(scenes), promotions_(promotions), hud_(hud) {}
+
+// --- Deck ----------------------------------------------------------------------------------------
+
+DeployData* BattleProgress::SetBattleDeploy(const std::string& key, const DeployData& deploy) {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return nullptr;
+    DeployData& cell = p->currentDeck[key];
+    cell = deploy;
+    return &cell;
+}
+
+bool BattleProgress::IsHealCharacter(int id) const {
+    const PlayerData* p = records_.playerData().get();
+    if (!p) return false;
+    return std::any_of(p->bedDatas.begin(), p->bedDatas.end(),
+                       [id](const BedData& b) { return b.characterId == id; });
+}
+
+DeployData BattleProgress::GetBattleDeploy(const std::string& key) {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return DeployData(key);
+    auto it = p->currentDeck.find(key);
+    if (it == p->currentDeck.end()) return DeployData(key);
+    DeployData& cell = it->second;
+    if (cell.type == DeployType::CHARACTER) {
+        // A survivor the record no longer holds is as absent as a dead one.
+        auto c = p->characterDatas.find(cell.deployId);
+        if (c == p->characterDatas.end() || c->second.currentHp <= 0 ||
+            IsHealCharacter(cell.deployId))
+            cell.type = DeployType::NONE;
+    } else if (cell.type == DeployType::MECHANIC) {
+        auto& owned = p->obstacleDatas;
+        auto last = owned.end();
+        bool found = false;
+        for (auto m = owned.begin(); m != owned.end(); ++m) {
+            if (m->id != cell.deployId) continue;
+            found = true;
+            if (m->currentHp <= 0) last = m;
+        }
+        if (!found) {
+            cell.type = DeployType::NONE;
+        } else if (last != owned.end()) {
+            cell.type = DeployType::NONE;
+            owned.erase(last);
+        }
+    }
+    return cell;
+}
+
+void BattleProgress::DeployObstacle(const std::string& key, int obstacleId) {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    // A position outside the owned list names no mechanic: nothing is placed.
+    if (obstacleId < 0 || obstacleId >= static_cast<int>(p->obstacleDatas.size())) return;
+    p->obstacleDatas[static_cast<size_t>(obstacleId)].deploy = key;
+    auto cell = p->currentDeck.find(key);
+    if (cell == p->currentDeck.end()) cell = p->currentDeck.emplace(key, DeployData(key)).first;
+    cell->second.type = DeployType::MECHANIC;
+    cell->second.deployId = obstacleId;
+}
+
+int BattleProgress::UsableHQLevel() const {
+    const Building::Data* hq = BuildingManager::Instance()->GetData(Building::Type::HQ);
+    if (!hq || !hq->currentData) return 0;
+    int level = hq->currentData->level;
+    return hq->currentData->state == Building::State::BUILDING ? level - 1 : level;
+}
+
+int BattleProgress::GetCurrentDeployLineCount() const {
+    int usable = UsableHQLevel();
+    int lines = 0;
+    for (const auto& row : deployLineDatas) {
+        if (row.hqLevel > usable) break;
+        lines = row.line;
+    }
+    return lines;
+}
+
+int BattleProgress::NextUnlockDeployLineHQLevel() const {
+    int usable = UsableHQLevel();
+    for (const auto& row : deployLineDatas)
+        if (row.hqLevel > usable) return row.hqLevel;
+    return usable;
+}
+
+// --- Waves and zombies
+// -----------------------------------------------------------------------------
+
+int BattleProgress::GetCurrentWave() const {
+    const PlayerData* p = records_.playerData().get();
+    return p ? p->currentWaves : 0;
+}
+
+void BattleProgress::SetCurrentWave(int stage) {
+    if (PlayerData* p = records_.playerData().get()) p->currentWaves = stage;
+}
+
+int BattleProgress::CurrentClearStage() const {
+    const PlayerData* p = records_.playerData().get();
+    return p ? p->clearWaves : 0;
+}
+
+void BattleProgress::ClearWave() {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    if (p->clearWaves < p->currentWaves) {
+        p->clearWaves = p->currentWaves;
+        ++p->currentWaves;
+    }
+    if (GameUIManager* hud = hud_.get()) hud->UpdateStage(p);
+    QuestManager::Instance()->CheckQuest(Quest::Type::BATTLE_CLEAR, 0, p->currentWaves - 1);
+    QuestManager::Instance()->CheckQuest(Quest::Type::KILL_ENEMY, 0, p->comulativeKills);
+    records_.SaveGame();
+}
+
+void BattleProgress::FailWave() {
+    const PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    QuestManager::Instance()->CheckQuest(Quest::Type::KILL_ENEMY, 0, p->comulativeKills);
+}
+
+void BattleProgress::KilledZombie() {
+    if (PlayerData* p = records_.playerData().get()) ++p->comulativeKills;
+}
+
+std::vector<StageSelectList::Data> BattleProgress::GetStageSelectData() const {
+    std::vector<StageSelectList::Data> out;
+    int clear = CurrentClearStage();
+    int last = clear + 1;
+    int first = std::max(1, clear + 2 - stageSelectMax);
+    for (int stage = first; stage <= last; ++stage) out.push_back({stage, 0});
+    return out;
+}
+
+void BattleProgress::SetCurrentStage(const StageSelectList::Data& data) {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    // A free stage needs no food entry in the record (the wallet refuses a kind never held).
+    if (data.food > 0 && !wallet_.UseResource(Resource::Type::FOOD, data.food)) return;
+    p->currentWaves = data.stage;
+    FBANManager::Instance()->StageSelect(data.stage);
+}
+
+bool BattleProgress::IsEarlyTutorial() const {
+    if (!TutorialManager::HasInstance()) return false;
+    const TutorialManager* t = TutorialManager::Instance();
+    return t->isTutorial && t->currentCategory < 5;
+}
+
+std::optional<ZombieWaveData> BattleProgress::GetZombieWaveData() const {
+    if (IsEarlyTutorial()) {
+        ZombieWaveData row;
+        row.level = 20;
+        row.startDay = 10;
+        row.finishDay = 1;
+        row.startHPS = 500;
+        row.finishHPS = 600;
+        row.zombie_normal = 20;
+        row.zombie_fat = 20;
+        row.zombie_run = 20;
+        row.zombie_land = 60;
+        row.zombie_explode = 30;
+        row.zombie_F = 30;
+        row.zombie_G = 30;
+        row.zombie_H = 5;
+        row.zombie_I = 30;
+        row.zombie_J = 30;
+        return row;
+    }
+    const GameData* d = records_.gameData().get();
+    if (!d) return std::nullopt;
+    int wave = GetCurrentWave();
+    for (const auto& row : d->zombieWaveData)
+        if (row.startDay <= wave && wave <= row.finishDay) return row;
+    return std::nullopt;
+}
+
+std::optional<std::vector<EnemySpawnData>> BattleProgress::GetCurrentWaveData() const {
+    std::string path = "Data/Wave/Tutorial";
+    if (!IsEarlyTutorial()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Data/Wave/Wave_%04d", GetCurrentWave());
+        path = name;
+    }
+    std::optional<std::string> text = engine::Resources::LoadText(path);
+    WaveData wave;
+    bool read = false;
+    if (text) {
+        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        if (!j.is_discarded()) {
+            try {
+                FromJson(j, wave);
+                read = true;
+            } catch (const JsonRecordError&) {
+                // A damaged wave file counts as a missing one.
+            }
+        }
+    }
+    if (!read) {
+        PopupManager::Instance()->Message(TextManager::Get("need_update"));
+        return std::nullopt;
+    }
+    return wave.waveData;
+}
+
+const ZombieCreateData* BattleProgress::GetCurrentWaveZombieDatas() const {
+    const GameData* d = records_.gameData().get();
+    if (!d) return nullptr;
+    int wave = GetCurrentWave();
+    for (const auto& row : d->zombieCreateDatas)
+        if (row.wave == wave) return &row;
+    return nullptr;
+}
+
+std::optional<Character::Data> BattleProgress::GetZombieData(const std::string& path,
+                                                             int level) const {
+    const GameData* d = records_.gameData().get();
+    if (!d) return std::nullopt;
+    for (const auto& m : d->zombieDatas)
+        if (m.path == path) return Character::Data(m, level);
+    return std::nullopt;
+}
+
+std::optional<Character::Data> BattleProgress::GetZombieData(int id, int level) const {
+    const GameData* d = records_.gameData().get();
+    if (!d) return std::nullopt;
+    for (const auto& m : d->zombieDatas)
+        if (m.id == id) return Character::Data(m, level);
+    return std::nullopt;
+}
+
+std::vector<Character::Data> BattleProgress::GetAllZombieDatas() const {
+    std::vector<Character::Data> out;
+    const GameData* d = records_.gameData().get();
+    if (!d) return out;
+    int wave = GetCurrentWave();
+    out.reserve(d->zombieDatas.size());
+    for (const auto& m : d->zombieDatas) out.emplace_back(m, wave);
+    return out;
+}
+
+// --- Rewards and continues
+// -------------------------------------------------------------------------
+
+std::pair<int, int> BattleProgress::BattleCoinRange(bool success) const {
+    std::optional<ZombieWaveData> row = GetZombieWaveData();
+    const float w = row ? static_cast<float>(row->coin) : 0.f;
+    const float r = static_cast<float>(promotions_.currentCoinDropRate);
+    const PlayerData* p = records_.playerData().get();
+    bool replay = p && p->clearWaves >= p->currentWaves;
+    float a = 0.003f, b = 0.005f;
+    if (success && !replay) a = 0.01f, b = 0.012f;
+    // Single precision, in the order the rule is written.
+    int low = static_cast<int>(std::floor(a * r * w));
+    int high = static_cast<int>(std::floor(b * r * w));
+    if (!success) {
+        low = static_cast<int>(std::floor(r * 0.003f * w));
+        high = static_cast<int>(std::floor(r * 0.005f * w));
+    }
+    return {low, high};
+}
+
+std::vector<RewardItem::Data> BattleProgress::GetBattleSuccessReward() const {
+    std::vector<RewardItem::Data> list;
+    const size_t cap = static_cast<size_t>(std::max(0, battleSuccessRewardMaxCount));
+    for (const auto& row : battleSuccesReward) {
+        if (Util::RandomRange(0, 100) < row.rate) {
+            RewardItem::Data copy{row.data.type, row.data.id, row.data.level, row.data.amount,
+                                  false};
+            auto same = std::find_if(list.begin(), list.end(), [&](const RewardItem::Data& r) {
+                return r.type == copy.type && r.id == copy.id;
+            });
+            if (same != list.end())
+                same->amount += copy.amount;
+            else
+                list.push_back(copy);
+        }
+        if (list.size() >= cap) break;
+    }
+    auto [low, high] = BattleCoinRange(true);
+    int coin = high > low ? Util::RandomRange(low, high) : low;
+    list.push_back({RewardItem::Type::COIN, 0, 0, coin, false});
+    return list;
+}
+
+std::vector<RewardItem::Data> BattleProgress::GetBattleFailReward() const {
+    auto [low, high] = BattleCoinRange(false);
+    int coin = high > low ? Util::RandomRange(low, high) : low;
+    return {{RewardItem::Type::COIN, 0, 0, coin, false}};
+}
+
+int BattleProgress::GetContinueCost() const {
+    if (continueCount < 0 || continueCount >= static_cast<int>(continueCost.size())) return 0;
+    return continueCost[static_cast<size_t>(continueCount)];
+}
+
+bool BattleProgress::IsClearBonusStage(int clearWaves) const {
+    return clearBonusStage > 0 && clearWaves % clearBonusStage == 0;
+}
+
+}  // namespace vosk

@@ -1,0 +1,179 @@
+// The battle deck, the wave progress and stage select, the deck lines, the coin-drop rate and
+// the battle reward lists, run by the game manager's own parts.
+#include <gtest/gtest.h>
+
+#include "game/BattleProgress.h"
+#include "game/EconomyFixture.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "game/Promotions.h"
+
+namespace vosk::test {
+namespace {
+
+class BattleProgressTest : public EconomyTest {
+protected:
+    BattleProgress& progress() { return gm->battle(); }
+    DeployData& Cell(const std::string& key, DeployType type, int id) {
+        DeployData d(key);
+        d.type = type;
+        d.deployId = id;
+        return player().currentDeck[key] = d;
+    }
+    void Owned(int id, int hp) {
+        Obstacle::CurrentData m;
+        m.id = id;
+        m.currentHp = hp;
+        m.maxHp = 10;
+        player().obstacleDatas.push_back(m);
+    }
+};
+
+TEST_F(BattleProgressTest, AWaveWonForTheFirstTimeAdvancesAndAReplayChangesNothing) {
+    player().clearWaves = 6;
+    player().currentWaves = 7;
+    gm->ClearWave();
+    EXPECT_EQ(player().clearWaves, 7);
+    EXPECT_EQ(player().currentWaves, 8);
+    EXPECT_TRUE(Saved());
+
+    gm->SetCurrentStage({7, 0});
+    EXPECT_EQ(player().currentWaves, 7);
+    gm->ClearWave();
+    EXPECT_EQ(player().clearWaves, 7);
+    EXPECT_EQ(player().currentWaves, 7);
+}
+
+TEST_F(BattleProgressTest, TheStageSelectOffersTheNewestWaveAndAtMostTheLimitBeforeIt) {
+    player().clearWaves = 150;
+    auto rows = gm->GetStageSelectData();
+    ASSERT_EQ(rows.size(), 100u);
+    EXPECT_EQ(rows.front().stage, 52);
+    EXPECT_EQ(rows.back().stage, 151);
+
+    player().clearWaves = 0;
+    rows = gm->GetStageSelectData();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().stage, 1);
+}
+
+TEST_F(BattleProgressTest, AStageThatCostsMoreFoodThanOwnedIsNotChosen) {
+    player().currentWaves = 9;
+    player().hasResources[Resource::Type::FOOD] = 5;
+    gm->SetCurrentStage({3, 6});
+    EXPECT_EQ(player().currentWaves, 9);
+    gm->SetCurrentStage({3, 5});
+    EXPECT_EQ(player().currentWaves, 3);
+    EXPECT_EQ(Stock(Resource::Type::FOOD), 0);
+}
+
+TEST_F(BattleProgressTest, DeckLinesFollowTheUsableHeadquartersLevel) {
+    progress().deployLineDatas = {{4, 1}, {5, 5}, {6, 10}};
+    SetBuilding(Building::Type::HQ, 5, Building::State::BUILDING);  // upgrading 4 -> 5
+    EXPECT_EQ(gm->GetCurrentDeployLineCount(), 4);
+    EXPECT_EQ(gm->NextUnlockDeployLineHQLevel(), 5);
+    SetBuilding(Building::Type::HQ, 5);
+    EXPECT_EQ(gm->GetCurrentDeployLineCount(), 5);
+    EXPECT_EQ(gm->NextUnlockDeployLineHQLevel(), 10);
+    SetBuilding(Building::Type::HQ, 12);
+    EXPECT_EQ(gm->GetCurrentDeployLineCount(), 6);
+    EXPECT_EQ(gm->NextUnlockDeployLineHQLevel(), 12) << "no line left: the usable level";
+    SetBuilding(Building::Type::HQ, 1, Building::State::BUILDING);
+    EXPECT_EQ(gm->GetCurrentDeployLineCount(), 0);
+}
+
+TEST_F(BattleProgressTest, LayingTheDeckOutClearsCellsOfAbsentUnits) {
+    Survivor(1, "0_0");
+    Survivor(2, "1_0").currentData->currentHp = 0;
+    player().characterDatas[1].currentHp = 10;
+    player().characterDatas[3].currentHp = 10;
+    Cell("2_0", DeployType::CHARACTER, 3);
+    player().bedDatas.push_back({0, 3, 0});  // healing
+    Owned(7, 0);                             // destroyed, first in the list
+    Owned(8, 4);
+    Cell("3_0", DeployType::MECHANIC, 7);
+    Cell("4_0", DeployType::MECHANIC, 8);
+    Cell("5_0", DeployType::MECHANIC, 9);  // sold elsewhere
+
+    EXPECT_EQ(gm->GetBattleDeploy("0_0").type, DeployType::CHARACTER);
+    EXPECT_EQ(gm->GetBattleDeploy("1_0").type, DeployType::NONE);
+    EXPECT_EQ(gm->GetBattleDeploy("2_0").type, DeployType::NONE);
+    EXPECT_EQ(gm->GetBattleDeploy("3_0").type, DeployType::NONE);
+    ASSERT_EQ(player().obstacleDatas.size(), 1u) << "the destroyed mechanic left the list";
+    EXPECT_EQ(player().obstacleDatas.front().id, 8);
+    EXPECT_EQ(gm->GetBattleDeploy("4_0").type, DeployType::MECHANIC);
+    EXPECT_EQ(gm->GetBattleDeploy("5_0").type, DeployType::NONE);
+    DeployData empty = gm->GetBattleDeploy("6_3");
+    EXPECT_EQ(empty.type, DeployType::NONE);
+    EXPECT_EQ(empty.row, 6);
+    EXPECT_EQ(player().currentDeck.count("6_3"), 0u) << "an empty cell is not stored";
+}
+
+TEST_F(BattleProgressTest, TheCoinDropRateFollowsTheHeadquartersWithHalvesToEven) {
+    EXPECT_EQ(Promotions::CoinDropRate(0), 30);
+    EXPECT_EQ(Promotions::CoinDropRate(3), 40);  // 30 + 10.5
+    EXPECT_EQ(Promotions::CoinDropRate(20), 100);
+    SetBuilding(Building::Type::HQ, 3);
+    gm->UpdateCoinDropRate();
+    EXPECT_EQ(gm->promotions().currentCoinDropRate, 40);
+}
+
+TEST_F(BattleProgressTest, KeptDropRowsOfOneKindMergeAndCountOnceTowardTheLimit) {
+    using T = RewardItem::Type;
+    progress().battleSuccesReward = {
+        {100, {T::SKILL, 1, 0, 2, false}},    {100, {T::SKILL, 1, 0, 3, false}},
+        {100, {T::RESOURCE, 6, 0, 1, false}}, {0, {T::RESOURCE, 7, 0, 1, false}},
+        {100, {T::RESOURCE, 8, 0, 1, false}}, {100, {T::RESOURCE, 5, 0, 1, false}}};
+    progress().battleSuccessRewardMaxCount = 3;
+    auto rows = gm->GetBattleSuccessReward();
+    ASSERT_EQ(rows.size(), 4u) << "three drop rows and the coin row";
+    EXPECT_EQ(rows[0].amount, 5);
+    EXPECT_EQ(rows[1].id, 6);
+    EXPECT_EQ(rows[2].id, 8);
+    EXPECT_EQ(rows[3].type, T::COIN);
+}
+
+TEST_F(BattleProgressTest, TheCoinRowOfAWinIsSmallerForAReplayedWave) {
+    ZombieWaveData row;
+    row.startDay = 1;
+    row.finishDay = 100;
+    row.coin = 1000;
+    design().zombieWaveData = {row};
+    gm->promotions().currentCoinDropRate = 50;
+    player().clearWaves = 4;
+    player().currentWaves = 5;
+    EXPECT_EQ(progress().BattleCoinRange(true), std::make_pair(500, 600));
+    player().currentWaves = 3;
+    EXPECT_EQ(progress().BattleCoinRange(true), std::make_pair(150, 250));
+    EXPECT_EQ(progress().BattleCoinRange(false), std::make_pair(150, 250));
+    auto fail = gm->GetBattleFailReward();
+    ASSERT_EQ(fail.size(), 1u);
+    EXPECT_GE(fail[0].amount, 150);
+    EXPECT_LT(fail[0].amount, 250);
+}
+
+TEST_F(BattleProgressTest, TheDoubledRewardComesEveryBonusPeriodAndNeverForAZeroPeriod) {
+    progress().clearBonusStage = 5;
+    EXPECT_TRUE(progress().IsClearBonusStage(10));
+    EXPECT_FALSE(progress().IsClearBonusStage(11));
+    progress().clearBonusStage = 0;
+    EXPECT_FALSE(progress().IsClearBonusStage(10));
+    EXPECT_FALSE(progress().IsClearBonusStage(0));
+}
+
+TEST_F(BattleProgressTest, ContinuesCountWithinABattle) {
+    progress().continueCost = {10, 20};
+    progress().continueAd = 1;
+    EXPECT_TRUE(gm->IsContinueAd());
+    EXPECT_EQ(gm->GetContinueCost(), 10);
+    gm->GameContinue();
+    EXPECT_FALSE(gm->IsContinueAd());
+    EXPECT_EQ(gm->GetContinueCost(), 20);
+    gm->GameContinue();
+    EXPECT_EQ(gm->GetContinueCost(), 0) << "past the list's end";
+    gm->GameResult();
+    EXPECT_EQ(gm->GetContinueCost(), 10);
+}
+
+}  // namespace
+}  // namespace vosk::test

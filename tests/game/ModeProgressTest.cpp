@@ -1,0 +1,76 @@
+// Explore stars and the next point, and the arena's points and daily fight count, kept in the
+// player record by the game manager's parts.
+#include <gtest/gtest.h>
+
+#include "game/EconomyFixture.h"
+#include "game/GameManager.h"
+#include "game/ModeProgress.h"
+#include "game/PlayerData.h"
+
+namespace vosk::test {
+namespace {
+
+class ModeProgressTest : public EconomyTest {
+protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        for (int id = 1; id <= 3; ++id) {
+            ExplorePointItem::ExplorePointData row;
+            row.exploreId = id;
+            row.unlockStar = 3 * (id - 1);
+            row.exploreTime = {60, 30, 30};
+            design().explorePointData.push_back(row);
+        }
+    }
+};
+
+TEST_F(ModeProgressTest, StarsFollowTheClearTimeAgainstThePointsWindows) {
+    struct Case {
+        int time, stars;
+    } cases[] = {{60, 3}, {61, 2}, {90, 2}, {91, 1}};
+    for (const Case& c : cases) {
+        player().clearExploreTimes[1] = c.time;
+        EXPECT_EQ(gm->GetExploreStar(1), c.stars) << c.time;
+    }
+    EXPECT_EQ(gm->GetExploreStar(2), 0) << "no time stored";
+}
+
+TEST_F(ModeProgressTest, AClearKeepsTheBestTimeAndOpensTheNextPointWhenTheStarsReachIt) {
+    gm->ClearExplore(1, 100);  // one star: point 2 needs three
+    EXPECT_TRUE(gm->isClearExplore(1));
+    EXPECT_EQ(gm->GetcurrentExplore(), 1);
+    gm->ClearExplore(1, 50);
+    EXPECT_EQ(player().clearExploreTimes[1], 50);
+    EXPECT_EQ(gm->GetcurrentExplore(), 2);
+    gm->ClearExplore(1, 200);
+    EXPECT_EQ(player().clearExploreTimes[1], 50) << "a slower clear keeps the best time";
+    EXPECT_EQ(player().clearExplores.size(), 1u);
+    EXPECT_TRUE(gm->isClearExplore(0));
+
+    player().clearExploreTimes[3] = 10;  // point 2 has no stars: the count stops there
+    EXPECT_EQ(gm->GetTotalExploreStar(), 3);
+}
+
+TEST_F(ModeProgressTest, TheArenaCountsFightsPerDayAndSellsAFreshStart) {
+    gm->ArenaResult(true);
+    gm->ArenaResult(false);
+    EXPECT_EQ(gm->GetCurrentArenaPoint(), 150);
+
+    player().arenaFightCount = 4;
+    player().arenaFightDay = "1999_1";
+    player().arenaFightTime = 77;
+    EXPECT_EQ(gm->GetPlayerArenaFightCount(), 0) << "another day";
+    player().arenaFightCount = 4;
+    player().coin = 30;
+    EXPECT_FALSE(gm->RechargeArenaFightCount(50));
+    EXPECT_EQ(player().arenaFightCount, 4);
+    EXPECT_TRUE(gm->RemoveArenaFightCoolTime(10));
+    EXPECT_EQ(gm->GetPlayerArenaFightTime(), 0);
+    EXPECT_EQ(player().arenaFightCount, 4);
+    EXPECT_TRUE(gm->RechargeArenaFightCount(20));
+    EXPECT_EQ(player().arenaFightCount, 0);
+    EXPECT_EQ(player().coin, 0);
+}
+
+}  // namespace
+}  // namespace vosk::test

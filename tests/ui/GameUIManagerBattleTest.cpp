@@ -1,0 +1,226 @@
+// The display's battle flow in the running game: the result panel and its doubled-reward offer,
+// the retreat, the intro's real-time length, kit taps, the speed label and the stage scroll.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/BattleManager.h"
+#include "battle/DeployManager.h"
+#include "battle/SkillButton.h"
+#include "foundation/TextManager.h"
+#include "game/BattleProgress.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "platform/core/Time.h"
+#include "platform/device/Prefs.h"
+#include "platform/ui/Image.h"
+#include "ui/HudScene.h"
+#include "units/Character.h"
+#include "units/HPObject.h"
+
+namespace vosk {
+namespace {
+
+using test::HudScene;
+using RT = Resource::Type;
+
+class HudBattleTest : public HudScene {
+protected:
+    void SetUp() override {
+        HudScene::SetUp();
+        p = &NewGame();
+        // The battle is the town scene's.
+        gm->GoScene(SceneFlow::Scene::TOWN);
+        for (float t = 0; t < 5 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += kDt) Run(kDt);
+        ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
+        Run(1.5f);
+        p = gm->GetPlayerData();
+        battle = BattleManager::Instance();
+        battle->fastGameSpeeds = {1, 2, 3};
+    }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1);
+        HudScene::TearDown();
+    }
+    /// A placed unit of `kind` at `hp` of 100.
+    Character* Unit(DeployType kind, int hp) {
+        auto* go = engine::GameObject::Create("unit");
+        auto* health = go->AddComponent<HPObject>();
+        auto* unit = go->AddComponent<Character>();
+        unit->hpObject = health;
+        unit->deployType = kind;
+        health->SetHP(100, hp / 100.f);
+        return unit;
+    }
+    void Kits(RT kind, int owned) {
+        p->hasResources[kind] = owned;
+        hud->UpdateSkillButton(p);
+    }
+    bool AdvertOffered() const { return hud->battleAdvertiseButtonObj->activeSelf(); }
+
+    PlayerData* p = nullptr;
+    BattleManager* battle = nullptr;
+};
+
+TEST_F(HudBattleTest, AWinOfTheNewestWaveOffersTheDoubledRewardEveryBonusPeriod) {
+    gm->battle().clearBonusStage = 5;
+    struct Case {
+        int clearedBefore, fought;
+        bool offered;
+    } cases[] = {{4, 5, true}, {5, 6, false}, {9, 10, true}, {10, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fought);
+        p->clearWaves = c.clearedBefore;
+        p->currentWaves = c.fought;
+        battle->GameStart();
+        battle->ClearWave();
+        EXPECT_TRUE(hud->resultObj->activeSelf());
+        EXPECT_EQ(AdvertOffered(), c.offered);
+        if (c.offered)
+            EXPECT_EQ(hud->battleAdvertiseRewardText->text(),
+                      "(" + TextManager::Get("reward") + " x2)");
+    }
+}
+
+TEST_F(HudBattleTest, AZeroBonusPeriodOffersNothing) {
+    gm->battle().clearBonusStage = 0;
+    p->clearWaves = 4;
+    p->currentWaves = 5;
+    battle->GameStart();
+    battle->ClearWave();
+    EXPECT_FALSE(AdvertOffered());
+}
+
+TEST_F(HudBattleTest, AWinGrantsItsCoinRowAndALossOnlyListsIt) {
+    ZombieWaveData row;
+    row.startDay = 1;
+    row.finishDay = 100;
+    row.coin = 1000;
+    gm->gameData->zombieWaveData.push_back(row);
+    gm->promotions().currentCoinDropRate = 100;
+    int coins = p->coin;
+    battle->GameStart();
+    battle->ClearWave();
+    ASSERT_EQ(hud->GetBattleRewardItemCount(), 1);
+    int granted = hud->battleRewardItems.front().amount;
+    EXPECT_GT(granted, 0);
+    EXPECT_EQ(p->coin, coins + granted);
+
+    coins = p->coin;
+    battle->GameStart();
+    battle->FailWave(true);
+    EXPECT_EQ(p->coin, coins);
+    EXPECT_EQ(hud->GetBattleRewardItemCount(), 1) << "the intro emptied the win rows";
+}
+
+TEST_F(HudBattleTest, TheTownButtonRetreatsWithoutAResult) {
+    hud->isBattle = true;
+    battle->GameStart();
+    engine::Time::SetTimeScale(3);
+    hud->ClickTown();
+    EXPECT_FALSE(battle->isStartGame);
+    EXPECT_FALSE(hud->resultObj->activeSelf());
+    EXPECT_FALSE(hud->isBattle);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(p->currentWaves, 1);
+}
+
+TEST_F(HudBattleTest, TheIntroLastsItsRealTimeWhateverTheGameSpeed) {
+    engine::Time::SetTimeScale(3);
+    hud->BattleStart();
+    auto text = [&] { return hud->battleStartText->gameObject()->activeSelf(); };
+    auto bg = [&] { return hud->battleStartBgImage->gameObject()->activeSelf(); };
+    // Run steps real frames; the game's clock runs three times as fast meanwhile.
+    Run(0.45f);
+    EXPECT_TRUE(bg());
+    EXPECT_FALSE(text());
+    Run(0.2f);
+    EXPECT_TRUE(text());
+    EXPECT_EQ(hud->battleStartText->text(), "Wave 1");
+    Run(0.85f);
+    EXPECT_FALSE(text());
+    EXPECT_TRUE(bg());
+    EXPECT_FALSE(hud->battleGaugeObj->activeSelf());
+    Run(0.2f);
+    EXPECT_FALSE(bg());
+    EXPECT_TRUE(hud->battleGaugeObj->activeSelf());
+    EXPECT_TRUE(hud->isPauseReady);
+}
+
+TEST_F(HudBattleTest, AKitTapSpendsOneKitOnlyWhenTheButtonAllowsIt) {
+    Character* survivor = Unit(DeployType::CHARACTER, 40);
+    Kits(RT::HP_KIT, 2);
+    hud->RepairCharacterObj(survivor);
+    EXPECT_EQ(gm->GetResource(RT::HP_KIT), 2) << "outside a battle nothing is spent";
+    EXPECT_FLOAT_EQ(survivor->hpObject->GetHP(), 0.4f);
+
+    battle->isStartGame = true;
+    hud->RepairCharacterObj(survivor);
+    EXPECT_EQ(gm->GetResource(RT::HP_KIT), 1);
+    EXPECT_FLOAT_EQ(survivor->hpObject->GetHP(), 1.f);
+
+    hud->RepairCharacterObj(survivor);
+    EXPECT_EQ(gm->GetResource(RT::HP_KIT), 1) << "a unit at full health spends nothing";
+
+    Character* mechanic = Unit(DeployType::MECHANIC, 30);
+    Kits(RT::MECHANIC_KIT, 0);
+    hud->RepairCharacterObj(mechanic);
+    EXPECT_FLOAT_EQ(mechanic->hpObject->GetHP(), 0.3f) << "without stock nothing happens";
+}
+
+struct HealingGrid : DeployManager {
+    bool hurt = true;
+    int healed = 0;
+    bool AutoHeal() override {
+        if (!hurt) return false;
+        ++healed;
+        return true;
+    }
+};
+
+TEST_F(HudBattleTest, TheHealButtonSpendsAKitFirstAndHealsNothingWithoutOne) {
+    // In place of the scene's grid.
+    engine::DestroyImmediate(DeployManager::Instance()->gameObject());
+    auto* grid = engine::GameObject::Create("grid")->AddComponent<HealingGrid>();
+    ASSERT_EQ(DeployManager::Instance(), grid);
+    Kits(RT::HP_KIT, 1);
+    hud->ClickBattleHPHeal();
+    EXPECT_EQ(grid->healed, 1);
+    EXPECT_EQ(gm->GetResource(RT::HP_KIT), 0);
+    hud->ClickBattleHPHeal();
+    EXPECT_EQ(grid->healed, 1) << "no kit, no heal";
+
+    Kits(RT::HP_KIT, 1);
+    grid->hurt = false;
+    hud->ClickBattleHPHeal();
+    EXPECT_EQ(gm->GetResource(RT::HP_KIT), 1) << "nobody hurt: the kit is kept";
+}
+
+TEST_F(HudBattleTest, TheSpeedButtonCyclesStoresAndLabelsTheSpeed) {
+    hud->ClickGameSpeed();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("GAME_SPEED"), 2);
+    EXPECT_EQ(hud->currentGameSpeedText->text(), "X2");
+    EXPECT_EQ(GameUIManager::GameSpeedText(1.5f), "X2");
+    EXPECT_EQ(GameUIManager::GameSpeedText(1), "X1");
+}
+
+TEST(HudStageScroll, TheCurrentWaveScrollsBetweenTheFirstAndLastRow) {
+    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(151, 52, 151), 1);
+    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(52, 52, 151), 0);
+    EXPECT_NEAR(GameUIManager::StageScrollValue(101, 52, 151), 49.f / 99.f, 1e-6);
+    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(1, 1, 1), 1) << "a single row";
+}
+
+TEST_F(HudBattleTest, TheStageButtonShowsTheListAndHidesItAgain) {
+    p->clearWaves = 3;
+    hud->stageSelectObj->SetActive(false);
+    hud->ClickStageSelect();
+    EXPECT_TRUE(hud->stageSelectObj->activeSelf());
+    EXPECT_EQ(hud->stageSelectList->GetList().size(), 4u);
+    hud->ClickStageSelect();
+    EXPECT_FALSE(hud->stageSelectObj->activeSelf());
+}
+
+}  // namespace
+}  // namespace vosk

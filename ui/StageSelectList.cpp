@@ -1,0 +1,10 @@
+#include "ui/StageSelectList.h"
+
+#include "platform/core/ComponentType.h"
+
+namespace vosk {
+
+[[maybe_unused]] static const bool registered = engine::RegisterComponent<StageSelectList>(
+    "StageSelectList", CustomList<StageSelectListData>::Fields());
+
+}  // namespace vosk
