@@ -54,8 +54,6 @@ class Transform;
 
 namespace vosk {
 
-struct Character;  // STAND-IN until flow lands
-
 class LogList;
 class Popup;
 class RewardItemList;
@@ -240,8 +238,6 @@ public:
     /// One more picked-up coin for the run, with no flight and no grant.
     void ChargeCoin();
     int GetBattleGetCoin() const { return battleGetCoinAmount; }
-    /// A kit heals or repairs `character` when that kit is ready.
-    virtual void RepairCharacterObj(Character* /*character*/) {}  // STAND-IN until flow lands
     /// A charged resource icon is in flight (the first arrival of two clears it).
     bool IsChargingResource() const { return isChargingResource_; }
 
