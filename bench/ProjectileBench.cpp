@@ -4,8 +4,8 @@
 // stay in the air. One frame: the runtime's whole step with one physics step (contacts, hits
 // with their critical roll and knock-back, flights, returns to the pool).
 //
-// The zombies stand (their recognition is not built into the templates yet) with health enough
-// never to die, and without hit and death effects: those templates come with the battle's
+// The zombies stand (recognition and walking off: the shots are what is measured) with health
+// enough never to die, and without hit and death effects: those templates come with the battle's
 // effects.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "units/Character.h"
 #include "units/CharacterMove.h"
+#include "units/CharacterPatrol.h"
 #include "units/HPObject.h"
 #include "units/Projectile.h"
 
@@ -93,6 +94,10 @@ static void BM_Projectiles50(benchmark::State& state) {
         u->SetID(std::to_string(i));
         u->Init();
         u->move->Init();  // knock-back moves units that have walked
+        // They stand: no recognition, no walking (the shots are what is measured).
+        u->patrol->StopPatrol();
+        u->patrol->gameObject()->SetActive(false);
+        u->move->Stop();
         targets.push_back(hp);
     }
     auto* gunners = managerGo->AddComponent<Gunners>();
