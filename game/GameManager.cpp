@@ -2,6 +2,7 @@
 // the settings of the scene object are registered under their names.
 #include "game/GameManager.h"
 
+#include "battle/ObstacleManager.h"
 #include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextFormat.h"
@@ -103,6 +104,23 @@ int GameManager::GetMechanicStorageCount() {
                 break;
             }
     return total;
+}
+
+// STAND-IN until mech lands.
+Obstacle::CurrentData* GameManager::ChargeObstacle(int modelId) {
+    PlayerData* p = GetPlayerData();
+    if (!p || !gameData) return nullptr;
+    const Obstacle::ModelData* model = nullptr;
+    for (const auto& m : gameData->obstacleDatas)
+        if (m.id == modelId) model = &m;
+    if (!model) return nullptr;
+    int id = -1;
+    for (const auto& owned : p->obstacleDatas) id = std::max(id, owned.id);
+    Obstacle::CurrentData& made = p->obstacleDatas.emplace_back(*model);
+    made.id = id + 1;
+    p->hasResources[Resource::Type::MECHANIC] += 1;
+    ObstacleManager::Instance()->SetCurrentData(p->obstacleDatas);
+    return &made;
 }
 
 std::string GameManager::GetCurrentExploreName() const {
@@ -243,7 +261,10 @@ ENGINE_COMPONENT(
     PART_FIELD(battle, BattleProgress, deployLineDatas),
     PART_FIELD(battle, BattleProgress, battleSuccesReward),
     PART_FIELD(battle, BattleProgress, continueCost),
-    PART_FIELD(battle, BattleProgress, continueAd), ENGINE_FIELD(GameManager, characterResetCost),
+    PART_FIELD(battle, BattleProgress, continueAd),
+    PART_FIELD(survivors, Survivors, characterResetCost),
+    PART_FIELD(survivors, Survivors, itemBuyCosts), PART_FIELD(survivors, Survivors, itemSellCosts),
+    PART_FIELD(survivors, Survivors, itemCraftCosts),
     ENGINE_FIELD(GameManager, airDropDamage), ENGINE_FIELD(GameManager, pigDamage),
     ENGINE_FIELD(GameManager, pigHP), ENGINE_FIELD(GameManager, flameDamage),
     ENGINE_FIELD(GameManager, flameDuration), PART_FIELD(wallet, Wallet, defaultWorker),

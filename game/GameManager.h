@@ -16,6 +16,7 @@
 /// settings of a part are fields of the part, set on the scene object under their own names.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@
 #include "game/SceneFlow.h"
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
+#include "game/Survivors.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
 #include "platform/core/LayerMask.h"
@@ -172,10 +174,10 @@ public:
     // --- Battle deck, waves and battle rewards (BattleProgress) -----------------------------
     using DeployLineData = BattleProgress::DeployLineData;
     using BattleDropData = BattleProgress::BattleDropData;
-    DeployData* SetBattleDeploy(const std::string& key, const DeployData& deploy) {
+    DeployData& SetBattleDeploy(const std::string& key, const DeployData& deploy) {
         return battle_.SetBattleDeploy(key, deploy);
     }
-    DeployData GetBattleDeploy(const std::string& key) { return battle_.GetBattleDeploy(key); }
+    DeployData& GetBattleDeploy(const std::string& key) { return battle_.GetBattleDeploy(key); }
     void DeployObstacle(const std::string& key, int obstacleId) {
         battle_.DeployObstacle(key, obstacleId);
     }
@@ -383,6 +385,62 @@ public:
     int GetHealTotalTime() const { return construction_.GetHealTotalTime(); }
     void CheckBedState() { construction_.CheckBedState(); }
 
+    // --- Survivors and survivor items (Survivors) ---------------------------------------------
+    Survivors& survivors() { return survivors_; }
+    const Survivors& survivors() const { return survivors_; }
+    void GetCharacter(const Character::ModelData& data, int level) {
+        survivors_.GetCharacter(data, level);
+    }
+    bool HasCharacter(int id) const { return survivors_.HasCharacter(id); }
+    bool IsUnlockCharacter(int id) const { return survivors_.IsUnlockCharacter(id); }
+    Character::CurrentData* GetCharacterCurrentData(int id) {
+        return survivors_.GetCharacterCurrentData(id);
+    }
+    int GetHasCharacterCount() const { return survivors_.GetHasCharacterCount(); }
+    void BuyCharacter(const Character::ModelData& data) { survivors_.BuyCharacter(data); }
+    std::vector<ShopItem::Data> GetShopCharacters() const { return survivors_.GetShopCharacters(); }
+    void BuyShopCharacter(const ShopItem::Data& data) { survivors_.BuyShopCharacter(data); }
+    int GetCharacterResetCost() const { return survivors_.GetCharacterResetCost(); }
+    void ResetCharacter(int id) { survivors_.ResetCharacter(id); }
+    void ChargeCharacterItem(Character::ItemType type, int level, int amount) {
+        survivors_.ChargeCharacterItem(type, level, amount);
+    }
+    bool UseCharacterItem(Character::ItemType type, int level) {
+        return survivors_.UseCharacterItem(type, level);
+    }
+    Character::CurrentData* CharacterEquipItem(int id, Character::ItemType type, int level) {
+        return survivors_.CharacterEquipItem(id, type, level);
+    }
+    Character::CurrentData* CharacterUnEuqipItem(int id, Character::ItemType type) {
+        return survivors_.CharacterUnEuqipItem(id, type);
+    }
+    std::vector<Character::ItemData> GetCharacterItemDatas(Character::ItemType type) const {
+        return survivors_.GetCharacterItemDatas(type);
+    }
+    int GetItemBuyCost(int level) const { return survivors_.GetItemBuyCost(level); }
+    int GetItemSellCost(int level) const { return survivors_.GetItemSellCost(level); }
+    int GetItemCraftCost(int level) const { return survivors_.GetItemCraftCost(level); }
+    int GetRemainSellCost() const { return survivors_.GetRemainSellCost(); }
+    void SellItem(const Character::ItemData& item) { survivors_.SellItem(item); }
+    std::optional<Character::ItemData> CraftItem(const Character::ItemData& item1,
+                                                 const Character::ItemData& item2,
+                                                 const Character::ItemData& item3) {
+        return survivors_.CraftItem(item1, item2, item3);
+    }
+    engine::SpritePtr GetCharacterStatSprite(Character::ItemType type) {
+        return Survivors::GetCharacterStatSprite(type);
+    }
+    engine::SpritePtr GetCharacterItemSprite(Character::ItemType type, int level) {
+        return Survivors::GetCharacterItemSprite(type, level);
+    }
+    const engine::GameObject* GetCharacterItemFocusObj() {
+        return survivors_.GetCharacterItemFocusObj();
+    }
+
+    /// A new owned mechanic of the model (the next id, full health) and one MECHANIC more;
+    /// nullptr when the model is not in the table. STAND-IN until mech lands.
+    Obstacle::CurrentData* ChargeObstacle(int modelId);
+
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among
     /// them).
@@ -398,7 +456,6 @@ public:
     /// On explore runs: what stops the line-of-sight rays, and the rays of one fan.
     uint32_t exploreHitLayerMask = engine::LayerMask::GetMask({"Wall"});
     int exploreHitCount = 16;
-    int characterResetCost = 1000;
     int airDropDamage = 30;
     int pigDamage = 15;
     int pigHP = 10;
@@ -423,6 +480,7 @@ private:
     Construction construction_{records_, wallet_, promotions_, gameUIManager};
     BattleProgress battle_{records_, wallet_, scenes_, promotions_, gameUIManager};
     ModeProgress modes_{records_, wallet_};
+    Survivors survivors_{records_, wallet_};
     LogicalScreen screen_;
     ScreenFilter filter_;
 
@@ -439,3 +497,4 @@ public:
 };
 
 }  // namespace vosk
+
