@@ -1,12 +1,11 @@
 // A unit that falls onto its spot before it enters: the random wait, the fall, the entry after
 // landing, and a unit switched off before its wait ends.
-#include "units/CharacterFallInit.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "units/CharacterFallInit.h"
 #include "units/UnitFixture.h"
 
 namespace vosk::test {
