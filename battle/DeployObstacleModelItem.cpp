@@ -23,7 +23,8 @@ void DeployObstacleModelItem::Awake() {
 void DeployObstacleModelItem::SetData(const Obstacle::ModelData& d) {
     ListItem::SetData(d);
     ObstacleManager* store = ObstacleManager::Instance();
-    if (UI2DSpriteAnimation* a = ani.get()) if (const auto* f = store->GetAnimationSprites(d.path)) a->frames = *f;
+    if (UI2DSpriteAnimation* a = ani.get())
+        if (const auto* f = store->GetAnimationSprites(d.path)) a->frames = *f;
     if (engine::Text* t = levelText.get()) t->SetText("Lv." + std::to_string(d.level));
     if (engine::Text* t = nameText.get()) t->SetText(TextManager::Get(d.name));
     const float rate = store->obstacleResourceCost;

@@ -4,8 +4,8 @@
 /// battle, and the continues of a running battle. The battle, the grid and the spawner read and
 /// change this state through these operations. Main thread only.
 #pragma once
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>

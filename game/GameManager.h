@@ -476,7 +476,6 @@ public:
         return survivors_.GetCharacterItemFocusObj();
     }
 
-
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among
     /// them).
@@ -534,4 +533,3 @@ public:
 };
 
 }  // namespace vosk
-

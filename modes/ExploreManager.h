@@ -11,6 +11,7 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "units/FlameDamageCharacter.h"
 #include "units/Projectile.h"
 
 namespace vosk {
@@ -51,6 +52,8 @@ public:
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
     /// Projectiles fired on the run, placed under the map.
     ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
+    /// The burning effects of flames. STAND-IN until the explore rules land.
+    ObjectPooler<FlameDamageCharacter> flamePooler{"Prefabs/Battle/Projectile/Flame/"};
     /// The object of the current explore map: parent of pooled effects and pickups.
     engine::Ref<engine::GameObject> battleTransform;
     /// Enemy units farther from the camera hide their recognition and weapon objects.

@@ -83,6 +83,8 @@ TEST_F(MissileTest, FallsExplodesForAMomentAndGoesBackWhenTheBlastEnds) {
 TEST_F(MissileTest, AFireBombGoesBackWhenItsFireHasBurnt) {
     auto* flame = engine::GameObject::Create("Fire", &missile->transform());
     missile->fireObj = flame->AddComponent<Projectile>();
+    missile->fireObj->lifeDuration = 3.0f;  // burns in place, as the ground flame does
+    missile->fireObj->pooled = false;
     missile->fireDuration = 1.0f;
     missile->Init({0, 0, 0}, 12);
     EXPECT_FALSE(flame->activeSelf());
