@@ -17,7 +17,6 @@
 #include "game/Wallet.h"
 #include "platform/core/Resources.h"
 #include "services/FBANManager.h"
-#include "town/BuildingManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 
@@ -87,11 +86,15 @@ void BattleProgress::DeployObstacle(const std::string& key, int obstacleId) {
     cell->second.deployId = obstacleId;
 }
 
+// Read from the record itself: the building registry's links into it are renewed only when the
+// town is entered, so after a record is adopted they can point into the one it replaced.
 int BattleProgress::UsableHQLevel() const {
-    const Building::Data* hq = BuildingManager::Instance()->GetData(Building::Type::HQ);
-    if (!hq || !hq->currentData) return 0;
-    int level = hq->currentData->level;
-    return hq->currentData->state == Building::State::BUILDING ? level - 1 : level;
+    const PlayerData* p = records_.playerData().get();
+    if (!p) return 0;
+    auto hq = p->buildingDatas.find(static_cast<int>(Building::Type::HQ));
+    if (hq == p->buildingDatas.end()) return 0;
+    int level = hq->second.level;
+    return hq->second.state == Building::State::BUILDING ? level - 1 : level;
 }
 
 int BattleProgress::GetCurrentDeployLineCount() const {
