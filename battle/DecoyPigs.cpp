@@ -1,9 +1,58 @@
 #include "battle/DecoyPigs.h"
 
+#include <string>
+
+#include "foundation/Util.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
 
 namespace vosk {
 
-ENGINE_COMPONENT(DecoyPigs, "DecoyPigs");
+void DecoyPigs::GoPigs() {
+    GameManager* gm = GameManager::Instance();
+    Character::ModelData model;
+    model.hp = gm->GetPigHP();
+    model.damage = gm->GetPigDamage();
+    model.speed = 1.0f;
+    const PlayerData* p = gm->GetPlayerData();
+    pigData = Character::Data(model, p ? p->currentWaves : 1);
+    Util::Log(std::to_string(pigData->statData.atk) + "//" + std::to_string(pigData->statData.hp));
+    StartCoroutine(Spawn());
+}
+
+engine::Routine DecoyPigs::Spawn() {
+    const Character::Data record = *pigData;
+    for (int i = 0; i < num; ++i) {
+        if (Character* pig = pigPooler.Get("pig", &transform())) {
+            engine::Vector2 at = Util::GetRandomPosition(spawnArea);
+            pig->transform().SetPosition({at.x, at.y, 0});
+            pig->SetCharacterData(record);
+            // Counted over the battle: the pigs of two uses never share an id.
+            pig->SetID(std::to_string(nextId_++));
+            pig->gameObject()->SetActive(true);
+            pig->Init();
+            pig->SetPatrolArea(patrolArea);
+            pigs.emplace_back(pig);
+        }
+        co_await engine::WaitForSeconds(delay);
+    }
+}
+
+void DecoyPigs::Init() {
+    for (auto& ref : pigs) {
+        Character* pig = ref.get();
+        if (!pig || !pig->alive || !pig->gameObject()->activeInHierarchy()) continue;
+        pig->DeActive();
+        pig->gameObject()->SetActive(false);
+        pigPooler.Put(pig);
+    }
+    pigs.clear();
+}
+
+ENGINE_COMPONENT(DecoyPigs, "DecoyPigs", ENGINE_FIELD(DecoyPigs, num),
+                 ENGINE_FIELD(DecoyPigs, delay), ENGINE_FIELD(DecoyPigs, spawnArea),
+                 ENGINE_FIELD(DecoyPigs, patrolArea));
 
 }  // namespace vosk

@@ -1,13 +1,19 @@
-/// Mechanic records (barricades and turrets): the design row of a model and one owned mechanic.
-/// Data only for now.
+/// Mechanics (barricades and turrets): the design row of a model, one owned mechanic, and the
+/// component of a mechanic's body that links its health to its field object (the body's
+/// sprites by facing, its wreck and colliders). Templates call Init and Dead; no manager does.
 #pragma once
 #include <string>
 
 #include "foundation/JsonRecord.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace vosk {
 
-struct Obstacle {
+class FieldObject;
+class HPObject;
+
+struct Obstacle : public engine::Component {
     enum class Type { NONE = 0, OBSTACLE = 1, TURRET = 2 };
 
     /// One row of "obstacleDatas"; rows sharing `path` are the levels of one chain.
@@ -48,7 +54,29 @@ struct Obstacle {
         explicit CurrentData(const ModelData& m)
             : id(m.id), modelId(m.id), currentHp(m.hp), maxHp(m.hp) {}
     };
+
+    /// A model paired with an owned mechanic; `id` is the model's.
+    struct Data {
+        int id = 0;
+        ModelData modelData;
+        CurrentData currentData;
+        Data() = default;
+        Data(ModelData model, CurrentData current)
+            : id(model.id), modelData(std::move(model)), currentData(std::move(current)) {}
+    };
+
+    // Settings.
+    engine::Ref<HPObject> hpObject;
+    engine::Ref<FieldObject> fieldObj;
+
+    /// The body's health at `hpPercent` of its full health.
+    virtual void Init(float hpPercent);
+    /// Hides the field object.
+    void Dead();
 };
+
+/// An obstacle that stands on the ground; nothing more than an obstacle.
+struct SurfaceObstacle : public Obstacle {};
 
 template <>
 struct EnumMembers<Obstacle::Type> {

@@ -1,11 +1,15 @@
-/// A battle skill or kit button: its count, and a dark cover shown while it cannot be used.
-/// The heads-up display sets the counts from the player record.
-/// STAND-IN: the press and the cool-down do nothing yet (until the battle skills are built);
-/// the count and the cover are the real ones.
+/// A battle skill or kit button of the heads-up display: its count, and a dark cover shown while
+/// it cannot be used, which drains like a clock during the cool-down after a use. A skill button
+/// spends one use of its skill and runs it; a kit button (`type` NONE) uses a kit on the most
+/// hurt survivor or most damaged mechanic and spends the kit only when one was healed.
+///
+/// The cool-down runs on the scaled frame time: it stands still while the game is paused and
+/// runs faster at a higher game speed.
 #pragma once
 #include "game/SkillType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "town/Resource.h"
 
 namespace engine {
@@ -27,10 +31,11 @@ public:
     bool IsActive() const;
     /// Stops a running cool-down and checks the count again.
     void InitCool();
-    /// Stand-in: only what InitCool does.
-    void StartCool();
-    /// Stand-in: the press does nothing yet.
-    void ClickSkill();
+    /// InitCool, then a new cool-down.
+    virtual void StartCool();
+    /// The press: see the class comment.
+    virtual void ClickSkill();
+    bool IsCooling() const { return cooling_; }
 
     // Settings.
     engine::Ref<engine::Text> numText;
@@ -41,9 +46,15 @@ public:
     Resource::Type resourceType = Resource::Type::NONE;
 
     int currentNum = 0;
+    engine::Coroutine checkCoroutine;
+
+    void OnDisable() override;
+
+protected:
+    void CheckAmount();
+    engine::Routine Cool();
 
 private:
-    void CheckAmount();
     bool cooling_ = false;
 };
 

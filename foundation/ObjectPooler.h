@@ -6,10 +6,10 @@
 /// Get and Put hold the pool's lock (re-entrant, so a copy's Awake may put objects back);
 /// GetRemove, Has, Count and Clear take none. Handed-out objects are not tracked.
 #pragma once
-#include <deque>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -38,7 +38,7 @@ public:
         if (!obj) obj = MakeCopy(name, parent);
         if (!obj) return nullptr;
         engine::GameObject* go = obj->gameObject();
-        go->SetName(name);
+        if (go->name() != name) go->SetName(name);  // a copy of a long name would allocate
         go->transform().SetParent(parent, false);
         go->transform().SetLocalScale(scale);
         if (relativeLocal)
@@ -63,7 +63,7 @@ public:
             return;
         }
         std::lock_guard<std::recursive_mutex> lock(threadLocker_);
-        poolManager_[obj->gameObject()->name()].emplace_back(obj);
+        poolManager_[obj->gameObject()->name()].push_back(obj);
     }
 
     /// One idle object of that name without making one; an emptied queue is forgotten.
@@ -87,8 +87,10 @@ public:
     /// Destroys every idle object and forgets the queues; templates stay cached.
     void Clear() {
         for (auto& [name, queue] : poolManager_)
-            for (auto& ref : queue)
-                if (T* obj = ref.get()) engine::Destroy(obj->gameObject());
+            while (!queue.empty()) {
+                if (T* obj = queue.front().get()) engine::Destroy(obj->gameObject());
+                queue.pop_front();
+            }
         poolManager_.clear();
     }
 
@@ -121,8 +123,32 @@ private:
         return obj;
     }
 
+    /// A first-in-first-out queue on a ring that only grows: objects going round a pool in
+    /// play allocate nothing (a deque would take and free a block every few dozen).
+    struct Queue {
+        std::vector<engine::Ref<T>> ring;
+        size_t head = 0, count = 0;
+        bool empty() const { return count == 0; }
+        engine::Ref<T>& front() { return ring[head]; }
+        void pop_front() {
+            ring[head] = {};
+            head = (head + 1) % ring.size();
+            --count;
+        }
+        void push_back(T* obj) {
+            if (count == ring.size()) {
+                std::vector<engine::Ref<T>> grown(ring.empty() ? 4 : ring.size() * 2);
+                for (size_t i = 0; i < count; ++i) grown[i] = ring[(head + i) % ring.size()];
+                ring.swap(grown);
+                head = 0;
+            }
+            ring[(head + count) % ring.size()] = engine::Ref<T>(obj);
+            ++count;
+        }
+    };
+
     std::recursive_mutex threadLocker_;
-    std::unordered_map<std::string, std::deque<engine::Ref<T>>> poolManager_;
+    std::unordered_map<std::string, Queue> poolManager_;
     std::unordered_map<std::string, Template> resources_;
     std::string path_;
 };

@@ -29,12 +29,12 @@ BattleProgress::BattleProgress(RecordKeeper& records, Wallet& wallet, const Scen
 
 // --- Deck ----------------------------------------------------------------------------------------
 
-DeployData* BattleProgress::SetBattleDeploy(const std::string& key, const DeployData& deploy) {
+DeployData& BattleProgress::SetBattleDeploy(const std::string& key, const DeployData& deploy) {
     PlayerData* p = records_.playerData().get();
-    if (!p) return nullptr;
+    if (!p) return looseDeploys_[key] = deploy;
     DeployData& cell = p->currentDeck[key];
     cell = deploy;
-    return &cell;
+    return cell;
 }
 
 bool BattleProgress::IsHealCharacter(int id) const {
@@ -44,11 +44,11 @@ bool BattleProgress::IsHealCharacter(int id) const {
                        [id](const BedData& b) { return b.characterId == id; });
 }
 
-DeployData BattleProgress::GetBattleDeploy(const std::string& key) {
+DeployData& BattleProgress::GetBattleDeploy(const std::string& key) {
     PlayerData* p = records_.playerData().get();
-    if (!p) return DeployData(key);
+    if (!p) return looseDeploys_[key] = DeployData(key);
     auto it = p->currentDeck.find(key);
-    if (it == p->currentDeck.end()) return DeployData(key);
+    if (it == p->currentDeck.end()) return looseDeploys_[key] = DeployData(key);
     DeployData& cell = it->second;
     if (cell.type == DeployType::CHARACTER) {
         // A survivor the record no longer holds is as absent as a dead one.

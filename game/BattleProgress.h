@@ -4,6 +4,7 @@
 /// battle, and the continues of a running battle. The battle, the grid and the spawner read and
 /// change this state through these operations. Main thread only.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -44,12 +45,13 @@ public:
                    Promotions& promotions, const engine::Ref<GameUIManager>& hud);
 
     // --- Deck ---------------------------------------------------------------------------------
-    /// Stores `deploy` under `key` (replacing a cell already there); the stored cell.
-    DeployData* SetBattleDeploy(const std::string& key, const DeployData& deploy);
+    /// Stores `deploy` under `key` (replacing a cell already there); the stored cell, which the
+    /// deploy grid's cells share. Without a player record the cell is kept aside, not stored.
+    DeployData& SetBattleDeploy(const std::string& key, const DeployData& deploy);
     /// The stored cell, first cleared of a survivor that died or lies in a bed and of a mechanic
     /// that is gone or destroyed (a destroyed one leaves the owned list); for a key without a
-    /// cell a new empty cell, not stored.
-    DeployData GetBattleDeploy(const std::string& key);
+    /// cell an empty cell kept aside per key (emptied at every call), not stored.
+    DeployData& GetBattleDeploy(const std::string& key);
     /// The owned mechanic at list position `obstacleId` stands on `key`.
     void DeployObstacle(const std::string& key, int obstacleId);
     /// Deck lines open at the headquarters' usable level (its level minus 1 while it is built).
@@ -116,6 +118,7 @@ private:
 
     RecordKeeper& records_;
     Wallet& wallet_;
+    std::map<std::string, DeployData> looseDeploys_;  // cells of keys the deck does not hold
     const SceneFlow& scenes_;
     Promotions& promotions_;
     const engine::Ref<GameUIManager>& hud_;

@@ -2,6 +2,7 @@
 // the settings of the scene object are registered under their names.
 #include "game/GameManager.h"
 
+#include "battle/ObstacleManager.h"
 #include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextFormat.h"
@@ -11,6 +12,7 @@
 #include "modes/PlayerArenaData.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Application.h"
 #include "platform/device/RemoteConfig.h"
 #include "platform/input/Input.h"
@@ -89,20 +91,6 @@ void GameManager::Start() {
 void GameManager::Init() {
     engine::Tweens::Init();
     LoadData();
-}
-
-int GameManager::GetMechanicStorageCount() {
-    const PlayerData* player = GetPlayerData();
-    const GameData* design = gameData.get();
-    if (!player || !design) return 0;
-    int total = 0;
-    for (const Obstacle::CurrentData& owned : player->obstacleDatas)
-        for (const Obstacle::ModelData& model : design->obstacleDatas)
-            if (model.id == owned.modelId) {
-                total += model.storage_amount;
-                break;
-            }
-    return total;
 }
 
 std::string GameManager::GetCurrentExploreName() const {
@@ -243,10 +231,15 @@ ENGINE_COMPONENT(
     PART_FIELD(battle, BattleProgress, deployLineDatas),
     PART_FIELD(battle, BattleProgress, battleSuccesReward),
     PART_FIELD(battle, BattleProgress, continueCost),
-    PART_FIELD(battle, BattleProgress, continueAd), ENGINE_FIELD(GameManager, characterResetCost),
-    ENGINE_FIELD(GameManager, airDropDamage), ENGINE_FIELD(GameManager, pigDamage),
-    ENGINE_FIELD(GameManager, pigHP), ENGINE_FIELD(GameManager, flameDamage),
-    ENGINE_FIELD(GameManager, flameDuration), PART_FIELD(wallet, Wallet, defaultWorker),
+    PART_FIELD(battle, BattleProgress, continueAd),
+    PART_FIELD(survivors, Survivors, characterResetCost),
+    PART_FIELD(survivors, Survivors, itemBuyCosts), PART_FIELD(survivors, Survivors, itemSellCosts),
+    PART_FIELD(survivors, Survivors, itemCraftCosts), ENGINE_FIELD(GameManager, airDropDamage),
+    ENGINE_FIELD(GameManager, pigDamage), ENGINE_FIELD(GameManager, pigHP),
+    ENGINE_FIELD(GameManager, flameDamage), ENGINE_FIELD(GameManager, flameDuration),
+    PART_FIELD(wallet, Wallet, defaultWorker), PART_FIELD(mechanics, Mechanics, skillCostAirDrop),
+    PART_FIELD(mechanics, Mechanics, skillCostPig),
+    PART_FIELD(mechanics, Mechanics, skillCostGroundFlame),
     PART_FIELD(construction, Construction, buildingLevelLimit),
     PART_FIELD(modes, ModeProgress, arenaWinPoint), PART_FIELD(modes, ModeProgress, arenaLosePoint),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),

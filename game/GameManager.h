@@ -16,6 +16,7 @@
 /// settings of a part are fields of the part, set on the scene object under their own names.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "game/GameData.h"
 #include "game/GameFlags.h"
 #include "game/LogicalScreen.h"
+#include "game/Mechanics.h"
 #include "game/ModeProgress.h"
 #include "game/NetworkClock.h"
 #include "game/PlayerData.h"
@@ -41,6 +43,7 @@
 #include "game/SceneFlow.h"
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
+#include "game/Survivors.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
 #include "platform/core/LayerMask.h"
@@ -172,10 +175,10 @@ public:
     // --- Battle deck, waves and battle rewards (BattleProgress) -----------------------------
     using DeployLineData = BattleProgress::DeployLineData;
     using BattleDropData = BattleProgress::BattleDropData;
-    DeployData* SetBattleDeploy(const std::string& key, const DeployData& deploy) {
+    DeployData& SetBattleDeploy(const std::string& key, const DeployData& deploy) {
         return battle_.SetBattleDeploy(key, deploy);
     }
-    DeployData GetBattleDeploy(const std::string& key) { return battle_.GetBattleDeploy(key); }
+    DeployData& GetBattleDeploy(const std::string& key) { return battle_.GetBattleDeploy(key); }
     void DeployObstacle(const std::string& key, int obstacleId) {
         battle_.DeployObstacle(key, obstacleId);
     }
@@ -219,10 +222,6 @@ public:
     /// STAND-IN until the reward rules land: grants the kinds a battle result holds (coins,
     /// resources, skill uses, survivor items, building boosters); other kinds are logged.
     void ChargeReward(const RewardItem::Data& data, bool force);
-    /// STAND-IN until mech lands: the skill settings as they stand, not yet scaled by the
-    /// headquarters level.
-    int GetAirDropDamage() const { return airDropDamage; }
-    int GetFlameDamage() const { return flameDamage; }
 
     // --- Explore and arena progress (ModeProgress) ------------------------------------------
     int ExploreMax() const { return modes_.exploreMax; }
@@ -298,7 +297,7 @@ public:
     int GetRestWorkerCount() { return wallet_.GetRestWorkerCount(); }
     /// Warehouse space the owned mechanics take: their models' storage amounts (0 for a
     /// mechanic whose model is missing).
-    int GetMechanicStorageCount();
+    int GetMechanicStorageCount() { return mechanics_.GetMechanicStorageCount(); }
     void UseBoosting(int rate, int seconds) { wallet_.UseBoosting(rate, seconds); }
     int GetBoostingRemain() { return wallet_.GetBoostingRemain(); }
     bool IsBoostingResource() { return wallet_.IsBoostingResource(); }
@@ -345,6 +344,48 @@ public:
         return ResourceIcons::GetResourceSprites(type);
     }
 
+    // --- Mechanics and skills (Mechanics) -----------------------------------------------------
+    Mechanics& mechanics() { return mechanics_; }
+    const Mechanics& mechanics() const { return mechanics_; }
+    Obstacle::CurrentData* ChargeObstacle(int modelId) {
+        return mechanics_.ChargeObstacle(modelId);
+    }
+    void ChargeObstacle() { mechanics_.ChargeObstacle(); }
+    int GetObstacleID() const { return mechanics_.GetObstacleID(); }
+    std::deque<Obstacle::CurrentData>& GetCurrentObstacleDatas() {
+        return mechanics_.GetCurrentObstacleDatas();
+    }
+    Obstacle::CurrentData* GetCurrentObstacleData(int id) {
+        return mechanics_.GetCurrentObstacleData(id);
+    }
+    int GetObstacleAmount(int modelId) const { return mechanics_.GetObstacleAmount(modelId); }
+    void UpdateMechanicItem(const Obstacle::CurrentData& data) {
+        mechanics_.UpdateMechanicItem(data);
+    }
+    void SellMechanicItem(const Obstacle::CurrentData& data) { mechanics_.SellMechanicItem(data); }
+    void DropMechanic(const Obstacle::CurrentData& data) { mechanics_.DropMechanic(data); }
+    void RemoveMechanic(int id) { mechanics_.RemoveMechanic(id); }
+    void RepairMechanic(const Obstacle::CurrentData& data) { mechanics_.RepairMechanic(data); }
+    int GetMechanicSellCost(const Obstacle::CurrentData& data) const {
+        return mechanics_.GetMechanicSellCost(data);
+    }
+    bool IsAvailableBuyObject(int id) const { return mechanics_.IsAvailableBuyObject(id); }
+    void BuyMechanicItem(const DeployData& data) { mechanics_.BuyMechanicItem(data); }
+    void ChargeSkill(SkillType type, int num) { mechanics_.ChargeSkill(type, num); }
+    bool UseSkill(SkillType type) { return mechanics_.UseSkill(type); }
+    int GetSkillCost(SkillType type) const { return mechanics_.GetSkillCost(type); }
+    engine::SpritePtr GetSkillSprite(SkillType type) const {
+        return mechanics_.GetSkillSprite(type);
+    }
+    static int GetSkillLevelStat(int defaultStat, int level) {
+        return Mechanics::GetSkillLevelStat(defaultStat, level);
+    }
+    int GetAirDropDamage() const { return GetSkillLevelStat(airDropDamage, mechanics_.HQLevel()); }
+    int GetPigDamage() const { return GetSkillLevelStat(pigDamage, mechanics_.HQLevel()); }
+    int GetFlameDamage() const { return GetSkillLevelStat(flameDamage, mechanics_.HQLevel()); }
+    int GetPigHP() const { return pigHP; }
+    float GetFlameDuration() const { return flameDuration; }
+
     // --- Construction and production (Construction) -------------------------------------------
     bool Build(Building::Data& data) { return construction_.Build(data); }
     bool Build(Building::Data& data, const std::vector<Character::Data>& buildCharacters) {
@@ -383,6 +424,58 @@ public:
     int GetHealTotalTime() const { return construction_.GetHealTotalTime(); }
     void CheckBedState() { construction_.CheckBedState(); }
 
+    // --- Survivors and survivor items (Survivors) ---------------------------------------------
+    Survivors& survivors() { return survivors_; }
+    const Survivors& survivors() const { return survivors_; }
+    void GetCharacter(const Character::ModelData& data, int level) {
+        survivors_.GetCharacter(data, level);
+    }
+    bool HasCharacter(int id) const { return survivors_.HasCharacter(id); }
+    bool IsUnlockCharacter(int id) const { return survivors_.IsUnlockCharacter(id); }
+    Character::CurrentData* GetCharacterCurrentData(int id) {
+        return survivors_.GetCharacterCurrentData(id);
+    }
+    int GetHasCharacterCount() const { return survivors_.GetHasCharacterCount(); }
+    void BuyCharacter(const Character::ModelData& data) { survivors_.BuyCharacter(data); }
+    std::vector<ShopItem::Data> GetShopCharacters() const { return survivors_.GetShopCharacters(); }
+    void BuyShopCharacter(const ShopItem::Data& data) { survivors_.BuyShopCharacter(data); }
+    int GetCharacterResetCost() const { return survivors_.GetCharacterResetCost(); }
+    void ResetCharacter(int id) { survivors_.ResetCharacter(id); }
+    void ChargeCharacterItem(Character::ItemType type, int level, int amount) {
+        survivors_.ChargeCharacterItem(type, level, amount);
+    }
+    bool UseCharacterItem(Character::ItemType type, int level) {
+        return survivors_.UseCharacterItem(type, level);
+    }
+    Character::CurrentData* CharacterEquipItem(int id, Character::ItemType type, int level) {
+        return survivors_.CharacterEquipItem(id, type, level);
+    }
+    Character::CurrentData* CharacterUnEuqipItem(int id, Character::ItemType type) {
+        return survivors_.CharacterUnEuqipItem(id, type);
+    }
+    std::vector<Character::ItemData> GetCharacterItemDatas(Character::ItemType type) const {
+        return survivors_.GetCharacterItemDatas(type);
+    }
+    int GetItemBuyCost(int level) const { return survivors_.GetItemBuyCost(level); }
+    int GetItemSellCost(int level) const { return survivors_.GetItemSellCost(level); }
+    int GetItemCraftCost(int level) const { return survivors_.GetItemCraftCost(level); }
+    int GetRemainSellCost() const { return survivors_.GetRemainSellCost(); }
+    void SellItem(const Character::ItemData& item) { survivors_.SellItem(item); }
+    std::optional<Character::ItemData> CraftItem(const Character::ItemData& item1,
+                                                 const Character::ItemData& item2,
+                                                 const Character::ItemData& item3) {
+        return survivors_.CraftItem(item1, item2, item3);
+    }
+    engine::SpritePtr GetCharacterStatSprite(Character::ItemType type) {
+        return Survivors::GetCharacterStatSprite(type);
+    }
+    engine::SpritePtr GetCharacterItemSprite(Character::ItemType type, int level) {
+        return Survivors::GetCharacterItemSprite(type, level);
+    }
+    const engine::GameObject* GetCharacterItemFocusObj() {
+        return survivors_.GetCharacterItemFocusObj();
+    }
+
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among
     /// them).
@@ -398,7 +491,6 @@ public:
     /// On explore runs: what stops the line-of-sight rays, and the rays of one fan.
     uint32_t exploreHitLayerMask = engine::LayerMask::GetMask({"Wall"});
     int exploreHitCount = 16;
-    int characterResetCost = 1000;
     int airDropDamage = 30;
     int pigDamage = 15;
     int pigHP = 10;
@@ -421,8 +513,10 @@ private:
     NetworkClock clock_{*this, *this, scenes_, promotions_};
     Wallet wallet_{records_, scenes_, gameUIManager};
     Construction construction_{records_, wallet_, promotions_, gameUIManager};
+    Mechanics mechanics_{records_, gameUIManager};
     BattleProgress battle_{records_, wallet_, scenes_, promotions_, gameUIManager};
     ModeProgress modes_{records_, wallet_};
+    Survivors survivors_{records_, wallet_};
     LogicalScreen screen_;
     ScreenFilter filter_;
 

@@ -1,5 +1,6 @@
 #include "modes/ExploreManager.h"
 
+#include "battle/Missile.h"
 #include "foundation/Util.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,22 @@ FieldItem* ExploreManager::GetItem(const std::string& path) {
     if (!item) Util::Log("GetItem Exception " + path + "//e : no pickup template");
     return item;
 }
+
+// STAND-IN until the explore run is built.
+Missile* ExploreManager::GetMissile(const std::string&) {
+    return nullptr;
+}
+void ExploreManager::PutMissile(Missile* missile) {
+    if (missile) missile->gameObject()->SetActive(false);
+}
+void ExploreManager::ShakeCam(engine::Vector3, float) {}
+bool ExploreManager::AutoHeal() {
+    return false;
+}
+std::vector<Character*> ExploreManager::GetCharacters() {
+    return {};
+}
+void ExploreManager::HealCharacter(Character*) {}
 
 ENGINE_COMPONENT(ExploreManager, "ExploreManager", ENGINE_FIELD(ExploreManager, battleTransform),
                  ENGINE_FIELD(ExploreManager, showDistance));

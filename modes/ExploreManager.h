@@ -3,15 +3,21 @@
 /// the culling distance and the light timing are what units already use of it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "battle/Effect.h"
 #include "battle/FieldItem.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "units/FlameDamageCharacter.h"
 #include "units/Projectile.h"
 
 namespace vosk {
+
+class Missile;
+struct Character;
 
 class ExploreManager : public Singleton<ExploreManager> {
 public:
@@ -20,6 +26,17 @@ public:
     /// A pickup of that name from the run's item pool under the map; nullptr (logged) when the
     /// pool cannot make it.
     virtual FieldItem* GetItem(const std::string& path);
+
+    // STAND-IN until the explore run is built: no crew to heal, no missiles, no shake.
+    virtual Missile* GetMissile(const std::string& path);
+    virtual void PutMissile(Missile* missile);
+    virtual void ShakeCam(engine::Vector3 position, float strength);
+    /// A kit on the most hurt member of the crew; true when one was healed.
+    virtual bool AutoHeal();
+    /// The leader and the crew.
+    virtual std::vector<Character*> GetCharacters();
+    /// A kit dropped on a member of the crew: counted and reported.
+    virtual void HealCharacter(Character* character);
 
     // STAND-IN until the explore run lands: what the pickups use of it; they do nothing.
     /// A pickup back into the run's item pool.
@@ -35,6 +52,8 @@ public:
     ObjectPooler<FieldItem> itemPooler{"Prefabs/Battle/Items/"};
     /// Projectiles fired on the run, placed under the map.
     ObjectPooler<Projectile> projectilePooler{"Prefabs/Battle/Projectile/"};
+    /// The burning effects of flames. STAND-IN until the explore rules land.
+    ObjectPooler<FlameDamageCharacter> flamePooler{"Prefabs/Battle/Projectile/Flame/"};
     /// The object of the current explore map: parent of pooled effects and pickups.
     engine::Ref<engine::GameObject> battleTransform;
     /// Enemy units farther from the camera hide their recognition and weapon objects.

@@ -15,6 +15,9 @@ void FBANManager::StageSelect(int) {}
 void FBANManager::StartExplore(int, int, int) {}
 
 void FBANManager::RepairDeploy(int, bool) {}
+void FBANManager::SellCharacterItem(Character::ItemType, int) {}
+void FBANManager::CraftItem(Character::ItemType, int, Character::ItemType, int, Character::ItemType,
+                            int, Character::ItemType, int) {}
 
 void FBANManager::BoostingRewardVideo(int) {}
 

@@ -6,6 +6,7 @@
 #include "foundation/Singleton.h"
 #include "game/SkillType.h"
 #include "town/Building.h"
+#include "units/Character.h"
 
 namespace vosk {
 
@@ -44,6 +45,11 @@ public:
     virtual void AdvertiseFastBuilding(const Building::Data& building, int64_t remain);
     virtual void AdvertiseFastProduce(const Building::Data& building, int mechanicId,
                                       int64_t remain);
+    // Stand-ins of the survivor item events, sending nothing until the service exists.
+    virtual void SellCharacterItem(Character::ItemType type, int level);
+    virtual void CraftItem(Character::ItemType type1, int level1, Character::ItemType type2,
+                           int level2, Character::ItemType type3, int level3,
+                           Character::ItemType resultType, int resultLevel);
 };
 
 }  // namespace vosk

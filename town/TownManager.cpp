@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/BattleManager.h"
+#include "battle/DeployManager.h"
 #include "foundation/SoundManager.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
@@ -232,6 +233,8 @@ void TownManager::UpdateCharacters() {
     PlayerData* p = gm ? gm->GetPlayerData() : nullptr;
     if (!p || !gm->gameData) return;
     // In the battle views the deploy grid shows the survivors; the town leaves them alone.
+    if (isBattle && DeployManager::HasInstance())
+        DeployManager::Instance()->SetBattleDeployFieldItem();
     if (!isBattle) {
         for (const Character::Data& survivor :
              CharacterManager::Instance()->GetCurrentCharacters()) {

@@ -9,7 +9,7 @@
 ///
 /// STAND-IN: the figures are TownFigure stand-ins of the unit model, taken from
 /// "Prefabs/Town/figures/" (the unit templates under "Prefabs/Battle/Character/" replace them).
-/// The deploy grid's cells are not laid out in the battle views, the scene's placed units and
+/// The scene's placed units and
 /// the arena deployment managers are not kept, and the colour per building state is not
 /// carried (nothing asks for them yet).
 ///

@@ -401,12 +401,21 @@ struct Character : public engine::Component {
     void OnEnable() override;
     void Update() override;
 
+protected:
+    /// The part of the reset every unit type shares (everything but the entry); `reset` is
+    /// the reset's number. False when switching the unit on ran a whole reset inside this one,
+    /// which then has nothing left to do.
+    bool ResetUnit(unsigned& reset);
+    /// The entry animation, the entry effect, then the unit enters; a later reset stops it.
+    engine::Routine InitAnimation(unsigned entry);
+    /// The number of the latest reset.
+    unsigned EntryGeneration() const { return entryGeneration_; }
+
 private:
     /// Health, movement, weapon and patrol, each looked up where it is when not set.
     void FindParts();
     /// The unit enters the map.
     void InitCharacter();
-    engine::Routine InitAnimation(unsigned entry);
     engine::Routine DeadWait();
     /// Health from the record (`entry`: at the entry, where the developer switch buffs more).
     /// True when the saved hit points set it.

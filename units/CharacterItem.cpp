@@ -1,7 +1,6 @@
 #include "units/CharacterItem.h"
 
 #include <cmath>
-#include <limits>
 
 #include "game/GameManager.h"
 #include "modes/ExploreManager.h"
@@ -10,28 +9,30 @@
 
 namespace vosk {
 
-void CharacterItem::GetItem(const ItemData& item) {
-    switch (item.type) {
+void CharacterItem::GetItem(const ItemData& data) {
+    switch (data.type) {
         case ItemType::COIN: {
             if (!GameManager::HasInstance()) return;
             GameManager* gm = GameManager::Instance();
-            // A template's amount is data: keep the cast inside an int.
-            const double coins = std::floor(static_cast<double>(item.amount));
-            if (coins >= 1 && coins <= std::numeric_limits<int>::max())
-                gm->ChargeCoin(static_cast<int>(coins));
-            if (GameUIManager* hud = gm->gameUIManager.get()) hud->ChargeCoin();
-            break;
+            const float whole = std::floor(data.amount);
+            // Not a number, negative or past what an int holds: nothing to grant.
+            if (!(whole >= 1) || whole > 1e9f) return;
+            const int coins = static_cast<int>(whole);
+            gm->ChargeCoin(coins);
+            // The run counts the coins granted, which a pickup of several coins is.
+            if (GameUIManager* ui = gm->gameUIManager.get()) ui->battleGetCoinAmount += coins;
+            return;
         }
         case ItemType::CONFUSION:
             if (ExploreManager::HasInstance())
-                ExploreManager::Instance()->SetConfusion(item.duration);
-            break;
+                ExploreManager::Instance()->SetConfusion(data.duration);
+            return;
         case ItemType::DARKNESS:
             if (ExploreManager::HasInstance())
-                ExploreManager::Instance()->SetShadowColor(item.amount, item.duration);
-            break;
+                ExploreManager::Instance()->SetShadowColor(data.amount, data.duration);
+            return;
         default:
-            break;
+            return;
     }
 }
 

@@ -1,6 +1,5 @@
-/// The pickup taker of the player's unit: applies a collected pickup. A coin adds floor(amount)
-/// coins and counts one coin for the run; confusion and darkness act in the explore run; other
-/// kinds do nothing.
+/// Applies the field pickups a unit collects: coins go into the wallet and into the run's count
+/// of picked-up coins (as many as were granted), confusion and darkness act on the explore run.
 #pragma once
 #include "battle/ItemData.h"
 #include "platform/core/Component.h"
@@ -9,7 +8,8 @@ namespace vosk {
 
 class CharacterItem : public engine::Component {
 public:
-    virtual void GetItem(const ItemData& item);
+    /// Called by a pickup's body when it touches this unit.
+    virtual void GetItem(const ItemData& data);
 };
 
 }  // namespace vosk

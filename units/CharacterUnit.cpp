@@ -224,7 +224,21 @@ void Character::OnEnable() {
 }
 
 void Character::Init() {
-    const unsigned reset = ++entryGeneration_;
+    unsigned reset = 0;
+    if (!ResetUnit(reset)) return;
+    if (initTriggerObj) initTriggerObj->SetActive(true);
+
+    if (!initAnimation)
+        InitCharacter();
+    else if (!initTriggerObj)
+        StartCoroutine(InitAnimation(reset));
+    else
+        ApplySprite(direction == FaceDirection::LEFT ? &initIdleSprite.left
+                                                     : &initIdleSprite.right);
+}
+
+bool Character::ResetUnit(unsigned& reset) {
+    reset = ++entryGeneration_;
     FindParts();
     if (deadCoroutine) StopCoroutine(deadCoroutine);
     if (!anim && sprite) {
@@ -249,20 +263,12 @@ void Character::Init() {
         gameObject()->SetActive(true);
         // Switching the unit on ran its enable hook, and with it this whole reset: once is
         // enough, or a pooled unit would enter twice.
-        if (entryGeneration_ != reset) return;
+        if (entryGeneration_ != reset) return false;
     }
     alive = false;
     if (patrol) patrol->SetEnableCollider(false);
     if (currentWeapon) currentWeapon->Active(false);
-    if (initTriggerObj) initTriggerObj->SetActive(true);
-
-    if (!initAnimation)
-        InitCharacter();
-    else if (!initTriggerObj)
-        StartCoroutine(InitAnimation(reset));
-    else
-        ApplySprite(direction == FaceDirection::LEFT ? &initIdleSprite.left
-                                                     : &initIdleSprite.right);
+    return true;
 }
 
 void Character::InitCharacter() {

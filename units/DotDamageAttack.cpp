@@ -1,0 +1,37 @@
+#include "units/DotDamageAttack.h"
+
+#include "battle/BattleManager.h"
+#include "foundation/ShownScene.h"
+#include "foundation/Util.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "units/HPObject.h"
+
+namespace vosk {
+
+engine::Routine DotDamageAttack::Attack() {
+    const bool townWithoutBattle =
+        ShownScene::Get() == SceneId::TOWN &&
+        !(BattleManager::HasInstance() && BattleManager::Instance()->isStartGame);
+    if (townWithoutBattle || !HasEnemy() || currentAttackCool > 0 ||
+        (attackData.maxAmmo > 0 && currentAmmo == 0)) {
+        attackCoroutine = {};
+        co_return;
+    }
+    struck_.clear();
+    if (attackData.atkNum > 0)
+        Util::GetClosestTransform(attackData.atkNum, transform().position(), attackTargets,
+                                  struck_);
+    engine::Ref<DotDamageAttack> self(this);
+    for (const engine::Ref<HPObject>& figure : struck_) {
+        if (figure) figure->Damage(attackData.damage);
+        if (!self) co_return;
+    }
+    struck_.clear();
+    SpendCharge();
+    StartCool();
+}
+
+ENGINE_COMPONENT_BASE(DotDamageAttack, "DotDamageAttack", "Weapon");
+
+}  // namespace vosk

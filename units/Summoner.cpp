@@ -1,0 +1,58 @@
+#include "units/Summoner.h"
+
+#include <algorithm>
+
+#include "battle/BattleManager.h"
+#include "battle/ZombieManager.h"
+#include "foundation/ShownScene.h"
+#include "modes/ExploreZombieManager.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "units/Character.h"
+#include "units/HPObject.h"
+
+namespace vosk {
+
+engine::Routine Summoner::Attack() {
+    engine::Ref<HPObject> target(OpenAttack());
+    if (!target) co_return;
+    StartCoroutine(StartAttackAnimation(target));
+    isAttacking = true;
+    co_await engine::WaitForSeconds(std::max(0.f, attackData.attackDelay - kTimeSlack));
+    if (!Usable(target.get())) {
+        CheckDeadTarget();
+        if (!CanAttacking()) co_return;
+        target = ClosestTarget();
+        if (!target) {
+            isAttacking = false;
+            attackCoroutine = {};
+            co_return;
+        }
+    }
+    Character* unit = Unit();
+    const int level = unit && unit->GetData() ? unit->GetData()->level : 0;
+    const bool explore = ShownScene::Get() == SceneId::EXPLORE;
+    engine::Ref<Summoner> self(this);
+    for (int i = 0; i < summonNum; ++i) {
+        // Read again for each zombie: the summoner or its target may have moved.
+        const engine::Vector3 at = targetSpawn && target ? target->transform().position()
+                                   : unit                ? unit->transform().position()
+                                                         : transform().position();
+        if (explore) {
+            if (ExploreZombieManager::HasInstance())
+                ExploreZombieManager::Instance()->SummonZombie(summonId, level, at, range);
+        } else if (BattleManager::HasInstance()) {
+            if (ZombieManager* zombies = BattleManager::Instance()->zombieManager.get())
+                zombies->SummonZombie(summonId, level, at, range);
+        }
+        if (!self) co_return;
+    }
+    SpendCharge();
+    StartCool();
+}
+
+ENGINE_COMPONENT_BASE(Summoner, "Summoner", "Weapon", ENGINE_FIELD(Summoner, summonId),
+                      ENGINE_FIELD(Summoner, range), ENGINE_FIELD(Summoner, summonNum),
+                      ENGINE_FIELD(Summoner, targetSpawn));
+
+}  // namespace vosk

@@ -1,0 +1,34 @@
+#include "units/TouchRecoverHP.h"
+
+#include "foundation/Util.h"
+#include "game/GameManager.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "ui/GameUIManager.h"
+#include "units/Character.h"
+#include "units/TouchDamageObject.h"
+
+namespace vosk {
+
+void TouchRecoverHP::Start() {
+    if (!character) character = GetComponentInParent<Character>();
+    TouchDamageObject::Track(sprite.get(), boxCollider.get(), preSprite);
+}
+
+void TouchRecoverHP::Update() {
+    TouchDamageObject::Track(sprite.get(), boxCollider.get(), preSprite);
+}
+
+void TouchRecoverHP::OnPointerDown(engine::PointerEventData&) {
+    GameUIManager* ui =
+        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+    if (ui) ui->RepairCharacterObj(character.get());
+    Util::Log("OnPointerDown   " + (character ? character->name() : std::string()));
+}
+
+ENGINE_COMPONENT(TouchRecoverHP, "TouchRecoverHP", ENGINE_FIELD(TouchRecoverHP, sprite),
+                 ENGINE_FIELD(TouchRecoverHP, boxCollider));
+
+}  // namespace vosk
