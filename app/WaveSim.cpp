@@ -2,9 +2,10 @@
 // wave's outcome, length and losses. The game runs as it does in the window (title, then the
 // town scene with its battle manager, spawner and barricade); only the drawing is left out.
 //
-// Deploy policy: the first `--survivors` hired survivors of the roster stand in a column just
-// ahead of the barricade, ranged ones first. Upgrade policy (unless --no-upgrade): after every
-// battle the coins go to survivor level-ups, always the cheapest one first, as a player would.
+// Deploy policy: the first `--survivors` hired survivors of the roster, ranged ones first, stand
+// on the deploy grid's cells beside the barricade, a column of six at a time. Upgrade policy
+// (unless --no-upgrade): after every battle the coins go to survivor level-ups, always the
+// cheapest one first, as a player would.
 // A lost wave is fought again after the upgrades, up to `--retries` times.
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ using namespace vosk;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr float kBattleCap = 600.f;  // seconds of game time before a battle counts as stuck
+// Cell 0_0 of the town's deploy grid and the step to the next column and row.
+constexpr float kGridX = 13.2f, kGridY = 2.3f, kCellW = -0.96f, kCellH = -0.77f;
 
 struct Options {
     int waves = 10;
@@ -78,14 +81,15 @@ std::vector<Placed> Deploy(ObjectPooler<Character>& pool, int count) {
     if (static_cast<int>(hired.size()) > count) hired.resize(static_cast<size_t>(count));
     engine::Transform* field = &bm->battleTransform->transform();
     std::vector<Placed> placed;
-    const float x0 = 7.6f, spread = 2.4f;
     for (size_t i = 0; i < hired.size(); ++i) {
         Character::Data data = hired[i];
         // Survivors enter at full health (the hospital is not part of this run).
         data.currentData->currentHp = data.statData.hp;
-        const float y =
-            (static_cast<float>(i) - (static_cast<float>(hired.size()) - 1) / 2) * spread;
-        const float x = x0 + (IsMelee(data) ? 1.2f : 0.f);
+        // The deploy grid's cells: column 0 beside the barricade, rows from the second down,
+        // further columns towards the town.
+        const int row = 1 + static_cast<int>(i) % 6, column = static_cast<int>(i) / 6;
+        const float x = kGridX + kCellW * static_cast<float>(column);
+        const float y = kGridY + kCellH * static_cast<float>(row);
         Character* u = pool.Get(data.modelData.path, field);
         if (!u) {
             std::fprintf(stderr, "no survivor template %s\n", data.modelData.path.c_str());

@@ -114,8 +114,9 @@ static void BM_BattleFrame(benchmark::State& state) {
         std::vector<Character*> units;
         for (int i = 0; i < 50 && !roster.empty(); ++i) {
             Character::Data d = Tough(roster[static_cast<size_t>(i) % roster.size()]);
-            const float x = 7.4f + 0.9f * static_cast<float>(i / 10);
-            const float y = -5.4f + 1.2f * static_cast<float>(i % 10);
+            // The deploy grid's cells (8 columns of 7 from cell 0_0 beside the barricade).
+            const float x = 13.2f - 0.96f * static_cast<float>(i / 7);
+            const float y = 2.3f - 0.77f * static_cast<float>(i % 7);
             Character* u = survivors.Get(d.modelData.path, field);
             if (!u) continue;
             u->transform().SetLocalPosition({x, y, 0});
