@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: run test test-sanitize bench deps build-release build-debug build-sanitize build-fuzz fuzz play format format-check clean art
+.PHONY: simulate run test test-sanitize bench deps build-release build-debug build-sanitize build-fuzz fuzz play format format-check clean art
 FUZZ_TIME ?= 30
 
 deps:
@@ -35,6 +35,10 @@ test-sanitize: build-sanitize
 # any finding, which is kept under build/fuzz/findings.
 fuzz: build-fuzz
 	@scripts/run-fuzz $(FUZZ_TIME)
+
+# Plays waves 1-10 headless with a simple deploy and upgrade policy and prints each battle.
+simulate: build-release
+	./build/release/vosk_wavesim
 
 bench: build-release
 	./build/release/bench/vosk_bench

@@ -13,7 +13,12 @@ void GameOverTrigger::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other) return;
     engine::GameObject* obj = other->gameObject();
     static const int zombieLayer = engine::LayerMask::NameToLayer("zombie");
-    if (obj->layer() != zombieLayer || !obj->GetComponent<Character>()) return;
+    // A wave zombie's body is on "EnemyBody" (where units put their zombie bodies); the line
+    // must take it, or no zombie ever loses the battle.
+    static const int enemyBodyLayer = engine::LayerMask::NameToLayer("EnemyBody");
+    const int layer = obj->layer();
+    if ((layer != zombieLayer && layer != enemyBodyLayer) || !obj->GetComponent<Character>())
+        return;
     // FailWave itself ignores a battle that is not running.
     if (BattleManager::HasInstance()) BattleManager::Instance()->FailWave(true);
 }

@@ -242,6 +242,8 @@ Character* ZombieManager::SpawnZombie(const Character::Data& zombieData, engine:
     zombieMap[id] = zombie;
     zombie->SetID(std::move(id));
     zombie->SetCharacterData(zombieData);
+    // A death empties the list, so every spawn sets it again: each wave zombie may drop a coin.
+    zombie->SetDropItems({"coin"});
     zombie->direction = direction;
     zombie->Init();
     return zombie;

@@ -1,6 +1,7 @@
 #include "units/CharacterPatrol.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteRendererShadow.h"
@@ -320,7 +321,22 @@ void CharacterPatrol::MoveToward(engine::Vector3 c) {
 
 void CharacterPatrol::MoveToTarget(const engine::Collider2D* target) {
     if (!target) return;
-    MoveToward(target->bounds().ClosestPoint(Position()));
+    const engine::Vector3 c = target->bounds().ClosestPoint(Position());
+    if (!target->isActiveAndEnabled()) {
+        // A switched-off target (a broken barricade) holds nobody back: walk on through where
+        // it stood, a unit beyond its near side.
+        Character* unit = Unit();
+        CharacterMove* move = unit ? unit->move.get() : nullptr;
+        if (!move) return;
+        const engine::Vector3 p = Position();
+        engine::Vector2 dir{c.x - p.x, c.y - p.y};
+        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+        dir = len > 1e-4f ? engine::Vector2{dir.x / len, dir.y / len} : engine::Vector2{-1, 0};
+        move->Resume();
+        move->Moving({c.x + dir.x, c.y + dir.y, 0});
+        return;
+    }
+    MoveToward(c);
 }
 
 void CharacterPatrol::MoveToFigure(const HPObject* t) {

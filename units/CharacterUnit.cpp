@@ -329,7 +329,9 @@ engine::Routine Character::InitDelay(float delay) {
 }
 
 engine::Routine Character::CompleteAnimation() {
-    while (anim && anim->isPlaying()) co_await engine::WaitForEndOfFrame();
+    // A looping animation never ends: when the awaited one did not replace it (no frames for
+    // that facing), waiting on it would hold the caller, an attack among them, for good.
+    while (anim && anim->isPlaying() && !anim->loop) co_await engine::WaitForEndOfFrame();
     co_await engine::NextFrame();
 }
 

@@ -35,6 +35,45 @@ bool WaitForRoutine::await_ready() const noexcept {
     return !s || !s->IsRunning(other);
 }
 
+namespace {
+
+// Free frames by size class of 64 bytes up to 16 KiB; larger frames go to the heap. Each thread
+// keeps its own lists (routines live on the main thread; a frame freed elsewhere just joins
+// that thread's list). Frames are kept for reuse, never given back.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 256;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* t_freeFrames[kFrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameStep - 1) / kFrameStep;  // 1..; 0 only for size 0
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c == 0 || c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = t_freeFrames[c]) {
+        t_freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new(c* kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c == 0 || c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_freeFrames[c];
+    t_freeFrames[c] = f;
+}
+
 Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) {
     Coroutine child;
     if (scheduler && slot >= 0) child = scheduler->StartNested(slot, std::move(nested));

@@ -267,7 +267,7 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
         float hpx = std::abs((m.Apply({0, lr.yMax()}) - m.Apply({0, lr.yMin()})).y);
         int size = std::clamp(static_cast<int>(hpx * 0.25f), 6, 48);
         const std::string& label = sp->placeholder()->label;
-        std::string font = FontBackend::ResolveFile("");
+        const std::string& font = FontBackend::ResolveFile("");
         float w = FontBackend::MeasureText(font, size, label, false);
         out.AddText(label, font, size, {0, 0, 0, color.a}, c.x - w / 2, c.y - size * 0.6f, false,
                     false, clip);

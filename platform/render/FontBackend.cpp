@@ -1,6 +1,8 @@
 #include "platform/render/FontBackend.h"
 
 #include <filesystem>
+#include <string>
+#include <unordered_map>
 
 #include "platform/core/Resources.h"
 
@@ -21,12 +23,24 @@ void FontBackend::SetCurrent(FontBackend* b) {
     g_font = b;
 }
 
-std::string FontBackend::ResolveFile(const std::string& fontPath) {
-    if (!fontPath.empty()) {
-        std::string f = Resources::FindFile(fontPath, {".ttf", ".otf"});
-        if (!f.empty()) return f;
-    }
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+namespace {
+// Text resolves its font at every layout and draw: the answers are kept until the resources
+// are unloaded (a different folder may answer differently).
+std::unordered_map<std::string, std::string>& ResolvedFonts() {
+    static std::unordered_map<std::string, std::string> cache;
+    static const bool hooked = (Resources::AddUnloadHook([] { ResolvedFonts().clear(); }), true);
+    (void)hooked;
+    return cache;
+}
+}  // namespace
+
+const std::string& FontBackend::ResolveFile(const std::string& fontPath) {
+    auto& cache = ResolvedFonts();
+    if (auto it = cache.find(fontPath); it != cache.end()) return it->second;
+    std::string file;
+    if (!fontPath.empty()) file = Resources::FindFile(fontPath, {".ttf", ".otf"});
+    if (file.empty()) file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return cache.emplace(fontPath, std::move(file)).first->second;
 }
 
 float FontBackend::MeasureText(const std::string& file, int px, std::string_view s, bool bold) {

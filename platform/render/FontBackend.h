@@ -17,8 +17,8 @@ public:
     static void SetCurrent(FontBackend* b);
 
     /// The font file for a font resource path: "Font/NAME.ttf" under the resources when it
-    /// exists, else DejaVu Sans.
-    static std::string ResolveFile(const std::string& fontPath);
+    /// exists, else DejaVu Sans. Cached until the resources are unloaded.
+    static const std::string& ResolveFile(const std::string& fontPath);
     static float MeasureText(const std::string& fontFile, int pixelSize, std::string_view utf8,
                              bool bold);
     static float LineHeightOf(const std::string& fontFile, int pixelSize);

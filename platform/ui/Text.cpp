@@ -42,7 +42,7 @@ float Text::lineHeight() const {
 void Text::DoLayout(float width, std::vector<TextRun>& out, float* heightOut,
                     float* maxWidthOut) const {
     out.clear();
-    const std::string file = FontBackend::ResolveFile(font_);
+    const std::string& file = FontBackend::ResolveFile(font_);
     const float lh = lineHeight();
     bool wrap = hWrap_ == HorizontalWrapMode::Wrap && width > 0;
     auto spans = RichText::Parse(text_, Color::white(), richText_);
@@ -211,7 +211,7 @@ void Text::Draw(DrawContext& ctx) const {
     const auto& runs = Layout();
     Rect r = rt->rect();
     float lh = lineHeight();
-    const std::string file = FontBackend::ResolveFile(font_);
+    const std::string& file = FontBackend::ResolveFile(font_);
     // Output pixels per UI unit along y (texts are drawn upright).
     float scale = std::sqrt(ctx.toPixels.c * ctx.toPixels.c + ctx.toPixels.d * ctx.toPixels.d);
     MaterialEffect fx;

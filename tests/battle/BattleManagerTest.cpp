@@ -259,6 +259,22 @@ TEST_F(BattleManagerTest, OnlyAZombieUnitCrossingTheDefeatLineLosesARunningBattl
     EXPECT_EQ(Calls().front(), "analytics.EndBattle wave 7 fail");
 }
 
+TEST_F(BattleManagerTest, AWaveZombieOnTheEnemyBodyLayerLosesTooButASurvivorDoesNot) {
+    auto* line = engine::GameObject::Create("DefeatLine")->AddComponent<GameOverTrigger>();
+    auto unit = [](bool player) {
+        auto* go = engine::GameObject::Create("unit");
+        auto* c = go->AddComponent<Character>();
+        go->AddComponent<engine::BoxCollider2D>();
+        c->SetLayer(player);
+        return go->GetComponent<engine::BoxCollider2D>();
+    };
+    Start();
+    line->OnTriggerEnter2D(unit(true));
+    EXPECT_TRUE(battle->isStartGame) << "a survivor crossing changes nothing";
+    line->OnTriggerEnter2D(unit(false));
+    EXPECT_FALSE(battle->isStartGame);
+}
+
 TEST(BattleShake, FadesWithTheDistanceBeyondOneUnit) {
     EXPECT_FLOAT_EQ(BattleManager::ShakeStrength(3, 0.9f), 0.2f);
     EXPECT_FLOAT_EQ(BattleManager::ShakeStrength(0.5f, 0.9f), 0.9f);

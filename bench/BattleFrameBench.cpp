@@ -1,0 +1,167 @@
+// One frame of a crowded wave battle in the real town scene: the title, then the town with its
+// heads-up display, battle manager, spawner and barricade, a battle running. 50 survivors stand
+// ahead of the barricade and 50 zombies from the spawner fight them (both sides too tough to
+// die, so the field stays the same), 50 projectiles fly, and the display is up. One iteration is
+// one whole frame of the runtime (update, physics, routines, tweens, the presentation's draw
+// list); the backend takes the list and draws nothing, so the SDL draw is left out.
+// Counters: colliders and triggers on the field, projectiles in flight, allocations per frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Alloc.h"
+#include "battle/BattleManager.h"
+#include "battle/SpawnId.h"
+#include "battle/ZombieManager.h"
+#include "foundation/ObjectPooler.h"
+#include "foundation/Util.h"
+#include "game/CharacterManager.h"
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Screen.h"
+#include "ui/GameUIManager.h"
+#include "units/Character.h"
+#include "units/HPObject.h"
+#include "units/Projectile.h"
+
+namespace {
+
+using namespace vosk;
+
+constexpr float kDt = 1.f / 60.f;
+constexpr int kTough = 10'000'000;
+
+/// Takes the draw list and draws nothing.
+struct ListOnlyBackend : engine::RenderBackend {
+    void OutputSize(int& w, int& h) const override { w = 640, h = 1136; }
+    void Render(const engine::DrawList&) override { ++frames; }
+    bool RenderToPixels(const engine::DrawList&, engine::Texture2D&) override { return false; }
+    int frames = 0;
+};
+
+struct DataDir {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("vosk-battle-frame-bench-" + std::to_string(::getpid()));
+    DataDir() {
+        std::filesystem::create_directories(dir);
+        setenv("VOSK_DATA_DIR", dir.c_str(), 1);
+        engine::Prefs::Reopen();
+    }
+    ~DataDir() {
+        engine::Prefs::Close();
+        unsetenv("VOSK_DATA_DIR");
+        std::filesystem::remove_all(dir);
+    }
+};
+
+template <class F>
+void StepUntil(engine::Runtime& rt, float seconds, F done) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt) && !done(); ++i) rt.Step(kDt);
+}
+
+Character::Data Tough(Character::Data d) {
+    d.statData.hp = kTough;
+    if (d.currentData) d.currentData->currentHp = kTough;
+    return d;
+}
+
+}  // namespace
+
+static void BM_BattleFrame(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    DataDir data;
+    ListOnlyBackend backend;
+    engine::RenderBackend::SetCurrent(&backend);
+    engine::Screen::SetSize(640, 1136);
+    {
+        engine::Runtime rt;
+        Util::SetRandomSeed(7);
+        rt.LoadScene(0);
+        StepUntil(rt, 5, [] { return GameManager::HasInstance(); });
+        rt.Run(1, kDt);
+        GameManager* gm = GameManager::Instance();
+        // The title's tap: the stored record (a new game here), then the town.
+        if (gm->gameUIManager) gm->gameUIManager->ClickTitle();
+        StepUntil(rt, 20, [&] {
+            return gm->CurrentScene() == GameManager::Scene::TOWN && BattleManager::HasInstance();
+        });
+        rt.Run(2, kDt);
+        BattleManager* bm = BattleManager::HasInstance() ? BattleManager::Instance() : nullptr;
+        ZombieManager* zm = bm ? bm->zombieManager.get() : nullptr;
+        if (!bm || !zm || !bm->battleTransform) {
+            state.SkipWithError("the town has no battle");
+            engine::RenderBackend::SetCurrent(nullptr);
+            return;
+        }
+        // A running battle without its schedule: the field is made here.
+        bm->GameStart();
+        zm->GameOver();
+        zm->Init();
+        if (Character* b = bm->townBarricade.get())
+            if (HPObject* hp = b->GetHPObj()) hp->SetHP(kTough, 1);
+
+        ObjectPooler<Character> survivors{"Prefabs/Character/Survivor/"};
+        engine::Transform* field = &bm->battleTransform->transform();
+        std::vector<Character::Data> roster = CharacterManager::Instance()->GetCurrentCharacters();
+        std::vector<Character*> units;
+        for (int i = 0; i < 50 && !roster.empty(); ++i) {
+            Character::Data d = Tough(roster[static_cast<size_t>(i) % roster.size()]);
+            // The deploy grid's cells (8 columns of 7 from cell 0_0 beside the barricade).
+            const float x = 13.2f - 0.96f * static_cast<float>(i / 7);
+            const float y = 2.3f - 0.77f * static_cast<float>(i % 7);
+            Character* u = survivors.Get(d.modelData.path, field);
+            if (!u) continue;
+            u->transform().SetLocalPosition({x, y, 0});
+            u->SetPatrolArea(engine::Rect(x, y, 0, 0));
+            u->SetCharacterData(d);
+            u->SetID(SpawnId::Make(SpawnId::kSurvivor, i + 1));
+            u->SetLayer(true);
+            u->gameObject()->SetActive(true);
+            u->Init();
+            u->BattleMode(true);
+            units.push_back(u);
+        }
+        std::optional<Character::Data> zombie = gm->GetZombieData("zombie_normal", 1);
+        for (int i = 0; zombie && i < 50; ++i)
+            if (Character* z = zm->SpawnZombie(Tough(*zombie))) units.push_back(z);
+
+        // Projectiles: the battle's own pool when it has templates.
+        std::vector<Projectile*> shots;
+        for (int i = 0; i < 50; ++i)
+            if (Projectile* p = bm->projectilePooler.Get("bullet", field)) shots.push_back(p);
+
+        rt.Run(20, kDt);  // zombies walk in and the fighting settles
+
+        int colliders = 0, triggers = 0;
+        for (engine::Collider2D* c : engine::FindObjectsOfType<engine::Collider2D>())
+            if (c->isActiveAndEnabled()) ++colliders, triggers += c->isTrigger ? 1 : 0;
+
+        size_t allocs = 0;
+        int64_t frames = 0;
+        for (auto _ : state) {
+            const size_t before = engine_bench::AllocCount();
+            rt.Step(kDt);
+            allocs += engine_bench::AllocCount() - before;
+            ++frames;
+        }
+        int alive = 0;
+        for (Character* u : units) alive += u->alive ? 1 : 0;
+        state.counters["units"] = alive;
+        state.counters["colliders"] = colliders;
+        state.counters["triggers"] = triggers;
+        state.counters["projectiles"] = static_cast<double>(shots.size());
+        state.counters["allocs/frame"] =
+            static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+        state.counters["drawn"] = backend.frames > 0;
+    }
+    engine::RenderBackend::SetCurrent(nullptr);
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
