@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         BattleManager* bm = BattleManager::Instance();
-        ObjectPooler<Character> pool{"Prefabs/Character/Survivor/"};
+        ObjectPooler<Character> pool{"Prefabs/Battle/Character/"};
 
         std::printf(
             "wave  try  outcome  time(s)  kills  survivors lost  barricade  coins  "

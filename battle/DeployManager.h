@@ -123,7 +123,7 @@ public:
     Character* GetSurvivorUnit(int id);
     /// The survivor leaves the grid: its unit is hidden and its town figure patrols again.
     void ReturnSurvivorToTown(int id);
-    ObjectPooler<Character> characterPooler{"Prefabs/Character/Survivor/"};
+    ObjectPooler<Character> characterPooler{"Prefabs/Battle/Character/"};
 
 private:
     DeployFieldItem* Cell(const std::string& key) const;

@@ -108,7 +108,7 @@ static void BM_BattleFrame(benchmark::State& state) {
         if (Character* b = bm->townBarricade.get())
             if (HPObject* hp = b->GetHPObj()) hp->SetHP(kTough, 1);
 
-        ObjectPooler<Character> survivors{"Prefabs/Character/Survivor/"};
+        ObjectPooler<Character> survivors{"Prefabs/Battle/Character/"};
         engine::Transform* field = &bm->battleTransform->transform();
         std::vector<Character::Data> roster = CharacterManager::Instance()->GetCurrentCharacters();
         std::vector<Character*> units;
