@@ -19,29 +19,6 @@
 namespace vosk {
 namespace {
 
-/// The nineteen kind counts in schedule order, by the template path they count.
-std::vector<std::pair<const char*, int>> KindCounts(const ZombieWaveData& w) {
-    return {{"zombie_normal", w.zombie_normal},
-            {"zombie_fat", w.zombie_fat},
-            {"zombie_run", w.zombie_run},
-            {"zombie_land", w.zombie_land},
-            {"zombie_explode", w.zombie_explode},
-            {"zombie_F", w.zombie_F},
-            {"zombie_G", w.zombie_G},
-            {"zombie_H", w.zombie_H},
-            {"zombie_I", w.zombie_I},
-            {"zombie_J", w.zombie_J},
-            {"zombie_revival", w.zombie_revival},
-            {"zombie_revival_a", w.zombie_revival_a},
-            {"zombie_cap", w.zombie_cap},
-            {"zombie_fall", w.zombie_fall},
-            {"zombie_jump", w.zombie_jump},
-            {"zombie_merong", w.zombie_merong},
-            {"zombie_army", w.zombie_army},
-            {"zombie_punch", w.zombie_punch},
-            {"zombie_tongue", w.zombie_tongue}};
-}
-
 GameUIManager* Hud() {
     if (!GameManager::HasInstance()) return nullptr;
     return GameManager::Instance()->gameUIManager.get();
@@ -74,7 +51,7 @@ std::vector<ZombieManager::SpawnPlan> ZombieManager::MakeSchedule(const ZombieWa
     std::vector<SpawnPlan> kinds;
     double totalHP = 0;
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-    for (const auto& [path, count] : KindCounts(row)) {
+    for (const auto& [path, count] : row.KindCounts()) {
         if (count <= 0) continue;
         std::optional<Character::Data> data = gm ? gm->GetZombieData(path, level) : std::nullopt;
         if (!data) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "platform/core/Log.h"
@@ -89,26 +90,16 @@ std::string FirstNegative(std::initializer_list<std::pair<const char*, N>> field
 /// included.
 std::vector<std::pair<std::string, int64_t>> WaveKindCounts(const ZombieWaveData& w) {
     // 64 bits: a count and its finishing extra may each reach the int's top.
-    using N = int64_t;
-    return {{"zombie_normal", w.zombie_normal},
-            {"zombie_fat", w.zombie_fat},
-            {"zombie_run", w.zombie_run},
-            {"zombie_land", w.zombie_land},
-            {"zombie_explode", N{w.zombie_explode} + w.finish_explode},
-            {"zombie_F", w.zombie_F},
-            {"zombie_G", w.zombie_G},
-            {"zombie_H", w.zombie_H},
-            {"zombie_I", N{w.zombie_I} + w.finish_I},
-            {"zombie_J", w.zombie_J},
-            {"zombie_revival", w.zombie_revival},
-            {"zombie_revival_a", w.zombie_revival_a},
-            {"zombie_cap", w.zombie_cap},
-            {"zombie_fall", w.zombie_fall},
-            {"zombie_jump", w.zombie_jump},
-            {"zombie_merong", w.zombie_merong},
-            {"zombie_army", N{w.zombie_army} + w.finish_army},
-            {"zombie_punch", w.zombie_punch},
-            {"zombie_tongue", w.zombie_tongue}};
+    std::vector<std::pair<std::string, int64_t>> counts;
+    for (const auto& [path, n] : w.KindCounts()) {
+        const std::string_view kind = path;
+        int64_t extra = kind == "zombie_explode" ? w.finish_explode
+                        : kind == "zombie_I"     ? w.finish_I
+                        : kind == "zombie_army"  ? w.finish_army
+                                                 : 0;
+        counts.emplace_back(path, int64_t{n} + extra);
+    }
+    return counts;
 }
 
 std::string CheckWave(const ZombieWaveData& w) {
@@ -118,26 +109,9 @@ std::string CheckWave(const ZombieWaveData& w) {
         return "first and last wave are equal while the strengths differ";
     if (w.startHPS <= 0 || w.finishHPS <= 0) return "spawn strength must be above 0";
     // Each count alone: a negative one would hide in the total.
-    if (std::string why = FirstNegative<int>({{"zombie_normal", w.zombie_normal},
-                                              {"zombie_fat", w.zombie_fat},
-                                              {"zombie_run", w.zombie_run},
-                                              {"zombie_land", w.zombie_land},
-                                              {"zombie_explode", w.zombie_explode},
-                                              {"zombie_F", w.zombie_F},
-                                              {"zombie_G", w.zombie_G},
-                                              {"zombie_H", w.zombie_H},
-                                              {"zombie_I", w.zombie_I},
-                                              {"zombie_J", w.zombie_J},
-                                              {"zombie_revival", w.zombie_revival},
-                                              {"zombie_revival_a", w.zombie_revival_a},
-                                              {"zombie_cap", w.zombie_cap},
-                                              {"zombie_fall", w.zombie_fall},
-                                              {"zombie_jump", w.zombie_jump},
-                                              {"zombie_merong", w.zombie_merong},
-                                              {"zombie_army", w.zombie_army},
-                                              {"zombie_punch", w.zombie_punch},
-                                              {"zombie_tongue", w.zombie_tongue},
-                                              {"finish_explode", w.finish_explode},
+    for (const auto& [name, n] : w.KindCounts())
+        if (n < 0) return std::string(name) + " is negative";
+    if (std::string why = FirstNegative<int>({{"finish_explode", w.finish_explode},
                                               {"finish_I", w.finish_I},
                                               {"finish_army", w.finish_army},
                                               {"coin", w.coin}});
