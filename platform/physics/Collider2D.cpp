@@ -29,6 +29,7 @@ const ColliderShape& Collider2D::Refresh() const {
     if (!ShapeStale(t)) return s;
     s.Clear();
     built_ = true;
+    ++builds_;
     builtStamp_ = t.worldStamp();
     builtOffset_ = offset;
     Affine2D m = t.localToWorld();

@@ -86,6 +86,9 @@ private:
     mutable uint64_t builtStamp_ = 0;
     mutable Vector2 builtOffset_;
     mutable bool built_ = false;
+    // Counts rebuilds: a query (bounds, ClosestPoint) may rebuild the shape between steps, and
+    // the tree must still be told of the move.
+    mutable uint32_t builds_ = 0;
     Physics2D* physics_ = nullptr;
     int32_t slot_ = -1;
     uint32_t serial_ = 0;

@@ -260,6 +260,7 @@ void Physics2D::Place(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     const b2Vec2 before = e.c->shape_.aabb.GetCenter();
     const ColliderShape& s = e.c->Refresh();
+    e.placedBuild = e.c->builds_;
     e.go = e.c->gameObject();
     const int layer = e.go->layer();
     const bool newLayer = layer != e.layer;
@@ -285,7 +286,7 @@ void Physics2D::SyncAll() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.c) continue;
-        if (e.c->ShapeStale(e.go->transform())) {
+        if (e.c->ShapeStale(e.go->transform()) || e.placedBuild != e.c->builds_) {
             Place(static_cast<int32_t>(i));
         } else {
             // Layer and trigger flag need no new place; a new layer may meet new neighbours.

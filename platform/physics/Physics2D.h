@@ -121,7 +121,8 @@ private:
     struct Entry {
         Collider2D* c = nullptr;
         int32_t proxy = b2_nullNode;
-        uint32_t serial = 0;  // the collider's; 0 for an empty slot
+        uint32_t serial = 0;       // the collider's; 0 for an empty slot
+        uint32_t placedBuild = 0;  // the collider's shape build the proxy was placed with
         // As of the last placing (every step): the pair tests read these often.
         GameObject* go = nullptr;
         int layer = 0;

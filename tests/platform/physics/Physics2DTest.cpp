@@ -483,3 +483,38 @@ TEST_F(Physics2DTest, AColliderMadeWhereOneWasRemovedStartsItsOwnContact) {
     StepPhysics();
     EXPECT_EQ(Take(), (Ev{"A.TriggerStay(C)", "C.TriggerStay(A)"}));
 }
+
+// A collider's own queries (bounds, ClosestPoint) rebuild its shape when it moved; the step
+// after must still move it in the tree, for contacts and for world queries alike.
+TEST_F(Physics2DTest, AMoveSeenFirstByTheCollidersOwnQueryStillReachesTheWorld) {
+    const struct {
+        const char* name;
+        std::function<void(Collider2D*)> look;
+    } looks[] = {
+        {"bounds", [](Collider2D* c) { (void)c->bounds(); }},
+        {"closest point",
+         [](Collider2D* c) {
+             (void)c->ClosestPoint({0, 0});
+         }},
+        {"own point test",
+         [](Collider2D* c) {
+             (void)c->OverlapPoint({0, 0});
+         }},
+    };
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.name);
+        GameObject* a = Make<CircleCollider2D>("A", {0, 0}, true)->gameObject();
+        auto* b = Make<BoxCollider2D>("B", {6, 0}, false);
+        StepPhysics();
+        EXPECT_EQ(Take(), Ev{});
+        b->transform().SetPosition({0.2f, 0});
+        l.look(b);
+        StepPhysics();
+        EXPECT_EQ(Take(), (Ev{"A.TriggerEnter(B)", "B.TriggerEnter(A)"}));
+        EXPECT_EQ(Physics2D::OverlapPoint({0.6f, 0.4f}, Physics2D::kAllLayers), b);
+        EXPECT_EQ(Physics2D::OverlapPoint({6, 0}, Physics2D::kAllLayers), nullptr);
+        DestroyImmediate(a);
+        DestroyImmediate(b->gameObject());
+        Take();
+    }
+}
