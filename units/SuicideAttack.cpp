@@ -11,7 +11,7 @@ namespace vosk {
 engine::Routine SuicideAttack::Attack() {
     engine::Ref<HPObject> target(OpenAttack());
     if (!target) co_return;
-    StartCoroutine(StartAttackAnimation(target));
+    PlayAttackAnimation(target.get());
     isAttacking = true;
     co_await engine::WaitForSeconds(std::max(0.f, attackData.attackDelay - kTimeSlack));
     engine::Ref<SuicideAttack> self(this);

@@ -219,6 +219,7 @@ void Weapon::OnDisable() {
     // a reset (battle mode off and on) must still be able to attack: it owes no cool-down, and
     // a reload cut short is done.
     StopAllCoroutines();
+    animationCoroutine_ = {};
     currentAttackCool = 0;
     if (reloading_) currentAmmo = attackData.maxAmmo;
     reloading_ = false;
@@ -341,7 +342,7 @@ engine::Routine Weapon::Attack() {
         co_return;
     }
 
-    StartCoroutine(StartAttackAnimation(target));
+    PlayAttackAnimation(target.get());
     isAttacking = true;
     co_await engine::WaitForSeconds(std::max(0.f, attackData.attackDelay - kTimeSlack));
 
@@ -372,6 +373,11 @@ engine::Routine Weapon::Attack() {
     }
 }
 
+void Weapon::PlayAttackAnimation(HPObject* target) {
+    if (animationCoroutine_) StopCoroutine(animationCoroutine_);
+    animationCoroutine_ = StartCoroutine(StartAttackAnimation(target));
+}
+
 engine::Routine Weapon::StartAttackAnimation(engine::Ref<HPObject> target) {
     attackAnimation = true;
     engine::Vector3 aim = target ? target->transform().position() : transform().position();
@@ -383,6 +389,7 @@ engine::Routine Weapon::StartAttackAnimation(engine::Ref<HPObject> target) {
     if (unit) co_await unit->CompleteAnimation();
     attackAnimation = false;
     if (target) aim = target->transform().position();
+    animationCoroutine_ = {};
     if (Character* u = character.get())
         u->SetState(Character::State::IDLE, transform().position(), aim);
 }

@@ -197,6 +197,9 @@ public:
     /// Fires one projectile from the weapon plus `initPosition` at `angle` degrees off the aim.
     void ShootProjectile(HPObject* targetEnemy, engine::Vector3 initPosition, float angle);
     engine::Routine StartAttackAnimation(engine::Ref<HPObject> target);
+    /// Starts the attack animation at `target` in place of one still playing: every attack
+    /// restarts the animation, so the wait for an earlier one's end would never be over.
+    void PlayAttackAnimation(HPObject* target);
     engine::Routine CheckAttackCool();
     engine::Routine Reloading();
     /// Starts and records the attack routine when targets are present, none is recorded, the
@@ -228,6 +231,8 @@ private:
     std::vector<engine::Ref<HPObject>> struck_;
     std::vector<std::pair<HPObject::Side, std::string>> dead_;
     bool reloading_ = false;
+    /// The attack animation's routine while it plays.
+    engine::Coroutine animationCoroutine_;
 };
 
 }  // namespace vosk

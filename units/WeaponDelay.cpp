@@ -13,7 +13,7 @@ engine::Routine WeaponDelay::Attack() {
     if (isLock) co_return;
     engine::Ref<HPObject> target(OpenAttack());
     if (!target) co_return;
-    StartCoroutine(StartAttackAnimation(target));
+    PlayAttackAnimation(target.get());
     isAttacking = true;
     co_await engine::WaitForSeconds(std::max(0.f, attackData.attackDelay - kTimeSlack));
 

@@ -81,7 +81,8 @@ Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Rout
 }
 
 void Routine::promise_type::NestedAwaiter::await_suspend(std::coroutine_handle<promise_type> h) {
-    detail::SetWait(h, detail::WaitKind::Routine, 0, {}, child);
+    auto& p = h.promise();
+    if (p.scheduler) p.scheduler->SetNestedWait(p.slot, child);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -121,6 +122,7 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine r) {
     s.owner = owner;
     s.state = State::Waiting;
     s.stopRequested = false;
+    s.nested = false;
     s.kind = detail::WaitKind::NextFrame;
     ++waiting_[static_cast<int>(s.kind)];
     s.nextFree = -1;
@@ -145,6 +147,12 @@ void RoutineScheduler::SetWait(int32_t slot, detail::WaitKind kind, double until
     s.until = until;
     s.cond = std::move(cond);
     s.other = other;
+    s.nested = false;
+}
+
+void RoutineScheduler::SetNestedWait(int32_t slot, Coroutine child) {
+    SetWait(slot, detail::WaitKind::Routine, 0, {}, child);
+    slots_[static_cast<size_t>(slot)].nested = true;
 }
 
 void RoutineScheduler::Resume(int32_t idx) {
@@ -172,7 +180,7 @@ void RoutineScheduler::Resume(int32_t idx) {
     if (h.done() || s->stopRequested) Release(idx);
 }
 
-void RoutineScheduler::Release(int32_t idx) {
+void RoutineScheduler::Release(int32_t idx, bool withNested) {
     Slot& s = slots_[static_cast<size_t>(idx)];
     if (s.state == State::Free) return;
     if (s.state == State::Running) {
@@ -181,6 +189,11 @@ void RoutineScheduler::Release(int32_t idx) {
     }
     Routine::Handle h = s.h;
     --waiting_[static_cast<int>(s.kind)];
+    // A routine stopped while it awaits its nested routine takes that one with it; one that
+    // ended waits on nothing.
+    const Coroutine child =
+        withNested && s.kind == detail::WaitKind::Routine && s.nested ? s.other : Coroutine{};
+    s.nested = false;
     // Unlink from the owner.
     if (s.prevOwned >= 0)
         slots_[static_cast<size_t>(s.prevOwned)].nextOwned = s.nextOwned;
@@ -198,6 +211,7 @@ void RoutineScheduler::Release(int32_t idx) {
     ++deadEntries_;
     // Destroying the frame runs the routine's local destructors, which may call back in.
     if (h) h.destroy();
+    if (child) Stop(child);
 }
 
 void RoutineScheduler::Stop(Coroutine c) {
@@ -220,7 +234,8 @@ void RoutineScheduler::StopAll(Component* owner) {
             // Stays linked until its step ends; detach it from the owner so a dying owner
             // leaves nothing pointing at it.
         } else {
-            Release(idx);
+            // Nested routines run on the same owner: this walk reaches them itself.
+            Release(idx, false);
         }
         idx = next;
     }

@@ -34,6 +34,9 @@ public:
     // Used by the awaitables.
     void SetWait(int32_t slot, detail::WaitKind kind, double until, std::function<bool()> cond,
                  Coroutine other);
+    /// Waits for `child`, a routine started by `co_await` that belongs to this one: stopping
+    /// this one stops it too.
+    void SetNestedWait(int32_t slot, Coroutine child);
     void SetClock(double scaled, double real) { scaledNow_ = scaled, realNow_ = real; }
     double scaledNow() const { return scaledNow_; }
     double realNow() const { return realNow_; }
@@ -50,6 +53,7 @@ private:
         double until = 0;
         std::function<bool()> cond;
         Coroutine other;
+        bool nested = false;  // `other` is this routine's own nested routine
         int32_t prevOwned = -1, nextOwned = -1;
         int32_t nextFree = -1;
     };
@@ -60,7 +64,8 @@ private:
 
     bool Alive(Coroutine c) const;
     void Resume(int32_t slot);
-    void Release(int32_t slot);
+    /// Frees the slot; with `withNested` a nested routine it awaits is stopped too.
+    void Release(int32_t slot, bool withNested = true);
     bool Ready(const Slot& s) const;
     void RunPhase(bool (*match)(detail::WaitKind), bool timed);
     void NoteDeadline(const Slot& s);

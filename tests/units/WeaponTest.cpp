@@ -276,6 +276,38 @@ TEST_F(WeaponTest, HidingTheWeaponMidReloadLeavesItReadyWhenShownAgain) {
     EXPECT_EQ(strikes.size(), 2u);
 }
 
+TEST_F(WeaponTest, StrikesFasterThanTheAttackAnimationRestartItWithoutPilingUpRoutines) {
+    // A quick weapon (0.1 s cool-down) with a 0.4 s attack animation, as a machine gun has: each
+    // strike restarts the animation before it ends, so its end never comes while targets stay.
+    model_.attackCool = 0.1f;
+    Armed([](Weapon& w) {
+        CharacterSprite attack;
+        attack.frames = engine::Sprite::LoadFrames("Graphics/Unit/survivor_machinegun/attack");
+        attack.frame = 10;
+        attack.loop = false;
+        w.sprite.side = true;
+        w.sprite.left = w.sprite.right = attack;
+    });
+    ASSERT_EQ(weapon->sprite.right.frames.size(), 4u);
+    HPObject* target = Target({0.8f, 0, 0});
+    UntilFiled();
+    while (engine::Time::time() < 1) Step();
+    const size_t live = rt_.routines().LiveCount();
+    const size_t struck = strikes.size();
+    while (engine::Time::time() < 11) Step();
+    EXPECT_GE(strikes.size() - struck, 60u) << "a strike every cycle of ~0.14 s";
+    EXPECT_LE(rt_.routines().LiveCount(), live + 1) << "one animation wait per weapon, not one "
+                                                       "per strike";
+    EXPECT_TRUE(weapon->attackAnimation);
+
+    // The target leaves: the last animation plays out and the unit stands idle again.
+    target->gameObject()->SetActive(false);
+    for (int i = 0; i < 40; ++i) Step();
+    EXPECT_FALSE(weapon->attackAnimation);
+    EXPECT_EQ(weapon->character->state(), Character::State::IDLE);
+    EXPECT_LT(rt_.routines().LiveCount(), live);
+}
+
 // --- Markers ---------------------------------------------------------------------------------
 
 /// A game manager in a fresh data folder with a bare heads-up display, for the markers.

@@ -155,6 +155,38 @@ TEST_F(RoutineTest, WaitsForAnotherRoutineNestedOrByHandle) {
                                                    "begin", "scaled", "outer after handle"}));
 }
 
+// A nested routine belongs to the routine awaiting it: stopping that one by handle stops the
+// whole chain, while a routine awaited only by handle goes on.
+TEST_F(RoutineTest, StoppingARoutineStopsTheNestedRoutinesItAwaitsButNotOneAwaitedByHandle) {
+    int inner = 0, innermost = 0, byHandle = 0;
+    auto deepest = [](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await NextFrame();
+        }
+    };
+    auto middle = [deepest](int* n, int* m) -> Routine {
+        ++*n;
+        co_await deepest(m);
+    };
+    auto outer = [middle](int* n, int* m) -> Routine { co_await middle(n, m); };
+    Coroutine chain = host->StartCoroutine(outer(&inner, &innermost));
+    auto waiter = [](Host* h, int* n) -> Routine {
+        Coroutine other = h->StartCoroutine(Counter(h, n));
+        co_await WaitForRoutine(other);
+    };
+    Coroutine watching = host->StartCoroutine(waiter(host, &byHandle));
+    EXPECT_EQ(rt.routines().LiveCount(), 5u);
+    Frames(2);
+    host->StopCoroutine(chain);
+    host->StopCoroutine(watching);
+    EXPECT_EQ(rt.routines().LiveCount(), 1u) << "only the routine awaited by handle is left";
+    Frames(3);
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(innermost, 3) << "first step and two frames, then stopped with its chain";
+    EXPECT_EQ(byHandle, 6);
+}
+
 TEST_F(RoutineTest, DeactivationAndDestroyStopRoutinesButDisablingComponentDoesNot) {
     int n = 0;
     host->StartCoroutine(Counter(host, &n));
