@@ -142,8 +142,8 @@ void LayoutTree(GameObject* go) {
 
 void Presentation::UpdateLayout() {
     // Copy: layout code may enable canvases.
-    std::vector<Canvas*> canvases = Canvas::all();
-    for (Canvas* c : canvases) {
+    layoutCanvases_.assign(Canvas::all().begin(), Canvas::all().end());
+    for (Canvas* c : layoutCanvases_) {
         if (!IsAlive(c) || !c->isRootCanvas()) continue;
         c->UpdatePlacement();
         LayoutTree(c->gameObject());
@@ -164,14 +164,21 @@ void Presentation::CanvasDrawOrder(std::vector<Canvas*>& out) {
         auto it = std::find(cams.begin(), cams.end(), cam);
         return static_cast<int>(it - cams.begin());
     };
-    std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
+    auto before = [&](Canvas* a, Canvas* b) {
         int ra = camRank(a), rb = camRank(b);
         if (ra != rb) return ra < rb;
         int la = SortingLayer::Rank(a->sortingLayerName()),
             lb = SortingLayer::Rank(b->sortingLayerName());
         if (la != lb) return la < lb;
         return a->sortingOrder() < b->sortingOrder();
-    });
+    };
+    // A stable insertion sort: few canvases, and std::stable_sort takes a buffer every frame.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 namespace {
@@ -193,11 +200,13 @@ void Presentation::CanvasElements(Canvas* canvas, std::vector<GameObject*>& out)
 
 // ---- world drawing ----
 
-namespace {
-struct SpriteItem {
+struct Presentation::SpriteItem {
     SpriteRenderer* r;
     float z;
+    uint32_t seq;  // place in the renderer list: equal keys keep it
 };
+
+namespace {
 
 void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const ClipRect& clip) {
     const Sprite* sp = sr->sprite().get();
@@ -284,7 +293,8 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
     Affine2D px = PixelsFromWorld(cam, h);
     Rect view = cam->worldRect();
     uint32_t mask = cam->cullingMask();
-    std::vector<SpriteItem> items;
+    std::vector<SpriteItem>& items = spriteItems_;
+    items.clear();
     bool anyMasked = false;
     for (Renderer* r : Renderer::all()) {
         auto* sr = dynamic_cast<SpriteRenderer*>(r);
@@ -293,15 +303,17 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
         Rect b = sr->bounds();
         if (b.xMax() < view.x || b.x > view.xMax() || b.yMax() < view.y || b.y > view.yMax())
             continue;
-        items.push_back({sr, sr->transform().position().z});
+        items.push_back({sr, sr->transform().position().z, static_cast<uint32_t>(items.size())});
         anyMasked = anyMasked || sr->maskInteraction() != SpriteMaskInteraction::None;
     }
-    std::stable_sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
+    // Ties keep the list order through `seq`: a plain sort, as std::stable_sort allocates.
+    std::sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
         if (a.r->sortingLayerRank() != b.r->sortingLayerRank())
             return a.r->sortingLayerRank() < b.r->sortingLayerRank();
         if (a.r->sortingOrder() != b.r->sortingOrder())
             return a.r->sortingOrder() < b.r->sortingOrder();
-        return a.z > b.z;  // farther first
+        if (a.z != b.z) return a.z > b.z;  // farther first
+        return a.seq < b.seq;
     });
     if (anyMasked) {
         out.AddMarker(DrawCommand::MaskReset);
@@ -412,10 +424,12 @@ void Presentation::DrawCanvas(DrawList& out, Canvas* canvas, int /*w*/, int h) {
 void Presentation::BuildDrawList(DrawList& out, int w, int h) {
     out.Reset(w, h);
     out.AddClear(Color::black());
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = drawCanvases_;
     CanvasDrawOrder(canvases);
     size_t ci = 0;
-    const auto cams = Camera::allCameras();
+    // Copy: drawing must not see cameras come and go.
+    std::vector<Camera*>& cams = drawCameras_;
+    cams.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     for (Camera* cam : cams) {
         DrawCamera(out, cam, w, h);
         for (Canvas* c : canvases)

@@ -5,6 +5,7 @@
 /// through the runtime's SystemSlot::Presentation).
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/present/EventSystem.h"
@@ -41,10 +42,16 @@ public:
     ~Presentation() override;
 
 private:
+    struct SpriteItem;
     void DrawCamera(DrawList& out, Camera* cam, int w, int h);
     void DrawCanvas(DrawList& out, Canvas* canvas, int w, int h);
     EventSystem events_;
     DrawList frame_;
+    // Lists of a frame, kept so the layout pass and the drawing allocate nothing.
+    std::vector<Canvas*> layoutCanvases_;
+    std::vector<Canvas*> drawCanvases_;
+    std::vector<Camera*> drawCameras_;
+    std::vector<SpriteItem> spriteItems_;
 };
 
 }  // namespace engine

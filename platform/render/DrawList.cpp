@@ -14,7 +14,22 @@ void DrawList::Reset(int w, int h) {
     height = h;
     vertices.clear();
     indices.clear();
+    for (DrawCommand& c : commands)
+        if (c.kind == DrawCommand::Text) {
+            spareStrings_.push_back(std::move(c.text));
+            spareStrings_.push_back(std::move(c.fontFile));
+        }
     commands.clear();
+}
+
+std::string DrawList::TakeString(std::string_view s) {
+    std::string out;
+    if (!spareStrings_.empty()) {
+        out = std::move(spareStrings_.back());
+        spareStrings_.pop_back();
+    }
+    out.assign(s);
+    return out;
 }
 
 void DrawList::AddClear(Color c, ClipRect clip) {
@@ -75,13 +90,13 @@ void DrawList::AddFan(const TexturePtr& tex, const Vector2* pos, const Vector2* 
     commands.back().count += static_cast<uint32_t>((n - 2) * 3);
 }
 
-void DrawList::AddText(std::string text, std::string fontFile, int pixelSize, Color color, float x,
-                       float y, bool bold, bool italic, const ClipRect& clip) {
+void DrawList::AddText(std::string_view text, std::string_view fontFile, int pixelSize, Color color,
+                       float x, float y, bool bold, bool italic, const ClipRect& clip) {
     if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Text;
-    cmd.text = std::move(text);
-    cmd.fontFile = std::move(fontFile);
+    cmd.text = TakeString(text);
+    cmd.fontFile = TakeString(fontFile);
     cmd.pixelSize = pixelSize;
     cmd.color = color;
     cmd.x = x;

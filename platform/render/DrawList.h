@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -68,9 +69,16 @@ public:
     /// A triangle fan around pos[0] (radial fills).
     void AddFan(const TexturePtr& tex, const Vector2* pos, const Vector2* uv, int n, Color color,
                 const ClipRect& clip);
-    void AddText(std::string text, std::string fontFile, int pixelSize, Color color, float x,
-                 float y, bool bold, bool italic, const ClipRect& clip);
+    void AddText(std::string_view text, std::string_view fontFile, int pixelSize, Color color,
+                 float x, float y, bool bold, bool italic, const ClipRect& clip);
     void AddMarker(DrawCommand::Kind kind, MaskMode mode = MaskMode::Inside);
+
+private:
+    /// A string with room kept from an earlier frame's text, holding `s`.
+    std::string TakeString(std::string_view s);
+    /// The strings of the last frame's texts, emptied with their room kept, so a frame of
+    /// texts copies into old buffers instead of allocating.
+    std::vector<std::string> spareStrings_;
 };
 
 /// What a UI graphic draws with: its local-to-pixel map, the inherited alpha and clip.

@@ -14,34 +14,40 @@ SdlFontBackend::~SdlFontBackend() {
 
 void SdlFontBackend::CloseAll() {
     if (TTF_WasInit())
-        for (auto& [k, f] : fonts_)
-            if (f) TTF_CloseFont(f);
+        for (auto& [file, sizes] : fonts_)
+            for (auto& [k, f] : sizes)
+                if (f) TTF_CloseFont(f);
     fonts_.clear();
 }
 
 TTF_Font* SdlFontBackend::Get(const std::string& file, int px, bool bold, bool italic) {
     px = std::clamp(px, 1, 512);
     int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-    auto key = std::make_tuple(file, px, style);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::pair<int, int> key{px, style};
+    auto byFile = fonts_.find(file);
+    if (byFile != fonts_.end())
+        if (auto it = byFile->second.find(key); it != byFile->second.end()) return it->second;
+    if (byFile == fonts_.end())
+        byFile = fonts_.emplace(file, std::map<std::pair<int, int>, TTF_Font*>{}).first;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Debug::LogError(std::string("Fonts: cannot start SDL_ttf: ") + TTF_GetError());
-        return fonts_[key] = nullptr;
+        return byFile->second[key] = nullptr;
     }
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     if (!f)
         Debug::LogError("Fonts: cannot open " + file + ": " + TTF_GetError());
     else if (style)
         TTF_SetFontStyle(f, style);
-    return fonts_[key] = f;
+    return byFile->second[key] = f;
 }
 
 float SdlFontBackend::Measure(const std::string& file, int px, std::string_view s, bool bold) {
     TTF_Font* f = Get(file, px, bold, false);
     if (!f) return 0.55f * px * static_cast<float>(s.size());
-    std::string str(s);
+    // The measure needs a terminated string: one buffer kept for it (main thread).
+    measure_.assign(s);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, str.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(f, measure_.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
-#include <tuple>
+#include <utility>
 
 #include "platform/render/FontBackend.h"
 
@@ -21,7 +21,10 @@ public:
     void CloseAll();
 
 private:
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    /// By file, then size and style: a lookup copies no file name (texts look fonts up every
+    /// frame).
+    std::map<std::string, std::map<std::pair<int, int>, TTF_Font*>, std::less<>> fonts_;
+    std::string measure_;
 };
 
 /// The backend installed at start-up.

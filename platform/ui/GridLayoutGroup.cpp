@@ -36,7 +36,7 @@ void GridLayoutGroup::GridShape(int count, int& cols, int& rows) const {
 }
 
 Vector2 GridLayoutGroup::preferredSize() const {
-    std::vector<RectTransform*> kids;
+    std::vector<RectTransform*>& kids = measureKids_;
     LayoutChildren(kids);
     int cols = 0, rows = 0;
     GridShape(static_cast<int>(kids.size()), cols, rows);
@@ -48,7 +48,7 @@ Vector2 GridLayoutGroup::preferredSize() const {
 void GridLayoutGroup::SetLayout() {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> kids;
+    std::vector<RectTransform*>& kids = placeKids_;
     LayoutChildren(kids);
     int cols = 0, rows = 0;
     GridShape(static_cast<int>(kids.size()), cols, rows);

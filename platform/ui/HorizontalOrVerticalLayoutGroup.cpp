@@ -24,13 +24,10 @@ Vector2 ChildSize(RectTransform* rt, bool controlW, bool controlH) {
     Vector2 s = LayoutGroup::PreferredSizeOf(rt);
     if (controlW || controlH) {
         // Controlled sizes come from what the element itself prefers (text, image).
-        std::vector<Graphic*> gs;
-        rt->gameObject()->GetComponents<Graphic>(gs);
-        for (Graphic* g : gs) {
+        if (Graphic* g = rt->gameObject()->GetComponent<Graphic>()) {
             Vector2 p = g->preferredSize();
             if (controlW && p.x > 0) s.x = p.x;
             if (controlH && p.y > 0) s.y = p.y;
-            break;
         }
     }
     return s;
@@ -38,7 +35,7 @@ Vector2 ChildSize(RectTransform* rt, bool controlW, bool controlH) {
 }  // namespace
 
 Vector2 HorizontalOrVerticalLayoutGroup::preferredSize() const {
-    std::vector<RectTransform*> kids;
+    std::vector<RectTransform*>& kids = measureKids_;
     LayoutChildren(kids);
     float main = 0, cross = 0;
     for (RectTransform* k : kids) {
@@ -55,13 +52,14 @@ Vector2 HorizontalOrVerticalLayoutGroup::preferredSize() const {
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> kids;
+    std::vector<RectTransform*>& kids = placeKids_;
     LayoutChildren(kids);
     if (reverseArrangement) std::reverse(kids.begin(), kids.end());
     Rect r = self->rect();
     float innerW = r.width - padding.left - padding.right,
           innerH = r.height - padding.top - padding.bottom;
-    std::vector<Vector2> sizes;
+    std::vector<Vector2>& sizes = placeSizes_;
+    sizes.clear();
     float total = 0;
     for (RectTransform* k : kids) {
         Vector2 s = ChildSize(k, childControlWidth, childControlHeight);

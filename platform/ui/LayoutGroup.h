@@ -37,6 +37,12 @@ protected:
     void PlaceChild(RectTransform* child, float x, float y, Vector2 size) const;
     /// Offset along an axis for content of `used` length in `available` (alignment).
     float AlignOffset(int axis, float used, float available) const;
+
+    // Lists of the layout pass, kept so it allocates nothing; one for measuring, one for
+    // placing (placing a child may measure this group's children again).
+    mutable std::vector<RectTransform*> measureKids_;
+    std::vector<RectTransform*> placeKids_;
+    std::vector<Vector2> placeSizes_;
 };
 
 }  // namespace engine
