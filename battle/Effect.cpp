@@ -75,10 +75,12 @@ void Effect::CompleteAnimation() {
 std::function<void()> Effect::CompleteFor(unsigned generation) {
     engine::Ref<Effect> self(this);
     return [self, generation] {
-        Effect* e = self.get();
-        if (!e || generation != e->generation_ || !e->pending_) return;
-        e->CompleteAnimation();
+        if (Effect* e = self.get()) e->CompleteIf(generation);
     };
+}
+
+void Effect::CompleteIf(unsigned generation) {
+    if (generation == generation_ && pending_) CompleteAnimation();
 }
 
 void Effect::ArmTimeout() {

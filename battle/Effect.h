@@ -19,8 +19,13 @@
 
 namespace vosk {
 
-/// Runs once when an effect completes; the owner returns the effect to its pool in it.
+/// Runs once when an effect completes; the owner returns the effect to its pool in it. Effects
+/// start on every hit: an action holding no more than one reference fits the call's own storage
+/// and allocates nothing.
 using EffectCompleteAction = std::function<void()>;
+
+template <class T>
+class ObjectPooler;
 
 /// Stored as its number.
 enum class TweenType { NONE = 0, FADE_IN = 1, FADE_OUT = 2, SIZE = 3, MOVE = 4, JUMP = 5 };
@@ -52,6 +57,10 @@ public:
     // --- State ------------------------------------------------------------------------------
     /// The pending completion, empty when none.
     EffectCompleteAction completeAction;
+    /// The pool a pooled start puts the effect back into, while its owner lives (set by the
+    /// one who takes the effect from the pool; the completion then needs to hold nothing else).
+    ObjectPooler<Effect>* homePool = nullptr;
+    engine::Ref<engine::Component> homeOwner;
 
     /// Shows the effect, arms `action` and plays it.
     virtual void Init(EffectCompleteAction action);
@@ -77,6 +86,8 @@ protected:
     /// A call that completes this effect only while the start it was made in is the latest and
     /// still pending.
     std::function<void()> CompleteFor(unsigned generation);
+    /// Completes now when the start numbered `generation` is the latest and still pending.
+    void CompleteIf(unsigned generation);
 
     /// Bumps the start number and stops what an earlier start left running.
     virtual void BeginStart();

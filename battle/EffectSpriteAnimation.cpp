@@ -33,7 +33,7 @@ bool EffectSpriteAnimation::CompletesByItself() const {
 engine::Routine EffectSpriteAnimation::WaitDuration(unsigned generation) {
     co_await engine::WaitForSeconds(duration);
     wait_ = {};
-    CompleteFor(generation)();
+    CompleteIf(generation);
 }
 
 engine::Routine EffectSpriteAnimation::WaitAnimationEnd(unsigned generation) {
@@ -42,7 +42,7 @@ engine::Routine EffectSpriteAnimation::WaitAnimationEnd(unsigned generation) {
         if (!anim || !anim->isPlaying()) break;
     }
     wait_ = {};
-    CompleteFor(generation)();
+    CompleteIf(generation);
 }
 
 ENGINE_COMPONENT_BASE(EffectSpriteAnimation, "EffectSpriteAnimation", "Effect",

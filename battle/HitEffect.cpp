@@ -16,28 +16,38 @@ void HitEffect::SetHitSprite(engine::SpriteRenderer* s) {
     if (blingEffect) blingEffect->SetSyncSprite(s);
 }
 
+void HitEffect::BeginStart() {
+    Effect::BeginStart();
+    for (const auto& b : bloods)
+        if (b) b->completeAction = nullptr;
+    if (hitEffect) hitEffect->completeAction = nullptr;
+}
+
 void HitEffect::Init(engine::Vector3 initPos, engine::Vector3 finishPos,
                      EffectCompleteAction action) {
     Effect::Init(initPos, finishPos, std::move(action));
     const unsigned gen = generation();
     engine::Ref<HitEffect> self(this);
-    // Each part reports only into the start it was made for.
+    // A part finishing inside its own start may complete this one, or a listener start it anew.
     auto alive = [self, gen] { return self && self->generation() == gen && self->pending(); };
     completeBlingEffect = false;
 
-    int bloodCount = 0;
+    bloodTotal_ = 0;
     for (const auto& b : bloods)
-        if (b) ++bloodCount;
-    if (bloodCount > 0) {
+        if (b) ++bloodTotal_;
+    // The parts' completions hold only the reference (no allocation per hit): the start they
+    // belong to is the pending one, as every start takes the earlier ones back (BeginStart).
+    if (bloodTotal_ > 0) {
         completeBlood = false;
         completeBloodCount = 0;
         for (const auto& b : bloods) {
             if (!b) continue;
-            b->Init([self, alive, bloodCount] {
-                if (!alive()) return;
-                if (++self->completeBloodCount >= bloodCount) {
-                    self->completeBlood = true;
-                    self->CompleteAnimation();
+            b->Init([self] {
+                HitEffect* h = self.get();
+                if (!h || !h->pending()) return;
+                if (++h->completeBloodCount >= h->bloodTotal_) {
+                    h->completeBlood = true;
+                    h->CompleteAnimation();
                 }
             });
             if (!alive()) return;
@@ -48,10 +58,11 @@ void HitEffect::Init(engine::Vector3 initPos, engine::Vector3 finishPos,
 
     if (hitEffect) {
         completeHitEffect = false;
-        hitEffect->Init([self, alive] {
-            if (!alive()) return;
-            self->completeHitEffect = true;
-            self->CompleteAnimation();
+        hitEffect->Init([self] {
+            HitEffect* h = self.get();
+            if (!h || !h->pending()) return;
+            h->completeHitEffect = true;
+            h->CompleteAnimation();
         });
         if (!alive()) return;
     } else {

@@ -49,9 +49,14 @@ protected:
     void CompleteAnimation() override;
     /// Its parts finish (or time out) by themselves.
     bool CompletesByItself() const override { return true; }
+    /// Also takes from the parts the completions of the earlier start, so a part reports only
+    /// into the start that armed it.
+    void BeginStart() override;
 
 private:
     engine::Routine Blink(unsigned generation);
+    /// The bloods the current start waits for.
+    int bloodTotal_ = 0;
 };
 
 }  // namespace vosk

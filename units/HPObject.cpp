@@ -33,13 +33,16 @@ void PlaySound(engine::GameObject* figure, const std::string& name, float volume
 /// as the pool's manager is still there.
 void StartPooled(Effect* effect, ObjectPooler<Effect>* pool, engine::Component* owner,
                  engine::Vector3 position) {
+    // The way back rides on the effect, so the completion holds one reference and allocates
+    // nothing (a hit starts an effect).
+    effect->homePool = pool;
+    effect->homeOwner = owner;
     engine::Ref<Effect> self(effect);
-    engine::Ref<engine::Component> keeper(owner);
-    effect->Init(position, position, [self, keeper, pool] {
+    effect->Init(position, position, [self] {
         Effect* e = self.get();
         if (!e) return;
         e->gameObject()->SetActive(false);
-        if (keeper) pool->Put(e);
+        if (e->homeOwner && e->homePool) e->homePool->Put(e);
     });
 }
 
