@@ -1,13 +1,18 @@
 // One frame of a crowded wave battle in the real town scene: the title, then the town with its
 // heads-up display, battle manager, spawner and barricade, a battle running. 50 survivors stand
-// ahead of the barricade and 50 zombies from the spawner fight them (both sides too tough to
-// die, so the field stays the same), 50 projectiles fly, and the display is up. One iteration is
-// one whole frame of the runtime (update, physics, routines, tweens, the presentation's draw
-// list); the backend takes the list and draws nothing, so the SDL draw is left out.
-// Counters: colliders and triggers on the field, projectiles in flight, allocations per frame.
+// on the deploy grid and 50 zombies from the spawner fight them (both sides too tough to die, so
+// the field stays the same), and 50 pistol bullets are kept in flight: every frame, a bullet that
+// struck or ran out of life goes back to the battle's pool and is fired again from there. One
+// iteration is one whole frame of the runtime (update, physics, routines, tweens, the
+// presentation's draw list); the backend takes the list and draws nothing, so the SDL draw is
+// left out.
+// Counters: units alive; colliders and triggers switched on (all of them, then those of the 100
+// units, of the bullets, and of the town scene itself); bullets in flight (the fewest seen at
+// the start of a frame, after the refill) and bullets fired per frame; allocations per frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +70,66 @@ struct DataDir {
 template <class F>
 void StepUntil(engine::Runtime& rt, float seconds, F done) {
     for (int i = 0; i < static_cast<int>(seconds / kDt) && !done(); ++i) rt.Step(kDt);
+}
+
+/// Bullets the survivors keep in flight: a slot whose bullet struck or expired (back in the
+/// battle's pool) takes the next one from the pool and fires it from its survivor at its zombie.
+struct Volley {
+    const std::string name = "pistol_bullet";
+    std::vector<engine::Ref<Projectile>> slots;
+    std::vector<Character*> shooters, targets;
+    BattleManager* battle = nullptr;
+    engine::Transform* field = nullptr;
+
+    size_t fired = 0;
+
+    /// Refills the slots; the bullets in flight after the refill.
+    int Keep() {
+        // Every finished bullet leaves its slot before any is taken from the pool again, or
+        // the pool could hand one still held by a later slot.
+        for (engine::Ref<Projectile>& slot : slots)
+            if (slot && slot->complete) slot = nullptr;
+        int flying = 0;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (!slots[i]) {
+                Projectile* p = battle->projectilePooler.Get(name, field);
+                if (!p) continue;
+                slots[i] = p;
+                Character* from = shooters[i % shooters.size()];
+                Character* to = targets[i % targets.size()];
+                p->transform().SetPosition(from->transform().position());
+                p->Shoot(to->GetHPObj(), 1, false);
+                ++fired;
+            }
+            flying += slots[i] && !slots[i]->complete ? 1 : 0;
+        }
+        return flying;
+    }
+};
+
+struct ColliderCount {
+    int all = 0, allTriggers = 0;
+    int units = 0, unitTriggers = 0;
+    int shots = 0, shotTriggers = 0;
+};
+
+/// The switched-on colliders: on the units (the unit's object or its children), on the bullets,
+/// and the rest (the town scene's).
+ColliderCount CountColliders(const std::vector<Character*>& units) {
+    ColliderCount n;
+    for (engine::Collider2D* c : engine::FindObjectsOfType<engine::Collider2D>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const int trigger = c->isTrigger ? 1 : 0;
+        ++n.all, n.allTriggers += trigger;
+        if (c->GetComponentInParent<Projectile>()) {
+            ++n.shots, n.shotTriggers += trigger;
+            continue;
+        }
+        Character* owner = c->GetComponentInParent<Character>();
+        if (owner && std::find(units.begin(), units.end(), owner) != units.end())
+            ++n.units, n.unitTriggers += trigger;
+    }
+    return n;
 }
 
 Character::Data Tough(Character::Data d) {
@@ -133,21 +198,33 @@ static void BM_BattleFrame(benchmark::State& state) {
         for (int i = 0; zombie && i < 50; ++i)
             if (Character* z = zm->SpawnZombie(Tough(*zombie))) units.push_back(z);
 
-        // Projectiles: the battle's own pool when it has templates.
-        std::vector<Projectile*> shots;
-        for (int i = 0; i < 50; ++i)
-            if (Projectile* p = bm->projectilePooler.Get("bullet", field)) shots.push_back(p);
-
-        rt.Run(20, kDt);  // zombies walk in and the fighting settles
-
-        int colliders = 0, triggers = 0;
-        for (engine::Collider2D* c : engine::FindObjectsOfType<engine::Collider2D>())
-            if (c->isActiveAndEnabled()) ++colliders, triggers += c->isTrigger ? 1 : 0;
+        // The survivors fire at the zombies: the first 50 units at the last 50.
+        Volley volley;
+        volley.battle = bm;
+        volley.field = field;
+        volley.slots.resize(50);
+        for (size_t i = 0; i < units.size(); ++i)
+            (i < units.size() / 2 ? volley.shooters : volley.targets).push_back(units[i]);
+        if (volley.shooters.empty() || volley.targets.empty()) {
+            state.SkipWithError("no units on the field");
+            engine::RenderBackend::SetCurrent(nullptr);
+            return;
+        }
+        // The zombies walk in and the fighting settles; the pools and lists fill.
+        for (int i = 0; i < static_cast<int>(20 / kDt); ++i) {
+            volley.Keep();
+            rt.Step(kDt);
+        }
+        volley.Keep();
+        const ColliderCount colliders = CountColliders(units);
 
         size_t allocs = 0;
         int64_t frames = 0;
+        const size_t firedBefore = volley.fired;
+        int fewestFlying = static_cast<int>(volley.slots.size());
         for (auto _ : state) {
             const size_t before = engine_bench::AllocCount();
+            fewestFlying = std::min(fewestFlying, volley.Keep());
             rt.Step(kDt);
             allocs += engine_bench::AllocCount() - before;
             ++frames;
@@ -155,9 +232,17 @@ static void BM_BattleFrame(benchmark::State& state) {
         int alive = 0;
         for (Character* u : units) alive += u->alive ? 1 : 0;
         state.counters["units"] = alive;
-        state.counters["colliders"] = colliders;
-        state.counters["triggers"] = triggers;
-        state.counters["projectiles"] = static_cast<double>(shots.size());
+        state.counters["colliders"] = colliders.all;
+        state.counters["triggers"] = colliders.allTriggers;
+        state.counters["unit_colliders"] = colliders.units;
+        state.counters["unit_triggers"] = colliders.unitTriggers;
+        state.counters["shot_triggers"] = colliders.shotTriggers;
+        state.counters["town_colliders"] = colliders.all - colliders.units - colliders.shots;
+        state.counters["town_triggers"] =
+            colliders.allTriggers - colliders.unitTriggers - colliders.shotTriggers;
+        state.counters["projectiles"] = fewestFlying;
+        state.counters["fired/frame"] = static_cast<double>(volley.fired - firedBefore) /
+                                        static_cast<double>(frames ? frames : 1);
         state.counters["allocs/frame"] =
             static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
         state.counters["drawn"] = backend.frames > 0;
