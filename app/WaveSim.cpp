@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         ObjectPooler<Character> pool{"Prefabs/Battle/Character/"};
 
         std::printf(
-            "wave  try  outcome  time(s)  kills  survivors lost  barricade  coins  "
+            "wave  try  outcome  time(s)  kills  survivors lost  barricade %%  coins  "
             "levels\n");
         int wave = gm->GetCurrentWave();
         int tries = 0, lastWave = 0;
@@ -230,9 +230,9 @@ int main(int argc, char** argv) {
             if (zm) zm->Init();
             const int levels = opt.upgrade ? Upgrade() : 0;
             const int kills = zombies - (zm ? std::max(zm->remainZombieCount, 0) : 0);
-            std::printf("%4d  %3d  %-7s  %7.1f  %3d/%-3d  %6d/%-7d  %9.0f  %5d  %6d\n", wave, tries,
-                        won ? "won" : (stuck ? "stuck" : "lost"), t, kills, zombies, lost, deployed,
-                        barricade, earned, levels);
+            std::printf("%4d  %3d  %-7s  %7.1f  %3d/%-3d  %6d/%-7d  %11.0f  %5d  %6d\n", wave,
+                        tries, won ? "won" : (stuck ? "stuck" : "lost"), t, kills, zombies, lost,
+                        deployed, barricade * 100, earned, levels);
             std::fflush(stdout);
             if (!won && tries > opt.retries) {
                 code = 1;

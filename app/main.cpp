@@ -1,10 +1,17 @@
 // vosk: the game's executable. Starts the engine on the title scene and runs the frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "foundation/JsonRecord.h"
+#include "foundation/Util.h"
+#include "game/PlayerData.h"
+#include "game/PrefsKey.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
 #include "platform/device/RemoteConfig.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/ScriptRun.h"
@@ -15,16 +22,46 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: vosk [--frames N --screenshot FILE.png] [--script FILE] [--data-dir DIR]\n"
+        "            [--record FILE]\n"
         "  --frames N          run N frames off-screen (no display needed), then exit\n"
         "  --screenshot FILE   write the last off-screen frame as PNG\n"
         "  --script FILE       play the steps of FILE off-screen; exit 0 when all pass\n"
-        "  --data-dir DIR      keep saves and preferences in DIR (scripts: a fresh folder)\n");
+        "  --data-dir DIR      keep saves and preferences in DIR (scripts: a fresh folder)\n"
+        "  --record FILE       start from the player record in FILE (JSON, as saved) when\n"
+        "                      the data folder holds none\n");
+}
+
+// A prepared record (scripted play, testing) goes into the store as the game saves one, so the
+// game loads it as any save. A folder that already holds a record keeps it: nothing is lost.
+bool StoreStartRecord(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in.is_open()) text << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+        std::fprintf(stderr, "vosk: cannot read the record '%s'\n", file.c_str());
+        return false;
+    }
+    try {
+        if (!vosk::PlayerDataFromJson(text.str())) throw vosk::JsonRecordError("it is empty");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vosk: the record '%s' is not a player record: %s\n", file.c_str(),
+                     e.what());
+        return false;
+    }
+    if (engine::Prefs::HasKey(vosk::PrefsKey::PLAYERDATA)) {
+        std::fprintf(stderr,
+                     "vosk: the data folder already holds a player record; '%s' is not used\n",
+                     file.c_str());
+        return false;
+    }
+    engine::Prefs::SetString(vosk::PrefsKey::PLAYERDATA, vosk::Util::Encrypt(text.str()));
+    return engine::Prefs::HasKey(vosk::PrefsKey::PLAYERDATA);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::sdl::WindowOptions opts;
-    std::string script;
+    std::string script, record;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -56,6 +93,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             setenv("VOSK_DATA_DIR", v, 1);
+        } else if (a == "--record") {
+            const char* v = next();
+            if (!v) {
+                Usage();
+                return 2;
+            }
+            record = v;
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -74,6 +118,7 @@ int main(int argc, char** argv) {
         static char tmpl[] = "/tmp/vosk-script-XXXXXX";
         if (const char* dir = mkdtemp(tmpl)) setenv("VOSK_DATA_DIR", dir, 1);
     }
+    if (!record.empty() && !StoreStartRecord(record)) return 2;
     engine::sdl::OpenAudio();  // silent when there is no device
     engine::Runtime runtime;
     runtime.LoadScene(0);

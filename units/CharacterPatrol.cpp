@@ -240,6 +240,7 @@ void CharacterPatrol::SetPatrolTransform(engine::Transform* target) {
 void CharacterPatrol::SetPatrolTarget(engine::Collider2D* target) {
     patrolTarget = target;
     patrolTransform = nullptr;
+    throughHeading_ = {};
 }
 
 void CharacterPatrol::SetPatrolArea(engine::Rect area) {
@@ -321,22 +322,39 @@ void CharacterPatrol::MoveToward(engine::Vector3 c) {
 
 void CharacterPatrol::MoveToTarget(const engine::Collider2D* target) {
     if (!target) return;
-    const engine::Vector3 c = target->bounds().ClosestPoint(Position());
+    const engine::Bounds box = target->bounds();
     if (!target->isActiveAndEnabled()) {
         // A switched-off target (a broken barricade) holds nobody back: walk on through where
-        // it stood, a unit beyond its near side.
+        // it stood and beyond, in the heading taken when it went off: toward its nearest
+        // point, or from on or inside it, across it from its nearest face.
         Character* unit = Unit();
         CharacterMove* move = unit ? unit->move.get() : nullptr;
         if (!move) return;
         const engine::Vector3 p = Position();
-        engine::Vector2 dir{c.x - p.x, c.y - p.y};
-        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-        dir = len > 1e-4f ? engine::Vector2{dir.x / len, dir.y / len} : engine::Vector2{-1, 0};
+        if (throughHeading_.x == 0 && throughHeading_.y == 0) {
+            const engine::Vector3 near = box.ClosestPoint(p);
+            const engine::Vector2 d{near.x - p.x, near.y - p.y};
+            const float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len > 0.05f) {
+                throughHeading_ = {d.x / len, d.y / len};
+            } else {
+                const float toRight = box.center.x + box.extents.x - p.x,
+                            toLeft = p.x - (box.center.x - box.extents.x),
+                            toTop = box.center.y + box.extents.y - p.y,
+                            toBottom = p.y - (box.center.y - box.extents.y);
+                const float least = std::min({toRight, toLeft, toTop, toBottom});
+                throughHeading_ = least == toRight  ? engine::Vector2{-1, 0}
+                                  : least == toLeft ? engine::Vector2{1, 0}
+                                  : least == toTop  ? engine::Vector2{0, -1}
+                                                    : engine::Vector2{0, 1};
+            }
+        }
         move->Resume();
-        move->Moving({c.x + dir.x, c.y + dir.y, 0});
+        move->Moving({p.x + throughHeading_.x, p.y + throughHeading_.y, 0});
         return;
     }
-    MoveToward(c);
+    throughHeading_ = {};
+    MoveToward(box.ClosestPoint(Position()));
 }
 
 void CharacterPatrol::MoveToFigure(const HPObject* t) {

@@ -150,6 +150,9 @@ private:
 
     engine::Coroutine routine_;
     std::vector<std::pair<HPObject::Side, std::string>> dead_;
+    // The heading kept while walking through a switched-off target, so a unit that has passed
+    // its near side goes on instead of turning back to it; zero until the target went off.
+    engine::Vector2 throughHeading_;
 };
 
 }  // namespace vosk

@@ -294,8 +294,11 @@ TEST(ShippedRosterTest, EveryDrawnClassHasAModelAndTheStartingFiveAreFree) {
     // The arena's starting deployment and the new game's survivors.
     EXPECT_EQ(free, (std::vector<int>{101, 102, 103, 104, 105}));
     // The first ten waves are covered.
-    EXPECT_TRUE(std::any_of(design->zombieWaveData.begin(), design->zombieWaveData.end(),
-                            [](const auto& w) { return w.startDay == 1 && w.finishDay >= 10; }));
+    for (int wave = 1; wave <= 10; ++wave)
+        EXPECT_TRUE(std::any_of(
+            design->zombieWaveData.begin(), design->zombieWaveData.end(),
+            [wave](const auto& w) { return w.startDay <= wave && wave <= w.finishDay; }))
+            << "wave " << wave;
 }
 
 }  // namespace

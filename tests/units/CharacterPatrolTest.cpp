@@ -176,6 +176,28 @@ TEST_F(CharacterPatrolTest, PatrolPointsFollowThePatrolTransformEveryFrameWithZe
     EXPECT_LT(s->move->currentTarget.x, s->transform().position().x);
 }
 
+// A broken barricade holds nobody back: the zombie walks through where it stood and on, never
+// turning back to its far side.
+TEST_F(CharacterPatrolTest, AZombieWalksOnThroughASwitchedOffPatrolTarget) {
+    Character* z = Zombie(Reaction::NONE);
+    z->patrol->minPatrolTime = z->patrol->maxPatrolTime = 0;
+    z->transform().SetPosition({3, 1, 0});
+    HPObject* gate = Figure(Side::OBSTACLE, {0, 0, 0}, "gate");
+    auto* wall = static_cast<engine::BoxCollider2D*>(gate->bodyCollider.get());
+    wall->size = {0.6f, 6};
+    z->patrol->SetPatrolTarget(wall);
+    RunUntil([&] { return !z->move->IsMoving() && z->transform().position().x < 2.9f; }, 8);
+    EXPECT_GT(z->transform().position().x, 0.29f) << "it stops at the standing wall";
+
+    wall->SetEnabled(false);
+    RunUntil([&] { return z->transform().position().x < -2; }, 15);
+    const float past = z->transform().position().x;
+    EXPECT_LT(past, -2) << "through the wall and beyond its far side (x -0.3)";
+    Frames(60);
+    EXPECT_LT(z->transform().position().x, past - 0.2f) << "still walking on, away from it";
+    EXPECT_NEAR(z->transform().position().y, 1, 0.05f) << "straight through, not to its centre";
+}
+
 TEST_F(CharacterPatrolTest, OutsideBattleModeTheAreaStaysOffAndRecognitionIsRefusedAtRangeZero) {
     Character* s = Survivor(Reaction::ATTACK);
     Frames(1);
