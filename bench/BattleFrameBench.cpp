@@ -19,6 +19,7 @@
 
 #include "Alloc.h"
 #include "battle/BattleManager.h"
+#include "battle/Effect.h"
 #include "battle/SpawnId.h"
 #include "battle/ZombieManager.h"
 #include "foundation/ObjectPooler.h"
@@ -32,7 +33,10 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
+#include "town/TownFigure.h"
+#include "town/TownZombieManager.h"
 #include "ui/GameUIManager.h"
+#include "ui/Indicator.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
 #include "units/Projectile.h"
@@ -166,6 +170,19 @@ static void BM_BattleFrame(benchmark::State& state) {
             engine::RenderBackend::SetCurrent(nullptr);
             return;
         }
+        // The town's wandering zombies come one a minute up to their number, and one that dies
+        // comes back a minute later from the pool, new when no idle one of its kind is there:
+        // all of them now, and an idle one of each kind, so no arrival makes a unit during the
+        // frames.
+        if (auto* town = engine::FindObjectOfType<TownZombieManager>()) {
+            while (static_cast<int>(town->currentZombies.size()) < town->maxZombie + 40)
+                town->SpawnZombie();
+            while (static_cast<int>(town->currentZombies.size()) > town->maxZombie)
+                if (TownFigure* extra = town->currentZombies.back().get())
+                    town->DeadZombie(extra);
+                else
+                    town->currentZombies.pop_back();
+        }
         // A running battle without its schedule: the field is made here.
         bm->GameStart();
         zm->GameOver();
@@ -209,6 +226,29 @@ static void BM_BattleFrame(benchmark::State& state) {
             state.SkipWithError("no units on the field");
             engine::RenderBackend::SetCurrent(nullptr);
             return;
+        }
+        // A hit's effect lives about a second, so some 200 are out at once, and the pool would
+        // grow whenever a crowd of hits beats the highest count so far: it is filled beyond
+        // that here, as a long battle leaves it.
+        std::vector<std::string> hitEffects;
+        for (Character* u : units)
+            if (HPObject* hp = u->GetHPObj();
+                hp && !hp->hitEffect.empty() &&
+                std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
+                hitEffects.push_back(hp->hitEffect);
+        for (const std::string& name : hitEffects) {
+            std::vector<Effect*> taken;
+            for (int i = 0; i < 400; ++i)
+                if (Effect* e = bm->effectPooler.Get(name, field)) taken.push_back(e);
+            for (Effect* e : taken) bm->effectPooler.Put(e);
+        }
+        // Critical hits show a marker for a moment: the display's pool gets more than are ever
+        // out at once.
+        if (GameUIManager* hud = gm->gameUIManager.get()) {
+            std::vector<Indicator*> taken;
+            for (int i = 0; i < 60; ++i)
+                if (Indicator* marker = hud->GetIndicator("cri")) taken.push_back(marker);
+            for (Indicator* marker : taken) marker->Close();
         }
         // The zombies walk in and the fighting settles; the pools and lists fill.
         for (int i = 0; i < static_cast<int>(20 / kDt); ++i) {
