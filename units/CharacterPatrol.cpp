@@ -471,32 +471,38 @@ HPObject* CharacterPatrol::ChooseTarget(bool& patrolAgain) {
     return t;
 }
 
-engine::Routine CharacterPatrol::Chase() {
-    if (!ReactionStart()) co_return;
-    co_await engine::WaitForSeconds(chaseDelay);
+Character* CharacterPatrol::EnterReaction(EnemyReacion reaction) {
     Character* unit = Unit();
-    if (!unit) co_return;
+    if (!unit) return nullptr;
     if (unit->move) unit->move->Resume();
     if (!recognizeSprite.left.frames.empty())
         if (auto back = unit->ChangeSprite(Character::State::MOVING, recognizeSprite))
             recognizeSprite = std::move(*back);
-    state = EnemyReacion::CHASE;
+    state = reaction;
+    return unit;
+}
+
+bool CharacterPatrol::KeepsAwayFrom(const HPObject* t) {
+    const Character* unit = Unit();
+    return unit && enemyDistance > 0 &&
+           !Util::IsCloseDistanceTwoObject(Position(), enemyDistance, targetList) &&
+           Distance2D(unit->transform().position(), t->transform().position()) < enemyDistance;
+}
+
+engine::Routine CharacterPatrol::Chase() {
+    if (!ReactionStart()) co_return;
+    co_await engine::WaitForSeconds(chaseDelay);
+    Character* unit = EnterReaction(EnemyReacion::CHASE);
+    if (!unit) co_return;
     for (;;) {
         bool patrolAgain = false;
         const HPObject* t = ChooseTarget(patrolAgain);
         if (patrolAgain) co_return;
         if (t) {
-            if (enemyDistance <= 0 ||
-                Util::IsCloseDistanceTwoObject(Position(), enemyDistance, targetList)) {
+            if (KeepsAwayFrom(t))
+                StepAway(t);
+            else
                 MoveToFigure(t);
-            } else {
-                if (unit->move) unit->move->Resume();
-                if (Distance2D(unit->transform().position(), t->transform().position()) <
-                    enemyDistance)
-                    StepAway(t);
-                else
-                    MoveToFigure(t);
-            }
             if (isDebug)
                 engine::Debug::Log("CharacterPatrol.Chase " + unit->gameObject()->name() + " -> " +
                                    t->gameObject()->name());
@@ -509,23 +515,15 @@ engine::Routine CharacterPatrol::Chase() {
 engine::Routine CharacterPatrol::AttackReaction() {
     if (!ReactionStart()) co_return;
     co_await engine::WaitForSeconds(chaseDelay);
-    Character* unit = Unit();
+    Character* unit = EnterReaction(EnemyReacion::ATTACK);
     if (!unit) co_return;
-    if (unit->move) unit->move->Resume();
-    if (!recognizeSprite.left.frames.empty())
-        if (auto back = unit->ChangeSprite(Character::State::MOVING, recognizeSprite))
-            recognizeSprite = std::move(*back);
-    state = EnemyReacion::ATTACK;
     for (;;) {
         bool patrolAgain = false;
         const HPObject* t = ChooseTarget(patrolAgain);
         if (patrolAgain) co_return;
         if (t) {
             const Weapon* weapon = unit->currentWeapon.get();
-            if (enemyDistance > 0 &&
-                !Util::IsCloseDistanceTwoObject(Position(), enemyDistance, targetList) &&
-                Distance2D(unit->transform().position(), t->transform().position()) <
-                    enemyDistance) {
+            if (KeepsAwayFrom(t)) {
                 StepAway(t);
             } else if (weapon && !weapon->HasEnemy()) {
                 MoveToFigure(t);

@@ -142,6 +142,11 @@ private:
     /// is set when no target is left and patrolling has started in this routine's place.
     HPObject* ChooseTarget(bool& patrolAgain);
     engine::Vector3 Position() const;
+    /// The reaction's walk and state, once its delay is over; nullptr without a unit.
+    Character* EnterReaction(EnemyReacion reaction);
+    /// Whether the unit steps back from `t`: a keep-away distance is set, `t` is the only
+    /// close enemy and nearer than it.
+    bool KeepsAwayFrom(const HPObject* t);
     /// The unit steps away from `t`: toward the point as far behind it as `t` is in front.
     void StepAway(const HPObject* t);
     /// Into weapon reach of the figure's body (of its position without one).
