@@ -200,12 +200,6 @@ void Presentation::CanvasElements(Canvas* canvas, std::vector<GameObject*>& out)
 
 // ---- world drawing ----
 
-struct Presentation::SpriteItem {
-    SpriteRenderer* r;
-    float z;
-    uint32_t seq;  // place in the renderer list: equal keys keep it
-};
-
 namespace {
 
 void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const ClipRect& clip) {

@@ -4,6 +4,7 @@
 /// last). Installed on the current runtime on first use (a camera, canvas, renderer or input,
 /// through the runtime's SystemSlot::Presentation).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class SpriteRenderer;
 
 class Presentation : public System {
 public:
@@ -42,7 +44,12 @@ public:
     ~Presentation() override;
 
 private:
-    struct SpriteItem;
+    // Complete here: the kept list below is a member.
+    struct SpriteItem {
+        SpriteRenderer* r;
+        float z;
+        uint32_t seq;  // place in the renderer list: equal keys keep it
+    };
     void DrawCamera(DrawList& out, Camera* cam, int w, int h);
     void DrawCanvas(DrawList& out, Canvas* canvas, int w, int h);
     EventSystem events_;
