@@ -10,14 +10,13 @@
 // units, of the bullets, and of the town scene itself); bullets in flight (the fewest seen at
 // the start of a frame, after the refill) and bullets fired per frame; allocations per frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Alloc.h"
+#include "DataDir.h"
 #include "battle/BattleManager.h"
 #include "battle/Effect.h"
 #include "battle/SpawnId.h"
@@ -29,7 +28,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/device/Prefs.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
@@ -54,21 +52,6 @@ struct ListOnlyBackend : engine::RenderBackend {
     void Render(const engine::DrawList&) override { ++frames; }
     bool RenderToPixels(const engine::DrawList&, engine::Texture2D&) override { return false; }
     int frames = 0;
-};
-
-struct DataDir {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("vosk-battle-frame-bench-" + std::to_string(::getpid()));
-    DataDir() {
-        std::filesystem::create_directories(dir);
-        setenv("VOSK_DATA_DIR", dir.c_str(), 1);
-        engine::Prefs::Reopen();
-    }
-    ~DataDir() {
-        engine::Prefs::Close();
-        unsetenv("VOSK_DATA_DIR");
-        std::filesystem::remove_all(dir);
-    }
 };
 
 template <class F>
@@ -146,7 +129,7 @@ Character::Data Tough(Character::Data d) {
 
 static void BM_BattleFrame(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
-    DataDir data;
+    engine_bench::DataDir data{"vosk-battle-frame-bench"};
     ListOnlyBackend backend;
     engine::RenderBackend::SetCurrent(&backend);
     engine::Screen::SetSize(640, 1136);

@@ -1,11 +1,10 @@
 // Saving a late-game record: what the main thread pays per save, in frames that each save once.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "DataDir.h"
 #include "foundation/SaveManager.h"
 #include "game/GameFlags.h"
 #include "game/PlayerData.h"
@@ -15,11 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/device/Prefs.h"
 #include "ui/GameUIManager.h"
 
 using namespace vosk;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,29 +68,13 @@ std::shared_ptr<PlayerData> LateGameRecord() {
     return p;
 }
 
-// A data folder of its own, so the benchmark never touches a real save.
-struct DataDir {
-    fs::path dir = fs::temp_directory_path() / ("vosk-bench-" + std::to_string(::getpid()));
-    DataDir() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        setenv("VOSK_DATA_DIR", dir.c_str(), 1);
-        engine::Prefs::Reopen();
-    }
-    ~DataDir() {
-        engine::Prefs::Close();
-        unsetenv("VOSK_DATA_DIR");
-        fs::remove_all(dir);
-    }
-};
-
 }  // namespace
 
 // One save request and one frame per iteration, on the wall clock (a wait for the disk counts):
 // the main thread's cost of a save.
 static void BM_SaveLateGame(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
-    DataDir data;
+    engine_bench::DataDir data{"vosk-bench"};
     {
         engine::Runtime rt;
         GameFlags flags;

@@ -5,13 +5,12 @@
 // the figure is the time per frame (the runtime's whole step). Between iterations the field goes
 // back to the pool untimed, so the first wave fills the pool and the others reuse it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "Alloc.h"
+#include "DataDir.h"
 #include "battle/BattleManager.h"
 #include "battle/ZombieManager.h"
 #include "foundation/Util.h"
@@ -21,30 +20,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/device/Prefs.h"
-
-namespace {
-
-struct DataDir {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vosk-wave-bench-" + std::to_string(::getpid()));
-    DataDir() {
-        std::filesystem::create_directories(dir);
-        setenv("VOSK_DATA_DIR", dir.c_str(), 1);
-        engine::Prefs::Reopen();
-    }
-    ~DataDir() {
-        engine::Prefs::Close();
-        unsetenv("VOSK_DATA_DIR");
-        std::filesystem::remove_all(dir);
-    }
-};
-
-}  // namespace
 
 static void BM_WaveSpawn(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
-    DataDir data;
+    engine_bench::DataDir data{"vosk-wave-bench"};
     engine::Runtime rt;
     rt.activeScene().buildIndex = 1;  // the town, where the battle is fought
     vosk::Util::SetRandomSeed(7);
