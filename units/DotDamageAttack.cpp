@@ -1,7 +1,5 @@
 #include "units/DotDamageAttack.h"
 
-#include "battle/BattleManager.h"
-#include "foundation/ShownScene.h"
 #include "foundation/Util.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -10,14 +8,7 @@
 namespace vosk {
 
 engine::Routine DotDamageAttack::Attack() {
-    const bool townWithoutBattle =
-        ShownScene::Get() == SceneId::TOWN &&
-        !(BattleManager::HasInstance() && BattleManager::Instance()->isStartGame);
-    if (townWithoutBattle || !HasEnemy() || currentAttackCool > 0 ||
-        (attackData.maxAmmo > 0 && currentAmmo == 0)) {
-        attackCoroutine = {};
-        co_return;
-    }
+    if (!AttackGatesOpen()) co_return;
     struck_.clear();
     if (attackData.atkNum > 0)
         Util::GetClosestTransform(attackData.atkNum, transform().position(), attackTargets,

@@ -4,11 +4,11 @@
 #pragma once
 #include <vector>
 
-#include "units/WeaponVariant.h"
+#include "units/Weapon.h"
 
 namespace vosk {
 
-class DotDamageAttack : public WeaponVariant {
+class DotDamageAttack : public Weapon {
 public:
     engine::Routine Attack() override;
 

@@ -2,11 +2,11 @@
 /// spot, and what the death sets off (its death explosion, its death handlers) does the damage.
 /// It obeys no lock; a unit killed during the delay does not die a second time.
 #pragma once
-#include "units/WeaponVariant.h"
+#include "units/Weapon.h"
 
 namespace vosk {
 
-class SuicideAttack : public WeaponVariant {
+class SuicideAttack : public Weapon {
 public:
     engine::Routine Attack() override;
 };

@@ -3,11 +3,11 @@
 /// its target with `targetSpawn`), from the running scene's zombie spawner; then the cool-down.
 /// It obeys no lock and never reloads.
 #pragma once
-#include "units/WeaponVariant.h"
+#include "units/Weapon.h"
 
 namespace vosk {
 
-class Summoner : public WeaponVariant {
+class Summoner : public Weapon {
 public:
     int summonId = 0;
     /// Half side of the square the zombies are placed in.

@@ -31,10 +31,6 @@ SceneId EnteringScene() {
     return GameManager::HasInstance() ? GameManager::Instance()->TargetScene() : ShownScene::Get();
 }
 
-bool Usable(const HPObject* h) {
-    return h && h->alive && h->gameObject()->activeInHierarchy();
-}
-
 engine::Vector2 XY(engine::Vector3 v) {
     return {v.x, v.y};
 }
@@ -320,18 +316,45 @@ void Weapon::IsLock(bool lock) {
 
 engine::Routine Weapon::Attack() {
     if (isLock) co_return;
+    engine::Ref<HPObject> target(OpenAttack());
+    if (!target) co_return;
+    PlayAttackAnimation(target.get());
+    isAttacking = true;
+    co_await engine::WaitForSeconds(std::max(0.f, attackData.attackDelay - kTimeSlack));
+
+    target = Recheck(target.get());
+    if (!target) co_return;
+    engine::Ref<Weapon> self(this);
+    ActuallyAttack(target.get());
+    if (!self) co_return;
+    SpendCharge();
+    CoolOrReload();
+}
+
+// --- Steps of an attack routine (shared with the weapon variants) -------------------------------
+
+bool Weapon::Usable(const HPObject* figure) {
+    return figure && figure->alive && figure->gameObject()->activeInHierarchy();
+}
+
+bool Weapon::AttackGatesOpen() {
     const bool townWithoutBattle =
         ShownScene::Get() == SceneId::TOWN &&
         !(BattleManager::HasInstance() && BattleManager::Instance()->isStartGame);
     if (townWithoutBattle || !HasEnemy() || currentAttackCool > 0 ||
         (attackData.maxAmmo > 0 && currentAmmo == 0)) {
         attackCoroutine = {};
-        co_return;
+        return false;
     }
-    engine::Ref<HPObject> target = ClosestTarget();
-    if (target && !Usable(target.get())) {
+    return true;
+}
+
+HPObject* Weapon::OpenAttack() {
+    if (!AttackGatesOpen()) return nullptr;
+    HPObject* target = ClosestTarget();
+    if (target && !Usable(target)) {
         CheckDeadTarget();
-        if (!CanAttacking()) co_return;
+        if (!CanAttacking()) return nullptr;
         target = ClosestTarget();
     }
     if (!target) {
@@ -339,36 +362,40 @@ engine::Routine Weapon::Attack() {
         // figures destroyed meanwhile go, so they do not count as targets any more.
         CheckDeadTarget();
         attackCoroutine = {};
-        co_return;
     }
+    return target;
+}
 
-    PlayAttackAnimation(target.get());
-    isAttacking = true;
-    co_await engine::WaitForSeconds(std::max(0.f, attackData.attackDelay - kTimeSlack));
-
-    if (!Usable(target.get())) {
+HPObject* Weapon::Recheck(HPObject* target) {
+    if (Usable(target)) return target;
+    CheckDeadTarget();
+    if (!CanAttacking()) return nullptr;
+    HPObject* next = ClosestTarget();
+    if (!next) {
         CheckDeadTarget();
-        if (!CanAttacking()) co_return;
-        target = ClosestTarget();
-        if (!target) {
-            CheckDeadTarget();
-            isAttacking = false;
-            attackCoroutine = {};
-            co_return;
-        }
+        isAttacking = false;
+        attackCoroutine = {};
     }
-    engine::Ref<Weapon> self(this);
-    ActuallyAttack(target.get());
-    if (!self) co_return;
+    return next;
+}
 
+void Weapon::SpendCharge() {
     attackCoroutine = {};
     if (attackData.maxAmmo >= 1 && currentAmmo >= 1) --currentAmmo;
-    if (!UnitAlive() || !gameObject()->activeInHierarchy()) co_return;
+}
+
+void Weapon::StartCool() {
+    if (!UnitAlive() || !gameObject()->activeInHierarchy()) return;
     isAttacking = false;
+    currentAttackCool = attackData.cool;
+    StartCoroutine(CheckAttackCool());
+}
+
+void Weapon::CoolOrReload() {
     if (attackData.maxAmmo < 1 || currentAmmo > 0) {
-        currentAttackCool = attackData.cool;
-        StartCoroutine(CheckAttackCool());
-    } else {
+        StartCool();
+    } else if (UnitAlive() && gameObject()->activeInHierarchy()) {
+        isAttacking = false;
         StartCoroutine(Reloading());
     }
 }

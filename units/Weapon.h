@@ -218,6 +218,25 @@ public:
     void OnTriggerExit2D(engine::Collider2D* other) override;
 
 protected:
+    // Steps of an attack routine, shared by the weapon variants (WeaponDelay, DotDamageAttack,
+    // SuicideAttack, Summoner), which replace only the routine.
+    /// The gates of an attack: a town without a running battle, no target, a cool-down or an
+    /// empty finite magazine end it (the routine forgotten); true when none does.
+    bool AttackGatesOpen();
+    /// The gates, then the closest target, re-chosen past a dead one; nullptr when the attack
+    /// is over.
+    HPObject* OpenAttack();
+    /// The target again after a wait: the same while usable, else the closest after dropping
+    /// the dead; nullptr (the attack over) when none is left.
+    HPObject* Recheck(HPObject* target);
+    /// The routine forgotten and one charge of a finite magazine spent.
+    void SpendCharge();
+    /// With the unit alive and shown: not attacking, the cool-down started.
+    void StartCool();
+    /// As StartCool, or the reload in its place when the finite magazine is empty.
+    void CoolOrReload();
+    static bool Usable(const HPObject* figure);
+
     Character* Unit();
     bool UnitAlive();
     /// The nearest target under 100 units of the weapon, or nullptr.

@@ -27,14 +27,7 @@ engine::Routine WeaponDelay::Attack() {
         if (!self) co_return;
     }
     SpendCharge();
-    if (!UnitAlive() || !gameObject()->activeInHierarchy()) co_return;
-    isAttacking = false;
-    if (attackData.maxAmmo < 1 || currentAmmo > 0) {
-        currentAttackCool = attackData.cool;
-        StartCoroutine(CheckAttackCool());
-    } else {
-        StartCoroutine(Reloading());
-    }
+    CoolOrReload();
 }
 
 void WeaponDelay::SecondAttack(HPObject* target) {

@@ -2,11 +2,11 @@
 /// `secondAttackDelay` later at the target of that moment (the closest when the first one is
 /// gone). Both strikes together take one charge of a finite magazine.
 #pragma once
-#include "units/WeaponVariant.h"
+#include "units/Weapon.h"
 
 namespace vosk {
 
-class WeaponDelay : public WeaponVariant {
+class WeaponDelay : public Weapon {
 public:
     float secondAttackDelay = 0;
     /// Spawn offsets by facing of SecondAttack's projectiles.

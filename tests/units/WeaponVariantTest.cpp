@@ -16,7 +16,6 @@
 #include "units/Summoner.h"
 #include "units/UnitFixture.h"
 #include "units/WeaponDelay.h"
-#include "units/WeaponVariant.h"
 
 namespace vosk::test {
 namespace {
