@@ -1,6 +1,6 @@
 /// Plain files under the persistent data folder: recorded waves of test battles
 /// ("Replay/Wave_0007.json") and JSON copies of records for the developer buttons
-/// ("data/<name>.txt"). Errors are logged (Util::Log), never thrown. Main thread only.
+/// ("data/<name>.txt"). Errors are logged (DevLog::Log), never thrown. Main thread only.
 #pragma once
 #include <optional>
 #include <string>

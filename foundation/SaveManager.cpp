@@ -5,7 +5,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/FoundationPrefsKey.h"
 #include "foundation/RecordWriter.h"
-#include "foundation/Util.h"
+#include "foundation/SaveCipher.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Prefs.h"
 
@@ -43,7 +43,7 @@ void SaveManager::StoreText(const char* key, std::function<std::string()> makeJs
 }
 
 std::optional<std::string> SaveManager::ReadText(const char* key, std::string& why) {
-    auto plain = Util::TryDecrypt(engine::Prefs::GetString(key));
+    auto plain = SaveCipher::TryDecrypt(engine::Prefs::GetString(key));
     if (!plain) why = "not valid Base64 or does not decipher";
     return plain;
 }

@@ -1,5 +1,5 @@
 /// Stores and loads the player record ("PLAYERDATA") and the arena record
-/// ("PLAYER_ARENA_DATA") in the preference store, enciphered (Util::Encrypt). Lives from its
+/// ("PLAYER_ARENA_DATA") in the preference store, enciphered (SaveCipher::Encrypt). Lives from its
 /// first use to the end of the run. Main thread only.
 ///
 /// Saving takes a copy of the record; its text, the cipher and the store write happen on the

@@ -33,7 +33,6 @@ class TextManager;
 class TextSetter;
 class TimeCountButton;
 class UI2DSpriteAnimation;
-struct Util;
 
 enum class Locale;
 enum class SceneId;

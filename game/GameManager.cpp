@@ -3,11 +3,13 @@
 #include "game/GameManager.h"
 
 #include "battle/ObstacleManager.h"
+#include "foundation/DevLog.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/PlayerData.h"
 #include "modes/PlayerArenaData.h"
 #include "platform/core/ComponentType.h"
@@ -47,25 +49,25 @@ void GameManager::Awake() {
     });
 
     // The game clock and the debug lines of the helpers read this manager.
-    Util::SetNetworkClock([self] { return self ? self->GetNetworkTime() : DateTime(); });
-    Util::SetLogSink([self](std::string_view text, bool error) {
+    GameClock::SetNetworkClock([self] { return self ? self->GetNetworkTime() : DateTime(); });
+    DevLog::SetLogSink([self](std::string_view text, bool error) {
         if (!self) return;
         if (error)
             self->Log(std::string(text), engine::Color::red());
         else
             self->Log(std::string(text));
     });
-    Util::SetNetworkTimeHooks(
-        Util::NetworkTimeHooks{[self](DateTime t) {
-                                   if (self) self->SetNetworkTime(t);
-                               },
-                               [](const std::string& text, std::function<void(bool)> answer) {
-                                   PopupManager::Instance()->Message(text, std::move(answer));
-                               },
-                               [](const std::string& key) { return TextManager::Get(key); },
-                               [self] {
-                                   if (self) self->StartCoroutine(Util::GetNetworkTime());
-                               }});
+    NetworkTime::SetNetworkTimeHooks(NetworkTime::NetworkTimeHooks{
+        [self](DateTime t) {
+            if (self) self->SetNetworkTime(t);
+        },
+        [](const std::string& text, std::function<void(bool)> answer) {
+            PopupManager::Instance()->Message(text, std::move(answer));
+        },
+        [](const std::string& key) { return TextManager::Get(key); },
+        [self] {
+            if (self) self->StartCoroutine(NetworkTime::GetNetworkTime());
+        }});
 
     filter_.Restore();
 }

@@ -7,10 +7,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/EconomyFixture.h"
 #include "game/ErrorLog.h"
 #include "game/GameManager.h"
@@ -82,7 +83,8 @@ TEST_F(GameManagerTest, StartUpLoadsTheDesignTablesAndASceneChangeRunsThroughThe
     EXPECT_EQ(gm->PreScene(), S::TITLE);
     EXPECT_TRUE(Called("FadeOut"));
     EXPECT_TRUE(Called("Character.SetData"));
-    EXPECT_EQ(gm->playerData->updateDay, Util::GetToday()) << "the town entry rolled the day over";
+    EXPECT_EQ(gm->playerData->updateDay, GameClock::GetToday())
+        << "the town entry rolled the day over";
     EXPECT_TRUE(engine::IsAlive(gm));
 }
 
@@ -130,10 +132,11 @@ TEST_F(GameManagerTest, TheMusicFollowsTheSceneTheManagerNames) {
 }
 
 TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {
-    std::vector<std::function<void(Util::HttpReply)>> requests;
-    Util::SetHttpGet([&](const std::string&, long, std::function<void(Util::HttpReply)> done) {
-        requests.push_back(std::move(done));
-    });
+    std::vector<std::function<void(NetworkTime::HttpReply)>> requests;
+    NetworkTime::SetHttpGet(
+        [&](const std::string&, long, std::function<void(NetworkTime::HttpReply)> done) {
+            requests.push_back(std::move(done));
+        });
     GameManager* gm = MakeGM([](GameManager& g) { g.NOCONNECT = false; });
     rt_.Step(1.f / 60);  // the resume notice at start
     ASSERT_EQ(requests.size(), 1u);
@@ -142,7 +145,7 @@ TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {
     rt_.SendApplicationPause(false);
     EXPECT_EQ(requests.size(), 1u);
 
-    Util::HttpReply reply;
+    NetworkTime::HttpReply reply;
     reply.status = 200;
     reply.headers = {{"Date", "Tue, 15 Dec 2026 10:00:00 GMT"}};
     requests[0](reply);
@@ -150,7 +153,7 @@ TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {
     EXPECT_FALSE(gm->clock().isGetNetworkTime);
     EXPECT_TRUE(Called("CloseLoading"));
     EXPECT_EQ(gm->GetNetworkTime().ToUniversalTime(), DateTime::FromCivil(2026, 12, 15, 10, 0, 0));
-    EXPECT_EQ(Util::GetTimeTick(gm->GetNetworkTime()), Util::CurrentTime())
+    EXPECT_EQ(GameClock::GetTimeTick(gm->GetNetworkTime()), GameClock::CurrentTime())
         << "the game clock reads it";
     rt_.SendApplicationPause(false);
     EXPECT_EQ(requests.size(), 2u);
@@ -292,7 +295,7 @@ TEST_F(GameManagerEconomyTest, ConstructionRunsOnTheGameClockFromStartToCompleti
     EXPECT_EQ(hq.currentData, &player().buildingDatas.at(1))
         << "the view follows the stored record";
     EXPECT_EQ(hq.currentData->state, BS::BUILDING);
-    EXPECT_EQ(hq.currentData->finishTime, Util::CurrentTime() + 300);
+    EXPECT_EQ(hq.currentData->finishTime, GameClock::CurrentTime() + 300);
     EXPECT_EQ(gm->GetRestWorkerCount(), 2);
     EXPECT_EQ(hq.UsableLevel(), 0);
     EXPECT_TRUE(Saved());

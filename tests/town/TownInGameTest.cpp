@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/DevLog.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/TestDataDir.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/GameObject.h"
@@ -40,9 +42,9 @@ protected:
         rt.reset();
         engine::Tweens::SetDefaultIgnoreTimeScale(false);
         engine::Input::Reset();
-        Util::SetNetworkClock({});
-        Util::SetLogSink({});
-        Util::SetNetworkTimeHooks({});
+        GameClock::SetNetworkClock({});
+        DevLog::SetLogSink({});
+        NetworkTime::SetNetworkTimeHooks({});
         engine::Material::UnloadAll();
         TestDataDir::TearDown();
     }

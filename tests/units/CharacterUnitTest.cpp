@@ -15,12 +15,12 @@
 #include <set>
 
 #include "battle/BattleManager.h"
+#include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteDepth.h"
 #include "foundation/SpriteDepthOrder.h"
 #include "foundation/SpriteRendererShadow.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "modes/ExploreManager.h"
 #include "platform/core/GameObject.h"
@@ -403,15 +403,15 @@ TEST_F(CharacterUnitTest, EachDropNameRollsTheCoinChanceOnceAndTheNamesAreSpentB
     uint32_t seed = 1;
     int drops = 0;
     for (;; ++seed) {
-        Util::SetRandomSeed(seed);
+        RandomPick::SetRandomSeed(seed);
         drops = 0;
-        for (int i = 0; i < 3; ++i) drops += Util::RandomRange(0, 100) < rate;
+        for (int i = 0; i < 3; ++i) drops += RandomPick::RandomRange(0, 100) < rate;
         if (drops == 1 || drops == 2) break;
     }
     Character* z = Zombie();
     z->SetDropItems({"coin", "coin", "coin"});
     Events().clear();
-    Util::SetRandomSeed(seed);
+    RandomPick::SetRandomSeed(seed);
     z->GetHPObj()->Dead(DamageType::NORMAL);
     EXPECT_EQ(std::count(Events().begin(), Events().end(), "drop coin"), drops);
     EXPECT_TRUE(z->dropItems.empty());
