@@ -16,7 +16,6 @@ class InvertedMaskImage;
 class MovingUIObject;
 class ObjectListTweener;
 class ObjectTweener;
-class SaveManager;
 class ScreenTint;
 class ShakeObject;
 class ShownScene;

@@ -7,12 +7,12 @@
 
 #include "foundation/GameClock.h"
 #include "foundation/SaveCipher.h"
-#include "foundation/SaveManager.h"
 #include "foundation/TextManager.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
+#include "game/SaveManager.h"
 #include "game/ScreenLog.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"

@@ -9,7 +9,6 @@
 
 #include "foundation/GameClock.h"
 #include "foundation/NetworkTime.h"
-#include "foundation/SaveManager.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextManager.h"
 #include "game/EconomyFixture.h"
@@ -17,6 +16,7 @@
 #include "game/GameManager.h"
 #include "game/ManagerRecorders.h"
 #include "game/PrefsKey.h"
+#include "game/SaveManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
