@@ -9,13 +9,14 @@
 
 namespace vosk {
 
-struct WaveData;  // game/WaveData.h
-
 class DataHandler {
 public:
-    /// Writes the recorded wave of wave number `wave` (the game manager's current wave). Defined
-    /// with the wave record, in game/DataHandlerWave.cpp.
-    static void saveData(const WaveData& data, int wave);
+    /// Writes the recorded wave of wave number `wave` (the game manager's current wave); `data`
+    /// is the wave record (game/WaveData.h), written through its own ToJson.
+    template <class Wave>
+    static void saveData(const Wave& data, int wave) {
+        saveWaveText(ToJson(data).dump(), wave);
+    }
     /// Path of the recorded wave file of `wave`.
     static std::string WavePath(int wave);
 
