@@ -21,7 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 #include "platform/device/RemoteConfig.h"
-#include "platform/input/TestInput.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/Material.h"
 #include "town/BuildingManager.h"
 #include "ui/TitleButton.h"

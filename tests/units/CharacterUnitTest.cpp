@@ -28,6 +28,7 @@
 #include "platform/device/Prefs.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderBackend.h"
@@ -701,7 +702,7 @@ TEST_F(CharacterUnitTest, AFewUnitsDrawStandingOnTheirFeetWithTheirGaugesAbove) 
     units[5]->GetHPObj()->Damage(60);                           // the dog down
     Run(0.4f);
 
-    const engine::Texture2D frame = engine::Screen::Capture();
+    const engine::Texture2D frame = engine::ScreenQueries::Capture();
     engine::EncodePNG(frame, std::string(VOSK_BINARY_DIR) + "/units_on_screen.png");
     engine::RenderBackend::SetCurrent(nullptr);
     ASSERT_EQ(frame.width(), 480);
