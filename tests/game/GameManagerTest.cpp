@@ -9,7 +9,9 @@
 
 #include "foundation/GameClock.h"
 #include "foundation/NetworkTime.h"
+#include "foundation/ScreenTint.h"
 #include "foundation/ShownScene.h"
+#include "foundation/SpriteRendererShadow.h"
 #include "foundation/TextManager.h"
 #include "game/EconomyFixture.h"
 #include "game/ErrorLog.h"
@@ -129,6 +131,28 @@ TEST_F(GameManagerTest, TheMusicFollowsTheSceneTheManagerNames) {
         rt_.Step(1.f / 60);
     }
     EXPECT_EQ(ShownScene::Get(), SceneId::TOWN);
+}
+
+TEST_F(GameManagerTest, TheSourcesBelowTheGameLiveAsLongAsTheManager) {
+    // Which sources are installed now: each is taken out and put back.
+    auto installed = [] {
+        auto scene = ShownScene::SetSource({});
+        auto filter = ScreenTint::SetSource({});
+        auto material = ScreenTint::SetMaterialSource({});
+        auto explore = SpriteRendererShadow::SetExploreCheck({});
+        std::vector<bool> on{bool(scene), bool(filter), bool(material), bool(explore)};
+        ShownScene::SetSource(std::move(scene));
+        ScreenTint::SetSource(std::move(filter));
+        ScreenTint::SetMaterialSource(std::move(material));
+        SpriteRendererShadow::SetExploreCheck(std::move(explore));
+        return on;
+    };
+    const std::vector<bool> none(4, false), all(4, true);
+    EXPECT_EQ(installed(), none) << "nothing installs them before a manager";
+    GameManager* gm = MakeGM();
+    EXPECT_EQ(installed(), all) << "its creation hook installs them";
+    engine::DestroyImmediate(gm->gameObject());
+    EXPECT_EQ(installed(), none) << "they go with it";
 }
 
 TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {
