@@ -8,7 +8,8 @@
 ///
 /// A stored record that cannot be read is never replaced silently: its text is kept under
 /// "PLAYERDATA_BROKEN_<time>" (or "PLAYER_ARENA_DATA_BROKEN_<time>"), an error is logged, and
-/// only then a new record is started; brokenRecordNotice() tells the game to inform the player.
+/// only then a new record is started; TakeBrokenRecordNotice() tells the game to inform the
+/// player.
 #pragma once
 #include <functional>
 #include <memory>
