@@ -20,7 +20,7 @@
 #include "battle/SpawnId.h"
 #include "battle/ZombieManager.h"
 #include "foundation/ObjectPooler.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "game/CharacterManager.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         engine::Runtime rt;
-        Util::SetRandomSeed(opt.seed);
+        RandomPick::SetRandomSeed(opt.seed);
         rt.LoadScene(0);
         StepUntil(rt, 5, [] { return GameManager::HasInstance(); });
         rt.Run(1, kDt);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/JsonRecord.h"
-#include "foundation/Util.h"
+#include "foundation/SaveCipher.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "platform/core/Log.h"
@@ -54,7 +54,7 @@ bool StoreStartRecord(const std::string& file) {
                      file.c_str());
         return false;
     }
-    engine::Prefs::SetString(vosk::PrefsKey::PLAYERDATA, vosk::Util::Encrypt(text.str()));
+    engine::Prefs::SetString(vosk::PrefsKey::PLAYERDATA, vosk::SaveCipher::Encrypt(text.str()));
     return engine::Prefs::HasKey(vosk::PrefsKey::PLAYERDATA);
 }
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include "battle/BattleManager.h"
 #include "battle/Missile.h"
+#include "foundation/RandomPick.h"
 #include "foundation/SoundManager.h"
-#include "foundation/Util.h"
+#include "foundation/Targeting.h"
 #include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -29,7 +30,7 @@ void AirDrop::StartFly(int missileDamage, engine::Vector3 position, float flight
 }
 
 void AirDrop::Fly() {
-    engine::Vector2 start = Util::GetSidePosition(spawnRect, false, true, true, true);
+    engine::Vector2 start = RandomPick::GetSidePosition(spawnRect, false, true, true, true);
     currentFrom = {start.x, start.y, 0};
     Launch(centerPosition, distance);
 }
@@ -42,11 +43,11 @@ void AirDrop::Fly(engine::Vector3 position, float flightDistance) {
 }
 
 void AirDrop::Launch(engine::Vector3 center, float flightDistance) {
-    float a = Util::GetAngle({currentFrom.x, currentFrom.y}, {center.x, center.y}) * kDegToRad;
+    float a = Targeting::GetAngle({currentFrom.x, currentFrom.y}, {center.x, center.y}) * kDegToRad;
     currentTarget = {center.x + std::cos(a) * flightDistance,
                      center.y + std::sin(a) * flightDistance, 0};
     currentAngle =
-        Util::GetAngle({currentFrom.x, currentFrom.y}, {currentTarget.x, currentTarget.y});
+        Targeting::GetAngle({currentFrom.x, currentFrom.y}, {currentTarget.x, currentTarget.y});
     transform().SetLocalRotation(currentAngle);
     isStartDrop = false;
     gameObject()->SetActive(true);
@@ -84,7 +85,7 @@ std::vector<engine::Vector3> AirDrop::DropPoints(engine::Vector3 at) const {
     if (missileData.lineNum < 2) return {at};
     std::vector<engine::Vector3> points;
     int k0 = -static_cast<int>(std::floor(missileData.lineNum * 0.5f));
-    float a = Util::GetPerpendicularAngle(currentAngle, true) * kDegToRad;
+    float a = Targeting::GetPerpendicularAngle(currentAngle, true) * kDegToRad;
     float c = std::cos(a), s = std::sin(a);
     for (int i = 0; i < missileData.lineNum; ++i) {
         float d = missileData.lineDistance * static_cast<float>(i + k0);
@@ -104,7 +105,7 @@ engine::Routine AirDrop::Release(engine::Vector3 at) {
 }
 
 void AirDrop::Drop(engine::Vector3 position) {
-    if (!Util::IsPosition(dropArea, position)) return;
+    if (!RandomPick::IsPosition(dropArea, position)) return;
     Missile* missile = nullptr;
     if (BattleManager::HasInstance())
         missile = BattleManager::Instance()->GetMissile(missileData.missilePath);

@@ -10,9 +10,10 @@
 #include "battle/ItemStateIcon.h"
 #include "battle/Missile.h"
 #include "battle/ReplayManager.h"
+#include "foundation/DevLog.h"
+#include "foundation/RandomPick.h"
 #include "foundation/SoundManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
@@ -72,7 +73,7 @@ void BattleManager::Awake() {
 }
 
 void BattleManager::Start() {
-    Util::Log("BattleManager.Start");
+    DevLog::Log("BattleManager.Start");
 }
 
 // --- Battle start, win and loss -----------------------------------------------------------------
@@ -136,7 +137,7 @@ void BattleManager::ClearWave() {
 }
 
 void BattleManager::FailWave(bool showResult) {
-    Util::Log("FailWave");
+    DevLog::Log("FailWave");
     if (!isStartGame) return;
     StopClock();
     FBANManager::Instance()->EndBattle(CurrentWave(), false, healCount, skillCount, battleTime,
@@ -379,7 +380,7 @@ FieldItem* BattleManager::GetItem(const std::string& path) {
     engine::Transform* parent = battleTransform ? &battleTransform->transform() : nullptr;
     FieldItem* item = itemPooler.Get(path, parent);
     if (!item) {
-        Util::Log("GetItem Exception " + path + "//e : no pickup template");
+        DevLog::Log("GetItem Exception " + path + "//e : no pickup template");
         return nullptr;
     }
     currentFieldItems.emplace_back(item);
@@ -407,7 +408,7 @@ void BattleManager::PutMissile(Missile* missile) {
 
 const WeaponData* BattleManager::GetWeaponData() const {
     if (weaponDatas.empty()) return nullptr;
-    int i = Util::RandomRange(0, static_cast<int>(weaponDatas.size()));
+    int i = RandomPick::RandomRange(0, static_cast<int>(weaponDatas.size()));
     return &weaponDatas[static_cast<size_t>(i)];
 }
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
+#include "foundation/RandomPick.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/ComponentType.h"
@@ -18,7 +19,8 @@ void DecoyPigs::GoPigs() {
     model.speed = 1.0f;
     const PlayerData* p = gm->GetPlayerData();
     pigData = Character::Data(model, p ? p->currentWaves : 1);
-    Util::Log(std::to_string(pigData->statData.atk) + "//" + std::to_string(pigData->statData.hp));
+    DevLog::Log(std::to_string(pigData->statData.atk) + "//" +
+                std::to_string(pigData->statData.hp));
     StartCoroutine(Spawn());
 }
 
@@ -26,7 +28,7 @@ engine::Routine DecoyPigs::Spawn() {
     const Character::Data record = *pigData;
     for (int i = 0; i < num; ++i) {
         if (Character* pig = pigPooler.Get("pig", &transform())) {
-            engine::Vector2 at = Util::GetRandomPosition(spawnArea);
+            engine::Vector2 at = RandomPick::GetRandomPosition(spawnArea);
             pig->transform().SetPosition({at.x, at.y, 0});
             pig->SetCharacterData(record);
             // Counted over the battle: the pigs of two uses never share an id.

@@ -3,8 +3,8 @@
 #include "battle/BattleManager.h"
 #include "battle/EffectTween.h"
 #include "battle/ItemObject.h"
+#include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
@@ -21,8 +21,8 @@ void FieldItem::SetData(const ItemData& data) {
 void FieldItem::Init(engine::Vector3 initPosition) {
     const engine::Rect& r = spawnPosition;
     // An axis without extent has one landing value and draws nothing from the shared source.
-    const float x = r.width == 0 ? r.xMin() : Util::RandomRange(r.xMin(), r.xMax());
-    const float y = r.height == 0 ? r.yMin() : Util::RandomRange(r.yMin(), r.yMax());
+    const float x = r.width == 0 ? r.xMin() : RandomPick::RandomRange(r.xMin(), r.xMax());
+    const float y = r.height == 0 ? r.yMin() : RandomPick::RandomRange(r.yMin(), r.yMax());
     Init(initPosition, {x, y, 0});
 }
 

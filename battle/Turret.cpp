@@ -4,7 +4,7 @@
 #include "battle/Effect.h"
 #include "battle/FieldObject.h"
 #include "foundation/SoundManager.h"
-#include "foundation/Util.h"
+#include "foundation/Targeting.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -85,7 +85,7 @@ int Turret::GetClosestCharacter(const std::vector<Character*>& characters) const
 }
 
 HPObject* Turret::Closest() const {
-    return Util::GetClosestTransform(transform().position(), attackTargets);
+    return Targeting::GetClosestTransform(transform().position(), attackTargets);
 }
 
 void Turret::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -117,8 +117,8 @@ engine::Routine Turret::Attack() {
         }
         engine::Vector3 from = transform().position();
         engine::Vector3 to = target->transform().position();
-        FaceDirection facing = Util::GetDirection(
-            Util::GetAngle(engine::Vector2(from.x, from.y), engine::Vector2(to.x, to.y)));
+        FaceDirection facing = Targeting::GetDirection(
+            Targeting::GetAngle(engine::Vector2(from.x, from.y), engine::Vector2(to.x, to.y)));
         if (FieldObject* f = fieldObj.get()) f->SetDirection(facing);
         if (!attackData.sound.empty())
             SoundManager::Instance()->PlayEffect(gameObject(), attackData.sound, 1.0f, false);

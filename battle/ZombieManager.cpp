@@ -6,7 +6,7 @@
 
 #include "battle/BattleManager.h"
 #include "battle/SpawnId.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "game/Cheat.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
@@ -200,7 +200,7 @@ Character* ZombieManager::SpawnZombie(const Character::Data& zombieData, engine:
                                       FaceDirection direction) {
     Character* zombie = zombiePooler.Get(zombieData.modelData.path, Parent());
     if (!zombie) return nullptr;
-    const engine::Vector2 at = Util::GetRandomPosition(spawn);
+    const engine::Vector2 at = RandomPick::GetRandomPosition(spawn);
     zombie->transform().SetLocalPosition({at.x, at.y, 0});
     engine::Collider2D* barricade = BattleManager::HasInstance()
                                         ? BattleManager::Instance()->GetTownBarricadeCollider()

@@ -22,7 +22,7 @@
 #include "battle/SpawnId.h"
 #include "battle/ZombieManager.h"
 #include "foundation/ObjectPooler.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "game/CharacterManager.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -135,7 +135,7 @@ static void BM_BattleFrame(benchmark::State& state) {
     engine::Screen::SetSize(640, 1136);
     {
         engine::Runtime rt;
-        Util::SetRandomSeed(7);
+        RandomPick::SetRandomSeed(7);
         rt.LoadScene(0);
         StepUntil(rt, 5, [] { return GameManager::HasInstance(); });
         rt.Run(1, kDt);

@@ -16,7 +16,7 @@
 #include "Alloc.h"
 #include "battle/BattleManager.h"
 #include "foundation/ObjectPooler.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -58,7 +58,7 @@ struct Gunners : Component {
         if (slot % 2) {
             p->Shoot(targets[static_cast<size_t>(next++) % targets.size()], hit.damage, hit.cri);
         } else {
-            p->Shoot(vosk::Util::RandomRange(-8.f, 8.f), hit.damage, hit.cri);
+            p->Shoot(vosk::RandomPick::RandomRange(-8.f, 8.f), hit.damage, hit.cri);
         }
     }
     void Update() override {
@@ -72,7 +72,7 @@ struct Gunners : Component {
 static void BM_Projectiles50(benchmark::State& state) {
     Runtime rt;
     rt.activeScene().buildIndex = 1;  // the town, where the battle is fought
-    vosk::Util::SetRandomSeed(11);
+    vosk::RandomPick::SetRandomSeed(11);
     GameObject* managerGo = GameObject::Create("BattleManager");
     auto* battle = managerGo->AddComponent<vosk::BattleManager>();
     battle->battleTransform = GameObject::Create("Battlefield");

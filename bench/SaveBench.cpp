@@ -5,11 +5,11 @@
 #include <string>
 
 #include "DataDir.h"
-#include "foundation/SaveManager.h"
 #include "game/GameFlags.h"
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/RecordKeeper.h"
+#include "game/SaveManager.h"
 #include "game/ScreenLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -17,7 +17,8 @@
 
 #include "Alloc.h"
 #include "foundation/ObjectPooler.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
+#include "foundation/Targeting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Runtime.h"
@@ -52,7 +53,7 @@ struct Fighter : Component {
         cool -= dt;
         retarget -= dt;
         if (!target || !target->alive || !target->gameObject()->activeInHierarchy()) {
-            target = vosk::Util::GetClosestTransform(transform().position(), *enemies);
+            target = vosk::Targeting::GetClosestTransform(transform().position(), *enemies);
             retarget = 0;
         }
         if (!target) return;
@@ -102,10 +103,10 @@ struct Field {
         const int n = next++;
         const std::string path = player ? kSurvivors[n % 5] : kZombies[n % 5];
         auto& pool = player ? survivors : zombies;
-        const float x =
-            player ? vosk::Util::RandomRange(0.f, 3.f) : vosk::Util::RandomRange(17.f, 20.f);
+        const float x = player ? vosk::RandomPick::RandomRange(0.f, 3.f)
+                               : vosk::RandomPick::RandomRange(17.f, 20.f);
         Character* u = pool.Get(path, &root->transform(), Vector3::one(),
-                                {x, vosk::Util::RandomRange(0.f, 8.f), 0});
+                                {x, vosk::RandomPick::RandomRange(0.f, 8.f), 0});
         Fighter* f = u->GetComponent<Fighter>();
         if (!f) f = u->gameObject()->AddComponent<Fighter>();
         f->enemies = player ? &enemies : &players;
@@ -137,7 +138,7 @@ struct Field {
 static void BM_Units100(benchmark::State& state) {
     Runtime rt;
     rt.activeScene().buildIndex = 1;  // the town, where the battle is fought
-    vosk::Util::SetRandomSeed(7);
+    vosk::RandomPick::SetRandomSeed(7);
     const int obstacle = LayerMask::NameToLayer("Obstacle");
     for (int i = 0; i < 6; ++i) {
         GameObject* rock = GameObject::Create("rock");

@@ -13,7 +13,7 @@
 #include "DataDir.h"
 #include "battle/BattleManager.h"
 #include "battle/ZombieManager.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -26,7 +26,7 @@ static void BM_WaveSpawn(benchmark::State& state) {
     engine_bench::DataDir data{"vosk-wave-bench"};
     engine::Runtime rt;
     rt.activeScene().buildIndex = 1;  // the town, where the battle is fought
-    vosk::Util::SetRandomSeed(7);
+    vosk::RandomPick::SetRandomSeed(7);
     vosk::GameManager* gm = vosk::GameManager::Instance();
     rt.Step(1 / 60.f);  // loads the game's tables
     if (!gm->gameData) {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "platform/device/Application.h"
 
 namespace vosk {
@@ -74,22 +74,22 @@ void DataHandler::saveWaveText(const std::string& json, int wave) {
     std::string path = WavePath(wave);
     std::string error;
     if (!WriteAll(path, json, error))
-        Util::Log("Failed To PlayerInfo Data to: " + Backslashed(path));
+        DevLog::Log("Failed To PlayerInfo Data to: " + Backslashed(path));
 }
 
 void DataHandler::saveText(const std::string& text, const std::string& name) {
     if (!SafeRelative(name) || name.find('/') != std::string::npos) {
-        Util::Log("Failed To PlayerInfo Data to: " + Backslashed(name));
-        Util::Log("Error: not a plain file name");
+        DevLog::Log("Failed To PlayerInfo Data to: " + Backslashed(name));
+        DevLog::Log("Error: not a plain file name");
         return;
     }
     std::string path = DataFile(name).string();
     std::string error;
     if (WriteAll(path, text, error)) {
-        Util::Log("Saved Data to: " + Backslashed(path));
+        DevLog::Log("Saved Data to: " + Backslashed(path));
     } else {
-        Util::Log("Failed To PlayerInfo Data to: " + Backslashed(path));
-        Util::Log("Error: " + error);
+        DevLog::Log("Failed To PlayerInfo Data to: " + Backslashed(path));
+        DevLog::Log("Error: " + error);
     }
 }
 
@@ -110,7 +110,7 @@ std::optional<std::string> DataHandler::loadText(const std::string& name) {
 }
 
 void DataHandler::LogLoadFailure(const std::string& name) {
-    Util::Log("Failed To Load Data from: " + Backslashed(DataFile(name).string()));
+    DevLog::Log("Failed To Load Data from: " + Backslashed(DataFile(name).string()));
 }
 
 bool DataHandler::deleteData(const std::string& path) {
@@ -119,7 +119,7 @@ bool DataHandler::deleteData(const std::string& path) {
     std::error_code ec;
     if (!fs::is_directory(full.parent_path(), ec) || !fs::is_regular_file(full, ec)) return false;
     if (!fs::remove(full, ec) || ec) {
-        Util::Log("Failed To Delete Data: " + (ec ? ec.message() : std::string("not removed")));
+        DevLog::Log("Failed To Delete Data: " + (ec ? ec.message() : std::string("not removed")));
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 /// Plain files under the persistent data folder: recorded waves of test battles
 /// ("Replay/Wave_0007.json") and JSON copies of records for the developer buttons
-/// ("data/<name>.txt"). Errors are logged (Util::Log), never thrown. Main thread only.
+/// ("data/<name>.txt"). Errors are logged (DevLog::Log), never thrown. Main thread only.
 #pragma once
 #include <optional>
 #include <string>
@@ -9,13 +9,14 @@
 
 namespace vosk {
 
-struct WaveData;  // game/WaveData.h
-
 class DataHandler {
 public:
-    /// Writes the recorded wave of wave number `wave` (the game manager's current wave). Defined
-    /// with the wave record, in game/DataHandlerWave.cpp.
-    static void saveData(const WaveData& data, int wave);
+    /// Writes the recorded wave of wave number `wave` (the game manager's current wave); `data`
+    /// is the wave record (game/WaveData.h), written through its own ToJson.
+    template <class Wave>
+    static void saveData(const Wave& data, int wave) {
+        saveWaveText(ToJson(data).dump(), wave);
+    }
     /// Path of the recorded wave file of `wave`.
     static std::string WavePath(int wave);
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "foundation/Util.h"
+#include "foundation/SaveCipher.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 
@@ -27,7 +27,7 @@ RecordWriter& RecordWriter::Shared() {
 }
 
 void RecordWriter::Write(std::string key, std::function<std::string()> makeText) {
-    Job job{std::move(key), std::move(makeText), Util::EncryptorForThread()};
+    Job job{std::move(key), std::move(makeText), SaveCipher::EncryptorForThread()};
     {
         std::lock_guard lock(mu_);
         // A newer record of the same key supersedes one still waiting; it goes last, so the

@@ -16,7 +16,6 @@ class InvertedMaskImage;
 class MovingUIObject;
 class ObjectListTweener;
 class ObjectTweener;
-class SaveManager;
 class ScreenTint;
 class ShakeObject;
 class ShownScene;
@@ -33,7 +32,6 @@ class TextManager;
 class TextSetter;
 class TimeCountButton;
 class UI2DSpriteAnimation;
-struct Util;
 
 enum class Locale;
 enum class SceneId;

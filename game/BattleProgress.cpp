@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "foundation/RandomPick.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/GameData.h"
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
@@ -295,7 +295,7 @@ std::vector<RewardItem::Data> BattleProgress::GetBattleSuccessReward() const {
     std::vector<RewardItem::Data> list;
     const size_t cap = static_cast<size_t>(std::max(0, battleSuccessRewardMaxCount));
     for (const auto& row : battleSuccesReward) {
-        if (Util::RandomRange(0, 100) < row.rate) {
+        if (RandomPick::RandomRange(0, 100) < row.rate) {
             RewardItem::Data copy{row.data.type, row.data.id, row.data.level, row.data.amount,
                                   false};
             auto same = std::find_if(list.begin(), list.end(), [&](const RewardItem::Data& r) {
@@ -309,14 +309,14 @@ std::vector<RewardItem::Data> BattleProgress::GetBattleSuccessReward() const {
         if (list.size() >= cap) break;
     }
     auto [low, high] = BattleCoinRange(true);
-    int coin = high > low ? Util::RandomRange(low, high) : low;
+    int coin = high > low ? RandomPick::RandomRange(low, high) : low;
     list.push_back({RewardItem::Type::COIN, 0, 0, coin, false});
     return list;
 }
 
 std::vector<RewardItem::Data> BattleProgress::GetBattleFailReward() const {
     auto [low, high] = BattleCoinRange(false);
-    int coin = high > low ? Util::RandomRange(low, high) : low;
+    int coin = high > low ? RandomPick::RandomRange(low, high) : low;
     return {{RewardItem::Type::COIN, 0, 0, coin, false}};
 }
 

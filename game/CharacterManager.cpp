@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "battle/DeployManager.h"
+#include "foundation/DevLog.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -209,7 +209,7 @@ void CharacterManager::CharacterLevelup(int id) {
 Character::CurrentData& CharacterManager::LevelupCharacter(Character::CurrentData& data) {
     if (data.level < 0 || data.level >= static_cast<int>(levelupCosts.size())) return data;
     if (data.level != static_cast<int>(data.levelItems.size()) + 1) {
-        Util::Log("character.levelitem length error");
+        DevLog::Log("character.levelitem length error");
         return data;
     }
     GameManager* gm = GameManager::Instance();
@@ -237,7 +237,7 @@ void CharacterManager::HealCharacterUseHPPack(Character::Data& data) {
 }
 
 void CharacterManager::UpdateData(const Character::Data& data) {
-    Util::Log("CharacterManager.UpdateData   " + std::to_string(data.id));
+    DevLog::Log("CharacterManager.UpdateData   " + std::to_string(data.id));
     if (Character::Data* entry = GetData(data.id)) *entry = data;
 }
 

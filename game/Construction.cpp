@@ -6,8 +6,8 @@
 
 #include "battle/DeployManager.h"
 #include "battle/ObstacleManager.h"
+#include "foundation/GameClock.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
@@ -119,7 +119,7 @@ void StartWork(PlayerData& p, Building::Data& data, const std::vector<Character:
 // runs).
 Building::CurrentData& StartTimed(Building::CurrentData& c, Building::State state,
                                   int64_t seconds) {
-    c.startTime = Util::CurrentTime();
+    c.startTime = GameClock::CurrentTime();
     c.state = state;
     c.finishTime = c.startTime + (TutorialRuns() ? kTutorialSeconds : seconds);
     return c;
@@ -247,7 +247,7 @@ void Construction::Produce(Building::Data& building) {
     Building::CurrentData& c = *building.currentData;
     c.state = Building::State::PRODUCING;
     c.workerCount += 1;
-    c.startTime = Util::CurrentTime();  // production is counted from now
+    c.startTime = GameClock::CurrentTime();  // production is counted from now
     BuildingManager::Instance()->UpdateBuildings();
     FBANManager::Instance()->Produce(building);
 }
@@ -276,7 +276,7 @@ void Construction::Produce(Building::Data& building, const Character::Data& char
         c.workCharacters.push_back(character.id);
     character.currentData->working = building.id;
     c.state = Building::State::PRODUCING;
-    c.startTime = Util::CurrentTime();
+    c.startTime = GameClock::CurrentTime();
     TakeOffDeck(*p, character.id);
     BuildingManager::Instance()->UpdateBuildings();
     FBANManager::Instance()->Produce(building, character.id);

@@ -3,12 +3,15 @@
 #include "game/GameManager.h"
 
 #include "battle/ObstacleManager.h"
-#include "foundation/SaveManager.h"
+#include "foundation/DevLog.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/ShownScene.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/PlayerData.h"
+#include "game/SaveManager.h"
+#include "game/ScreenTintSources.h"
 #include "modes/PlayerArenaData.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -24,8 +27,34 @@ namespace vosk {
 
 // --- Start-up -------------------------------------------------------------------------------
 
+namespace {
+
+// The parts below the game read this manager through these while it lives.
+void InstallSources() {
+    // The music and the other parts below the game follow the scene this manager names.
+    ShownScene::SetSource([]() -> std::optional<SceneId> {
+        if (!GameManager::HasInstance()) return std::nullopt;
+        return GameManager::Instance()->CurrentScene();
+    });
+    // The arena record is made from the adopted player record.
+    SaveManager::SetArenaDataFactory([]() -> std::shared_ptr<PlayerArenaData> {
+        if (!GameManager::HasInstance() || !GameManager::Instance()->playerData) return nullptr;
+        return std::make_shared<PlayerArenaData>(*GameManager::Instance()->playerData);
+    });
+    InstallScreenTintSources();
+}
+
+void ClearSources() {
+    ShownScene::SetSource({});
+    SaveManager::SetArenaDataFactory({});
+    ClearScreenTintSources();
+}
+
+}  // namespace
+
 void GameManager::Awake() {
     Singleton::Awake();
+    InstallSources();
     records_.PrepareStore();
     scenes_.PlayIntroOnce();
     records_.SetStoreDefaults();
@@ -47,25 +76,25 @@ void GameManager::Awake() {
     });
 
     // The game clock and the debug lines of the helpers read this manager.
-    Util::SetNetworkClock([self] { return self ? self->GetNetworkTime() : DateTime(); });
-    Util::SetLogSink([self](std::string_view text, bool error) {
+    GameClock::SetNetworkClock([self] { return self ? self->GetNetworkTime() : DateTime(); });
+    DevLog::SetLogSink([self](std::string_view text, bool error) {
         if (!self) return;
         if (error)
             self->Log(std::string(text), engine::Color::red());
         else
             self->Log(std::string(text));
     });
-    Util::SetNetworkTimeHooks(
-        Util::NetworkTimeHooks{[self](DateTime t) {
-                                   if (self) self->SetNetworkTime(t);
-                               },
-                               [](const std::string& text, std::function<void(bool)> answer) {
-                                   PopupManager::Instance()->Message(text, std::move(answer));
-                               },
-                               [](const std::string& key) { return TextManager::Get(key); },
-                               [self] {
-                                   if (self) self->StartCoroutine(Util::GetNetworkTime());
-                               }});
+    NetworkTime::SetNetworkTimeHooks(NetworkTime::NetworkTimeHooks{
+        [self](DateTime t) {
+            if (self) self->SetNetworkTime(t);
+        },
+        [](const std::string& text, std::function<void(bool)> answer) {
+            PopupManager::Instance()->Message(text, std::move(answer));
+        },
+        [](const std::string& key) { return TextManager::Get(key); },
+        [self] {
+            if (self) self->StartCoroutine(NetworkTime::GetNetworkTime());
+        }});
 
     filter_.Restore();
 }
@@ -104,19 +133,9 @@ void GameManager::OnDestroy() {
     remoteListener_ = 0;
     TextManager::RemoveLanguageChangedListener(languageListener_);
     languageListener_ = 0;
+    ClearSources();
     Singleton::OnDestroy();
 }
-
-namespace {
-// The music and the other parts below the game follow the scene this manager names.
-const bool kShownSceneSource = [] {
-    ShownScene::SetSource([]() -> std::optional<SceneId> {
-        if (!GameManager::HasInstance()) return std::nullopt;
-        return GameManager::Instance()->CurrentScene();
-    });
-    return true;
-}();
-}  // namespace
 
 // --- Battle rewards ----------------------------------------------------------------------------
 
@@ -201,15 +220,6 @@ engine::FieldInfo PartField(const char* name, Get part, M Part::*member) {
 #define PART_FIELD(accessor, Part, member) \
     PartField(                             \
         #member, [](auto& gm) -> auto& { return gm.accessor(); }, &Part::member)
-
-// The arena record is made from the adopted player record.
-const bool kArenaFactory = [] {
-    SaveManager::SetArenaDataFactory([]() -> std::shared_ptr<PlayerArenaData> {
-        if (!GameManager::HasInstance() || !GameManager::Instance()->playerData) return nullptr;
-        return std::make_shared<PlayerArenaData>(*GameManager::Instance()->playerData);
-    });
-    return true;
-}();
 
 }  // namespace
 

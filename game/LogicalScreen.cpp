@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 
@@ -36,7 +36,7 @@ void LogicalScreen::UpdateScreenSize(int w, int h) {
         currentScreen = {W, W * fh / fw};
     halfScreen = currentScreen * 0.5f;
     currentScreenRate = {currentScreen.x / fw, currentScreen.y / fh};
-    Util::Log("UpdateScreenSize    " + Format(currentScreen) + "//" + Format(currentScreenRate));
+    DevLog::Log("UpdateScreenSize    " + Format(currentScreen) + "//" + Format(currentScreenRate));
 }
 
 }  // namespace vosk

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "battle/ObstacleManager.h"
+#include "foundation/DevLog.h"
 #include "foundation/JsonRecord.h"
-#include "foundation/Util.h"
 #include "game/DeployData.h"
 #include "game/GameData.h"
 #include "game/PlayerData.h"
@@ -57,7 +57,7 @@ Obstacle::CurrentData* Mechanics::ChargeObstacle(int modelId) {
     owned.id = GetObstacleID();
     owned.modelId = model->id;
     owned.currentHp = owned.maxHp = model->hp;
-    Util::Log("ChargeObstacle   " + std::to_string(modelId) + "//" + std::to_string(owned.id));
+    DevLog::Log("ChargeObstacle   " + std::to_string(modelId) + "//" + std::to_string(owned.id));
     p->obstacleDatas.push_back(owned);
     int id = owned.id;
     SyncMechanicCount(*p);
@@ -145,7 +145,7 @@ void Mechanics::RemoveMechanic(int id) {
     int index = it == p->obstacleDatas.end()
                     ? -1
                     : static_cast<int>(std::distance(p->obstacleDatas.begin(), it));
-    Util::Log("RemoveMechanic   " + std::to_string(id) + "//" + std::to_string(index));
+    DevLog::Log("RemoveMechanic   " + std::to_string(id) + "//" + std::to_string(index));
     if (index < 0) return;
     p->obstacleDatas.erase(it);
     SyncMechanicCount(*p);

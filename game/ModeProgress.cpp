@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/Util.h"
+#include "foundation/GameClock.h"
 #include "game/GameData.h"
 #include "game/PlayerData.h"
 #include "game/RecordKeeper.h"
@@ -14,7 +14,7 @@ namespace {
 
 /// Today's day key of the arena's clock (universal time plus 9 hours).
 std::string StandardToday() {
-    return Util::GetDayString(Util::CurrentStandardDateTime());
+    return GameClock::GetDayString(GameClock::CurrentStandardDateTime());
 }
 
 const ExplorePointItem::ExplorePointData* Point(const GameData* d, int id) {

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
+#include "foundation/NetworkTime.h"
 #include "game/Promotions.h"
 #include "game/SceneFlow.h"
 #include "platform/core/Component.h"
@@ -23,8 +24,8 @@ void NetworkClock::SetNetworkTime(DateTime time) {
     currentDateTime_ = time;
     setTime_ = engine::Time::realtimeSinceStartup();
     DateTime local = time.kind == DateTimeKind::Utc ? time.ToLocalTime() : time;
-    Util::Log("SetNetworkTime   " + local.ToString().substr(0, 10) + "//" +
-              local.ToString().substr(11) + "//" + time.ToUniversalTime().ToString());
+    DevLog::Log("SetNetworkTime   " + local.ToString().substr(0, 10) + "//" +
+                local.ToString().substr(11) + "//" + time.ToUniversalTime().ToString());
     promotions_.PackageWaitOpen();
     PopupManager::Instance()->CloseLoading();
     if (scenes_.CurrentScene() == SceneFlow::Scene::TOWN &&
@@ -39,7 +40,7 @@ void NetworkClock::Resume() {
     PopupManager::Instance()->Loading();
     isGetNetworkTime = true;
     if (!flags_.TESTMODE && !flags_.NOCONNECT)
-        host_.StartCoroutine(Util::GetNetworkTime());
+        host_.StartCoroutine(NetworkTime::GetNetworkTime());
     else
         SetNetworkTime(DateTime::Now());
 }

@@ -1,10 +1,10 @@
 #include "game/PlayerData.h"
 
-#include "foundation/Util.h"
+#include "foundation/GameClock.h"
 
 namespace vosk {
 
-PlayerData::PlayerData() : gameStartTime(Util::CurrentTime()) {
+PlayerData::PlayerData() : gameStartTime(GameClock::CurrentTime()) {
     hasSkill = {{SkillType::AIR_DROP, 10}, {SkillType::PIG, 10}, {SkillType::GROUND_FLAME, 10}};
     hasResources = {{Resource::Type::FOOD, 40},     {Resource::Type::WOOD, 120},
                     {Resource::Type::IRON, 165},    {Resource::Type::MECHANIC_KIT, 10},

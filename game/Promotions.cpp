@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleManager.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 
@@ -32,7 +32,7 @@ void Promotions::UpdateCoinDropRate() {
 }
 
 bool Promotions::IsCoinDrop() const {
-    int r = Util::RandomRange(0, 100);
+    int r = RandomPick::RandomRange(0, 100);
     const PlayerData* p = Player();
     bool replayBattle = p && GameManager::Instance()->CurrentScene() == SceneId::TOWN &&
                         BattleManager::HasInstance() && BattleManager::Instance()->isStartGame &&

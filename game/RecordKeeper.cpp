@@ -5,13 +5,14 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/SaveManager.h"
+#include "foundation/GameClock.h"
+#include "foundation/SaveCipher.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
+#include "game/SaveManager.h"
 #include "game/ScreenLog.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -31,7 +32,7 @@ void RecordKeeper::PrepareStore() {
     if (flags_.TESTMODE && !engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) {
         auto text = engine::Resources::LoadText("Data/test_data");
         if (text && !text->empty())
-            engine::Prefs::SetString(PrefsKey::PLAYERDATA, Util::Encrypt(*text));
+            engine::Prefs::SetString(PrefsKey::PLAYERDATA, SaveCipher::Encrypt(*text));
     }
 }
 
@@ -203,7 +204,7 @@ int64_t RecordKeeper::GetPlayTime() {
 // --- Day roll-over and quests -----------------------------------------------------------------
 
 void RecordKeeper::CheckUpdateDay(PlayerData& data) {
-    std::string today = Util::GetToday();
+    std::string today = GameClock::GetToday();
     if (today == data.updateDay) return;
     data.updateDay = today;
     data.remainSellCost = totalSellCost;
@@ -215,7 +216,7 @@ void RecordKeeper::CheckUpdateDay(PlayerData& data) {
 
 void RecordKeeper::CheckDailyQuest() {
     if (!player_) return;
-    std::string today = Util::GetToday();
+    std::string today = GameClock::GetToday();
     if (today == player_->updateDay) return;
     player_->updateDay = today;
     player_->remainSellCost = totalSellCost;

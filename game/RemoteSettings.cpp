@@ -4,9 +4,9 @@
 #include <charconv>
 #include <vector>
 
+#include "foundation/DevLog.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/Promotions.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -26,10 +26,10 @@ bool ParseInt(std::string_view s, int& out) {
 }  // namespace
 
 void RemoteSettings::RemoteSettingsUpdated() {
-    Util::Log("RemoteSettingsUpdated");
+    DevLog::Log("RemoteSettingsUpdated");
     for (int i = 0; i < engine::RemoteConfig::GetCount(); ++i)
-        Util::Log("RemoteSetting.Key   " + std::to_string(i) + " || " +
-                  engine::RemoteConfig::GetKey(i));
+        DevLog::Log("RemoteSetting.Key   " + std::to_string(i) + " || " +
+                    engine::RemoteConfig::GetKey(i));
     (void)engine::RemoteConfig::GetString("ClientID");
     CheckLatestVersion();
     std::string beginner = engine::RemoteConfig::GetString("BeginnerPackage");
@@ -71,7 +71,7 @@ void RemoteSettings::CheckLatestVersion() {
     if (isCheckingLatestVersion || flags_.TESTMODE) return;
     std::string remote = engine::RemoteConfig::GetString("PlayStoreLatestVersion");
     std::string running = engine::Application::version();
-    Util::Log("CheckLatestVersion   " + remote + "//" + running);
+    DevLog::Log("CheckLatestVersion   " + remote + "//" + running);
     if (remote.empty()) return;
     std::optional<int> order = CompareVersions(running, remote);
     if (!order) {

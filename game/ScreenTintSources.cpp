@@ -1,6 +1,5 @@
-// The screen colour filter and the explore darkness as the foundation's presentation components
-// read them (greyscale texts, shadow copies): the game manager's filter, and whether an explore
-// manager runs.
+#include "game/ScreenTintSources.h"
+
 #include <optional>
 
 #include "foundation/ScreenTint.h"
@@ -11,9 +10,9 @@
 #include "platform/render/Material.h"
 
 namespace vosk {
-namespace {
 
-const bool kScreenTintSources = [] {
+// The greyscale texts and the shadow copies read these.
+void InstallScreenTintSources() {
     ScreenTint::SetSource([]() -> std::optional<ScreenTint::Filter> {
         if (!GameManager::HasInstance()) return std::nullopt;
         const ScreenFilter& f = GameManager::Instance()->screenFilter();
@@ -25,8 +24,12 @@ const bool kScreenTintSources = [] {
         return engine::Material::Load(GameManager::Instance()->screenFilter().grayscaleMaterial);
     });
     SpriteRendererShadow::SetExploreCheck([] { return ExploreManager::HasInstance(); });
-    return true;
-}();
+}
 
-}  // namespace
+void ClearScreenTintSources() {
+    ScreenTint::SetSource({});
+    ScreenTint::SetMaterialSource({});
+    SpriteRendererShadow::SetExploreCheck({});
+}
+
 }  // namespace vosk

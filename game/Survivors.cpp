@@ -1,9 +1,9 @@
 // Sections: survivors / items / pictures.
 #include "game/Survivors.h"
 
+#include "foundation/RandomPick.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
 #include "game/PlayerData.h"
@@ -245,10 +245,10 @@ std::optional<Character::ItemData> Survivors::CraftItem(const Character::ItemDat
     int price = GetItemCraftCost(item1.level) + GetItemCraftCost(item2.level) +
                 GetItemCraftCost(item3.level);
     if (!Pay(price)) return std::nullopt;
-    IT type = Util::RandomRange(0, 2) == 0 ? item1.type : item2.type;
-    if (Util::RandomRange(0, 3) != 0) type = item3.type;
-    int level =
-        CraftLevel(item1.level, item2.level, item3.level, [] { return Util::RandomRange(0, 3); });
+    IT type = RandomPick::RandomRange(0, 2) == 0 ? item1.type : item2.type;
+    if (RandomPick::RandomRange(0, 3) != 0) type = item3.type;
+    int level = CraftLevel(item1.level, item2.level, item3.level,
+                           [] { return RandomPick::RandomRange(0, 3); });
     FBANManager::Instance()->CraftItem(item1.type, item1.level, item2.type, item2.level, item3.type,
                                        item3.level, type, level);
     QuestManager::Instance()->CheckDailyQuest(Quest::Type::CRAFT_ITEM, 0, 1);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/GameClock.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/PlayerData.h"
 #include "game/RecordKeeper.h"
 #include "game/SceneFlow.h"
@@ -225,7 +225,7 @@ int Wallet::GetRestWorkerCount() {
 void Wallet::UseBoosting(int rate, int seconds) {
     PlayerData* record = records_.playerData().get();
     if (!record) return;
-    int64_t now = Util::CurrentTime();
+    int64_t now = GameClock::CurrentTime();
     PlayerData& p = *record;
     if (p.boostingFinishTime < now || rate > p.boosingRate) {
         p.boostingFinishTime = now + seconds;
@@ -241,7 +241,7 @@ void Wallet::UseBoosting(int rate, int seconds) {
 int Wallet::GetBoostingRemain() {
     PlayerData* p = records_.playerData().get();
     if (!p) return 0;
-    int64_t now = Util::CurrentTime();
+    int64_t now = GameClock::CurrentTime();
     if (now < p->boostingFinishTime) return Clamp32(p->boostingFinishTime - now);
     p->boosingRate = 1;
     return 0;

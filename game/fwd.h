@@ -12,6 +12,7 @@ class GameManager;
 struct PlayerData;
 struct Quest;
 class QuestManager;
+class SaveManager;
 class TutorialManager;
 struct WaveData;
 struct ZombieWaveData;

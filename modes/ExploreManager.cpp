@@ -1,7 +1,7 @@
 #include "modes/ExploreManager.h"
 
 #include "battle/Missile.h"
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 
@@ -12,7 +12,7 @@ void ExploreManager::UpdateCurrentCharacters() {}
 FieldItem* ExploreManager::GetItem(const std::string& path) {
     engine::Transform* parent = battleTransform ? &battleTransform->transform() : nullptr;
     FieldItem* item = itemPooler.Get(path, parent);
-    if (!item) Util::Log("GetItem Exception " + path + "//e : no pickup template");
+    if (!item) DevLog::Log("GetItem Exception " + path + "//e : no pickup template");
     return item;
 }
 

@@ -1,6 +1,6 @@
 #include "town/BuildingCoinCompleteIndicator.h"
 
-#include "foundation/Util.h"
+#include "foundation/TimeText.h"
 #include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -25,7 +25,7 @@ void BuildingCoinCompleteIndicator::SetData(const Building::Data& data) {
 }
 
 std::string BuildingCoinCompleteIndicator::TimeText(int remain) const {
-    return Util::GetTimeHourString(remain);
+    return TimeText::GetTimeHourString(remain);
 }
 
 void BuildingCoinCompleteIndicator::ClickBuilding() {

@@ -2,7 +2,7 @@
 
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
+#include "foundation/TimeText.h"
 #include "game/GameManager.h"
 #include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
@@ -37,7 +37,7 @@ void BuildingIndicator::SetRemain(const Building::Data& data, int remain) {
     if (TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial)
         TutorialManager::Instance()->StartWaitTime(remain);
     remainTime = remain;
-    if (engine::Text* text = remainText.get()) text->SetText(Util::GetTimeDayString(remain));
+    if (engine::Text* text = remainText.get()) text->SetText(TimeText::GetTimeDayString(remain));
     StopCoroutine(countdown_);
     countdown_ = StartCoroutine(Countdown());
     ShowDone(remain <= 0);
@@ -53,9 +53,9 @@ engine::Routine BuildingIndicator::Countdown() {
         co_await engine::WaitForSeconds(1);
         --remainTime;
         if (engine::Text* text = remainText.get())
-            text->SetText(Util::GetTimeDayString(remainTime));
+            text->SetText(TimeText::GetTimeDayString(remainTime));
     }
-    if (engine::Text* text = remainText.get()) text->SetText(Util::GetTimeDayString(0));
+    if (engine::Text* text = remainText.get()) text->SetText(TimeText::GetTimeDayString(0));
     ShowDone(true);
     // A hospital whose healing ran out settles its beds and shows what comes next.
     if (buildingType == Building::Type::HOSPITAL)

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/GameClock.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -339,7 +339,7 @@ bool BuildingManager::StartProduceObstacle(Building::Data& buildingData,
 
 void BuildingManager::CompleteBuild(Building::Data& data) {
     Building::CurrentData& c = *data.currentData;
-    if (c.state != Building::State::BUILDING || Util::CurrentTime() < c.finishTime) return;
+    if (c.state != Building::State::BUILDING || GameClock::CurrentTime() < c.finishTime) return;
     c.state = Building::State::COMPLETE;
     c.workerCount = 0;
     SetLevelRows(data);
@@ -349,7 +349,7 @@ void BuildingManager::CompleteBuild(Building::Data& data) {
 
 void BuildingManager::CompleteProduce(Building::Data& data) {
     Building::CurrentData& c = *data.currentData;
-    if (c.state != Building::State::PRODUCING || Util::CurrentTime() < c.finishTime) return;
+    if (c.state != Building::State::PRODUCING || GameClock::CurrentTime() < c.finishTime) return;
     c.state = Building::State::COMPLETE;
     GameManager* gm = GameManager::Instance();
     if (data.modelData.type != Building::Type::FACTORY) {
@@ -393,7 +393,7 @@ int BuildingManager::GetCoinCompleteCost(int64_t time) const {
 
 bool BuildingManager::CoinComplete(Building::Data& data) {
     Building::CurrentData& c = *data.currentData;
-    int64_t now = Util::CurrentTime();
+    int64_t now = GameClock::CurrentTime();
     int64_t remain = c.finishTime - now;
     int price = GetCoinCompleteCost(remain);
     if (price > 0 && !GameManager::Instance()->UseCoin(price)) return false;  // free in time
@@ -412,7 +412,7 @@ bool BuildingManager::CoinComplete(Building::Data& data) {
 
 void BuildingManager::FastProcessing(Building::Data& data) {
     Building::CurrentData& c = *data.currentData;
-    int64_t remain = c.finishTime - Util::CurrentTime();
+    int64_t remain = c.finishTime - GameClock::CurrentTime();
     if (data.modelData.type == Building::Type::FACTORY && c.state == Building::State::PRODUCING) {
         PlayerData* p = CurrentRecord();
         FBANManager::Instance()->AdvertiseFastProduce(data, p ? p->currentProduceObstalce : 0,
@@ -421,7 +421,7 @@ void BuildingManager::FastProcessing(Building::Data& data) {
         FBANManager::Instance()->AdvertiseFastBuilding(data, remain);
     }
     c.finishTime -= advertiseFastTime;
-    if (Util::CurrentTime() < c.finishTime) return;
+    if (GameClock::CurrentTime() < c.finishTime) return;
     if (c.state == Building::State::BUILDING)
         CompleteBuild(data);
     else if (c.state == Building::State::PRODUCING)
@@ -509,7 +509,7 @@ int BuildingManager::GetHealTotalTime(const Character::Data& data) {
 int BuildingManager::GetHealRemainTime(const Character::Data& data, int64_t startTime) {
     int total = GetHealTotalTime(data);
     if (total == kNoHealing) return kNoHealing;
-    int64_t remain = total + startTime - Util::CurrentTime();
+    int64_t remain = total + startTime - GameClock::CurrentTime();
     return static_cast<int>(std::clamp<int64_t>(remain, INT32_MIN, INT32_MAX - 1));
 }
 

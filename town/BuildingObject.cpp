@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/GameClock.h"
 #include "foundation/ObjectTweener.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/TutorialManager.h"
@@ -55,7 +55,7 @@ bool Mine(const Indicator* marker, const engine::GameObject* building) {
 }
 
 int RemainSeconds(const Building::CurrentData& c) {
-    int64_t r = c.finishTime - Util::CurrentTime();
+    int64_t r = c.finishTime - GameClock::CurrentTime();
     return static_cast<int>(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
 }
 
@@ -199,7 +199,7 @@ void BuildingObject::UpdateProduct() {
     if (!data || data->currentData->workerCount < 1) return;
     Building::CurrentData& c = *data->currentData;
     float rate = Rate(*data);
-    int64_t now = Util::CurrentTime();
+    int64_t now = GameClock::CurrentTime();
     // A clock fetched again may stand before the last collection: no time has passed then.
     float elapsed = static_cast<float>(std::max<int64_t>(now - c.startTime, 0));
     float total = c.remainProduct + rate * elapsed * static_cast<float>(c.workerCount);
@@ -261,7 +261,7 @@ void BuildingObject::ClickEvent() {
             if (type == BT::HQ || bm->UpgradeAvailable(c.level)) openBuildingPopup();
             break;
         case BS::BUILDING:
-            if (Util::CurrentTime() >= c.finishTime) {
+            if (GameClock::CurrentTime() >= c.finishTime) {
                 bm->CompleteBuild(*data);
                 UpdateState();
             } else if (Continuous(type) || type == BT::FACTORY) {
@@ -282,7 +282,7 @@ void BuildingObject::ClickEvent() {
             if (Continuous(type)) {
                 upgradeOverlay();
             } else if (type == BT::FACTORY) {
-                if (Util::CurrentTime() >= c.finishTime) {
+                if (GameClock::CurrentTime() >= c.finishTime) {
                     bm->CompleteProduce(*data);
                     ShowNameIndicator();
                 } else {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "foundation/GameClock.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
+#include "foundation/TimeText.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/ComponentType.h"
@@ -37,7 +38,7 @@ std::string CoinCompleteIndicator::PriceText(int remain) {
 }
 
 std::string CoinCompleteIndicator::TimeText(int remain) const {
-    return Util::GetTimeDayString(remain);
+    return TimeText::GetTimeDayString(remain);
 }
 
 int CoinCompleteIndicator::Remain() const {
@@ -56,7 +57,7 @@ void CoinCompleteIndicator::Refresh() {
 void CoinCompleteIndicator::SetData(const Building::Data& data) {
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
     buildingType = data.modelData.type;
-    checkCurrentTime = Util::CurrentTime();
+    checkCurrentTime = GameClock::CurrentTime();
     Refresh();
     SetTarget(data.obj ? &data.obj->transform() : nullptr, engine::Camera::main());
     StopCoroutine(countdown_);
@@ -92,7 +93,7 @@ void CoinCompleteIndicator::FastShowRewardVideo() {
         Building::Data* data = self->Data();
         if (!data) return;
         if (PlayerData* p = GameManager::Instance()->GetPlayerData())
-            p->buildingAdRewardTime = Util::CurrentTime();
+            p->buildingAdRewardTime = GameClock::CurrentTime();
         BuildingManager::Instance()->FastProcessing(*data);
         self->Close();
     });

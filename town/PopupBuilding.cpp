@@ -2,7 +2,7 @@
 
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
+#include "foundation/TimeText.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -75,7 +75,7 @@ void PopupBuilding::SetData(const Building::Data& data) {
             icon->gameObject()->SetActive(picture != nullptr);
         }
     }
-    SetText(buildingTimeText, Util::GetTimeHourString(next.buildTime));
+    SetText(buildingTimeText, TimeText::GetTimeHourString(next.buildTime));
     if (engine::GameObject* cover = buildDisable.get()) cover->SetActive(!CheckBuildAvailable());
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "foundation/Util.h"
+#include "foundation/GameClock.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/PrefsKey.h"
@@ -61,7 +61,7 @@ void TownZombieManager::UpdateCurrentZombies() {
                            std::max(maxZombie, 0));
     for (int i = 0; i < count; ++i) SpawnZombie();
     if (last > 0) {
-        int64_t elapsed = Util::CurrentTime() - last;
+        int64_t elapsed = GameClock::CurrentTime() - last;
         if (elapsed >= 1 && count < maxZombie) {
             int64_t more = std::min<int64_t>(elapsed / SpawnTerm(), maxZombie - count);
             for (int64_t i = 0; i < more; ++i) SpawnZombie();
@@ -133,7 +133,7 @@ void TownZombieManager::SpawnZombie() {
     unit->ID = std::to_string(id + 1);
     unit->StartPatrol(ToWorld(GetPatrolRect(TownRandom::PointIn(zombiePatrolRect))));
     engine::Prefs::SetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME,
-                             std::to_string(Util::CurrentTime()));
+                             std::to_string(GameClock::CurrentTime()));
 }
 
 void TownZombieManager::DeadZombie(TownFigure* unit) {

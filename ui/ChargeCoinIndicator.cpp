@@ -1,6 +1,6 @@
 #include "ui/ChargeCoinIndicator.h"
 
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "platform/core/ComponentType.h"
 #include "platform/motion/Tweens.h"
 
@@ -10,7 +10,7 @@ void ChargeCoinIndicator::SetData(engine::Transform* from, engine::Transform* ta
                                   std::function<void()> action) {
     FinishFlight();
     gameObject()->SetActive(true);
-    float duration = Util::RandomRange(durationMin, durationMax);
+    float duration = RandomPick::RandomRange(durationMin, durationMax);
     BeginFlight(std::move(action));
     if (!from || !target) {
         Arrive();

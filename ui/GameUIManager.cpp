@@ -15,8 +15,8 @@
 #include "foundation/SoundManager.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "foundation/TimeText.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/TutorialManager.h"
@@ -272,7 +272,7 @@ engine::Routine GameUIManager::BoostingCountdown() {
             Show(resourceBoostingObj, false);
             co_return;
         }
-        SetText(resourceBoostingRemain, Util::GetTimeString(remain));
+        SetText(resourceBoostingRemain, TimeText::GetTimeString(remain));
         co_await engine::WaitForSeconds(1);
     }
 }

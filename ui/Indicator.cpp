@@ -5,7 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
+#include "foundation/Targeting.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Time.h"
@@ -94,10 +95,10 @@ void Indicator::PlaceFromTarget() {
 void Indicator::CalculatePosition(engine::Vector3 s) {
     if (isDebug) {
         if (engine::GameObject* target = targetObj.get())
-            Util::Log("CalculatePosition   " + Format(target->transform().position()) + "//" +
-                      Format(s));
+            DevLog::Log("CalculatePosition   " + Format(target->transform().position()) + "//" +
+                        Format(s));
         else
-            Util::Log("CalculatePosition  " + Format(s));
+            DevLog::Log("CalculatePosition  " + Format(s));
     }
     engine::Vector2 p = ScreenToLogical(s) + offset;
     engine::Vector2 at = p;
@@ -112,7 +113,7 @@ void Indicator::CalculatePosition(engine::Vector3 s) {
     if (isRotate) {
         if (at.x != p.x || at.y != p.y) {
             // Held at the edge: a marker drawn pointing down turns to point at the target.
-            transform().SetLocalRotation(Util::GetAngle(at, p) + 90.f);
+            transform().SetLocalRotation(Targeting::GetAngle(at, p) + 90.f);
         } else {
             transform().SetLocalRotation(0);
         }

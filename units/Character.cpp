@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "game/GameManager.h"
 
 // The stat rules round single-precision products; wider intermediates would move the halves.
@@ -94,8 +94,8 @@ Character::Data::Data(const ModelData& model, CurrentData* current)
             model.damage + LevelIncrease(model.damage, model.damageLevelRate, current->level),
             model.hp + LevelIncrease(model.hp, model.hpLevelRate, current->level),
             model.cri + LevelIncrease(model.cri, characterLevelCriRate, current->level)};
-        Util::Log("Character.Data   " + std::to_string(id) + "//" + std::to_string(statData.atk) +
-                  "//" + std::to_string(statData.hp) + "//" + std::to_string(statData.cri));
+        DevLog::Log("Character.Data   " + std::to_string(id) + "//" + std::to_string(statData.atk) +
+                    "//" + std::to_string(statData.hp) + "//" + std::to_string(statData.cri));
     } else {
         statData = {model.damage, model.hp, model.cri};
     }

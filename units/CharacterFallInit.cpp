@@ -1,7 +1,7 @@
 #include "units/CharacterFallInit.h"
 
+#include "foundation/RandomPick.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "foundation/Util.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/motion/Tweens.h"
@@ -33,7 +33,7 @@ void CharacterFallInit::Init() {
 engine::Routine CharacterFallInit::InitDelay(float delay) {
     const unsigned entry = EntryGeneration();
     const float wait =
-        delay + (initRandomDuration > 0 ? Util::RandomRange(0.f, initRandomDuration) : 0.f);
+        delay + (initRandomDuration > 0 ? RandomPick::RandomRange(0.f, initRandomDuration) : 0.f);
     co_await engine::WaitForSeconds(wait);
     initCoroutine = {};
     if (entry == EntryGeneration() && gameObject()->activeInHierarchy()) Fall();

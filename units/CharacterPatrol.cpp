@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteRendererShadow.h"
-#include "foundation/Util.h"
+#include "foundation/Targeting.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -411,12 +412,12 @@ engine::Routine CharacterPatrol::Patrol() {
         if (elapsed < pause) {
             elapsed += engine::Time::deltaTime();
         } else {
-            pause = Util::RandomRange(minPatrolTime, maxPatrolTime);
+            pause = RandomPick::RandomRange(minPatrolTime, maxPatrolTime);
             elapsed = 0;
             if (const engine::Collider2D* target = patrolTarget.get()) {
                 MoveToTarget(target);
             } else if (CharacterMove* move = unit->move.get()) {
-                engine::Vector2 point = Util::GetRandomPosition(patrolArea);
+                engine::Vector2 point = RandomPick::GetRandomPosition(patrolArea);
                 if (const engine::GameObject* follow = patrolTransform.get()) {
                     const engine::Vector3 at = follow->transform().position();
                     point = point + engine::Vector2{at.x, at.y};
@@ -438,8 +439,9 @@ bool CharacterPatrol::ReactionStart() {
     if (enemyReaction != EnemyReacion::NONE) ShowMark(true);
     if (move) {
         if (!move->init) move->Init();
-        const float spread =
-            chaseSpeedRandom != 0 ? Util::RandomRange(-chaseSpeedRandom, chaseSpeedRandom) : 0.f;
+        const float spread = chaseSpeedRandom != 0
+                                 ? RandomPick::RandomRange(-chaseSpeedRandom, chaseSpeedRandom)
+                                 : 0.f;
         move->conditionSpeed = chaseSpeed + spread;
         move->SetMovingSpeed();
     }
@@ -454,7 +456,7 @@ HPObject* CharacterPatrol::ChooseTarget(bool& patrolAgain) {
         StartRoutine(Patrol());
         return nullptr;
     }
-    HPObject* t = Util::GetPriorityClosestTransform(Position(), targetList).get();
+    HPObject* t = Targeting::GetPriorityClosestTransform(Position(), targetList).get();
     if (!t) {
         DropDead();
         return nullptr;
@@ -466,7 +468,7 @@ HPObject* CharacterPatrol::ChooseTarget(bool& patrolAgain) {
             StartRoutine(Patrol());
             return nullptr;
         }
-        t = Util::GetPriorityClosestTransform(Position(), targetList).get();
+        t = Targeting::GetPriorityClosestTransform(Position(), targetList).get();
     }
     return t;
 }
@@ -485,7 +487,7 @@ Character* CharacterPatrol::EnterReaction(EnemyReacion reaction) {
 bool CharacterPatrol::KeepsAwayFrom(const HPObject* t) {
     const Character* unit = Unit();
     return unit && enemyDistance > 0 &&
-           !Util::IsCloseDistanceTwoObject(Position(), enemyDistance, targetList) &&
+           !Targeting::IsCloseDistanceTwoObject(Position(), enemyDistance, targetList) &&
            Distance2D(unit->transform().position(), t->transform().position()) < enemyDistance;
 }
 

@@ -10,8 +10,8 @@
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteDepth.h"
 #include "foundation/SpriteRendererShadow.h"
+#include "foundation/Targeting.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/TutorialManager.h"
 #include "modes/ExploreManager.h"
@@ -386,8 +386,8 @@ void Character::SetState(State s) {
         default:
             break;
     }
-    const float angle = Util::GetAngle(engine::Vector2(lastFrom), engine::Vector2(lastTarget));
-    direction = set->side ? Util::GetDirectionSide(angle) : Util::GetDirection(angle);
+    const float angle = Targeting::GetAngle(engine::Vector2(lastFrom), engine::Vector2(lastTarget));
+    direction = set->side ? Targeting::GetDirectionSide(angle) : Targeting::GetDirection(angle);
     ApplySprite(set->For(direction));
 }
 

@@ -1,6 +1,6 @@
 #include "units/CharacterWorker.h"
 
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "units/CharacterMove.h"
@@ -29,12 +29,12 @@ engine::Routine CharacterWorker::Working() {
         StartCoroutine(WorkAnimation());
         co_await engine::WaitForSeconds(
             workDuration +
-            Util::RandomRange(-0.5f * workDurationRandomRange, workDurationRandomRange));
+            RandomPick::RandomRange(-0.5f * workDurationRandomRange, workDurationRandomRange));
         workAnimation = false;
         SetState(State::IDLE);
         co_await engine::WaitForSeconds(
             restDuration +
-            Util::RandomRange(-0.5f * restDurationRandomRange, restDurationRandomRange));
+            RandomPick::RandomRange(-0.5f * restDurationRandomRange, restDurationRandomRange));
     }
     workingCoroutine = {};
 }

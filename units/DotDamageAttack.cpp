@@ -1,6 +1,6 @@
 #include "units/DotDamageAttack.h"
 
-#include "foundation/Util.h"
+#include "foundation/Targeting.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "units/HPObject.h"
@@ -11,8 +11,8 @@ engine::Routine DotDamageAttack::Attack() {
     if (!AttackGatesOpen()) co_return;
     struck_.clear();
     if (attackData.atkNum > 0)
-        Util::GetClosestTransform(attackData.atkNum, transform().position(), attackTargets,
-                                  struck_);
+        Targeting::GetClosestTransform(attackData.atkNum, transform().position(), attackTargets,
+                                       struck_);
     engine::Ref<DotDamageAttack> self(this);
     for (const engine::Ref<HPObject>& figure : struck_) {
         if (figure) figure->Damage(attackData.damage);

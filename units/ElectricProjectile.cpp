@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/Targeting.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "foundation/Util.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
@@ -14,7 +14,7 @@ namespace vosk {
 void ElectricProjectile::LayOut(engine::Vector3 from, engine::Vector3 to) {
     if (!sprite) return;
     const float length = engine::Vector2::Distance(engine::Vector2(from), engine::Vector2(to));
-    const float angle = Util::GetAngle(engine::Vector2(from), engine::Vector2(to));
+    const float angle = Targeting::GetAngle(engine::Vector2(from), engine::Vector2(to));
     sprite->SetSize({length, sprite->size().y});
     sprite->transform().SetRotation(angle);
     // The beam's sprite is centred: half its length out, it starts at the projectile.

@@ -7,10 +7,10 @@
 #include "battle/Effect.h"
 #include "battle/HitEffect.h"
 #include "foundation/ObjectPooler.h"
+#include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
 #include "foundation/SpriteRendererShadow.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "modes/ArenaManager.h"
 #include "modes/ExploreManager.h"
@@ -117,7 +117,7 @@ int HPObject::CriticalDamage(int damage) {
 }
 
 HPObject::Hit HPObject::RollCritical(int damage, int cri) {
-    const int roll = Util::RandomRange(0, 100);
+    const int roll = RandomPick::RandomRange(0, 100);
     if (roll < cri) return {CriticalDamage(damage), true};
     return {damage, false};
 }

@@ -5,7 +5,7 @@
 #include "battle/BattleManager.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/ShownScene.h"
-#include "foundation/Util.h"
+#include "foundation/Targeting.h"
 #include "game/GameManager.h"
 #include "modes/ArenaManager.h"
 #include "modes/ExploreManager.h"
@@ -80,7 +80,7 @@ void Projectile::Shoot(HPObject* target, int shotDamage, bool cri) {
     const engine::Vector3 to = target->GetCenterPosition();
     engine::Vector2 d{to.x - at.x, to.y - at.y};
     const float len = d.magnitude();
-    const float angle = Util::GetAngle(engine::Vector2(at), engine::Vector2(to));
+    const float angle = Targeting::GetAngle(engine::Vector2(at), engine::Vector2(to));
     if (len > 0) d = d * (speed / len);
     Launch({d.x, d.y, flyMove.z}, angle);
 }
@@ -97,7 +97,7 @@ void Projectile::Shoot(engine::Vector3 from, engine::Vector3 to, int shotDamage,
     const float len = d.magnitude();
     if (len > 1) d = d * (1 / len);
     Launch({EvaluateInputValue(d.x) * speed, EvaluateInputValue(d.y) * speed, flyMove.z},
-           Util::GetAngle(engine::Vector2(from), engine::Vector2(to)));
+           Targeting::GetAngle(engine::Vector2(from), engine::Vector2(to)));
 }
 
 void Projectile::Shoot(float angle, int shotDamage, bool cri) {

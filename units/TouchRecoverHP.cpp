@@ -1,6 +1,6 @@
 #include "units/TouchRecoverHP.h"
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -25,7 +25,7 @@ void TouchRecoverHP::OnPointerDown(engine::PointerEventData&) {
     GameUIManager* ui =
         GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
     if (ui) ui->RepairCharacterObj(character.get());
-    Util::Log("OnPointerDown   " + (character ? character->name() : std::string()));
+    DevLog::Log("OnPointerDown   " + (character ? character->name() : std::string()));
 }
 
 ENGINE_COMPONENT(TouchRecoverHP, "TouchRecoverHP", ENGINE_FIELD(TouchRecoverHP, sprite),

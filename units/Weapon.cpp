@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "battle/BattleManager.h"
+#include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
-#include "foundation/Util.h"
+#include "foundation/Targeting.h"
 #include "game/GameManager.h"
 #include "modes/ArenaManager.h"
 #include "modes/ExploreManager.h"
@@ -288,7 +289,7 @@ void Weapon::CheckDeadTarget() {
 }
 
 HPObject* Weapon::ClosestTarget() const {
-    return Util::GetClosestTransform(transform().position(), attackTargets).get();
+    return Targeting::GetClosestTransform(transform().position(), attackTargets).get();
 }
 
 bool Weapon::CanAttacking() {
@@ -471,12 +472,12 @@ void Weapon::ShowCriticalMarker(const HPObject* target, engine::Vector3 from) {
 void Weapon::ActuallyAttack(HPObject* target) {
     const engine::Vector3 at = transform().position();
     if (attackData.projectile.empty()) {
-        const bool cri = Util::RandomRange(0, 100) < attackData.cri;
+        const bool cri = RandomPick::RandomRange(0, 100) < attackData.cri;
         struck_.clear();
         if (attackData.atkNum <= 0) {
             if (target) struck_.emplace_back(target);
         } else {
-            Util::GetClosestTransform(attackData.atkNum, at, attackTargets, struck_);
+            Targeting::GetClosestTransform(attackData.atkNum, at, attackTargets, struck_);
         }
         // A hit may end a unit and run its listeners: every figure is checked before use.
         for (const engine::Ref<HPObject>& ref : struck_) {
@@ -496,7 +497,7 @@ void Weapon::ActuallyAttack(HPObject* target) {
                 CharacterMove* move = hp->GetComponent<CharacterMove>();
                 if (!move) continue;
                 const float a =
-                    Util::GetAngle(XY(at), XY(hp->GetClosestPostion(at))) * 0.017453292f;
+                    Targeting::GetAngle(XY(at), XY(hp->GetClosestPostion(at))) * 0.017453292f;
                 move->Force({std::cos(a) * attackData.force, std::sin(a) * attackData.force, 0},
                             attackData.forceDuration);
             }
@@ -523,9 +524,10 @@ void Weapon::ActuallyAttack(HPObject* target) {
     const engine::Vector3 offset = offsets.For(facing);
     const int count = attackData.numPerShot <= 0 ? 1 : attackData.numPerShot;
     for (int i = 0; i < count && self; ++i) {
-        const float angle = attackData.angleRange > 0
-                                ? Util::RandomRange(-attackData.angleRange, attackData.angleRange)
-                                : 0.f;
+        const float angle =
+            attackData.angleRange > 0
+                ? RandomPick::RandomRange(-attackData.angleRange, attackData.angleRange)
+                : 0.f;
         ShootProjectile(target, offset, angle);
     }
 }
@@ -553,21 +555,21 @@ void Weapon::ShootProjectile(HPObject* targetEnemy, engine::Vector3 initPosition
     engine::Vector3 spawn = transform().position();
     const engine::Vector2 scatter = attackData.spawnRange;
     if (scatter.x != 0 || scatter.y != 0) {
-        const float x = Util::RandomRange(-scatter.y, scatter.y);
-        const float y = Util::RandomRange(-scatter.x, scatter.x);
+        const float x = RandomPick::RandomRange(-scatter.y, scatter.y);
+        const float y = RandomPick::RandomRange(-scatter.x, scatter.x);
         spawn += engine::Vector3{x, y, 0};
     }
     spawn += initPosition;
     shot->transform().SetPosition(spawn);
 
-    const bool cri = Util::RandomRange(0, 100) < attackData.cri;
+    const bool cri = RandomPick::RandomRange(0, 100) < attackData.cri;
     if (attackData.targeting) {
         shot->Shoot(targetEnemy, attackData.damage, cri);
         return;
     }
-    const float aim = Util::GetAngle(XY(spawn), XY(targetEnemy->GetClosestPostion(spawn)));
+    const float aim = Targeting::GetAngle(XY(spawn), XY(targetEnemy->GetClosestPostion(spawn)));
     const float jitter = attackData.ranAngle != 0
-                             ? Util::RandomRange(-attackData.ranAngle, attackData.ranAngle)
+                             ? RandomPick::RandomRange(-attackData.ranAngle, attackData.ranAngle)
                              : 0.f;
     shot->Shoot(jitter + aim + angle, attackData.damage, cri);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "units/HPObject.h"
@@ -36,9 +36,10 @@ void WeaponDelay::SecondAttack(HPObject* target) {
         unit ? secondAttackOffset.For(unit->direction) : engine::Vector3{};
     const int count = attackData.numPerShot > 0 ? attackData.numPerShot : 1;
     for (int i = 0; i < count; ++i) {
-        const float angle = attackData.angleRange > 0
-                                ? Util::RandomRange(-attackData.angleRange, attackData.angleRange)
-                                : 0.f;
+        const float angle =
+            attackData.angleRange > 0
+                ? RandomPick::RandomRange(-attackData.angleRange, attackData.angleRange)
+                : 0.f;
         ShootProjectile(target, offset, angle);
     }
 }

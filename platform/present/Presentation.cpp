@@ -31,7 +31,6 @@ struct Cached {
     Presentation* p = nullptr;
 };
 Cached g_cached;
-RenderBackend* g_backend = nullptr;
 
 // Cameras, renderers, canvases and input sit below this module and install it through the
 // runtime's slot. The layers are linked whole, so this runs before main.
@@ -78,13 +77,6 @@ Affine2D PixelsFromWorld(Camera* cam, int h) {
     return m;
 }
 }  // namespace
-
-RenderBackend* RenderBackend::current() {
-    return g_backend;
-}
-void RenderBackend::SetCurrent(RenderBackend* b) {
-    g_backend = b;
-}
 
 Presentation* Presentation::Ensure() {
     Runtime* rt = Runtime::Current();

@@ -1,17 +1,18 @@
-// Screen queries that need the layers above render: canvases for UI rectangles, and the
-// presentation's frame for a capture. Declared in render/Screen.h.
+#include "platform/present/ScreenQueries.h"
+
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/present/Presentation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBackend.h"
-#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
 
-std::optional<Rect> Screen::RectOf(const GameObject* go) {
+std::optional<Rect> ScreenQueries::RectOf(const GameObject* go) {
     if (!IsAlive(go) || !go->activeInHierarchy()) return std::nullopt;
     Vector2 pts[4];
     if (auto* rt = go->GetComponent<RectTransform>()) {
@@ -45,7 +46,7 @@ std::optional<Rect> Screen::RectOf(const GameObject* go) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-Texture2D Screen::Capture() {
+Texture2D ScreenQueries::Capture() {
     Texture2D out;
     RenderBackend* b = RenderBackend::current();
     Presentation* p = Presentation::Ensure();

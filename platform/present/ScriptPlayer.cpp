@@ -11,7 +11,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "platform/input/TestInput.h"
+#include "platform/present/ScreenQueries.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RichText.h"
@@ -246,7 +247,7 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
         }
         case Kind::Screenshot: {
             if (render_) render_();
-            Texture2D shot = Screen::Capture();
+            Texture2D shot = ScreenQueries::Capture();
             if (shot.width() == 0) return why = "nothing to capture (no renderer)", false;
             if (!EncodePNG(shot, s.path)) return why = "cannot write '" + s.path + "'", false;
             return true;
@@ -285,7 +286,7 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             Vector2 lsize = Screen::logicalSize();
             ForEachSceneObject([&](GameObject* go) {
                 nlohmann::json o = {{"name", go->name()}, {"path", go->Path()}};
-                if (auto r = Screen::RectOf(go)) {
+                if (auto r = ScreenQueries::RectOf(go)) {
                     Vector2 a = Screen::ScreenToLogical({r->x, r->y});
                     Vector2 b = Screen::ScreenToLogical({r->xMax(), r->yMax()});
                     o["rect"] = {{"x", a.x},

@@ -1,7 +1,5 @@
 #include "platform/render/Screen.h"
 
-// Screen::RectOf and Screen::Capture are defined in present/ScreenQueries.cpp.
-
 namespace engine {
 namespace {
 int g_width = 450, g_height = 800;

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderBackend.h"
@@ -190,7 +191,7 @@ int Run(Runtime& runtime, const WindowOptions& o) {
         for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i)
             runtime.Step(o.offscreenDelta);
         if (!o.screenshotPath.empty()) {
-            Texture2D shot = Screen::Capture();
+            Texture2D shot = ScreenQueries::Capture();
             if (shot.width() == 0 || !EncodePNG(shot, o.screenshotPath)) {
                 std::fprintf(stderr, "vosk: cannot write %s\n", o.screenshotPath.c_str());
                 code = 1;

@@ -8,7 +8,8 @@
 #include "battle/AirDrop.h"
 #include "battle/BattleManager.h"
 #include "battle/Missile.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
+#include "foundation/Targeting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -40,7 +41,7 @@ class AirDropTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Debug::SetEchoToStderr(false);
-        Util::SetRandomSeed(3);
+        RandomPick::SetRandomSeed(3);
         plane = engine::GameObject::Create("plane")->AddComponent<RecordingPlane>();
         plane->spawnRect = engine::Rect(-10, -6, 20, 12);
         plane->centerPosition = {0, 0, 0};
@@ -110,7 +111,7 @@ TEST_F(AirDropTest, TheBattleFlightCrossesTheCentreAndFliesOnForTheDistance) {
         float cross = (0 - from.x) * (to.y - from.y) - (0 - from.y) * (to.x - from.x);
         EXPECT_NEAR(cross, 0, 1e-2f);
         EXPECT_NEAR(plane->transform().localRotation(),
-                    Util::GetAngle({from.x, from.y}, {to.x, to.y}), 1e-3f);
+                    Targeting::GetAngle({from.x, from.y}, {to.x, to.y}), 1e-3f);
         FlyOut();
         engine::Vector3 end = plane->transform().localPosition();
         EXPECT_NEAR(end.x, to.x, 1e-3f);

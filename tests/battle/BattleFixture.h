@@ -11,8 +11,8 @@
 
 #include "battle/BattleManager.h"
 #include "battle/ZombieManager.h"
+#include "foundation/RandomPick.h"
 #include "foundation/TestDataDir.h"
-#include "foundation/Util.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -43,7 +43,7 @@ protected:
                     errors.push_back(m);
             });
         rt.activeScene().buildIndex = 1;  // the town, where the battle is fought
-        Util::SetRandomSeed(7);
+        RandomPick::SetRandomSeed(7);
         gm = GameManager::Instance();
         rt.Step(kDt);  // its start loads the game's tables; the test's replace them below
         auto* bgo = engine::GameObject::Create("BattleManager");
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         engine::Debug::RemoveLogListener(listener_);
-        Util::SetRandomSeed(static_cast<uint32_t>(::time(nullptr)));
+        RandomPick::SetRandomSeed(static_cast<uint32_t>(::time(nullptr)));
         TestDataDir::TearDown();
     }
 

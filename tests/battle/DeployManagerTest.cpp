@@ -2,8 +2,8 @@
 
 #include "battle/DeployFixture.h"
 #include "battle/DeployManager.h"
-#include "foundation/SaveManager.h"
 #include "game/GameManager.h"
+#include "game/SaveManager.h"
 #include "units/HPObject.h"
 
 namespace vosk::test {

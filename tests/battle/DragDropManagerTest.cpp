@@ -14,7 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
-#include "platform/input/TestInput.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"

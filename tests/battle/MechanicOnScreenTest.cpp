@@ -11,6 +11,7 @@
 #include "foundation/SpriteDepthOrder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderBackend.h"
@@ -64,7 +65,7 @@ TEST_F(MechanicTest, MechanicsAndAPigDrawOnTheirGroundLineWithTheirGauges) {
     bodies[0]->GetHPObj()->Damage(150);  // half a gauge
     rt.Run(0.1f, 1.f / 60);
 
-    const engine::Texture2D frame = engine::Screen::Capture();
+    const engine::Texture2D frame = engine::ScreenQueries::Capture();
     engine::EncodePNG(frame, std::string(VOSK_BINARY_DIR) + "/mechanics_on_screen.png");
     engine::RenderBackend::SetCurrent(nullptr);
     auto pixel = [&](engine::Vector3 world) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/Turret.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -23,7 +23,7 @@ class TurretTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Debug::SetEchoToStderr(false);
-        Util::SetRandomSeed(7);
+        RandomPick::SetRandomSeed(7);
         engine::GameObject* go = engine::GameObject::Create("turret");
         auto* own = go->AddComponent<HPObject>();
         own->side = HPObject::Side::OBSTACLE;

@@ -5,7 +5,7 @@
 
 #include "TestDataDir.h"
 #include "foundation/DataHandler.h"
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "game/PlayerData.h"
 #include "game/WaveData.h"
 
@@ -17,10 +17,10 @@ namespace {
 struct DataHandlerTest : TestDataDir {
     void SetUp() override {
         TestDataDir::SetUp();
-        Util::SetLogSink([this](std::string_view t, bool) { lines.emplace_back(t); });
+        DevLog::SetLogSink([this](std::string_view t, bool) { lines.emplace_back(t); });
     }
     void TearDown() override {
-        Util::SetLogSink({});
+        DevLog::SetLogSink({});
         TestDataDir::TearDown();
     }
     std::vector<std::string> lines;

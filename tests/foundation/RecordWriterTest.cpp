@@ -19,7 +19,7 @@
 
 #include "TestDataDir.h"
 #include "foundation/RecordWriter.h"
-#include "foundation/Util.h"
+#include "foundation/SaveCipher.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 
@@ -28,7 +28,7 @@ using namespace vosk;
 namespace {
 
 std::string Stored(const std::string& key) {
-    return Util::TryDecrypt(engine::Prefs::GetString(key)).value_or("<does not decipher>");
+    return SaveCipher::TryDecrypt(engine::Prefs::GetString(key)).value_or("<does not decipher>");
 }
 
 struct RecordWriterTest : TestDataDir {};
@@ -136,7 +136,7 @@ TEST_F(RecordWriterTest, KilledWhileTheWorkerWritesLeavesAWholeRecord) {
     ASSERT_GE(flushed, 16) << "the child never got going";
 
     engine::Prefs::Reopen();
-    auto text = Util::TryDecrypt(engine::Prefs::GetString("RECORD"));
+    auto text = SaveCipher::TryDecrypt(engine::Prefs::GetString("RECORD"));
     ASSERT_TRUE(text) << "the stored record deciphers";
     nlohmann::json record = nlohmann::json::parse(*text, nullptr, false);
     ASSERT_FALSE(record.is_discarded()) << "the stored record reads whole";

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "TestDataDir.h"
-#include "foundation/SaveManager.h"
-#include "foundation/Util.h"
+#include "foundation/DateTime.h"
+#include "foundation/SaveCipher.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
+#include "game/SaveManager.h"
 #include "modes/PlayerArenaData.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
@@ -67,7 +68,7 @@ TEST_F(SaveManagerTest, SavedRecordReadsBackEqual) {
     d.coin = 1;  // a copy was taken: later changes are not in this save
     SaveManager::Flush();
     std::string stored = engine::Prefs::GetString(PrefsKey::PLAYERDATA);
-    EXPECT_EQ(Util::Decrypt(stored), json);
+    EXPECT_EQ(SaveCipher::Decrypt(stored), json);
     d.coin = 4321;
     auto back = SaveManager::Instance()->LoadData();
     ASSERT_TRUE(back);
@@ -77,11 +78,11 @@ TEST_F(SaveManagerTest, SavedRecordReadsBackEqual) {
 TEST_F(SaveManagerTest, AnUnreadableRecordIsKeptAsideNotLost) {
     const std::string damaged[] = {
         "this is not base64!",
-        "AAAAAAAAAAA=",                        // deciphers to nothing valid
-        Util::Encrypt("{\"coin\":\"lots\"}"),  // wrong kind of value
-        Util::Encrypt("{\"coin\":10"),         // cut short
-        Util::Encrypt("null"),
-        Util::Encrypt("[1,2]"),
+        "AAAAAAAAAAA=",                              // deciphers to nothing valid
+        SaveCipher::Encrypt("{\"coin\":\"lots\"}"),  // wrong kind of value
+        SaveCipher::Encrypt("{\"coin\":10"),         // cut short
+        SaveCipher::Encrypt("null"),
+        SaveCipher::Encrypt("[1,2]"),
     };
     for (const auto& text : damaged) {
         engine::Prefs::DeleteAll();
@@ -98,7 +99,7 @@ TEST_F(SaveManagerTest, AnUnreadableRecordIsKeptAsideNotLost) {
         EXPECT_EQ(save->TakeBrokenRecordNotice(), "") << "the player is told once";
         EXPECT_EQ(errorLines.size(), 1u);
         // The new game is stored and reads back on the next start.
-        EXPECT_TRUE(Util::TryDecrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
+        EXPECT_TRUE(SaveCipher::TryDecrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
     }
 }
 

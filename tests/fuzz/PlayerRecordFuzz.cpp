@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSetup.h"
-#include "foundation/Util.h"
+#include "foundation/SaveCipher.h"
 #include "game/GameData.h"
 #include "game/GameFlags.h"
 #include "game/PlayerData.h"
@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static RecordSetup setup;
     std::string text(reinterpret_cast<const char*>(data), size);
     TryRecord(setup, text);
-    if (auto plain = vosk::Util::TryDecrypt(text)) TryRecord(setup, *plain);
+    if (auto plain = vosk::SaveCipher::TryDecrypt(text)) TryRecord(setup, *plain);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/GameClock.h"
 #include "game/Construction.h"
 #include "game/EconomyFixture.h"
 #include "game/PrefsKey.h"
@@ -32,8 +33,8 @@ TEST_F(ConstructionTest, AConstructionSpendsItsCostsStoresTheRecordTakesItsWorke
         << "the view follows the stored record";
     EXPECT_EQ(hq.currentData->state, BS::BUILDING);
     EXPECT_EQ(hq.currentData->level, 1);
-    EXPECT_EQ(hq.currentData->startTime, Util::CurrentTime());
-    EXPECT_EQ(hq.currentData->finishTime, Util::CurrentTime() + 300);
+    EXPECT_EQ(hq.currentData->startTime, GameClock::CurrentTime());
+    EXPECT_EQ(hq.currentData->finishTime, GameClock::CurrentTime() + 300);
     EXPECT_EQ(wallet.GetRestWorkerCount(), 2);
     EXPECT_TRUE(Saved());
 }
@@ -94,14 +95,14 @@ TEST_F(ConstructionTest, UpgradesStopAtTheLevelLimit) {
 TEST_F(ConstructionTest, EveryRunLastsTwoSecondsDuringTheTutorial) {
     TutorialManager::Instance()->isTutorial = true;
     ASSERT_TRUE(construction.Build(View(BT::HQ)));
-    EXPECT_EQ(View(BT::HQ).currentData->finishTime, Util::CurrentTime() + 2);
+    EXPECT_EQ(View(BT::HQ).currentData->finishTime, GameClock::CurrentTime() + 2);
 
     SetBuilding(BT::FACTORY, 1);
     Obstacle::ModelData wall;
     wall.id = 9;
     wall.produceTime = 900;
     ASSERT_TRUE(construction.Produce(View(BT::FACTORY), wall));
-    EXPECT_EQ(View(BT::FACTORY).currentData->finishTime, Util::CurrentTime() + 2);
+    EXPECT_EQ(View(BT::FACTORY).currentData->finishTime, GameClock::CurrentTime() + 2);
 }
 
 TEST_F(ConstructionTest, WorkersJoinAndLeaveAFarm) {
@@ -113,7 +114,7 @@ TEST_F(ConstructionTest, WorkersJoinAndLeaveAFarm) {
     construction.Produce(farm);
     EXPECT_EQ(farm.currentData->state, BS::PRODUCING);
     EXPECT_EQ(farm.currentData->workerCount, 1);
-    EXPECT_EQ(farm.currentData->startTime, Util::CurrentTime());
+    EXPECT_EQ(farm.currentData->startTime, GameClock::CurrentTime());
     EXPECT_EQ(wallet.GetRestWorkerCount(), 0);
 
     construction.Produce(farm);
@@ -192,7 +193,7 @@ TEST_F(ConstructionTest, TimedRunStartsWithItsCrewAndBatch) {
     const Building::CurrentData& c = *View(BT::FARM).currentData;
     EXPECT_EQ(c.state, BS::PRODUCING);
     EXPECT_EQ(c.amount, 50);
-    EXPECT_EQ(c.finishTime, Util::CurrentTime() + 600);
+    EXPECT_EQ(c.finishTime, GameClock::CurrentTime() + 600);
     EXPECT_EQ(a.currentData->working, 2);
     EXPECT_EQ(Cell("0_0"), DeployType::NONE);
     EXPECT_EQ(Stock(RT::FOOD), 40) << "nothing is paid";

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "foundation/DateTime.h"
+#include "foundation/DevLog.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/TestDataDir.h"
-#include "foundation/Util.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameParts.h"
@@ -113,7 +115,7 @@ protected:
         popups = engine::GameObject::Create("PopupManager")->AddComponent<RecordingPopups>();
         MakeKeeper();
         TimeZone::SetOffsetForTests([](int64_t) { return 0; });
-        Util::SetNetworkClock([this] { return now; });
+        GameClock::SetNetworkClock([this] { return now; });
         keeper().AdoptDesignData(MakeTownData());
         keeper().Adopt(std::make_shared<PlayerData>());
         bm = BuildingManager::Instance();
@@ -125,9 +127,9 @@ protected:
     void TearDown() override {
         // A game manager made here also pointed the helpers at itself and tinted the shared
         // materials.
-        Util::SetNetworkClock({});
-        Util::SetLogSink({});
-        Util::SetNetworkTimeHooks({});
+        GameClock::SetNetworkClock({});
+        DevLog::SetLogSink({});
+        NetworkTime::SetNetworkTimeHooks({});
         engine::Material::UnloadAll();
         TimeZone::SetOffsetForTests({});
         TestDataDir::TearDown();

@@ -7,20 +7,23 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/SaveManager.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
+#include "foundation/ScreenTint.h"
 #include "foundation/ShownScene.h"
+#include "foundation/SpriteRendererShadow.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/EconomyFixture.h"
 #include "game/ErrorLog.h"
 #include "game/GameManager.h"
 #include "game/ManagerRecorders.h"
 #include "game/PrefsKey.h"
+#include "game/SaveManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 #include "platform/device/RemoteConfig.h"
-#include "platform/input/TestInput.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/Material.h"
 #include "town/BuildingManager.h"
 #include "ui/TitleButton.h"
@@ -82,7 +85,8 @@ TEST_F(GameManagerTest, StartUpLoadsTheDesignTablesAndASceneChangeRunsThroughThe
     EXPECT_EQ(gm->PreScene(), S::TITLE);
     EXPECT_TRUE(Called("FadeOut"));
     EXPECT_TRUE(Called("Character.SetData"));
-    EXPECT_EQ(gm->playerData->updateDay, Util::GetToday()) << "the town entry rolled the day over";
+    EXPECT_EQ(gm->playerData->updateDay, GameClock::GetToday())
+        << "the town entry rolled the day over";
     EXPECT_TRUE(engine::IsAlive(gm));
 }
 
@@ -129,11 +133,34 @@ TEST_F(GameManagerTest, TheMusicFollowsTheSceneTheManagerNames) {
     EXPECT_EQ(ShownScene::Get(), SceneId::TOWN);
 }
 
+TEST_F(GameManagerTest, TheSourcesBelowTheGameLiveAsLongAsTheManager) {
+    // Which sources are installed now: each is taken out and put back.
+    auto installed = [] {
+        auto scene = ShownScene::SetSource({});
+        auto filter = ScreenTint::SetSource({});
+        auto material = ScreenTint::SetMaterialSource({});
+        auto explore = SpriteRendererShadow::SetExploreCheck({});
+        std::vector<bool> on{bool(scene), bool(filter), bool(material), bool(explore)};
+        ShownScene::SetSource(std::move(scene));
+        ScreenTint::SetSource(std::move(filter));
+        ScreenTint::SetMaterialSource(std::move(material));
+        SpriteRendererShadow::SetExploreCheck(std::move(explore));
+        return on;
+    };
+    const std::vector<bool> none(4, false), all(4, true);
+    EXPECT_EQ(installed(), none) << "nothing installs them before a manager";
+    GameManager* gm = MakeGM();
+    EXPECT_EQ(installed(), all) << "its creation hook installs them";
+    engine::DestroyImmediate(gm->gameObject());
+    EXPECT_EQ(installed(), none) << "they go with it";
+}
+
 TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {
-    std::vector<std::function<void(Util::HttpReply)>> requests;
-    Util::SetHttpGet([&](const std::string&, long, std::function<void(Util::HttpReply)> done) {
-        requests.push_back(std::move(done));
-    });
+    std::vector<std::function<void(NetworkTime::HttpReply)>> requests;
+    NetworkTime::SetHttpGet(
+        [&](const std::string&, long, std::function<void(NetworkTime::HttpReply)> done) {
+            requests.push_back(std::move(done));
+        });
     GameManager* gm = MakeGM([](GameManager& g) { g.NOCONNECT = false; });
     rt_.Step(1.f / 60);  // the resume notice at start
     ASSERT_EQ(requests.size(), 1u);
@@ -142,7 +169,7 @@ TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {
     rt_.SendApplicationPause(false);
     EXPECT_EQ(requests.size(), 1u);
 
-    Util::HttpReply reply;
+    NetworkTime::HttpReply reply;
     reply.status = 200;
     reply.headers = {{"Date", "Tue, 15 Dec 2026 10:00:00 GMT"}};
     requests[0](reply);
@@ -150,7 +177,7 @@ TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {
     EXPECT_FALSE(gm->clock().isGetNetworkTime);
     EXPECT_TRUE(Called("CloseLoading"));
     EXPECT_EQ(gm->GetNetworkTime().ToUniversalTime(), DateTime::FromCivil(2026, 12, 15, 10, 0, 0));
-    EXPECT_EQ(Util::GetTimeTick(gm->GetNetworkTime()), Util::CurrentTime())
+    EXPECT_EQ(GameClock::GetTimeTick(gm->GetNetworkTime()), GameClock::CurrentTime())
         << "the game clock reads it";
     rt_.SendApplicationPause(false);
     EXPECT_EQ(requests.size(), 2u);
@@ -292,7 +319,7 @@ TEST_F(GameManagerEconomyTest, ConstructionRunsOnTheGameClockFromStartToCompleti
     EXPECT_EQ(hq.currentData, &player().buildingDatas.at(1))
         << "the view follows the stored record";
     EXPECT_EQ(hq.currentData->state, BS::BUILDING);
-    EXPECT_EQ(hq.currentData->finishTime, Util::CurrentTime() + 300);
+    EXPECT_EQ(hq.currentData->finishTime, GameClock::CurrentTime() + 300);
     EXPECT_EQ(gm->GetRestWorkerCount(), 2);
     EXPECT_EQ(hq.UsableLevel(), 0);
     EXPECT_TRUE(Saved());

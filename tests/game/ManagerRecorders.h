@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "battle/ObstacleManager.h"
+#include "foundation/DevLog.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TestDataDir.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
 #include "game/PlayerData.h"
@@ -147,10 +149,10 @@ protected:
     }
     void TearDown() override {
         // A game manager made here points the helpers at itself.
-        Util::SetNetworkClock({});
-        Util::SetLogSink({});
-        Util::SetNetworkTimeHooks({});
-        Util::SetHttpGet(nullptr);
+        GameClock::SetNetworkClock({});
+        DevLog::SetLogSink({});
+        NetworkTime::SetNetworkTimeHooks({});
+        NetworkTime::SetHttpGet(nullptr);
         engine::RemoteConfig::ResetForTests();
         TextManager::textData = savedTexts_;
         TestDataDir::TearDown();

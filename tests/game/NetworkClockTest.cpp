@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/Util.h"
+#include "foundation/NetworkTime.h"
 #include "game/GameParts.h"
 #include "game/ManagerRecorders.h"
 #include "game/NetworkClock.h"
@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         RecordedManagersTest::SetUp();
         parts.hud = hud_;
-        Util::SetHttpGet(
-            [this](const std::string&, long, std::function<void(Util::HttpReply)> done) {
+        NetworkTime::SetHttpGet(
+            [this](const std::string&, long, std::function<void(NetworkTime::HttpReply)> done) {
                 requests.push_back(std::move(done));
             });
     }
@@ -29,7 +29,7 @@ protected:
     PartsHost& host = PartsHost::Make();
     GameParts parts{host};
     NetworkClock& clock = parts.clock;
-    std::vector<std::function<void(Util::HttpReply)>> requests;
+    std::vector<std::function<void(NetworkTime::HttpReply)>> requests;
 };
 
 TEST_F(NetworkClockTest, AResumeFetchesOnceAtATimeBehindTheLoadingOverlay) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Util.h"
+#include "foundation/GameClock.h"
 #include "game/PlayerData.h"
 
 using namespace vosk;
@@ -8,9 +8,9 @@ using namespace vosk;
 namespace {
 
 TEST(PlayerDataTest, ANewGame) {
-    Util::SetNetworkClock([] { return DateTime::FromCivil(2026, 1, 2, 3, 4, 5); });
+    GameClock::SetNetworkClock([] { return DateTime::FromCivil(2026, 1, 2, 3, 4, 5); });
     PlayerData d;
-    Util::SetNetworkClock({});
+    GameClock::SetNetworkClock({});
     EXPECT_EQ(d.coin, 1000);
     EXPECT_EQ(d.currentWaves, 1);
     EXPECT_EQ(d.currentExplore, 1);

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/GameClock.h"
 #include "foundation/RecordWriter.h"
-#include "foundation/SaveManager.h"
+#include "foundation/SaveCipher.h"
 #include "foundation/TestDataDir.h"
 #include "foundation/TextManager.h"
-#include "foundation/Util.h"
 #include "game/EconomyFixture.h"
 #include "game/ErrorLog.h"
 #include "game/GameFlags.h"
@@ -16,6 +16,7 @@
 #include "game/PrefsKey.h"
 #include "game/Promotions.h"
 #include "game/RecordKeeper.h"
+#include "game/SaveManager.h"
 #include "game/ScreenLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -55,17 +56,18 @@ struct RecordKeeperTest : TestDataDir {
         keeper.AdoptDesignData(design);
         keeper.deckOrder = {"0_0", "1_0"};
         TimeZone::SetOffsetForTests([](int64_t) { return 0; });
-        Util::SetNetworkClock([this] { return now; });
+        GameClock::SetNetworkClock([this] { return now; });
     }
     void TearDown() override {
-        Util::SetNetworkClock({});
+        GameClock::SetNetworkClock({});
         TimeZone::SetOffsetForTests({});
         TestDataDir::TearDown();
     }
     PlayerData& player() { return *keeper.playerData(); }
     std::optional<PlayerData> Stored() {
         SaveManager::Flush();
-        return PlayerDataFromJson(Util::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
+        return PlayerDataFromJson(
+            SaveCipher::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
     }
 
     engine::Runtime rt;
@@ -232,7 +234,8 @@ TEST_F(RecordKeeperTest, SavesWithinAFrameAreWrittenOnceAtItsEnd) {
     p.coin = 6;
     framed.SaveGame();
     framed.FlushSaves(false);
-    auto stored = PlayerDataFromJson(Util::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
+    auto stored =
+        PlayerDataFromJson(SaveCipher::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->coin, 6) << "written without a frame";
     rt.Step(1.f / 60);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/BattleManager.h"
-#include "foundation/Util.h"
+#include "foundation/GameClock.h"
 #include "game/GameParts.h"
 #include "game/ManagerRecorders.h"
 #include "game/PrefsKey.h"
@@ -73,7 +73,7 @@ TEST_F(SceneFlowTest, SceneChangeToTownRunsStepsInOrder) {
                                          "ShowUI 1 in",
                                          "Quest.Alert"};
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(roster_->dayAtFeed, Util::GetToday())
+    EXPECT_EQ(roster_->dayAtFeed, GameClock::GetToday())
         << "the day rolled over before the roster was fed";
     EXPECT_TRUE(engine::IsAlive(&host));
 }

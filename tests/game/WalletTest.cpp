@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "foundation/GameClock.h"
+#include "foundation/SaveCipher.h"
 #include "game/EconomyFixture.h"
 #include "game/PrefsKey.h"
 #include "game/Wallet.h"
@@ -112,7 +114,7 @@ TEST_F(WalletTest, BoostIsReplacedExtendedOrLost) {
     } cases[] = {{2, 2, 700}, {3, 3, 600}, {1, 2, 100}};
     for (const auto& c : cases) {
         player().boosingRate = 2;
-        player().boostingFinishTime = Util::CurrentTime() + 100;
+        player().boostingFinishTime = GameClock::CurrentTime() + 100;
         wallet.UseBoosting(c.rate, 600);
         EXPECT_EQ(wallet.GetBoostingResourceRate(), c.expectRate) << "rate " << c.rate;
         EXPECT_EQ(wallet.GetBoostingRemain(), c.expectRemain) << "rate " << c.rate;
@@ -199,7 +201,8 @@ TEST_F(WalletTest, OnlyChargingAResourceSaves) {
     EXPECT_FALSE(Saved()) << "left for the next save";
     wallet.ChargeResource(RT::WOOD, 1);
     ASSERT_TRUE(Saved());
-    auto stored = PlayerDataFromJson(Util::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
+    auto stored =
+        PlayerDataFromJson(SaveCipher::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->coin, 995) << "the charge stores the earlier changes too";
 }

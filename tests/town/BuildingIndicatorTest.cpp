@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/TextManager.h"
+#include "foundation/TimeText.h"
 #include "platform/motion/FollowCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -43,7 +44,7 @@ TEST_F(BuildingIndicatorTest, TheCountdownStepsOncePerSecond) {
     SetBuilding(BT::FARM, 2, BS::BUILDING);
     BuildingIndicator* marker = Progress();
     marker->SetRemain(View(BT::FARM), 0);
-    EXPECT_EQ(marker->remainText->text(), Util::GetTimeDayString(0));
+    EXPECT_EQ(marker->remainText->text(), TimeText::GetTimeDayString(0));
     EXPECT_TRUE(Done(*marker)) << "no time: done at once";
     EXPECT_FALSE(marker->stateImage->gameObject()->activeSelf());
 
@@ -52,11 +53,11 @@ TEST_F(BuildingIndicatorTest, TheCountdownStepsOncePerSecond) {
     EXPECT_EQ(marker->stateImage->sprite(), marker->upgradingSprite) << "an upgrade's icon";
     for (int left : {2, 1}) {
         rt.Run(1.f, 0.25f);
-        EXPECT_EQ(marker->remainText->text(), Util::GetTimeDayString(left));
+        EXPECT_EQ(marker->remainText->text(), TimeText::GetTimeDayString(left));
         EXPECT_FALSE(Done(*marker));
     }
     rt.Run(1.f, 0.25f);
-    EXPECT_EQ(marker->remainText->text(), Util::GetTimeDayString(0));
+    EXPECT_EQ(marker->remainText->text(), TimeText::GetTimeDayString(0));
     EXPECT_TRUE(Done(*marker));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/GameClock.h"
 #include "game/EconomyFixture.h"
 #include "platform/core/Log.h"
 #include "town/BuildingManager.h"
@@ -19,7 +20,7 @@ protected:
     /// A construction of `type` to `level` that is due in `remain` seconds.
     Building::Data& Running(BT type, int level, int64_t remain) {
         SetBuilding(type, level, BS::BUILDING);
-        View(type).currentData->finishTime = Util::CurrentTime() + remain;
+        View(type).currentData->finishTime = GameClock::CurrentTime() + remain;
         return View(type);
     }
 };
@@ -63,7 +64,7 @@ TEST_F(BuildingManagerTest, AdvertTakesItsTimeOffAndFinishesWhenDue) {
     Building::Data& mine = Running(BT::MINE, 2, 1000);
     bm->FastProcessing(mine);
     EXPECT_EQ(mine.currentData->state, BS::BUILDING);
-    EXPECT_EQ(mine.currentData->finishTime - Util::CurrentTime(), 400);
+    EXPECT_EQ(mine.currentData->finishTime - GameClock::CurrentTime(), 400);
 }
 
 TEST_F(BuildingManagerTest, CapsFollowTheWarehousesUsableLevel) {
@@ -140,7 +141,7 @@ TEST_F(BuildingManagerTest, BedsAndHealTimes) {
     // A hospital row of 5 hit points per 10 seconds (level 1).
     SetBuilding(BT::HOSPITAL, 1);
     EXPECT_EQ(bm->GetHealTotalTime(patient), 120);
-    EXPECT_EQ(bm->GetHealRemainTime(patient, Util::CurrentTime() - 20), 100);
+    EXPECT_EQ(bm->GetHealRemainTime(patient, GameClock::CurrentTime() - 20), 100);
     saved.currentHp = 100;
     EXPECT_EQ(bm->GetHealTotalTime(patient), 0) << "nothing to heal";
     saved.currentHp = 40;
@@ -156,7 +157,7 @@ TEST_F(BuildingManagerTest, BedsAndHealTimes) {
         errors.clear();
         SetBuilding(BT::HOSPITAL, level, level ? BS::COMPLETE : BS::NONE);
         EXPECT_EQ(bm->GetHealTotalTime(patient), BuildingManager::kNoHealing) << level;
-        EXPECT_EQ(bm->GetHealRemainTime(patient, Util::CurrentTime() - 100000),
+        EXPECT_EQ(bm->GetHealRemainTime(patient, GameClock::CurrentTime() - 100000),
                   BuildingManager::kNoHealing)
             << level;
         bool named = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {

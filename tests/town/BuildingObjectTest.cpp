@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/GameClock.h"
 #include "foundation/ObjectTweener.h"
 #include "foundation/TextManager.h"
 #include "platform/ui/Text.h"
@@ -30,7 +31,7 @@ protected:
         Building::CurrentData& c = *View(BT::FARM).currentData;
         c.workerCount = workers;
         c.remainProduct = remain;
-        c.startTime = Util::CurrentTime() - secondsAgo;
+        c.startTime = GameClock::CurrentTime() - secondsAgo;
         return View(BT::FARM);
     }
     int Markers(const std::string& name) const {
@@ -61,7 +62,7 @@ TEST_F(BuildingObjectTest, CollectsWholeUnitsAndCarriesTheFraction) {
         Object(BT::FARM).UpdateProduct();
         EXPECT_EQ(Stock(RT::FOOD) - food, c.produced) << c.workers << " " << c.secondsAgo;
         EXPECT_FLOAT_EQ(farm.currentData->remainProduct, c.carried) << c.secondsAgo;
-        EXPECT_EQ(farm.currentData->startTime, c.workers > 0 ? Util::CurrentTime() : before);
+        EXPECT_EQ(farm.currentData->startTime, c.workers > 0 ? GameClock::CurrentTime() : before);
     }
 }
 
@@ -155,7 +156,7 @@ TEST_F(BuildingObjectTest, MarkersFollowTheState) {
     Building::Data& farm = View(BT::FARM);
     farm.currentData->state = BS::BUILDING;
     farm.currentData->level = 1;
-    farm.currentData->finishTime = Util::CurrentTime() + 90;
+    farm.currentData->finishTime = GameClock::CurrentTime() + 90;
     Object(BT::FARM).UpdateState();
     ASSERT_NE(Object(BT::FARM).indicator.get(), nullptr);
     EXPECT_EQ(Object(BT::FARM).indicator->remainTime, 90);
@@ -182,7 +183,7 @@ TEST_F(BuildingObjectTest, TheCompletionPlaysOnceAfterAConstruction) {
     auto scale = [&] { return picture->transform().localScale().x; };
 
     SetBuilding(BT::FARM, 2, BS::BUILDING);
-    View(BT::FARM).currentData->finishTime = Util::CurrentTime();
+    View(BT::FARM).currentData->finishTime = GameClock::CurrentTime();
     Object(BT::FARM).ClickEvent();
     EXPECT_EQ(View(BT::FARM).currentData->state, BS::COMPLETE) << "a due construction completes";
     EXPECT_EQ(Markers("coin_complete"), 0) << "without an overlay";
@@ -218,7 +219,7 @@ TEST_F(BuildingObjectTest, TapsLeadToTheOverlayOfTheState) {
         hud->ResetCurrentIndicators();
         SetBuilding(c.kind, 2, c.state);
         Building::CurrentData& saved = *View(c.kind).currentData;
-        saved.finishTime = Util::CurrentTime() + c.remain;
+        saved.finishTime = GameClock::CurrentTime() + c.remain;
         if (c.state == BS::PRODUCING) saved.workerCount = 1;
         Object(c.kind).ClickEvent();
         EXPECT_EQ(Markers(c.overlay), 1) << c.overlay << " for kind " << static_cast<int>(c.kind);

@@ -7,6 +7,7 @@
 
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "foundation/TimeText.h"
 #include "platform/motion/FollowCamera.h"
 #include "platform/ui/Text.h"
 #include "town/BuildingUpgradeIndicator.h"
@@ -68,7 +69,7 @@ TEST_F(PopupBuildingTest, ShowsTheNextLevelsCosts) {
               b->GetName(BT::FARM) + " Lv.1 " + TextManager::Get("arrow_right") + " Lv.2");
     EXPECT_EQ(p.woodResource->numText->text(), "20");
     EXPECT_EQ(p.ironResource->numText->text(), "10");
-    EXPECT_EQ(p.buildingTimeText->text(), Util::GetTimeHourString(600));
+    EXPECT_EQ(p.buildingTimeText->text(), TimeText::GetTimeHourString(600));
     EXPECT_TRUE(Available(p));
     p.Close();
     rt.Run(0.5f);

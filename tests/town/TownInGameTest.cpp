@@ -6,15 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "foundation/DevLog.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/TestDataDir.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/input/TestInput.h"
 #include "platform/motion/Tweens.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/Material.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
@@ -40,9 +42,9 @@ protected:
         rt.reset();
         engine::Tweens::SetDefaultIgnoreTimeScale(false);
         engine::Input::Reset();
-        Util::SetNetworkClock({});
-        Util::SetLogSink({});
-        Util::SetNetworkTimeHooks({});
+        GameClock::SetNetworkClock({});
+        DevLog::SetLogSink({});
+        NetworkTime::SetNetworkTimeHooks({});
         engine::Material::UnloadAll();
         TestDataDir::TearDown();
     }

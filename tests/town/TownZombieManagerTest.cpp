@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "foundation/GameClock.h"
 #include "game/PrefsKey.h"
 #include "platform/device/Prefs.h"
 #include "town/TownFixture.h"
@@ -28,7 +29,7 @@ protected:
     void Stored(int count, int64_t secondsAgo) {
         engine::Prefs::SetInt(PrefsKey::LAST_TOWN_ZOMBIE_COUNT, count);
         engine::Prefs::SetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME,
-                                 std::to_string(Util::CurrentTime() - secondsAgo));
+                                 std::to_string(GameClock::CurrentTime() - secondsAgo));
     }
     /// The manager enters the town: it restores before its first frame.
     TownZombieManager& Enter() {
@@ -61,7 +62,7 @@ TEST_F(TownZombieManagerTest, AFirstVisitFillsUpOneATerm) {
     Pass(120);
     EXPECT_EQ(Alive(), 10);
     EXPECT_EQ(engine::Prefs::GetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME),
-              std::to_string(Util::CurrentTime() - 120))
+              std::to_string(GameClock::CurrentTime() - 120))
         << "the time of the last appearance";
 }
 

@@ -2,7 +2,7 @@
 // x and y eases, and one arrival per coin.
 #include <gtest/gtest.h>
 
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "ui/ChargeCoinIndicator.h"
 #include "ui/MarkerFixture.h"
 
@@ -34,7 +34,7 @@ TEST_F(ChargeCoinIndicatorTest, CoinsOfDifferentDurationsArriveApartEachOnce) {
 }
 
 TEST_F(ChargeCoinIndicatorTest, TheDurationIsDrawnWithinItsBounds) {
-    Util::SetRandomSeed(7);
+    RandomPick::SetRandomSeed(7);
     for (int i = 0; i < 20; ++i) {
         int arrived = 0;
         ChargeCoinIndicator* coin = Coin(0.5f, 1);

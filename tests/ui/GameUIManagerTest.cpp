@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/SkillButton.h"
+#include "foundation/GameClock.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/TutorialManager.h"
@@ -503,7 +504,7 @@ protected:
         }
     }
     void SkipToday(const std::string& id) {
-        engine::Prefs::SetString("PACKAGE_SKIP_" + id, Util::GetToday());
+        engine::Prefs::SetString("PACKAGE_SKIP_" + id, GameClock::GetToday());
     }
 };
 

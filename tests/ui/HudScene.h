@@ -7,16 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "foundation/DevLog.h"
+#include "foundation/GameClock.h"
+#include "foundation/NetworkTime.h"
 #include "foundation/TestDataDir.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/input/TestInput.h"
 #include "platform/motion/Tweens.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/Material.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -46,9 +48,9 @@ protected:
         engine::Tweens::SetDefaultIgnoreTimeScale(false);
         engine::Input::Reset();
         // The game manager pointed the helpers at itself and tinted the shared materials.
-        Util::SetNetworkClock({});
-        Util::SetLogSink({});
-        Util::SetNetworkTimeHooks({});
+        GameClock::SetNetworkClock({});
+        DevLog::SetLogSink({});
+        NetworkTime::SetNetworkTimeHooks({});
         engine::Material::UnloadAll();
         TestDataDir::TearDown();
     }

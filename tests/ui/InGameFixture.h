@@ -12,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
 #include "platform/input/Input.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
@@ -48,7 +49,7 @@ protected:
     }
     // The frame as it is now; kept beside the build for a look when the picture is in doubt.
     engine::Texture2D Capture(const std::string& file) {
-        engine::Texture2D frame = engine::Screen::Capture();
+        engine::Texture2D frame = engine::ScreenQueries::Capture();
         engine::EncodePNG(frame, (std::filesystem::path(VOSK_BINARY_DIR) / file).string());
         return frame;
     }

@@ -17,6 +17,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
 #include "platform/input/Input.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderBackend.h"
@@ -35,7 +36,7 @@ protected:
     /// The colour drawn at the centre of an object's on-screen rectangle.
     std::optional<engine::Color> ColourAt(const engine::Texture2D& frame,
                                           const engine::GameObject* go) const {
-        auto rect = engine::Screen::RectOf(go);
+        auto rect = engine::ScreenQueries::RectOf(go);
         if (!rect) return std::nullopt;
         engine::Vector2 c = rect->center();
         return frame.GetPixel(static_cast<int>(c.x), frame.height() - 1 - static_cast<int>(c.y));

@@ -8,7 +8,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/input/TestInput.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/Screen.h"
 #include "ui/PopupManager.h"
 

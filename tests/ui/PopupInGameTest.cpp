@@ -11,7 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
 #include "platform/input/Input.h"
-#include "platform/input/TestInput.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/input/TestInput.h"
+#include "platform/present/TestInput.h"
 #include "ui/PopupFixture.h"
 #include "ui/PopupMessage.h"
 

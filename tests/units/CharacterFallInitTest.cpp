@@ -2,7 +2,7 @@
 // landing, and a unit switched off before its wait ends.
 #include <gtest/gtest.h>
 
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "units/CharacterFallInit.h"
@@ -38,7 +38,7 @@ TEST_F(CharacterFallInitTest, WithoutAWaitItFallsWithinTheResetAndEntersWhenItLa
 }
 
 TEST_F(CharacterFallInitTest, ARandomWaitOfUpToItsSettingComesFirst) {
-    Util::SetRandomSeed(3);
+    RandomPick::SetRandomSeed(3);
     for (int i = 0; i < 5; ++i) {
         CharacterFallInit* u = Faller(1);
         EXPECT_FALSE(Falling(u));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "units/Character.h"
 
 using namespace vosk;
@@ -90,9 +90,9 @@ void ExpectStats(const Character::StatData& s, Stats want) {
 class StatRuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SetLogSink([this](std::string_view line, bool) { log.emplace_back(line); });
+        DevLog::SetLogSink([this](std::string_view line, bool) { log.emplace_back(line); });
     }
-    void TearDown() override { Util::SetLogSink({}); }
+    void TearDown() override { DevLog::SetLogSink({}); }
     std::vector<std::string> log;
 };
 

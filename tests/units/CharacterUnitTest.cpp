@@ -15,12 +15,12 @@
 #include <set>
 
 #include "battle/BattleManager.h"
+#include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteDepth.h"
 #include "foundation/SpriteDepthOrder.h"
 #include "foundation/SpriteRendererShadow.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "foundation/Util.h"
 #include "game/GameManager.h"
 #include "modes/ExploreManager.h"
 #include "platform/core/GameObject.h"
@@ -28,6 +28,7 @@
 #include "platform/device/Prefs.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderBackend.h"
@@ -403,15 +404,15 @@ TEST_F(CharacterUnitTest, EachDropNameRollsTheCoinChanceOnceAndTheNamesAreSpentB
     uint32_t seed = 1;
     int drops = 0;
     for (;; ++seed) {
-        Util::SetRandomSeed(seed);
+        RandomPick::SetRandomSeed(seed);
         drops = 0;
-        for (int i = 0; i < 3; ++i) drops += Util::RandomRange(0, 100) < rate;
+        for (int i = 0; i < 3; ++i) drops += RandomPick::RandomRange(0, 100) < rate;
         if (drops == 1 || drops == 2) break;
     }
     Character* z = Zombie();
     z->SetDropItems({"coin", "coin", "coin"});
     Events().clear();
-    Util::SetRandomSeed(seed);
+    RandomPick::SetRandomSeed(seed);
     z->GetHPObj()->Dead(DamageType::NORMAL);
     EXPECT_EQ(std::count(Events().begin(), Events().end(), "drop coin"), drops);
     EXPECT_TRUE(z->dropItems.empty());
@@ -701,7 +702,7 @@ TEST_F(CharacterUnitTest, AFewUnitsDrawStandingOnTheirFeetWithTheirGaugesAbove) 
     units[5]->GetHPObj()->Damage(60);                           // the dog down
     Run(0.4f);
 
-    const engine::Texture2D frame = engine::Screen::Capture();
+    const engine::Texture2D frame = engine::ScreenQueries::Capture();
     engine::EncodePNG(frame, std::string(VOSK_BINARY_DIR) + "/units_on_screen.png");
     engine::RenderBackend::SetCurrent(nullptr);
     ASSERT_EQ(frame.width(), 480);

@@ -13,7 +13,7 @@
 
 #include "battle/BattleManager.h"
 #include "foundation/BlingGreyscale.h"
-#include "foundation/Util.h"
+#include "foundation/RandomPick.h"
 #include "game/GameManager.h"
 #include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
@@ -155,18 +155,18 @@ class CriticalRuleTest : public ::testing::TestWithParam<CriCase> {};
 
 TEST_P(CriticalRuleTest, ARollOf0To99BelowTheChanceTriplesTheDamage) {
     const CriCase& c = GetParam();
-    Util::SetRandomSeed(c.seed);
-    const int roll = Util::RandomRange(0, 100);
-    const int second = Util::RandomRange(0, 100);
+    RandomPick::SetRandomSeed(c.seed);
+    const int roll = RandomPick::RandomRange(0, 100);
+    const int second = RandomPick::RandomRange(0, 100);
     ASSERT_GE(roll, 0);
     ASSERT_LT(roll, 100);
     const int cri = c.fixed >= 0 ? c.fixed : roll + c.offset;
 
-    Util::SetRandomSeed(c.seed);
+    RandomPick::SetRandomSeed(c.seed);
     const HPObject::Hit hit = HPObject::RollCritical(25, cri);
     EXPECT_EQ(hit.cri, c.critical) << "roll " << roll << " against " << cri;
     EXPECT_EQ(hit.damage, c.critical ? 75 : 25);
-    EXPECT_EQ(Util::RandomRange(0, 100), second) << "one roll per attack";
+    EXPECT_EQ(RandomPick::RandomRange(0, 100), second) << "one roll per attack";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,12 +6,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
-#include "platform/input/TestInput.h"
 #include "platform/motion/CameraPanZoom.h"
 #include "platform/motion/CameraRooms.h"
 #include "platform/motion/CameraShake.h"
 #include "platform/motion/FollowCamera.h"
 #include "platform/motion/Tweens.h"
+#include "platform/present/TestInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 

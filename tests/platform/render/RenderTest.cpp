@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Material.h"
@@ -107,7 +108,7 @@ TEST_F(Render, SpritesTextAndGaugeInAFrame) {
     text->SetFontSize(60);
     text->SetText("HELLO <color=#00FF00FF>GREEN</color>");
     rt.Step(1.f / 60);
-    Texture2D f = Screen::Capture();
+    Texture2D f = ScreenQueries::Capture();
     ASSERT_EQ(f.width(), 400);
     EXPECT_TRUE(Near(At(f, 300, 600), Color::red()));
     EXPECT_TRUE(Near(At(f, 240, 600), Color::blue()));  // just left of it: background
@@ -146,13 +147,13 @@ TEST_F(Render, RadialFillCoversItsShare) {
     img->SetFillAmount(0.25f);
     img->SetColor(Color::red());
     rt.Step(1.f / 60);
-    Texture2D f = Screen::Capture();
+    Texture2D f = ScreenQueries::Capture();
     EXPECT_TRUE(Near(At(f, 250, 450), Color::red()));
     EXPECT_TRUE(Near(At(f, 150, 450), Color::blue()));
     EXPECT_TRUE(Near(At(f, 250, 350), Color::blue()));
     img->SetFillAmount(0.75f);
     rt.Step(1.f / 60);
-    f = Screen::Capture();
+    f = ScreenQueries::Capture();
     EXPECT_TRUE(Near(At(f, 250, 350), Color::red()));
     EXPECT_TRUE(Near(At(f, 150, 350), Color::red()));
     EXPECT_TRUE(Near(At(f, 150, 450), Color::blue()));
@@ -170,7 +171,7 @@ TEST_F(Render, GreyscaleMaterialAndMaskInteraction) {
     auto* mask = mgo->AddComponent<SpriteMask>();
     mask->SetSprite(Sprite::Create(Solid(100, 200, Color::white()), {0, 0, 100, 200}));
     rt.Step(1.f / 60);
-    Texture2D f = Screen::Capture();
+    Texture2D f = ScreenQueries::Capture();
     Color grey = At(f, 200, 400);
     EXPECT_NEAR(grey.r, grey.g, 0.02);
     EXPECT_NEAR(grey.r, 0.299f, 0.03);
@@ -178,7 +179,7 @@ TEST_F(Render, GreyscaleMaterialAndMaskInteraction) {
     EXPECT_TRUE(Near(At(f, 150, 600), Color::blue()));  // outside: hidden
     inside->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
     rt.Step(1.f / 60);
-    f = Screen::Capture();
+    f = ScreenQueries::Capture();
     EXPECT_TRUE(Near(At(f, 250, 600), Color::blue()));
     EXPECT_TRUE(Near(At(f, 150, 600), Color::red()));
 }
@@ -202,7 +203,7 @@ TEST_F(Render, RectMaskClipsAndInvertedImageFillsAround) {
     m->SetInt("_StencilComp", 6);
     dimImg->SetMaterial(m);
     rt.Step(1.f / 60);
-    Texture2D f = Screen::Capture();
+    Texture2D f = ScreenQueries::Capture();
     EXPECT_TRUE(Near(At(f, 200, 400), Color::red()));    // inside the mask: the clipped picture
     EXPECT_TRUE(Near(At(f, 120, 400), Color::green()));  // outside: only the inverted one
     EXPECT_TRUE(Near(At(f, 200, 470), Color::green()));

@@ -1,6 +1,6 @@
 /// Stores and loads the player record ("PLAYERDATA") and the arena record
-/// ("PLAYER_ARENA_DATA") in the preference store, enciphered (Util::Encrypt). Lives from its
-/// first use to the end of the run. Main thread only.
+/// ("PLAYER_ARENA_DATA") in the preference store, enciphered (SaveStore, SaveCipher). Lives from
+/// its first use to the end of the run. Main thread only.
 ///
 /// Saving takes a copy of the record; its text, the cipher and the store write happen on the
 /// record writer's thread, in order (RecordWriter::Shared). The loads and HasPlayerData wait
@@ -8,14 +8,11 @@
 ///
 /// A stored record that cannot be read is never replaced silently: its text is kept under
 /// "PLAYERDATA_BROKEN_<time>" (or "PLAYER_ARENA_DATA_BROKEN_<time>"), an error is logged, and
-/// only then a new record is started; brokenRecordNotice() tells the game to inform the player.
-///
-/// The storage, the cipher and the keeping aside are here; the members that read and write the
-/// records themselves are defined with the records, in game/SaveManagerRecords.cpp.
+/// only then a new record is started; TakeBrokenRecordNotice() tells the game to inform the
+/// player.
 #pragma once
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "foundation/Singleton.h"
@@ -52,14 +49,6 @@ public:
     static void SetArenaDataFactory(ArenaDataFactory factory);
 
 private:
-    // The text level the record members use.
-    /// Stores under `key` the enciphered text `makeJson` makes, on the writer's thread.
-    static void StoreText(const char* key, std::function<std::string()> makeJson);
-    /// The deciphered text stored under `key`; nothing, with `why` set, when it does not decipher.
-    static std::optional<std::string> ReadText(const char* key, std::string& why);
-    /// Keeps `text` under "<base>_BROKEN_<unix seconds>" and returns that key, or empty when
-    /// the store did not take it.
-    static std::string KeepAside(const std::string& base, const std::string& text);
     static ArenaDataFactory& arenaFactory();
 
     std::string brokenKey_;

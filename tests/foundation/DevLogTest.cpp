@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDataDir.h"
-#include "foundation/Util.h"
+#include "foundation/DevLog.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -18,12 +18,12 @@ struct LogHUD : GameUIManager {
     void Log(const std::string& text) override { lines.emplace_back(text, false); }
 };
 
-class DebugLogTest : public TestDataDir {
+class DevLogTest : public TestDataDir {
 protected:
     engine::Runtime rt;
 };
 
-TEST_F(DebugLogTest, LinesReachTheScreenOnlyWhileTheLogFlagIsOn) {
+TEST_F(DevLogTest, LinesReachTheScreenOnlyWhileTheLogFlagIsOn) {
     auto* hud = engine::GameObject::Create("HUD")->AddComponent<LogHUD>();
     auto* go = engine::GameObject::Create("GameManager");
     go->SetActive(false);
@@ -31,17 +31,17 @@ TEST_F(DebugLogTest, LinesReachTheScreenOnlyWhileTheLogFlagIsOn) {
     gm->gameUIManager = hud;
     go->SetActive(true);
 
-    Util::Log("dropped");
-    Util::DebugLog("dropped too", {"1"});
+    DevLog::Log("dropped");
+    DevLog::DebugLog("dropped too", {"1"});
     EXPECT_TRUE(hud->lines.empty());
 
     gm->LOG = true;
-    Util::Log("shown");
-    Util::LogError("failed");
-    Util::DebugLog("Event", {"a", "2"});
+    DevLog::Log("shown");
+    DevLog::LogError("failed");
+    DevLog::DebugLog("Event", {"a", "2"});
     EXPECT_EQ(hud->lines, (std::vector<std::pair<std::string, bool>>{
                               {"shown", false}, {"failed", true}, {"Event\na\n2", false}}));
-    Util::SetLogSink({});
+    DevLog::SetLogSink({});
 }
 
 }  // namespace

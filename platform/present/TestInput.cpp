@@ -1,9 +1,10 @@
-#include "platform/input/TestInput.h"
+#include "platform/present/TestInput.h"
 
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ void TestInput::TapLogical(Vector2 l, int id) {
 }
 
 std::optional<Vector2> TestInput::ScreenCenterOf(const GameObject* go) {
-    auto r = Screen::RectOf(go);
+    auto r = ScreenQueries::RectOf(go);
     if (!r) return std::nullopt;
     return r->center();
 }

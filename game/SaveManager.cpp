@@ -1,12 +1,14 @@
-// The members of SaveManager (foundation/SaveManager.h) that read and write the records
-// themselves: they need the records' JSON, which lives with the records above the foundation.
+#include "game/SaveManager.h"
+
 #include <exception>
+#include <utility>
 
 #include "foundation/JsonRecord.h"
-#include "foundation/SaveManager.h"
+#include "foundation/SaveStore.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "modes/PlayerArenaData.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/device/Prefs.h"
 
@@ -30,10 +32,37 @@ std::shared_ptr<T> ParseStored(const std::optional<std::string>& plain, Parse pa
 
 }  // namespace
 
+void SaveManager::Awake() {
+    Singleton<SaveManager>::Awake();
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+bool SaveManager::HasPlayerData() const {
+    Flush();
+    return engine::Prefs::HasKey(PrefsKey::PLAYERDATA);
+}
+
+void SaveManager::Flush() {
+    SaveStore::Flush();
+}
+
+std::string SaveManager::TakeBrokenRecordNotice() {
+    return std::exchange(brokenKey_, {});
+}
+
+void SaveManager::SetArenaDataFactory(ArenaDataFactory factory) {
+    arenaFactory() = std::move(factory);
+}
+
+SaveManager::ArenaDataFactory& SaveManager::arenaFactory() {
+    static ArenaDataFactory f;
+    return f;
+}
+
 void SaveManager::SaveData(const PlayerData& data) {
     // The copy is all the main thread pays; the worker makes the text from it.
     auto copy = std::make_shared<const PlayerData>(data);
-    StoreText(PrefsKey::PLAYERDATA, [copy] { return PlayerDataToJson(*copy); });
+    SaveStore::StoreText(PrefsKey::PLAYERDATA, [copy] { return PlayerDataToJson(*copy); });
 }
 
 std::shared_ptr<PlayerData> SaveManager::LoadData() {
@@ -41,7 +70,7 @@ std::shared_ptr<PlayerData> SaveManager::LoadData() {
     if (engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) {
         std::string why;
         auto data = ParseStored<PlayerData>(
-            ReadText(PrefsKey::PLAYERDATA, why),
+            SaveStore::ReadText(PrefsKey::PLAYERDATA, why),
             [](const std::string& json) -> std::shared_ptr<PlayerData> {
                 auto d = PlayerDataFromJson(json);
                 return d ? std::make_shared<PlayerData>(std::move(*d)) : nullptr;
@@ -49,8 +78,8 @@ std::shared_ptr<PlayerData> SaveManager::LoadData() {
             why);
         if (data) return data;
         // A damaged save is kept, never overwritten unseen: the player may still get it back.
-        std::string kept =
-            KeepAside(PrefsKey::PLAYERDATA, engine::Prefs::GetString(PrefsKey::PLAYERDATA));
+        std::string kept = SaveStore::KeepAside(PrefsKey::PLAYERDATA,
+                                                engine::Prefs::GetString(PrefsKey::PLAYERDATA));
         if (kept.empty()) {
             engine::Debug::LogError("SaveManager: the stored player record " + why +
                                     ", and it could not be kept aside; it is left in place");
@@ -68,7 +97,7 @@ std::shared_ptr<PlayerData> SaveManager::LoadData() {
 
 void SaveManager::SaveArenaData(const PlayerArenaData& data) {
     auto copy = std::make_shared<const PlayerArenaData>(data);
-    StoreText(PrefsKey::PLAYER_ARENA_DATA, [copy] { return ToJson(*copy).dump(); });
+    SaveStore::StoreText(PrefsKey::PLAYER_ARENA_DATA, [copy] { return ToJson(*copy).dump(); });
 }
 
 std::shared_ptr<PlayerArenaData> SaveManager::LoadPlayerArenaData() {
@@ -76,7 +105,7 @@ std::shared_ptr<PlayerArenaData> SaveManager::LoadPlayerArenaData() {
     if (engine::Prefs::HasKey(PrefsKey::PLAYER_ARENA_DATA)) {
         std::string why;
         auto data = ParseStored<PlayerArenaData>(
-            ReadText(PrefsKey::PLAYER_ARENA_DATA, why),
+            SaveStore::ReadText(PrefsKey::PLAYER_ARENA_DATA, why),
             [](const std::string& json) -> std::shared_ptr<PlayerArenaData> {
                 auto j = Json::parse(json);
                 if (j.is_null()) return nullptr;
@@ -87,8 +116,8 @@ std::shared_ptr<PlayerArenaData> SaveManager::LoadPlayerArenaData() {
             },
             why);
         if (data) return data;
-        std::string kept = KeepAside(PrefsKey::PLAYER_ARENA_DATA,
-                                     engine::Prefs::GetString(PrefsKey::PLAYER_ARENA_DATA));
+        std::string kept = SaveStore::KeepAside(
+            PrefsKey::PLAYER_ARENA_DATA, engine::Prefs::GetString(PrefsKey::PLAYER_ARENA_DATA));
         engine::Debug::LogError("SaveManager: the stored arena record " + why +
                                 (kept.empty() ? std::string(", and it could not be kept aside")
                                               : "; kept under " + kept));

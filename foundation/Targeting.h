@@ -1,0 +1,152 @@
+/// Targeting geometry: the nearest targets of a target map, flanking, angles and facings.
+///
+/// A target map is a map from side to a map from ID to a target pointer (the recognition,
+/// weapon and turret lists), each target filed under its own side and ID; the searches walk it
+/// in its own order and never change it. A target is anything whose transform() has a
+/// position(); sides compare by their numbers. Distances are in three dimensions, angles in
+/// degrees.
+#pragma once
+#include <cmath>
+#include <vector>
+
+#include "foundation/FaceDirection.h"
+#include "platform/core/Math.h"
+
+namespace vosk {
+
+struct Targeting {
+    /// A target counts only when strictly nearer than this.
+    static constexpr float targetSearchRange = 100;
+
+    template <class Targets>
+    using TargetOf = typename Targets::mapped_type::mapped_type;
+
+    /// The nearest target under 100 units, or nullptr; ties go to the one met first.
+    template <class Targets>
+    static TargetOf<Targets> GetClosestTransform(engine::Vector3 point, const Targets& targets) {
+        TargetOf<Targets> best = nullptr;
+        float limit = targetSearchRange;
+        for (const auto& [side, inner] : targets) ClosestIn(point, inner, best, limit);
+        return best;
+    }
+
+    /// Up to `count` targets under 100 units, nearest first, into `out` (emptied first): the
+    /// nearest, then the nearest of the rest, and so on.
+    template <class Targets>
+    static void GetClosestTransform(int count, engine::Vector3 point, const Targets& targets,
+                                    std::vector<TargetOf<Targets>>& out) {
+        out.clear();
+        // A target taken is skipped from then on, as if removed from a copy of the map.
+        for (int n = 0; n < count; ++n) {
+            TargetOf<Targets> best = nullptr;
+            float limit = targetSearchRange;
+            for (const auto& [side, inner] : targets) {
+                for (const auto& entry : inner) {
+                    if (!entry.second || IsTaken(out, entry.second)) continue;
+                    float d = engine::Vector3::Distance(point, PositionOf(entry.second));
+                    if (d < limit) {
+                        best = entry.second;
+                        limit = d;
+                    }
+                }
+            }
+            if (!best) return;
+            out.push_back(best);
+        }
+    }
+    template <class Targets>
+    static std::vector<TargetOf<Targets>> GetClosestTransform(int count, engine::Vector3 point,
+                                                              const Targets& targets) {
+        std::vector<TargetOf<Targets>> out;
+        GetClosestTransform(count, point, targets, out);
+        return out;
+    }
+
+    /// With targets of two or more sides, the nearest under 100 units of the lowest-numbered
+    /// side alone (PLAYER before ZOMBIE before OBSTACLE), or nullptr even when another side has
+    /// one that near; with one side or none, GetClosestTransform.
+    template <class Targets>
+    static TargetOf<Targets> GetPriorityClosestTransform(engine::Vector3 point,
+                                                         const Targets& targets) {
+        int present = 0;
+        int choice = 0;  // NONE
+        const typename Targets::mapped_type* chosen = nullptr;
+        for (const auto& [side, inner] : targets) {
+            if (inner.empty()) continue;
+            ++present;
+            int number = static_cast<int>(side);
+            if (choice == 0 || number < choice) {
+                choice = number;
+                chosen = &inner;
+            }
+        }
+        if (present < 2) return GetClosestTransform(point, targets);
+        TargetOf<Targets> best = nullptr;
+        float limit = targetSearchRange;
+        ClosestIn(point, *chosen, best, limit);
+        return best;
+    }
+
+    /// Whether the targets nearer than `closeDistance` stand on both sides of `point`: the
+    /// first such target's angle against each later one's differs by more than 90 degrees
+    /// (their difference when the two angles have the same sign, else their sum).
+    template <class Targets>
+    static bool IsCloseDistanceTwoObject(engine::Vector3 point, float closeDistance,
+                                         const Targets& targets) {
+        bool haveFirst = false;
+        float first = 0;
+        for (const auto& [side, inner] : targets) {
+            for (const auto& entry : inner) {
+                if (!entry.second) continue;
+                engine::Vector3 at = PositionOf(entry.second);
+                if (!(engine::Vector3::Distance(point, at) < closeDistance)) continue;
+                float a = GetAngle(engine::Vector2(point), engine::Vector2(at));
+                if (!haveFirst) {
+                    first = a;
+                    haveFirst = true;
+                    continue;
+                }
+                float diff = (first < 0) == (a < 0) ? first - a : first + a;
+                if (std::abs(diff) > 90) return true;
+            }
+        }
+        return false;
+    }
+
+    /// The angle from the x axis to `to - from`, 0 to 180, negative when `to` lies lower than
+    /// `from`; 0 when the points coincide.
+    static float GetAngle(engine::Vector2 from, engine::Vector2 to);
+    /// `angle` turned by 90 degrees to the left (counter-clockwise) or right, kept in -180..180.
+    static float GetPerpendicularAngle(float angle, bool left);
+    /// BACK above 45 and below 135, RIGHT above -45 up to 45, FORWARD above -135 up to -45,
+    /// otherwise LEFT.
+    static FaceDirection GetDirection(float angle);
+    /// RIGHT from -90 up to but not including 90, otherwise LEFT.
+    static FaceDirection GetDirectionSide(float angle);
+
+private:
+    /// A target's world position: `target->transform().position()`.
+    template <class P>
+    static engine::Vector3 PositionOf(const P& target) {
+        return target->transform().position();
+    }
+    template <class Inner, class P>
+    static void ClosestIn(engine::Vector3 point, const Inner& inner, P& best, float& limit) {
+        for (const auto& entry : inner) {
+            if (!entry.second) continue;
+            float d = engine::Vector3::Distance(point, PositionOf(entry.second));
+            if (d < limit) {
+                best = entry.second;
+                limit = d;
+            }
+        }
+    }
+    template <class P>
+    static bool IsTaken(const std::vector<P>& taken, const P& target) {
+        for (const P& t : taken)
+            if (t == target) return true;
+        return false;
+    }
+};
+
+}  // namespace vosk

@@ -1,0 +1,26 @@
+/// Screen queries that need the layers above render: the on-screen rectangle of an object
+/// (through its canvas or the camera that draws it) and a capture of the presented frame.
+/// Screen points as in render/Screen.h: pixels, origin bottom-left, y up.
+#pragma once
+#include <optional>
+
+#include "platform/core/Math.h"
+#include "platform/render/Texture2D.h"
+
+namespace engine {
+
+class GameObject;
+
+class ScreenQueries {
+public:
+    /// The object's rectangle on screen in pixels: a UI element's rect through its canvas, a
+    /// sprite's bounds through the camera that draws it. Empty when it has neither, or it is
+    /// not shown by any camera.
+    static std::optional<Rect> RectOf(const GameObject* go);
+
+    /// The current frame as pixels (rows from the top), drawn now through the installed
+    /// backend; an empty picture when there is none.
+    static Texture2D Capture();
+};
+
+}  // namespace engine
