@@ -1,14 +1,13 @@
 #include "units/TouchRecoverHP.h"
 
 #include "foundation/Util.h"
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "ui/GameUIManager.h"
 #include "units/Character.h"
 #include "units/TouchDamageObject.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -22,9 +21,7 @@ void TouchRecoverHP::Update() {
 }
 
 void TouchRecoverHP::OnPointerDown(engine::PointerEventData&) {
-    GameUIManager* ui =
-        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-    if (ui) ui->RepairCharacterObj(character.get());
+    if (UnitScene* scene = UnitScene::Serving()) scene->OfferRepair(character.get());
     Util::Log("OnPointerDown   " + (character ? character->name() : std::string()));
 }
 
