@@ -421,17 +421,9 @@ TEST_F(WeaponTest, AFanFiresOneProjectilePerAngleAndAMissingOffsetMeansNone) {
 
 // --- The weapon kinds: the double strike, the area strike, the suicide attack, the summoner --
 
-class WeaponKindTest : public UnitTest {
+/// The kinds are armed by their own class; the battle, targets and steps are the weapon's.
+class WeaponKindTest : public WeaponTest {
 protected:
-    void SetUp() override {
-        UnitTest::SetUp();
-        SetScene(1);
-        battle = MakeBattle();
-        battle->isStartGame = true;
-        model_.attackCool = 1;
-        model_.attackRange = 1.5f;
-        model_.cri = 0;
-    }
     template <class W, class F>
     W* Armed(F configure) {
         unit = Copy("Prefabs/Character/Survivor/survivor_pistol");
@@ -446,21 +438,6 @@ protected:
         unit->patrol->gameObject()->SetActive(false);
         return w;
     }
-    HPObject* Target(engine::Vector3 at, const std::string& id) {
-        auto* go = engine::GameObject::Create("target_" + id);
-        go->SetLayer(engine::LayerMask::NameToLayer("EnemyBody"));
-        go->transform().SetPosition(at);
-        auto* body = go->AddComponent<engine::BoxCollider2D>();
-        body->size = {0.4f, 0.4f};
-        auto* hp = go->AddComponent<HPObject>();
-        hp->side = HPObject::Side::ZOMBIE;
-        hp->ID = id;
-        hp->bodyCollider = body;
-        hp->SetHP(10000, 1);
-        hp->SetUpdateEvent([this, hp](float) { strikes.push_back({engine::Time::time(), hp}); });
-        return hp;
-    }
-    void Step() { rt_.Step(kStep); }
     float UntilFiled(Weapon* w) {
         for (int i = 0; i < 10 && !w->HasEnemy(); ++i) Step();
         EXPECT_TRUE(w->HasEnemy());
@@ -471,14 +448,7 @@ protected:
         while (engine::Time::time() < end - 1e-4f) Step();
     }
 
-    struct Strike {
-        float time;
-        HPObject* target;
-    };
-    BattleManager* battle = nullptr;
     Character* unit = nullptr;
-    Character::CurrentData saved;
-    std::vector<Strike> strikes;
 };
 
 TEST_F(WeaponKindTest, ADoubleStrikerStrikesTwiceForOneCharge) {
