@@ -4,33 +4,17 @@
 #include "battle/FieldItem.h"
 #include "battle/ZombieManager.h"
 #include "platform/core/GameObject.h"
-#include "units/FlameDamageCharacter.h"
 
 namespace vosk {
 
 BattleUnits::BattleUnits(BattleManager& battle)
-    : SceneUnits(SceneId::TOWN, battle, battle.effectPooler), battle_(battle) {}
+    : SceneUnits(SceneId::TOWN, battle,
+                 {battle.effectPooler, battle.projectilePooler, &battle.flamePooler}),
+      battle_(battle) {}
 
-engine::Transform* BattleUnits::EffectParent() {
+engine::Transform* BattleUnits::Field() {
     engine::GameObject* field = battle_.battleTransform.get();
     return field ? &field->transform() : nullptr;
-}
-
-Projectile* BattleUnits::TakeProjectile(const std::string& name, const engine::GameObject&) {
-    return battle_.projectilePooler.Get(name, EffectParent());
-}
-
-bool BattleUnits::ReturnProjectile(Projectile* shot) {
-    battle_.projectilePooler.Put(shot);
-    return true;
-}
-
-FlameDamageCharacter* BattleUnits::TakeFlame(const std::string& path) {
-    return battle_.flamePooler.Get(path, EffectParent());
-}
-
-void BattleUnits::ReturnFlame(FlameDamageCharacter* flame) {
-    battle_.flamePooler.Put(flame);
 }
 
 ObjectPooler<Weapon>* BattleUnits::WeaponPool() {

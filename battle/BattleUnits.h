@@ -11,11 +11,6 @@ class BattleUnits : public SceneUnits {
 public:
     explicit BattleUnits(BattleManager& battle);
 
-    Projectile* TakeProjectile(const std::string& name, const engine::GameObject& shooter) override;
-    bool ReturnProjectile(Projectile* shot) override;
-    bool HasFlames() const override { return true; }
-    FlameDamageCharacter* TakeFlame(const std::string& path) override;
-    void ReturnFlame(FlameDamageCharacter* flame) override;
     ObjectPooler<Weapon>* WeaponPool() override;
     void DropItem(const std::string& name, engine::Vector3 position) override;
     void SpawnZombie(const std::string& path, engine::Vector3 position,
@@ -25,7 +20,7 @@ public:
     const engine::Rect* MovingBoundary() const override;
 
 protected:
-    engine::Transform* EffectParent() override;
+    engine::Transform* Field() override;
 
 private:
     BattleManager& battle_;

@@ -8,6 +8,8 @@
 #include "platform/render/Camera.h"
 #include "ui/GameUIManager.h"
 #include "ui/TimeIndicator.h"
+#include "units/FlameDamageCharacter.h"
+#include "units/Projectile.h"
 
 namespace vosk {
 namespace {
@@ -18,10 +20,27 @@ GameUIManager* Hud() {
 
 }  // namespace
 
+Projectile* SceneUnits::TakeProjectile(const std::string& name, const engine::GameObject&) {
+    return pools_.shots.Get(name, Field());
+}
+
+bool SceneUnits::ReturnProjectile(Projectile* shot) {
+    pools_.shots.Put(shot);
+    return true;
+}
+
+FlameDamageCharacter* SceneUnits::TakeFlame(const std::string& path) {
+    return pools_.flames ? pools_.flames->Get(path, Field()) : nullptr;
+}
+
+void SceneUnits::ReturnFlame(FlameDamageCharacter* flame) {
+    if (pools_.flames) pools_.flames->Put(flame);
+}
+
 bool SceneUnits::PlayEffect(const std::string& name, engine::Vector3 position, const HitLook* hit) {
     // Effects belong to the scene on screen: a manager left over from another plays none.
     if (name.empty() || ShownScene::Get() != scene_) return false;
-    Effect* effect = effects_.Get(name, EffectParent());
+    Effect* effect = pools_.effects.Get(name, Field());
     if (!effect) return false;
     if (hit)
         if (auto* look = dynamic_cast<HitEffect*>(effect)) {
@@ -30,7 +49,7 @@ bool SceneUnits::PlayEffect(const std::string& name, engine::Vector3 position, c
         }
     // The way back rides on the effect, so the completion holds one reference and allocates
     // nothing (a hit starts an effect).
-    effect->homePool = &effects_;
+    effect->homePool = &pools_.effects;
     effect->homeOwner = &owner_;
     engine::Ref<Effect> self(effect);
     effect->Init(position, position, [self] {

@@ -6,21 +6,17 @@
 namespace vosk {
 
 ArenaUnits::ArenaUnits(ArenaManager& arena)
-    : SceneUnits(SceneId::ARENA, arena, arena.effectPooler), arena_(arena) {}
+    : SceneUnits(SceneId::ARENA, arena, {arena.effectPooler, arena.projectilePooler}),
+      arena_(arena) {}
 
-engine::Transform* ArenaUnits::EffectParent() {
+engine::Transform* ArenaUnits::Field() {
     return &arena_.transform();
 }
 
 Projectile* ArenaUnits::TakeProjectile(const std::string& name, const engine::GameObject& shooter) {
-    Projectile* shot = arena_.projectilePooler.Get(name, EffectParent());
+    Projectile* shot = SceneUnits::TakeProjectile(name, shooter);
     if (shot) shot->gameObject()->SetLayer(shooter.layer());
     return shot;
-}
-
-bool ArenaUnits::ReturnProjectile(Projectile* shot) {
-    arena_.projectilePooler.Put(shot);
-    return true;
 }
 
 }  // namespace vosk

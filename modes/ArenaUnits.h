@@ -1,5 +1,6 @@
-/// The arena's side of UnitScene: its shot and effect pools under the arena's own object. Shots
-/// take their shooter's layer there, so each side's shots find only the other side.
+/// The arena's side of UnitScene: its shot and effect pools under the arena's own object (no
+/// flames: they burn at once). Shots take their shooter's layer there, so each side's shots find
+/// only the other side.
 #pragma once
 #include "battle/SceneUnits.h"
 
@@ -12,10 +13,9 @@ public:
     explicit ArenaUnits(ArenaManager& arena);
 
     Projectile* TakeProjectile(const std::string& name, const engine::GameObject& shooter) override;
-    bool ReturnProjectile(Projectile* shot) override;
 
 protected:
-    engine::Transform* EffectParent() override;
+    engine::Transform* Field() override;
 
 private:
     ArenaManager& arena_;

@@ -7,28 +7,13 @@
 namespace vosk {
 
 ExploreUnits::ExploreUnits(ExploreManager& explore)
-    : SceneUnits(SceneId::EXPLORE, explore, explore.effectPooler), explore_(explore) {}
+    : SceneUnits(SceneId::EXPLORE, explore,
+                 {explore.effectPooler, explore.projectilePooler, &explore.flamePooler}),
+      explore_(explore) {}
 
-engine::Transform* ExploreUnits::EffectParent() {
+engine::Transform* ExploreUnits::Field() {
     engine::GameObject* map = explore_.battleTransform.get();
     return map ? &map->transform() : nullptr;
-}
-
-Projectile* ExploreUnits::TakeProjectile(const std::string& name, const engine::GameObject&) {
-    return explore_.projectilePooler.Get(name, EffectParent());
-}
-
-bool ExploreUnits::ReturnProjectile(Projectile* shot) {
-    explore_.projectilePooler.Put(shot);
-    return true;
-}
-
-FlameDamageCharacter* ExploreUnits::TakeFlame(const std::string& path) {
-    return explore_.flamePooler.Get(path, EffectParent());
-}
-
-void ExploreUnits::ReturnFlame(FlameDamageCharacter* flame) {
-    explore_.flamePooler.Put(flame);
 }
 
 void ExploreUnits::DropItem(const std::string& name, engine::Vector3 position) {

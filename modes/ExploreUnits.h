@@ -11,11 +11,6 @@ class ExploreUnits : public SceneUnits {
 public:
     explicit ExploreUnits(ExploreManager& explore);
 
-    Projectile* TakeProjectile(const std::string& name, const engine::GameObject& shooter) override;
-    bool ReturnProjectile(Projectile* shot) override;
-    bool HasFlames() const override { return true; }
-    FlameDamageCharacter* TakeFlame(const std::string& path) override;
-    void ReturnFlame(FlameDamageCharacter* flame) override;
     void DropItem(const std::string& name, engine::Vector3 position) override;
     void SpawnZombie(const std::string& path, engine::Vector3 position,
                      FaceDirection direction) override;
@@ -25,7 +20,7 @@ public:
     void SetShadowColor(float amount, float duration) override;
 
 protected:
-    engine::Transform* EffectParent() override;
+    engine::Transform* Field() override;
 
 private:
     ExploreManager& explore_;
