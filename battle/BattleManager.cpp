@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/AirDrop.h"
+#include "battle/BattleUnits.h"
 #include "battle/DecoyPigs.h"
 #include "battle/DeployManager.h"
 #include "battle/ItemStateIcon.h"
@@ -70,6 +71,15 @@ constexpr float kBoundaryDuration = 0.5f;
 
 void BattleManager::Awake() {
     Singleton<BattleManager>::Awake();
+    // Only the registered manager serves; a stray copy in the scene does not.
+    if (!HasInstance() || Instance() != this) return;
+    units_ = std::make_unique<BattleUnits>(*this);
+    UnitScene::Install(SceneId::TOWN, units_.get());
+}
+
+void BattleManager::OnDestroy() {
+    if (units_) UnitScene::Uninstall(SceneId::TOWN, units_.get());
+    Singleton<BattleManager>::OnDestroy();
 }
 
 void BattleManager::Start() {

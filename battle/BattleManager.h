@@ -3,17 +3,17 @@
 /// headquarters barricade, moves the camera's left and right limits between the town and the
 /// battlefield, shakes the camera, switches and pauses the game speed, dispatches the three
 /// battle skills, and owns the battle's object pools and its lists of live pickups and missiles.
-/// Units, pickups and the heads-up display read `isStartGame`, `battleTransform`,
-/// `playerMovingBoundary`, `zombieManager`, the pools and the pickup settings directly.
+/// Units reach its pools, zombies and switches through UnitScene (BattleUnits); pickups and the
+/// heads-up display read `isStartGame`, `battleTransform`, the pools and the pickup settings
+/// directly.
 /// Main thread only.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/Effect.h"
 #include "battle/FieldItem.h"
-#include "battle/ItemData.h"
-#include "battle/ItemType.h"
 #include "battle/ZombieManager.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
@@ -23,7 +23,10 @@
 #include "platform/core/Routine.h"
 #include "platform/motion/Tween.h"
 #include "ui/IndicatorObject.h"
+#include "units/ItemData.h"
+#include "units/ItemType.h"
 #include "units/Projectile.h"
+#include "units/UnitScene.h"
 #include "units/Weapon.h"
 
 namespace engine {
@@ -53,8 +56,10 @@ enum class CameraBoundaryState { NONE = 0, TOWN = 1, BATTLE = 2, ALL = 3 };
 
 class BattleManager : public Singleton<BattleManager> {
 public:
+    /// Serves the town's units (UnitScene) from here on, until destroyed.
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // --- Battle lifecycle ---------------------------------------------------------------------
     /// Starts the battle. While one runs it is ignored, so a double start spawns nothing twice.
@@ -194,6 +199,7 @@ private:
     engine::FollowCamera* Boundaries() const;
 
     int currentGetExp_ = 0;
+    std::unique_ptr<UnitScene> units_;
     engine::Tween leftTween_, rightTween_;
 };
 

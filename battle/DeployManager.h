@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "battle/DeployFieldItem.h"
+#include "battle/Obstacle.h"
 #include "foundation/CustomList.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/OrderedMap.h"

@@ -21,11 +21,6 @@ void DragItemEventListener::OnPointerEnter(engine::PointerEventData&) {
     DragDropManager::Instance()->CharacterOverDragResource(unit);
 }
 
-void DragItemEventListener::Focus(bool focus) {
-    focused_ = focus;
-    if (engine::GameObject* f = focusObj.get()) f->SetActive(focus);
-}
-
 void DragItemEventListener::OnEnable() {
     gameObject()->SetLayer(engine::LayerMask::NameToLayer("PlayerItem"));
     if (!character) character = GetComponentInParent<Character>();
@@ -65,7 +60,7 @@ void DragItemEventListener::OnDisable() {
     if (engine::BoxCollider2D* box = boxCollider.get()) box->SetEnabled(false);
 }
 
-ENGINE_COMPONENT(DragItemEventListener, "DragItemEventListener",
+ENGINE_COMPONENT(DragItemEventListener, DragItemTarget::kTypeName,
                  ENGINE_FIELD(DragItemEventListener, boxSize),
                  ENGINE_FIELD(DragItemEventListener, boxOffset));
 

@@ -7,10 +7,10 @@
 /// A coin a unit collected is paid by the unit (CharacterItem) and flies nowhere, so it pays
 /// once; a coin collected without a unit (expiry, tap) is paid by its flight to the counter.
 #pragma once
-#include "battle/ItemData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "units/ItemData.h"
 
 namespace vosk {
 

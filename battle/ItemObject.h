@@ -6,10 +6,10 @@
 #pragma once
 #include <functional>
 
-#include "battle/ItemData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "units/ItemData.h"
 
 namespace engine {
 class Collider2D;

@@ -1,70 +1,18 @@
-/// Mechanics (barricades and turrets): the design row of a model, one owned mechanic, and the
+/// Mechanics (barricades and turrets): the records (units/ObstacleRecords.h) and the
 /// component of a mechanic's body that links its health to its field object (the body's
 /// sprites by facing, its wreck and colliders). Templates call Init and Dead; no manager does.
 #pragma once
-#include <string>
-
-#include "foundation/JsonRecord.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "units/ObstacleRecords.h"
 
 namespace vosk {
 
 class FieldObject;
 class HPObject;
 
-struct Obstacle : public engine::Component {
-    enum class Type { NONE = 0, OBSTACLE = 1, TURRET = 2 };
-
-    /// One row of "obstacleDatas"; rows sharing `path` are the levels of one chain.
-    struct ModelData {
-        int id = 0;
-        Type type = Type::NONE;
-        std::string name;
-        std::string path;
-        int level = 0;
-        int unlockLevel = 0;
-        int produceTime = 0;
-        int productCharacter = 0;
-        int resourceWood = 0;
-        int resourceIron = 0;
-        int resourceFood = 0;
-        int hp = 0;
-        float attackRange = 0;
-        int damage = 0;
-        float attackCool = 0;
-        int cri = 0;
-        int cost = 0;
-        float knockbackForce = 0;
-        float knockbackDuration = 0;
-        std::string weaponType;
-        std::string desc;
-        int storage_amount = 0;
-    };
-
-    /// One owned mechanic, an element of PlayerData::obstacleDatas.
-    struct CurrentData {
-        int id = 0;
-        int modelId = 0;
-        int currentHp = 0;  // 0: destroyed
-        int maxHp = 0;
-        std::string deploy;
-
-        CurrentData() = default;
-        explicit CurrentData(const ModelData& m)
-            : id(m.id), modelId(m.id), currentHp(m.hp), maxHp(m.hp) {}
-    };
-
-    /// A model paired with an owned mechanic; `id` is the model's.
-    struct Data {
-        int id = 0;
-        ModelData modelData;
-        CurrentData currentData;
-        Data() = default;
-        Data(ModelData model, CurrentData current)
-            : id(model.id), modelData(std::move(model)), currentData(std::move(current)) {}
-    };
-
+// The records come in as the component's own nested names (Obstacle::CurrentData...).
+struct Obstacle : public engine::Component, public ObstacleRecords {
     // Settings.
     engine::Ref<HPObject> hpObject;
     engine::Ref<FieldObject> fieldObj;
@@ -77,17 +25,5 @@ struct Obstacle : public engine::Component {
 
 /// An obstacle that stands on the ground; nothing more than an obstacle.
 struct SurfaceObstacle : public Obstacle {};
-
-template <>
-struct EnumMembers<Obstacle::Type> {
-    using T = Obstacle::Type;
-    static constexpr T values[] = {T::NONE, T::OBSTACLE, T::TURRET};
-};
-
-VOSK_JSON_RECORD(Obstacle::ModelData, id, type, name, path, level, unlockLevel, produceTime,
-                 productCharacter, resourceWood, resourceIron, resourceFood, hp, attackRange,
-                 damage, attackCool, cri, cost, knockbackForce, knockbackDuration, weaponType, desc,
-                 storage_amount)
-VOSK_JSON_RECORD(Obstacle::CurrentData, id, modelId, currentHp, maxHp, deploy)
 
 }  // namespace vosk

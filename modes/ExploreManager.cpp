@@ -2,10 +2,24 @@
 
 #include "battle/Missile.h"
 #include "foundation/DevLog.h"
+#include "modes/ExploreUnits.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 
 namespace vosk {
+
+void ExploreManager::Awake() {
+    Singleton<ExploreManager>::Awake();
+    // Only the registered manager serves; a stray copy in the scene does not.
+    if (!HasInstance() || Instance() != this) return;
+    units_ = std::make_unique<ExploreUnits>(*this);
+    UnitScene::Install(SceneId::EXPLORE, units_.get());
+}
+
+void ExploreManager::OnDestroy() {
+    if (units_) UnitScene::Uninstall(SceneId::EXPLORE, units_.get());
+    Singleton<ExploreManager>::OnDestroy();
+}
 
 void ExploreManager::UpdateCurrentCharacters() {}
 

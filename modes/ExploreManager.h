@@ -1,7 +1,8 @@
 /// The controller of the explore scene.
-/// STAND-IN: runs no explore (until the explore rules are built). Its pools, the map object,
-/// the culling distance and the light timing are what units already use of it.
+/// STAND-IN: runs no explore (until the explore rules are built). Its pools, the map object
+/// and the culling distance are what units use of it, through UnitScene (ExploreUnits).
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "units/Character.h"
 #include "units/FlameDamageCharacter.h"
 #include "units/Projectile.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -21,6 +24,10 @@ struct Character;
 
 class ExploreManager : public Singleton<ExploreManager> {
 public:
+    /// Serves the run's units (UnitScene) from here on, until destroyed.
+    void Awake() override;
+    void OnDestroy() override;
+
     /// The leader and every crew member refresh their roster entries.
     virtual void UpdateCurrentCharacters();
     /// A pickup of that name from the run's item pool under the map; nullptr (logged) when the
@@ -58,8 +65,11 @@ public:
     engine::Ref<engine::GameObject> battleTransform;
     /// Enemy units farther from the camera hide their recognition and weapon objects.
     float showDistance = 10;
-    /// Seconds of the light and shadow tweens.
-    inline static float lightInitDuration = 0.5f;
+    /// Seconds of the light and shadow tweens (the units' own setting).
+    inline static float& lightInitDuration = Character::lightInitDuration;
+
+private:
+    std::unique_ptr<UnitScene> units_;
 };
 
 }  // namespace vosk

@@ -110,7 +110,7 @@ Character::Data::Data(const ModelData& model, int lvl)
 Character::Data::Data(const ModelData& model, const ArenaData& arena)
     : id(model.id), modelData(model), statData(arena.statData) {}
 
-Character::Data::Data(const Obstacle::ModelData& model, Obstacle::CurrentData* owned)
+Character::Data::Data(const ObstacleRecords::ModelData& model, ObstacleRecords::CurrentData* owned)
     : id(owned ? owned->id : 0),
       statData{model.damage, model.hp, model.cri},
       obstacleData(owned),

@@ -41,7 +41,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/Obstacle.h"
 #include "foundation/FaceDirection.h"
 #include "foundation/JsonRecord.h"
 #include "game/DeployData.h"
@@ -51,6 +50,7 @@
 #include "units/CharacterSprite.h"
 #include "units/DamageType.h"
 #include "units/HPObject.h"
+#include "units/ObstacleRecords.h"
 #include "units/UnitEvent.h"
 
 namespace engine {
@@ -66,7 +66,7 @@ namespace vosk {
 class CharacterMove;
 class CharacterPatrol;
 class DotDamageCharacter;
-class DragItemEventListener;
+class DragItemTarget;
 class HPObject;
 class SpriteDepth;
 class UI2DSpriteAnimation;
@@ -186,7 +186,7 @@ struct Character : public engine::Component {
         int unlockLevel = 0;
         /// A mechanic's owned entry, through which hits write its hit points back (never found
         /// again by its id: ids are not places in the player's list).
-        Obstacle::CurrentData* obstacleData = nullptr;
+        ObstacleRecords::CurrentData* obstacleData = nullptr;
 
         Data() = default;
         /// A survivor or a kind not owned (`current` nullptr): model rates for an owned
@@ -197,7 +197,7 @@ struct Character : public engine::Component {
         /// A unit of a stored arena deployment: the stored stats as they are; level 0.
         Data(const ModelData& model, const ArenaData& arena);
         /// A placed mechanic fighting as a unit.
-        Data(const Obstacle::ModelData& model, Obstacle::CurrentData* owned);
+        Data(const ObstacleRecords::ModelData& model, ObstacleRecords::CurrentData* owned);
 
         Data(const Data& other);
         Data& operator=(const Data& other);
@@ -274,7 +274,7 @@ struct Character : public engine::Component {
     /// Set by the town and deploy code while the unit fights on the battlefield; movement then
     /// keeps it inside the battle boundary.
     bool isBattle = false;
-    engine::Ref<DragItemEventListener> dragItemListener;
+    engine::Ref<DragItemTarget> dragItemListener;
     FaceDirection direction = FaceDirection::FORWARD;
     /// From the end of the entry until death.
     bool alive = false;
@@ -298,7 +298,7 @@ struct Character : public engine::Component {
     /// The unit's record; none until a spawner sets it.
     std::optional<Data> data;
     /// A placed mechanic's saved state, whose hit points every hit writes.
-    Obstacle::CurrentData* obstacleData = nullptr;
+    ObstacleRecords::CurrentData* obstacleData = nullptr;
     /// Pickup templates dropped at death; emptied at every death.
     std::vector<std::string> dropItems;
     /// Accumulated burn, 0..; reset by Init.
@@ -325,7 +325,7 @@ struct Character : public engine::Component {
     void SetDeadCompleteEvent(std::function<void(Character*)> listener);
     /// Removes every dead and dead-complete listener.
     void RemoveDeadEvents();
-    void SetObstacleData(Obstacle::CurrentData* owned) { obstacleData = owned; }
+    void SetObstacleData(ObstacleRecords::CurrentData* owned) { obstacleData = owned; }
     void SetDropItems(std::vector<std::string> items) { dropItems = std::move(items); }
     void SetPatrolTarget(engine::Collider2D* target);
     void SetPatrolTransform(engine::Transform* target);
@@ -376,6 +376,8 @@ struct Character : public engine::Component {
     void ShowHP(bool show);
 
     // --- Explore night ------------------------------------------------------------------------
+    /// Seconds of the light and shadow tweens.
+    inline static float lightInitDuration = 0.5f;
     virtual void SetNightMode(bool nightMode, engine::GameObject* light);
     void LightInit();
     void LightDarkness(bool dark);
@@ -396,7 +398,7 @@ struct Character : public engine::Component {
     engine::SpriteRenderer* GetSprite() const { return sprite.get(); }
     const Data* GetData() const { return data ? &*data : nullptr; }
     Data* GetData() { return data ? &*data : nullptr; }
-    Obstacle::CurrentData* GetObstacleData() const { return obstacleData; }
+    ObstacleRecords::CurrentData* GetObstacleData() const { return obstacleData; }
 
     void OnEnable() override;
     void Update() override;

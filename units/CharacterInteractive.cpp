@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "modes/ExploreInteractiveItem.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "units/Character.h"
+#include "units/ExploreInteractiveItem.h"
 #include "units/Weapon.h"
 
 namespace vosk {

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "game/GameManager.h"
-#include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
-#include "ui/GameUIManager.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -20,16 +19,15 @@ void CharacterItem::GetItem(const ItemData& data) {
             const int coins = static_cast<int>(whole);
             gm->ChargeCoin(coins);
             // The run counts the coins granted, which a pickup of several coins is.
-            if (GameUIManager* ui = gm->gameUIManager.get()) ui->battleGetCoinAmount += coins;
+            if (UnitScene* scene = UnitScene::Serving()) scene->CountPickedCoins(coins);
             return;
         }
         case ItemType::CONFUSION:
-            if (ExploreManager::HasInstance())
-                ExploreManager::Instance()->SetConfusion(data.duration);
+            if (UnitScene* scene = UnitScene::Serving()) scene->SetConfusion(data.duration);
             return;
         case ItemType::DARKNESS:
-            if (ExploreManager::HasInstance())
-                ExploreManager::Instance()->SetShadowColor(data.amount, data.duration);
+            if (UnitScene* scene = UnitScene::Serving())
+                scene->SetShadowColor(data.amount, data.duration);
             return;
         default:
             return;

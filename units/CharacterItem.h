@@ -1,8 +1,8 @@
 /// Applies the field pickups a unit collects: coins go into the wallet and into the run's count
 /// of picked-up coins (as many as were granted), confusion and darkness act on the explore run.
 #pragma once
-#include "battle/ItemData.h"
 #include "platform/core/Component.h"
+#include "units/ItemData.h"
 
 namespace vosk {
 

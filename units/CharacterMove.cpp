@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/BattleManager.h"
 #include "foundation/ShownScene.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -10,7 +9,9 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "units/Character.h"
 #include "units/HPObject.h"
+#include "units/UnitScene.h"
 #include "units/Weapon.h"
 
 namespace vosk {
@@ -173,8 +174,10 @@ void CharacterMove::Update() {
     if (confusion_) m = -m;
     Block(m);
     p += m;
-    if (unit->isBattle && ShownScene::Get() == SceneId::TOWN && BattleManager::HasInstance()) {
-        const engine::Rect& r = BattleManager::Instance()->playerMovingBoundary;
+    const UnitScene* scene =
+        unit->isBattle && ShownScene::Get() == SceneId::TOWN ? UnitScene::Serving() : nullptr;
+    if (const engine::Rect* bounds = scene ? scene->MovingBoundary() : nullptr) {
+        const engine::Rect& r = *bounds;
         p.x = std::clamp(p.x, r.xMin(), r.xMax());
         p.y = std::clamp(p.y, r.yMin(), r.yMax());
     }

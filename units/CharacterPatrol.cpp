@@ -15,7 +15,6 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PolygonCollider2D.h"
 #include "units/CharacterMove.h"
 #include "units/HPObject.h"
 #include "units/RaycastHitCollider.h"
@@ -82,43 +81,14 @@ void CharacterPatrol::Start() {
     Unit();
     engine::GameObject* go = gameObject();
     const bool explore = EnteringScene() == SceneId::EXPLORE;
-    if (autoCollider) {
-        if (explore) {
-            if (auto* circle = circleCollider ? circleCollider.get()
-                                              : go->GetComponent<engine::CircleCollider2D>()) {
-                circle->SetEnabled(false);
-                engine::Destroy(circle);
-            }
-            circleCollider = nullptr;
-            if (!recognizeCollider) recognizeCollider = go->GetComponent<RaycastHitCollider>();
-            if (!recognizeCollider) {
-                // The area needs a polygon to reshape; an object without one gets it here.
-                if (!go->GetComponent<engine::PolygonCollider2D>())
-                    go->AddComponent<engine::PolygonCollider2D>()->isTrigger = true;
-                recognizeCollider = go->AddComponent<RaycastHitCollider>();
-                recognizeCollider->radius = recognizeRadiusDefault;
-            }
-        } else {
-            if (auto* sight = recognizeCollider ? recognizeCollider.get()
-                                                : go->GetComponent<RaycastHitCollider>()) {
-                sight->SetEnabled(false);
-                engine::Destroy(sight);
-            }
-            recognizeCollider = nullptr;
-            // Destroyed at the end of the frame; switched off at once, so they touch nothing.
-            for (auto* p = go->GetComponent<engine::PolygonCollider2D>(); p;
-                 p = go->GetComponent<engine::PolygonCollider2D>()) {
-                p->SetEnabled(false);
-                engine::Destroy(p);
-            }
-            if (!circleCollider) circleCollider = go->GetComponent<engine::CircleCollider2D>();
-            if (!circleCollider) {
-                auto* circle = go->AddComponent<engine::CircleCollider2D>();
-                circle->isTrigger = true;
-                circle->radius = recognizeRadiusDefault;
-                circle->SetEnabled(isBattleMode);
-                circleCollider = circle;
-            }
+    if (autoCollider &&
+        RaycastHitCollider::KeepSceneArea(*go, explore, circleCollider, recognizeCollider)) {
+        // A new area starts at the default reach; a new circle only listens in battle mode.
+        if (RaycastHitCollider* sight = recognizeCollider.get()) {
+            sight->radius = recognizeRadiusDefault;
+        } else if (engine::CircleCollider2D* circle = circleCollider.get()) {
+            circle->radius = recognizeRadiusDefault;
+            circle->SetEnabled(isBattleMode);
         }
     }
     Character* unit = Unit();

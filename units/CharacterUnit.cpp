@@ -3,10 +3,7 @@
 // animation sets. The stat records are in Character.cpp.
 #include <algorithm>
 
-#include "battle/BattleManager.h"
-#include "battle/DragItemEventListener.h"
-#include "battle/FieldItem.h"
-#include "battle/ZombieManager.h"
+#include "foundation/ObjectPooler.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteDepth.h"
 #include "foundation/SpriteRendererShadow.h"
@@ -14,8 +11,6 @@
 #include "foundation/UI2DSpriteAnimation.h"
 #include "game/GameManager.h"
 #include "game/TutorialManager.h"
-#include "modes/ExploreManager.h"
-#include "modes/ExploreZombieManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -23,12 +18,13 @@
 #include "platform/motion/Tweens.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "ui/GameUIManager.h"
 #include "units/Character.h"
 #include "units/CharacterMove.h"
 #include "units/CharacterPatrol.h"
 #include "units/DotDamageCharacter.h"
+#include "units/DragItemTarget.h"
 #include "units/HPObject.h"
+#include "units/UnitScene.h"
 #include "units/Weapon.h"
 
 namespace vosk {
@@ -480,16 +476,10 @@ void Character::Dead(DamageType type) {
     if (deadCompleteDuration > 0) deadCoroutine = StartCoroutine(DeadWait());
 
     if (!dropItems.empty() && GameManager::HasInstance()) {
-        const bool explore = ShownScene::Get() == SceneId::EXPLORE;
+        UnitScene* scene = UnitScene::Serving();
         for (const std::string& name : dropItems) {
             if (!GameManager::Instance()->IsCoinDrop()) continue;
-            FieldItem* item = nullptr;
-            if (explore) {
-                if (ExploreManager::HasInstance()) item = ExploreManager::Instance()->GetItem(name);
-            } else if (BattleManager::HasInstance()) {
-                item = BattleManager::Instance()->GetItem(name);
-            }
-            if (item) item->Init(transform().position());
+            if (scene) scene->DropItem(name, transform().position());
         }
     }
     if (patrol) patrol->Dead();
@@ -516,12 +506,8 @@ void Character::DeadComplete() {
     gameObject()->SetActive(false);
     if (!revivalPrefabPath.empty()) {
         const engine::Vector3 at = transform().position();
-        if (BattleManager::HasInstance()) {
-            if (ZombieManager* zombies = BattleManager::Instance()->zombieManager.get())
-                zombies->SpawnZombie(revivalPrefabPath, at, direction);
-        } else if (ExploreZombieManager::HasInstance()) {
-            ExploreZombieManager::Instance()->SpawnZombie(revivalPrefabPath, at, direction);
-        }
+        if (UnitScene* scene = UnitScene::Serving())
+            scene->SpawnZombie(revivalPrefabPath, at, direction);
     }
     if (!self) return;
     CharacterDeadCompleteEvent announced = std::move(deadCompleteEvent);
@@ -579,8 +565,7 @@ void Character::LightInit() {
 void Character::LightDarkness(bool dark) {
     if (!lightObj || !data) return;
     const float r = data->modelData.nightRange * (dark ? 1.5f : 1.f);
-    engine::Tweens::Scale(lightObj->transform(), engine::Vector3{r, r, 1},
-                          ExploreManager::lightInitDuration);
+    engine::Tweens::Scale(lightObj->transform(), engine::Vector3{r, r, 1}, lightInitDuration);
 }
 
 void Character::Update() {
@@ -590,10 +575,12 @@ void Character::Update() {
 void Character::ExploreCulling() {
     if (ShownScene::Get() != SceneId::EXPLORE || side() == HPObject::Side::PLAYER) return;
     const engine::Camera* cam = engine::Camera::main();
-    if (!cam || !ExploreManager::HasInstance()) return;
+    const UnitScene* scene = UnitScene::Serving();
+    const std::optional<float> reach = scene ? scene->CullDistance() : std::nullopt;
+    if (!cam || !reach) return;
     const float d = engine::Vector2::Distance(engine::Vector2(cam->transform().position()),
                                               engine::Vector2(transform().position()));
-    const bool show = d < ExploreManager::Instance()->showDistance;
+    const bool show = d < *reach;
     if (patrol) patrol->gameObject()->SetActive(show);
     if (currentWeapon) currentWeapon->gameObject()->SetActive(show);
 }
@@ -612,8 +599,10 @@ void Character::ShowOnlyCurrentWeapon() {
 }
 
 void Character::SetWeaponData(const std::vector<WeaponData>& rows) {
-    if (!BattleManager::HasInstance()) return;
-    ObjectPooler<Weapon>& pool = BattleManager::Instance()->weaponPooler;
+    UnitScene* scene = UnitScene::Serving();
+    ObjectPooler<Weapon>* weapons = scene ? scene->WeaponPool() : nullptr;
+    if (!weapons) return;
+    ObjectPooler<Weapon>& pool = *weapons;
     for (const engine::Ref<Weapon>& w : weaponList)
         if (Weapon* weapon = w.get()) {
             weapon->gameObject()->SetActive(false);
@@ -653,15 +642,16 @@ void Character::ItemFocus(bool focus) {
 void Character::ItemReady(bool ready) {
     if (!sprite) return;
     engine::GameObject* body = sprite->gameObject();
-    if (!dragItemListener) dragItemListener = body->GetComponent<DragItemEventListener>();
-    if (!dragItemListener) dragItemListener = body->AddComponent<DragItemEventListener>();
+    if (!dragItemListener) dragItemListener = body->GetComponent<DragItemTarget>();
+    if (!dragItemListener)
+        dragItemListener =
+            dynamic_cast<DragItemTarget*>(body->AddComponent(DragItemTarget::kTypeName));
+    if (!dragItemListener) return;
     dragItemListener->SetEnabled(ready);
 }
 
 void Character::UpdateGameUI() {
-    if (!GameManager::HasInstance()) return;
-    GameManager* gm = GameManager::Instance();
-    if (GameUIManager* hud = gm->gameUIManager.get()) hud->UpdateState(gm->GetPlayerData());
+    if (UnitScene* scene = UnitScene::Serving()) scene->RefreshPlayerState();
 }
 
 // --- Registration and the template form of the animation sets

@@ -1,22 +1,17 @@
 #include "units/ExplosionDamage.h"
 
-#include <cmath>
-
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "units/BlastFalloff.h"
 #include "units/HPObject.h"
 
 namespace vosk {
 
 int ExplosionDamage::Falloff(int damage, float distance, float maxDamageDistance, float minDamage,
                              float radius) {
-    const float e = distance - maxDamageDistance;
-    if (e <= 0) return damage;
-    const int min = static_cast<int>(std::floor(minDamage * static_cast<float>(damage)));
-    const float span = radius - maxDamageDistance;
-    if (!(span > 0)) return min;
-    return damage - static_cast<int>(std::floor(e / span * static_cast<float>(damage - min)));
+    return BlastFalloff(damage, distance, maxDamageDistance, minDamage, radius,
+                        FalloffRounding::LOST_PART_DOWN);
 }
 
 void ExplosionDamage::Awake() {

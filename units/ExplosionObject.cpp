@@ -6,19 +6,15 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "units/BlastFalloff.h"
 #include "units/HPObject.h"
 
 namespace vosk {
 
 int ExplosionObject::Falloff(int damage, float distance, float maxDamageDistance, float minDamage,
                              float halfWidth) {
-    const float e = distance - maxDamageDistance;
-    if (e <= 0) return damage;
-    const int min = static_cast<int>(std::floor(minDamage * static_cast<float>(damage)));
-    const float span = halfWidth - maxDamageDistance;
-    // No room to fall off in: everything beyond the full-damage distance is at the edge.
-    if (!(span > 0)) return min;
-    return min + static_cast<int>(std::floor((1 - e / span) * static_cast<float>(damage - min)));
+    return BlastFalloff(damage, distance, maxDamageDistance, minDamage, halfWidth,
+                        FalloffRounding::KEPT_PART_DOWN);
 }
 
 void ExplosionObject::Awake() {

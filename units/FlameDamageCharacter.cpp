@@ -1,12 +1,11 @@
 #include "units/FlameDamageCharacter.h"
 
-#include "battle/BattleManager.h"
-#include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "units/HPObject.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -48,10 +47,7 @@ void FlameDamageCharacter::Complete() {
     target = nullptr;
     targetSprite = nullptr;
     gameObject()->SetActive(false);
-    if (BattleManager::HasInstance())
-        BattleManager::Instance()->flamePooler.Put(this);
-    else if (ExploreManager::HasInstance())
-        ExploreManager::Instance()->flamePooler.Put(this);
+    if (UnitScene* scene = UnitScene::Serving()) scene->ReturnFlame(this);
 }
 
 void FlameDamageCharacter::OnDisable() {

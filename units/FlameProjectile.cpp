@@ -1,14 +1,13 @@
 #include "units/FlameProjectile.h"
 
-#include "battle/BattleManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "units/Character.h"
 #include "units/FlameDamageCharacter.h"
 #include "units/HPObject.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -39,8 +38,8 @@ void FlameProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void FlameProjectile::Hit(HPObject* enemy) {
     const int burn = isCri ? HPObject::CriticalDamage(damage) : damage;
-    const bool hasPool = BattleManager::HasInstance() || ExploreManager::HasInstance();
-    if (path.empty() || !hasPool) {
+    const UnitScene* scene = UnitScene::Serving();
+    if (path.empty() || !scene || !scene->HasFlames()) {
         enemy->Damage(burn, DamageType::FIRE, isCri);
         return;
     }
@@ -51,16 +50,8 @@ engine::Routine FlameProjectile::Attach(engine::Ref<HPObject> figure, int burn) 
     if (delay > 0) co_await engine::WaitForSeconds(delay);
     // A unit that died meanwhile is not set burning (its burn would end at once).
     if (!figure || !figure->alive) co_return;
-    FlameDamageCharacter* flame = nullptr;
-    if (BattleManager::HasInstance()) {
-        BattleManager* bm = BattleManager::Instance();
-        flame = bm->flamePooler.Get(
-            path, bm->battleTransform ? &bm->battleTransform->transform() : nullptr);
-    } else if (ExploreManager::HasInstance()) {
-        ExploreManager* em = ExploreManager::Instance();
-        flame = em->flamePooler.Get(
-            path, em->battleTransform ? &em->battleTransform->transform() : nullptr);
-    }
+    UnitScene* scene = UnitScene::Serving();
+    FlameDamageCharacter* flame = scene ? scene->TakeFlame(path) : nullptr;
     if (!flame) co_return;
     Character* unit = figure->GetComponent<Character>();
     flame->SetTargetSprite(unit ? unit->GetSprite() : nullptr);

@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/BattleManager.h"
-#include "battle/Effect.h"
-#include "battle/HitEffect.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
 #include "foundation/SpriteRendererShadow.h"
 #include "game/GameManager.h"
-#include "modes/ArenaManager.h"
-#include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "units/Character.h"
 #include "units/ExplosionObject.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 namespace {
@@ -27,23 +23,6 @@ namespace {
 void PlaySound(engine::GameObject* figure, const std::string& name, float volume) {
     if (name.empty() || !SoundManager::HasInstance()) return;
     SoundManager::Instance()->PlayEffect(figure, name, volume, false);
-}
-
-/// Starts `effect` at `position`; when it completes it hides and goes back to `pool`, as long
-/// as the pool's manager is still there.
-void StartPooled(Effect* effect, ObjectPooler<Effect>* pool, engine::Component* owner,
-                 engine::Vector3 position) {
-    // The way back rides on the effect, so the completion holds one reference and allocates
-    // nothing (a hit starts an effect).
-    effect->homePool = pool;
-    effect->homeOwner = owner;
-    engine::Ref<Effect> self(effect);
-    effect->Init(position, position, [self] {
-        Effect* e = self.get();
-        if (!e) return;
-        e->gameObject()->SetActive(false);
-        if (e->homeOwner && e->homePool) e->homePool->Put(e);
-    });
 }
 
 /// floor(share x maximum), where a product that misses a whole number only by the rounding of
@@ -63,51 +42,11 @@ engine::Color CriColor() {
 
 }  // namespace
 
-// --- The running scene's effect pool -------------------------------------------------------------
+// --- The running scene's effects -----------------------------------------------------------------
 
-bool HPObject::SceneEffectPool(ObjectPooler<Effect>*& pool, engine::Transform*& parent,
-                               engine::Component*& owner) {
-    switch (ShownScene::Get()) {
-        case SceneId::TOWN:
-            if (!BattleManager::HasInstance()) return false;
-            {
-                BattleManager* bm = BattleManager::Instance();
-                pool = &bm->effectPooler;
-                parent = bm->battleTransform ? &bm->battleTransform->transform() : nullptr;
-                owner = bm;
-            }
-            return true;
-        case SceneId::EXPLORE:
-            if (!ExploreManager::HasInstance()) return false;
-            {
-                ExploreManager* em = ExploreManager::Instance();
-                pool = &em->effectPooler;
-                parent = em->battleTransform ? &em->battleTransform->transform() : nullptr;
-                owner = em;
-            }
-            return true;
-        case SceneId::ARENA:
-            if (!ArenaManager::HasInstance()) return false;
-            {
-                ArenaManager* am = ArenaManager::Instance();
-                pool = &am->effectPooler;
-                parent = &am->transform();
-                owner = am;
-            }
-            return true;
-        default:
-            return false;
-    }
-}
-
-Effect* HPObject::PlaySceneEffect(const std::string& name, engine::Vector3 position) {
-    ObjectPooler<Effect>* pool = nullptr;
-    engine::Transform* parent = nullptr;
-    engine::Component* owner = nullptr;
-    if (name.empty() || !SceneEffectPool(pool, parent, owner)) return nullptr;
-    Effect* effect = pool->Get(name, parent);
-    if (effect) StartPooled(effect, pool, owner, position);
-    return effect;
+bool HPObject::PlaySceneEffect(const std::string& name, engine::Vector3 position) {
+    UnitScene* scene = UnitScene::Serving();
+    return scene && scene->PlayEffect(name, position);
 }
 
 // --- The critical-hit rule -----------------------------------------------------------------------
@@ -144,20 +83,14 @@ void HPObject::Damage(int damage, DamageType type, bool cri) {
     DrawGauge();
 
     Character* unit = Unit();
-    if (!hitEffect.empty()) {
-        ObjectPooler<Effect>* pool = nullptr;
-        engine::Transform* parent = nullptr;
-        engine::Component* owner = nullptr;
-        if (SceneEffectPool(pool, parent, owner)) {
-            if (Effect* effect = pool->Get(hitEffect, parent)) {
-                if (auto* hit = dynamic_cast<HitEffect*>(effect)) {
-                    if (unit) hit->SetHitSprite(unit->GetSprite());
-                    hit->SetColor(cri ? CriColor() : engine::Color::white());
-                }
-                StartPooled(effect, pool, owner, transform().position());
-            }
+    if (!hitEffect.empty())
+        if (UnitScene* scene = UnitScene::Serving()) {
+            UnitScene::HitLook look;
+            look.hasSprite = unit != nullptr;
+            look.sprite = unit ? unit->GetSprite() : nullptr;
+            look.color = cri ? CriColor() : engine::Color::white();
+            scene->PlayEffect(hitEffect, transform().position(), &look);
         }
-    }
     if (type == DamageType::FIRE && unit && defaultHP_ > 0)
         unit->SetBurnColor(static_cast<float>(damage) / static_cast<float>(defaultHP_));
     if (damageInvincibleTime > 0) Invincible(damageInvincibleTime);
@@ -174,7 +107,7 @@ void HPObject::WriteBack() {
     // Buffed health is the figure's alone: the record keeps at most the stat maximum.
     const int statMax = data && data->statData.hp > 0 ? data->statData.hp : currentHP;
     if (data && data->currentData) data->currentData->currentHp = std::min(currentHP, statMax);
-    if (Obstacle::CurrentData* owned = unit->obstacleData) {
+    if (ObstacleRecords::CurrentData* owned = unit->obstacleData) {
         const int max = owned->maxHp > 0 ? owned->maxHp : statMax;
         owned->currentHp = std::min(currentHP, max);
     }
@@ -230,27 +163,11 @@ void HPObject::ChargeFull() {
         Character::Data* data = unit->GetData();
         if (data && data->currentData) data->currentData->currentHp = data->statData.hp;
         // The kit repairs the owned mechanic too, not only the figure.
-        if (Obstacle::CurrentData* owned = unit->obstacleData)
+        if (ObstacleRecords::CurrentData* owned = unit->obstacleData)
             owned->currentHp = owned->maxHp > 0 ? owned->maxHp : (data ? data->statData.hp : 0);
     }
 
-    ObjectPooler<Effect>* pool = nullptr;
-    engine::Transform* parent = nullptr;
-    engine::Component* owner = nullptr;
-    if (ShownScene::Get() == SceneId::TOWN && BattleManager::HasInstance()) {
-        BattleManager* bm = BattleManager::Instance();
-        pool = &bm->effectPooler;
-        parent = bm->battleTransform ? &bm->battleTransform->transform() : nullptr;
-        owner = bm;
-    } else if (ExploreManager::HasInstance()) {
-        ExploreManager* em = ExploreManager::Instance();
-        pool = &em->effectPooler;
-        parent = em->battleTransform ? &em->battleTransform->transform() : nullptr;
-        owner = em;
-    }
-    if (pool)
-        if (Effect* effect = pool->Get("repair", parent))
-            StartPooled(effect, pool, owner, transform().position() + engine::Vector3{0, 0.3f, 0});
+    PlaySceneEffect("repair", transform().position() + engine::Vector3{0, 0.3f, 0});
 
     if (unit) {
         engine::Ref<HPObject> self(this);

@@ -34,10 +34,7 @@ class Transform;
 namespace vosk {
 
 struct Character;
-class Effect;
 class ExplosionObject;
-template <class T>
-class ObjectPooler;
 
 /// Listeners receive the DamageType of the killing hit.
 using DeadEvent = UnitEvent<DamageType>;
@@ -144,16 +141,11 @@ public:
     static Hit RollCritical(int damage, int cri);
     static int CriticalDamage(int damage);
 
-    // --- The running scene's effect pool ----------------------------------------------------
-    /// The pool hit, death and entry effects come from and the parent they go under: the
-    /// battle's in the town scene, the explore run's in the explore scene, the arena's in the
-    /// arena scene, while that manager exists. False when there is none.
-    static bool SceneEffectPool(ObjectPooler<Effect>*& pool, engine::Transform*& parent,
-                                engine::Component*& owner);
-    /// Takes `name` from the scene's effect pool and starts it at `position`; its completion
-    /// hides it and puts it back into the same pool. The effect, or nullptr when none was
-    /// made.
-    static Effect* PlaySceneEffect(const std::string& name, engine::Vector3 position);
+    // --- The running scene's effects -------------------------------------------------------
+    /// Plays the effect `name` at `position` from the serving scene's pool (UnitScene): hit,
+    /// death and entry effects show only in the scene whose manager made them; its completion
+    /// hides it and puts it back into the same pool. False when none was made.
+    static bool PlaySceneEffect(const std::string& name, engine::Vector3 position);
 
     void Awake() override;
     void OnDisable() override;

@@ -2,51 +2,24 @@
 
 #include <cmath>
 
-#include "battle/BattleManager.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/ShownScene.h"
 #include "foundation/Targeting.h"
 #include "game/GameManager.h"
-#include "modes/ArenaManager.h"
-#include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
-#include "ui/GameUIManager.h"
-#include "ui/Indicator.h"
 #include "units/CharacterMove.h"
 #include "units/ExplosionObject.h"
 #include "units/HPObject.h"
+#include "units/UnitScene.h"
 #include "units/Weapon.h"
 
 namespace vosk {
 
 constexpr float kDegToRad = 0.017453292f;
-
-// --- Pools and markers ---------------------------------------------------------------------------
-
-bool Projectile::ScenePool(ObjectPooler<Projectile>*& pool, engine::Transform*& parent) {
-    const SceneId scene = ShownScene::Get();
-    if (scene == SceneId::EXPLORE && ExploreManager::HasInstance()) {
-        ExploreManager* em = ExploreManager::Instance();
-        pool = &em->projectilePooler;
-        parent = em->battleTransform ? &em->battleTransform->transform() : nullptr;
-        return true;
-    }
-    if (scene == SceneId::ARENA && ArenaManager::HasInstance()) {
-        ArenaManager* am = ArenaManager::Instance();
-        pool = &am->projectilePooler;
-        parent = &am->transform();
-        return true;
-    }
-    if (!BattleManager::HasInstance()) return false;
-    BattleManager* bm = BattleManager::Instance();
-    pool = &bm->projectilePooler;
-    parent = bm->battleTransform ? &bm->battleTransform->transform() : nullptr;
-    return true;
-}
 
 // --- Shots ---------------------------------------------------------------------------------------
 
@@ -191,9 +164,7 @@ void Projectile::Complete() {
     if (explosionObj) explosionObj->Cancel();
     gameObject()->SetActive(false);
     if (!pooled) return;
-    ObjectPooler<Projectile>* pool = nullptr;
-    engine::Transform* parent = nullptr;
-    if (ScenePool(pool, parent)) pool->Put(this);
+    if (UnitScene* scene = UnitScene::Serving()) scene->ReturnProjectile(this);
 }
 
 ENGINE_COMPONENT(Projectile, "Projectile", ENGINE_FIELD(Projectile, speed),

@@ -32,8 +32,6 @@ namespace vosk {
 
 class ExplosionObject;
 class HPObject;
-template <class T>
-class ObjectPooler;
 
 class Projectile : public engine::Component {
 public:
@@ -74,11 +72,6 @@ public:
     virtual void Hit(HPObject* enemy);
     /// Hidden and back in its pool, once per shot.
     void Complete();
-
-    /// The projectile pool of the running scene and the parent its projectiles go under: the
-    /// explore run's, the arena's (under the arena manager), else the battle's, while that
-    /// manager exists. False when there is none.
-    static bool ScenePool(ObjectPooler<Projectile>*& pool, engine::Transform*& parent);
 
     void Awake() override;
     void LateUpdate() override;

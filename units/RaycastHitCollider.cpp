@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "units/Character.h"
@@ -19,6 +20,41 @@ engine::Vector2 RaycastHitCollider::RayDirection(int i, int n) {
     // Single precision throughout, as the fan has always been cast.
     const float a = (360.f / static_cast<float>(n)) * static_cast<float>(i) * 0.017453292f;
     return {std::sin(a), std::cos(a)};
+}
+
+bool RaycastHitCollider::KeepSceneArea(engine::GameObject& go, bool explore,
+                                       engine::Ref<engine::CircleCollider2D>& circle,
+                                       engine::Ref<RaycastHitCollider>& area) {
+    if (explore) {
+        if (auto* c = circle ? circle.get() : go.GetComponent<engine::CircleCollider2D>()) {
+            c->SetEnabled(false);
+            engine::Destroy(c);
+        }
+        circle = nullptr;
+        if (!area) area = go.GetComponent<RaycastHitCollider>();
+        if (area) return false;
+        // The area needs a polygon to reshape; an object without one gets it here.
+        if (!go.GetComponent<engine::PolygonCollider2D>())
+            go.AddComponent<engine::PolygonCollider2D>()->isTrigger = true;
+        area = go.AddComponent<RaycastHitCollider>();
+        return true;
+    }
+    if (auto* sight = area ? area.get() : go.GetComponent<RaycastHitCollider>()) {
+        sight->SetEnabled(false);
+        engine::Destroy(sight);
+    }
+    area = nullptr;
+    for (auto* p = go.GetComponent<engine::PolygonCollider2D>(); p;
+         p = go.GetComponent<engine::PolygonCollider2D>()) {
+        p->SetEnabled(false);
+        engine::Destroy(p);
+    }
+    if (!circle) circle = go.GetComponent<engine::CircleCollider2D>();
+    if (circle) return false;
+    auto* made = go.AddComponent<engine::CircleCollider2D>();
+    made->isTrigger = true;
+    circle = made;
+    return true;
 }
 
 void RaycastHitCollider::OnEnable() {

@@ -18,7 +18,9 @@
 #include "platform/core/Object.h"
 
 namespace engine {
+class CircleCollider2D;
 class Collider2D;
+class GameObject;
 class PolygonCollider2D;
 }  // namespace engine
 
@@ -41,6 +43,14 @@ public:
     int hitNum = 16;
 
     RaycastHitCollider();
+
+    /// Keeps on `go` the area collider of its scene: a raycast area (with the polygon it
+    /// reshapes) on explore runs, a trigger circle elsewhere. Finds or adds that kind into
+    /// `area` or `circle` and takes the other kind off: switched off at once, so it touches
+    /// nothing, and destroyed at the end of the frame. True when the kept one was added here.
+    static bool KeepSceneArea(engine::GameObject& go, bool explore,
+                              engine::Ref<engine::CircleCollider2D>& circle,
+                              engine::Ref<RaycastHitCollider>& area);
 
     /// Direction of ray `i` of a fan of `n`.
     static engine::Vector2 RayDirection(int i, int n);

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "battle/BattleManager.h"
-#include "battle/ZombieManager.h"
-#include "foundation/ShownScene.h"
-#include "modes/ExploreZombieManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -31,20 +28,14 @@ engine::Routine Summoner::Attack() {
     }
     Character* unit = Unit();
     const int level = unit && unit->GetData() ? unit->GetData()->level : 0;
-    const bool explore = ShownScene::Get() == SceneId::EXPLORE;
     engine::Ref<Summoner> self(this);
     for (int i = 0; i < summonNum; ++i) {
         // Read again for each zombie: the summoner or its target may have moved.
         const engine::Vector3 at = targetSpawn && target ? target->transform().position()
                                    : unit                ? unit->transform().position()
                                                          : transform().position();
-        if (explore) {
-            if (ExploreZombieManager::HasInstance())
-                ExploreZombieManager::Instance()->SummonZombie(summonId, level, at, range);
-        } else if (BattleManager::HasInstance()) {
-            if (ZombieManager* zombies = BattleManager::Instance()->zombieManager.get())
-                zombies->SummonZombie(summonId, level, at, range);
-        }
+        if (UnitScene* scene = UnitScene::Serving())
+            scene->SummonZombie(summonId, level, at, range);
         if (!self) co_return;
     }
     SpendCharge();

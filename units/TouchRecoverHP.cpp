@@ -6,9 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "ui/GameUIManager.h"
 #include "units/Character.h"
 #include "units/TouchDamageObject.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -22,9 +22,7 @@ void TouchRecoverHP::Update() {
 }
 
 void TouchRecoverHP::OnPointerDown(engine::PointerEventData&) {
-    GameUIManager* ui =
-        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-    if (ui) ui->RepairCharacterObj(character.get());
+    if (UnitScene* scene = UnitScene::Serving()) scene->OfferRepair(character.get());
     DevLog::Log("OnPointerDown   " + (character ? character->name() : std::string()));
 }
 

@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/BattleManager.h"
 #include "foundation/RandomPick.h"
 #include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
 #include "foundation/Targeting.h"
 #include "game/GameManager.h"
-#include "modes/ArenaManager.h"
-#include "modes/ExploreManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/render/Camera.h"
-#include "ui/GameUIManager.h"
-#include "ui/TimeIndicator.h"
 #include "units/CharacterMove.h"
 #include "units/Projectile.h"
 #include "units/RaycastHitCollider.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 namespace {
@@ -32,12 +26,13 @@ SceneId EnteringScene() {
     return GameManager::HasInstance() ? GameManager::Instance()->TargetScene() : ShownScene::Get();
 }
 
-engine::Vector2 XY(engine::Vector3 v) {
-    return {v.x, v.y};
+bool BattleRuns() {
+    const UnitScene* scene = UnitScene::Serving();
+    return scene && scene->BattleRunning();
 }
 
-GameUIManager* Hud() {
-    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+engine::Vector2 XY(engine::Vector3 v) {
+    return {v.x, v.y};
 }
 
 }  // namespace
@@ -85,42 +80,14 @@ void Weapon::Awake() {
 void Weapon::Start() {
     Unit();
     engine::GameObject* go = gameObject();
-    if (EnteringScene() == SceneId::EXPLORE) {
-        if (auto* circle = circleCollider ? circleCollider.get()
-                                          : go->GetComponent<engine::CircleCollider2D>()) {
-            circle->SetEnabled(false);
-            engine::Destroy(circle);
-        }
-        circleCollider = nullptr;
-        if (!attackCollider) attackCollider = go->GetComponent<RaycastHitCollider>();
-        if (!attackCollider) {
-            // The area needs a polygon to reshape; a weapon object without one gets it here.
-            if (!go->GetComponent<engine::PolygonCollider2D>())
-                go->AddComponent<engine::PolygonCollider2D>()->isTrigger = true;
-            attackCollider = go->AddComponent<RaycastHitCollider>();
-        }
-        attackCollider->radius = attackData.range;
-    } else {
-        if (auto* sight =
-                attackCollider ? attackCollider.get() : go->GetComponent<RaycastHitCollider>()) {
-            sight->SetEnabled(false);
-            engine::Destroy(sight);
-        }
-        attackCollider = nullptr;
-        // Destroyed at the end of the frame; switched off at once, so they touch nothing.
-        for (engine::PolygonCollider2D* p = go->GetComponent<engine::PolygonCollider2D>(); p;
-             p = go->GetComponent<engine::PolygonCollider2D>()) {
-            p->SetEnabled(false);
-            engine::Destroy(p);
-        }
-        if (!circleCollider) circleCollider = go->GetComponent<engine::CircleCollider2D>();
-        if (!circleCollider) {
-            auto* circle = go->AddComponent<engine::CircleCollider2D>();
-            circle->isTrigger = true;
-            circle->radius = attackData.range;
-            circleCollider = circle;
-        }
-    }
+    const bool explore = EnteringScene() == SceneId::EXPLORE;
+    const bool made =
+        RaycastHitCollider::KeepSceneArea(*go, explore, circleCollider, attackCollider);
+    // The explore area always reaches the weapon's range; a found circle keeps its own radius.
+    if (RaycastHitCollider* sight = attackCollider.get())
+        sight->radius = attackData.range;
+    else if (made && circleCollider)
+        circleCollider->radius = attackData.range;
     Character* unit = Unit();
     if (!unit || !unit->data) return;
     SetAttackData(*unit->data);
@@ -228,8 +195,8 @@ void Weapon::OnDisable() {
 }
 
 void Weapon::CloseReloadIndicator() {
-    if (TimeIndicator* marker = reloadIndicator.get())
-        if (marker->gameObject()->activeSelf()) marker->Close();
+    if (engine::Component* marker = reloadIndicator.get())
+        if (UnitScene* scene = UnitScene::Serving()) scene->CloseMarker(marker);
     reloadIndicator = nullptr;
 }
 
@@ -339,9 +306,7 @@ bool Weapon::Usable(const HPObject* figure) {
 }
 
 bool Weapon::AttackGatesOpen() {
-    const bool townWithoutBattle =
-        ShownScene::Get() == SceneId::TOWN &&
-        !(BattleManager::HasInstance() && BattleManager::Instance()->isStartGame);
+    const bool townWithoutBattle = ShownScene::Get() == SceneId::TOWN && !BattleRuns();
     if (townWithoutBattle || !HasEnemy() || currentAttackCool > 0 ||
         (attackData.maxAmmo > 0 && currentAmmo == 0)) {
         attackCoroutine = {};
@@ -439,13 +404,10 @@ engine::Routine Weapon::Reloading() {
     float remaining = attackData.reloadingDuration;
     reloading_ = true;
     CloseReloadIndicator();
-    if (GameUIManager* hud = Hud()) {
-        if (auto* marker = dynamic_cast<TimeIndicator*>(hud->GetIndicator("reloading"))) {
-            Character* unit = Unit();
-            marker->SetTarget(unit ? &unit->transform() : &transform(), engine::Camera::main());
-            marker->SetTime(remaining);
-            reloadIndicator = marker;
-        }
+    if (UnitScene* scene = UnitScene::Serving()) {
+        Character* unit = Unit();
+        reloadIndicator =
+            scene->ShowReloadMarker(unit ? &unit->transform() : &transform(), remaining);
     }
     const int started = engine::Time::frameCount();
     while (remaining > kTimeSlack) {
@@ -463,10 +425,9 @@ engine::Routine Weapon::Reloading() {
 // --- The strike ----------------------------------------------------------------------------------
 
 void Weapon::ShowCriticalMarker(const HPObject* target, engine::Vector3 from) {
-    GameUIManager* hud = Hud();
-    if (!hud || !target) return;
-    if (Indicator* marker = hud->GetIndicator("cri"))
-        marker->SetTarget(target->GetClosestPostion(from), engine::Camera::main());
+    UnitScene* scene = UnitScene::Serving();
+    if (!scene || !target) return;
+    scene->ShowCriticalMarker(target->GetClosestPostion(from));
 }
 
 void Weapon::ActuallyAttack(HPObject* target) {
@@ -535,21 +496,8 @@ void Weapon::ActuallyAttack(HPObject* target) {
 void Weapon::ShootProjectile(HPObject* targetEnemy, engine::Vector3 initPosition, float angle) {
     if (!targetEnemy) return;
     const std::string& name = attackData.projectile;
-    Projectile* shot = nullptr;
-    const SceneId scene = ShownScene::Get();
-    if (scene == SceneId::EXPLORE && ExploreManager::HasInstance()) {
-        ExploreManager* explore = ExploreManager::Instance();
-        engine::GameObject* map = explore->battleTransform.get();
-        shot = explore->projectilePooler.Get(name, map ? &map->transform() : nullptr);
-    } else if (scene == SceneId::ARENA && ArenaManager::HasInstance()) {
-        ArenaManager* arena = ArenaManager::Instance();
-        shot = arena->projectilePooler.Get(name, &arena->transform());
-        if (shot) shot->gameObject()->SetLayer(gameObject()->layer());
-    } else if (BattleManager::HasInstance()) {
-        BattleManager* battle = BattleManager::Instance();
-        engine::GameObject* field = battle->battleTransform.get();
-        shot = battle->projectilePooler.Get(name, field ? &field->transform() : nullptr);
-    }
+    UnitScene* scene = UnitScene::Serving();
+    Projectile* shot = scene ? scene->TakeProjectile(name, *gameObject()) : nullptr;
     if (!shot) return;
 
     engine::Vector3 spawn = transform().position();

@@ -40,7 +40,6 @@ class Collider2D;
 namespace vosk {
 
 class RaycastHitCollider;
-class TimeIndicator;
 
 /// Every target list of the units: side, then `ID`, then the figure's health.
 using TargetMap = std::map<HPObject::Side, std::map<std::string, engine::Ref<HPObject>>>;
@@ -152,7 +151,7 @@ public:
     /// The attack animation plays.
     bool attackAnimation = false;
     /// The reload marker while one is shown.
-    engine::Ref<TimeIndicator> reloadIndicator;
+    engine::Ref<engine::Component> reloadIndicator;
     /// Seconds left of the cool-down.
     float currentAttackCool = 0;
 

@@ -8,7 +8,9 @@ import re
 import sys
 
 # Lowest first. A folder may include its own rank and any rank below it; folders that share a
-# rank call one another (the game's managers do, by design).
+# rank call one another (the game's managers do, by design). The units rank below the scene
+# managers: they reach their scene through one interface of their own (units/UnitScene.h), which
+# the managers provide.
 RANKS = [
     ["platform/core"],
     ["platform/device"],
@@ -21,11 +23,16 @@ RANKS = [
     ["platform/present"],
     ["platform/sdl"],
     ["foundation"],
-    ["game", "ui", "units", "battle", "town", "modes", "services"],
+    ["units"],
+    ["game", "ui", "battle", "town", "modes", "services"],
     ["app"],
     ["bench"],
     ["tests"],
 ]
+# Upward includes still allowed, each from one folder into one folder above it: the units read
+# the game's switches and records from game/ (GameManager, TutorialManager, DeployData) until
+# those come through UnitScene too.
+UPWARD_ALLOWED = {("units", "game")}
 # Nothing may include these, whatever its rank (tests may include their own helpers).
 NEVER_INCLUDED = {"app": set(), "tests": {"tests"}}
 
@@ -67,7 +74,7 @@ def main(root):
                         allowed = NEVER_INCLUDED.get(top_target)
                         if allowed is not None and src.split("/")[0] not in allowed:
                             problems.append(f"{path}:{line_no}: includes {m.group(1)} ({top_target}/ is never included)")
-                        elif RANK[target] > RANK[src]:
+                        elif RANK[target] > RANK[src] and (src, target) not in UPWARD_ALLOWED:
                             problems.append(f"{path}:{line_no}: {src} includes {m.group(1)} from {target}, a layer above it")
     for p in problems:
         print(p)

@@ -65,6 +65,7 @@ protected:
 };
 
 TEST_F(CharacterItemTest, ACoinPickupCountsTheCoinsItGranted) {
+    MakeBattle();  // the run's display counts through the scene's manager
     const int before = Coins();
     item->GetItem(Item(ItemType::COIN, 2.7f));
     EXPECT_EQ(Coins(), before + 2) << "rounded down";

@@ -180,7 +180,7 @@ TEST_F(StatRuleTest, StoredArenaUnitFightsWithItsStoredStats) {
 }
 
 TEST(MechanicViewTest, CarriesItsHitPointsAndAnEntryOfItsOwnPerCopy) {
-    Obstacle::ModelData m;
+    ObstacleRecords::ModelData m;
     m.id = 226;
     m.path = "turret_gun";
     m.hp = 200;
@@ -188,7 +188,7 @@ TEST(MechanicViewTest, CarriesItsHitPointsAndAnEntryOfItsOwnPerCopy) {
     m.cri = 5;
     m.attackRange = 5;
     m.attackCool = 0.5f;
-    Obstacle::CurrentData owned(m);
+    ObstacleRecords::CurrentData owned(m);
     owned.id = 7;  // the owned mechanic, not the model
     owned.currentHp = 150;
 

@@ -253,11 +253,11 @@ TEST_F(HPObjectTest, BuffedHealthNeverWritesMoreThanTheStatMaximum) {
 }
 
 TEST_F(HPObjectTest, APlacedMechanicWritesItsOwnedRecordWithinItsMaximum) {
-    Obstacle::ModelData model;
+    ObstacleRecords::ModelData model;
     model.id = 301;
     model.hp = 200;
     model.damage = 5;
-    Obstacle::CurrentData owned(model);
+    ObstacleRecords::CurrentData owned(model);
     owned.currentHp = 150;
     Character* u =
         Field("Prefabs/Character/Survivor/survivor_bat", Character::Data(model, &owned), true);
@@ -309,10 +309,10 @@ TEST_F(HPObjectTest, AFullHealOfALivingUnitAddsNoListenersAndAKitRepairsTheMecha
     u->GetHPObj()->Damage(1000);
     EXPECT_EQ(heard, 1);
 
-    Obstacle::ModelData model;
+    ObstacleRecords::ModelData model;
     model.id = 301;
     model.hp = 200;
-    Obstacle::CurrentData owned(model);
+    ObstacleRecords::CurrentData owned(model);
     owned.currentHp = 20;
     Character* m =
         Field("Prefabs/Character/Survivor/survivor_bat", Character::Data(model, &owned), true);

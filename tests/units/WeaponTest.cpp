@@ -1,13 +1,17 @@
 // The weapon on a survivor in a running battle: the timing of strikes, cool-downs and reloads on
 // the engine's fixed step, the direct strike (shared critical roll, several targets), the gates
 // of the attack routine (town before the battle, a dying target, the lock and repeated unlocks)
-// and the projectile fan with its offsets.
+// and the projectile fan with its offsets; then the weapon kinds on a survivor facing still
+// targets: the double strike and its one charge, the instant area strike, the suicide attack and
+// the summoner, which obey the lock.
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
+#include "battle/ZombieManager.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/LayerMask.h"
@@ -17,8 +21,12 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "ui/GameUIManager.h"
 #include "ui/TimeIndicator.h"
+#include "units/DotDamageAttack.h"
 #include "units/Projectile.h"
+#include "units/SuicideAttack.h"
+#include "units/Summoner.h"
 #include "units/UnitFixture.h"
+#include "units/WeaponDelay.h"
 
 namespace vosk::test {
 
@@ -363,8 +371,9 @@ TEST_F(WeaponMarkerTest, TheReloadMarkerShowsWhileTheMagazineFillsAndCriticalHit
     while (strikes.empty() && engine::Time::time() < 2) Step();
     ASSERT_EQ(strikes.size(), 1u);
     EXPECT_THAT(Shown(), ::testing::UnorderedElementsAre("cri", "reloading"));
-    ASSERT_NE(weapon->reloadIndicator.get(), nullptr);
-    EXPECT_EQ(weapon->reloadIndicator->targetObj.get(), u->gameObject()) << "over the unit";
+    auto* reload = dynamic_cast<Indicator*>(weapon->reloadIndicator.get());
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(reload->targetObj.get(), u->gameObject()) << "over the unit";
     for (int i = 0; i < 50; ++i) Step();  // 1 s: the magazine is full
     EXPECT_EQ(weapon->currentAmmo, 1);
     EXPECT_EQ(weapon->reloadIndicator.get(), nullptr);
@@ -407,6 +416,170 @@ TEST_F(WeaponTest, AFanFiresOneProjectilePerAngleAndAMissingOffsetMeansNone) {
         EXPECT_EQ(shots[i].damage, 7);
         // Aimed at the target's nearest point, straight along +x, plus the fan's angle.
         EXPECT_NEAR(shots[i].angle, offsets[i], 1e-3f) << "shot " << i;
+    }
+}
+
+// --- The weapon kinds: the double strike, the area strike, the suicide attack, the summoner --
+
+/// The kinds are armed by their own class; the battle, targets and steps are the weapon's.
+class WeaponKindTest : public WeaponTest {
+protected:
+    template <class W, class F>
+    W* Armed(F configure) {
+        unit = Copy("Prefabs/Character/Survivor/survivor_pistol");
+        auto* go = engine::GameObject::Create("weapon", &unit->transform());
+        W* w = go->AddComponent<W>();
+        unit->currentWeapon = w;
+        configure(*w);
+        saved = Saved(100);
+        unit->SetCharacterData(Record(100, 7, &saved));
+        unit->SetLayer(true);
+        unit->Init();
+        unit->patrol->gameObject()->SetActive(false);
+        return w;
+    }
+    float UntilFiled(Weapon* w) {
+        for (int i = 0; i < 10 && !w->HasEnemy(); ++i) Step();
+        EXPECT_TRUE(w->HasEnemy());
+        return engine::Time::time();
+    }
+    void StepFor(float seconds) {
+        const float end = engine::Time::time() + seconds;
+        while (engine::Time::time() < end - 1e-4f) Step();
+    }
+
+    Character* unit = nullptr;
+};
+
+TEST_F(WeaponKindTest, ADoubleStrikerStrikesTwiceForOneCharge) {
+    auto* w = Armed<WeaponDelay>([](WeaponDelay& d) {
+        d.attackData.attackDelay = 0.4f;
+        d.secondAttackDelay = 0.3f;
+        d.attackData.maxAmmo = 2;
+    });
+    HPObject* t = Target({1, 0, 0}, "a");
+    const float start = UntilFiled(w);
+    StepFor(0.8f);
+    ASSERT_EQ(strikes.size(), 2u);
+    EXPECT_NEAR(strikes[0].time - start, 0.4f, kStep + 1e-4f);
+    EXPECT_NEAR(strikes[1].time - start, 0.7f, kStep + 1e-4f);
+    EXPECT_EQ(t->currentHP, 10000 - 14);
+    EXPECT_EQ(w->currentAmmo, 1) << "both strikes take one charge";
+}
+
+TEST_F(WeaponKindTest, ASecondStrikeGoesToTheNextClosestWhenTheFirstTargetDied) {
+    auto* w = Armed<WeaponDelay>([](WeaponDelay& d) {
+        d.attackData.attackDelay = 0.2f;
+        d.secondAttackDelay = 0.4f;
+    });
+    HPObject* first = Target({0.8f, 0, 0}, "a");
+    HPObject* second = Target({1.2f, 0, 0}, "b");
+    UntilFiled(w);
+    StepFor(0.3f);
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].target, first);
+    first->Dead(DamageType::NORMAL);
+    StepFor(0.4f);
+    ASSERT_EQ(strikes.size(), 2u);
+    EXPECT_EQ(strikes[1].target, second);
+}
+
+TEST_F(WeaponKindTest, AnAreaStrikeHitsItsNearestAtOnceAndWithNoneStillCools) {
+    auto* w = Armed<DotDamageAttack>([](DotDamageAttack& d) { d.attackData.atkNum = 2; });
+    HPObject* a = Target({0.6f, 0, 0}, "a");
+    HPObject* b = Target({0.9f, 0, 0}, "b");
+    HPObject* c = Target({1.2f, 0, 0}, "c");
+    UntilFiled(w);
+    Step();
+    EXPECT_EQ(a->currentHP, 9993) << "at once, no wind-up";
+    EXPECT_GT(w->currentAttackCool, 0);
+    StepFor(1.05f);  // the cool-down over, all three filed: the two nearest
+    EXPECT_EQ(a->currentHP, 9986);
+    EXPECT_EQ(b->currentHP, 9993);
+    EXPECT_EQ(c->currentHP, 10000) << "only the two nearest";
+
+    auto* none = Armed<DotDamageAttack>([](DotDamageAttack& d) { d.attackData.atkNum = 0; });
+    unit->transform().SetPosition({0, 5, 0});
+    Target({0.6f, 5, 0}, "d");
+    UntilFiled(none);
+    Step();
+    EXPECT_GT(none->currentAttackCool, 0) << "strikes nobody, cools all the same";
+}
+
+TEST_F(WeaponKindTest, LockedSuicideAttackersSummonersAndAreaStrikersStillAttack) {
+    {
+        auto* w = Armed<SuicideAttack>([](SuicideAttack& s) {
+            s.attackData.attackDelay = 0.2f;
+            s.isLock = true;
+        });
+        Target({1, 0, 0}, "a");
+        UntilFiled(w);
+        StepFor(0.3f);
+        EXPECT_FALSE(unit->alive) << "its own death is the attack";
+        EXPECT_FALSE(unit->GetHPObj()->alive);
+        EXPECT_EQ(saved.currentHp, 100) << "a direct death keeps the saved health";
+    }
+    {
+        // The battle's spawner, without design data here, reports each summons it cannot make.
+        battle->zombieManager = battle->gameObject()->AddComponent<ZombieManager>();
+        errors.clear();
+        auto* w = Armed<Summoner>([](Summoner& s) {
+            s.attackData.attackDelay = 0.2f;
+            s.summonId = 201;
+            s.summonNum = 3;
+            s.range = 1;
+            s.targetSpawn = true;
+            s.isLock = true;
+        });
+        unit->transform().SetPosition({0, 10, 0});
+        Target({1, 10, 0}, "b");
+        UntilFiled(w);
+        StepFor(0.3f);
+        ASSERT_EQ(errors.size(), 3u) << "three summons";
+        for (const std::string& e : errors) EXPECT_NE(e.find("model 201"), std::string::npos);
+        errors.clear();
+        EXPECT_GT(w->currentAttackCool, 0);
+    }
+}
+
+TEST_F(WeaponKindTest, ASuicideAttackerKilledDuringItsDelayDoesNotDieTwice) {
+    auto* w = Armed<SuicideAttack>([](SuicideAttack& s) { s.attackData.attackDelay = 0.3f; });
+    int deaths = 0;
+    unit->SetDeadEvent([&deaths](Character*) { ++deaths; });
+    Target({1, 0, 0}, "a");
+    UntilFiled(w);
+    StepFor(0.1f);
+    unit->GetHPObj()->Damage(1000);
+    StepFor(0.4f);
+    EXPECT_EQ(deaths, 1);
+}
+
+}  // namespace
+}  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+class WeaponKindTemplateTest : public UnitTest {};
+
+TEST_F(WeaponKindTemplateTest, TheVariantZombiesCarryTheirWeaponKinds) {
+    struct Row {
+        const char* zombie;
+        bool (*is)(Weapon*);
+    };
+    const Row rows[] = {
+        {"zombie_explode", [](Weapon* w) { return dynamic_cast<SuicideAttack*>(w) != nullptr; }},
+        {"zombie_punch", [](Weapon* w) { return dynamic_cast<WeaponDelay*>(w) != nullptr; }},
+        {"zombie_giant", [](Weapon* w) { return dynamic_cast<DotDamageAttack*>(w) != nullptr; }},
+        {"zombie_boss", [](Weapon* w) { return dynamic_cast<Summoner*>(w) != nullptr; }}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.zombie);
+        Character* u = Copy(std::string("Prefabs/Character/Zombie/") + r.zombie);
+        ASSERT_NE(u, nullptr);
+        auto* w = u->GetComponentInChildren<Weapon>(true);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(r.is(w));
+        EXPECT_FALSE(w->sprite.right.frames.empty()) << "its attack animation";
     }
 }
 

@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "battle/ItemType.h"
 #include "foundation/JsonRecord.h"
 #include "platform/core/ComponentType.h"
+#include "units/ItemType.h"
 
 namespace vosk {
 
