@@ -180,27 +180,8 @@ namespace {
 // A flag of the GameFlags base, registered on the manager under its own name.
 #define GAME_FLAG(member) ::engine::MakeField<GameManager, bool>(#member, &GameManager::member)
 
-// A setting that lives in one of the parts, read and copied under its own name; `part` reaches
-// the part of a manager, const or not.
-template <class Part, class M, class Get>
-engine::FieldInfo PartField(const char* name, Get part, M Part::*member) {
-    engine::FieldInfo f;
-    f.name = name;
-    f.read = [part, member](engine::Component* c, const nlohmann::json& j,
-                            engine::ReadContext& ctx) {
-        engine::FieldTraits<M>::Read(part(*static_cast<GameManager*>(c)).*member, j, ctx);
-    };
-    f.copy = [part, member](engine::Component* d, const engine::Component* s,
-                            engine::CopyContext& ctx) {
-        engine::FieldTraits<M>::Copy(part(*static_cast<GameManager*>(d)).*member,
-                                     part(*static_cast<const GameManager*>(s)).*member, ctx);
-    };
-    return f;
-}
-
-#define PART_FIELD(accessor, Part, member) \
-    PartField(                             \
-        #member, [](auto& gm) -> auto& { return gm.accessor(); }, &Part::member)
+// A setting that lives in one of the parts, registered on the manager under its own name.
+#define PART_FIELD(accessor, Part, member) ENGINE_PART_FIELD(GameManager, accessor, Part, member)
 
 // The arena record is made from the adopted player record.
 const bool kArenaFactory = [] {
