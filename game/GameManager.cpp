@@ -22,6 +22,17 @@
 
 namespace vosk {
 
+template <class View>
+View* GameManager::Hud() const {
+    return gameUIManager.get();
+}
+template LogView* GameManager::Hud<LogView>() const;
+template SceneView* GameManager::Hud<SceneView>() const;
+template StockView* GameManager::Hud<StockView>() const;
+template WorkerView* GameManager::Hud<WorkerView>() const;
+template SkillCountView* GameManager::Hud<SkillCountView>() const;
+template StageView* GameManager::Hud<StageView>() const;
+
 // --- Start-up -------------------------------------------------------------------------------
 
 void GameManager::Awake() {
@@ -117,40 +128,6 @@ const bool kShownSceneSource = [] {
     return true;
 }();
 }  // namespace
-
-// --- Battle rewards ----------------------------------------------------------------------------
-
-void GameManager::ChargeReward(const RewardItem::Data& data, bool force) {
-    PlayerData* p = playerData.get();
-    if (!p) return;
-    using T = RewardItem::Type;
-    switch (data.type) {
-        case T::NONE:
-            return;
-        case T::COIN:
-            ChargeCoin(data.amount);
-            return;
-        case T::RESOURCE:
-            ChargeResource(static_cast<Resource::Type>(data.id), data.amount, force);
-            return;
-        case T::SKILL:
-            p->hasSkill[static_cast<SkillType>(data.id)] += data.amount;
-            if (gameUIManager) gameUIManager->UpdateSkillButton(p);
-            return;
-        case T::CHARACTER_ITEM:
-            p->hasCharacterItems[static_cast<Character::ItemType>(data.id)][data.level] +=
-                data.amount;
-            return;
-        case T::BUILDING_BOOSTER:
-            p->hasBuildingBooster[data.id] += data.amount;
-            return;
-        default:
-            engine::Debug::LogWarning("ChargeReward: reward kind " +
-                                      std::to_string(static_cast<int>(data.type)) +
-                                      " is not granted yet");
-            return;
-    }
-}
 
 // --- Per frame and application notices -------------------------------------------------------
 

@@ -20,7 +20,8 @@ void CharacterItem::GetItem(const ItemData& data) {
             const int coins = static_cast<int>(whole);
             gm->ChargeCoin(coins);
             // The run counts the coins granted, which a pickup of several coins is.
-            if (GameUIManager* ui = gm->gameUIManager.get()) ui->battleGetCoinAmount += coins;
+            if (GameUIManager* ui = gm->gameUIManager.get())
+                ui->markers().battleGetCoinAmount += coins;
             return;
         }
         case ItemType::CONFUSION:
