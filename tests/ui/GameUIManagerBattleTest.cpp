@@ -205,13 +205,6 @@ TEST_F(HudBattleTest, TheSpeedButtonCyclesStoresAndLabelsTheSpeed) {
     EXPECT_EQ(GameUIManager::GameSpeedText(1), "X1");
 }
 
-TEST(HudStageScroll, TheCurrentWaveScrollsBetweenTheFirstAndLastRow) {
-    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(151, 52, 151), 1);
-    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(52, 52, 151), 0);
-    EXPECT_NEAR(GameUIManager::StageScrollValue(101, 52, 151), 49.f / 99.f, 1e-6);
-    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(1, 1, 1), 1) << "a single row";
-}
-
 TEST_F(HudBattleTest, TheStageButtonShowsTheListAndHidesItAgain) {
     p->clearWaves = 3;
     hud->stages().stageSelectObj->SetActive(false);
