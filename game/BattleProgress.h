@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "game/DeployData.h"
+#include "game/RewardItem.h"
 #include "game/StageView.h"
 #include "game/WaveData.h"
 #include "game/ZombieWaveData.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
-#include "ui/RewardItem.h"
 #include "ui/StageSelectList.h"
 #include "units/Character.h"
 

@@ -40,9 +40,11 @@
 #include "game/RecordKeeper.h"
 #include "game/RemoteSettings.h"
 #include "game/ResourceIcons.h"
+#include "game/RewardItem.h"
 #include "game/SceneFlow.h"
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
+#include "game/ShopItem.h"
 #include "game/Survivors.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
@@ -57,8 +59,6 @@
 #include "town/ProductTimeList.h"
 #include "town/Resource.h"
 #include "ui/PopupDialogue.h"
-#include "ui/RewardItem.h"
-#include "ui/ShopItem.h"
 #include "units/Character.h"
 
 namespace vosk {

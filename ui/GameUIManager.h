@@ -30,6 +30,8 @@
 #include <string>
 
 #include "game/LogView.h"
+#include "game/RewardItem.h"
+#include "game/SalePackageData.h"
 #include "game/SceneView.h"
 #include "game/SkillCountView.h"
 #include "game/StageView.h"
@@ -41,8 +43,6 @@
 #include "town/Resource.h"
 #include "town/TownManager.h"
 #include "ui/Indicator.h"
-#include "ui/RewardItem.h"
-#include "ui/SalePackageData.h"
 #include "ui/StageSelectList.h"
 #include "ui/hud/BattleFlow.h"
 #include "ui/hud/DebugLog.h"

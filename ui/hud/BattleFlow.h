@@ -3,9 +3,9 @@
 /// advert that doubles them and the repair of the field after a loss. The rewards are the game's
 /// battle progress's to grant; the panel shows them. Main thread only.
 #pragma once
+#include "game/RewardItem.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "ui/RewardItem.h"
 #include "units/Character.h"
 
 namespace engine {

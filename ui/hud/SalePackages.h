@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
+#include "game/SalePackageData.h"
 #include "platform/core/Object.h"
-#include "ui/SalePackageData.h"
 
 namespace vosk {
 
