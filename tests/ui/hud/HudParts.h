@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/PopupManager.h"
 #include "ui/hud/BattleFlow.h"
 #include "ui/hud/DebugLog.h"
 #include "ui/hud/Markers.h"
@@ -25,6 +28,20 @@
 namespace vosk::test {
 
 struct HudHost : engine::Component {};
+
+/// Records the popups opened and the messages said instead of showing them.
+struct SaidPopups : PopupManager {
+    Popup* Open(const std::string& name) override {
+        opened.push_back(name);
+        return nullptr;
+    }
+    void Message(const std::string& msg, bool, PopupMessage::MessageCallback callback) override {
+        said.push_back(msg);
+        answer = std::move(callback);
+    }
+    std::vector<std::string> opened, said;
+    PopupMessage::MessageCallback answer;
+};
 
 struct HudParts {
     explicit HudParts(engine::Component& host) : host(host) {}
