@@ -100,9 +100,9 @@ void DeployFieldItem::ShowLineMarker() {
     GameUIManager* hud = Hud();
     if (!hud) return;
     // One marker per locked cell: the one it already holds while the display still has it out.
-    bool held =
-        lineMarker_ && std::find(hud->currentIndicators.begin(), hud->currentIndicators.end(),
-                                 lineMarker_) != hud->currentIndicators.end();
+    bool held = lineMarker_ && std::find(hud->markers().currentIndicators.begin(),
+                                         hud->markers().currentIndicators.end(),
+                                         lineMarker_) != hud->markers().currentIndicators.end();
     if (!held)
         lineMarker_ = dynamic_cast<BuyDeployLineIndicator*>(hud->GetIndicator("buy_deploy_line"));
     BuyDeployLineIndicator* marker = lineMarker_.get();

@@ -37,7 +37,7 @@ void DragDropManager::Awake() {
 void DragDropManager::ShowStick(bool show) {
     if (!GameManager::HasInstance()) return;
     if (GameUIManager* hud = GameManager::Instance()->gameUIManager.get())
-        if (engine::GameObject* stick = hud->joystick.get()) stick->SetActive(show);
+        if (engine::GameObject* stick = hud->town().joystick.get()) stick->SetActive(show);
 }
 
 void DragDropManager::StartDragResource(DragDropButton* button, Resource::Type type) {

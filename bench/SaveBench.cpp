@@ -78,9 +78,8 @@ static void BM_SaveLateGame(benchmark::State& state) {
     {
         engine::Runtime rt;
         GameFlags flags;
-        engine::Ref<GameUIManager> hud;
         Promotions promotions;
-        ScreenLog log{hud, flags};
+        ScreenLog log{{}, flags};  // no display
         struct Host : engine::Component {};
         auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
         RecordKeeper keeper{flags, log, promotions, host};

@@ -15,16 +15,20 @@
 #include "game/SceneFlow.h"
 #include "game/TutorialManager.h"
 #include "game/Wallet.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "services/FBANManager.h"
-#include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
 
 BattleProgress::BattleProgress(RecordKeeper& records, Wallet& wallet, const SceneFlow& scenes,
-                               Promotions& promotions, const engine::Ref<GameUIManager>& hud)
-    : records_(records), wallet_(wallet), scenes_(scenes), promotions_(promotions), hud_(hud) {}
+                               Promotions& promotions, ViewSource<StageView> view)
+    : records_(records),
+      wallet_(wallet),
+      scenes_(scenes),
+      promotions_(promotions),
+      view_(std::move(view)) {}
 
 // --- Deck ----------------------------------------------------------------------------------------
 
@@ -138,7 +142,7 @@ void BattleProgress::ClearWave() {
         p->clearWaves = p->currentWaves;
         ++p->currentWaves;
     }
-    if (GameUIManager* hud = hud_.get()) hud->UpdateStage(p);
+    if (StageView* view = view_()) view->UpdateStage(p);
     QuestManager::Instance()->CheckQuest(Quest::Type::BATTLE_CLEAR, 0, p->currentWaves - 1);
     QuestManager::Instance()->CheckQuest(Quest::Type::KILL_ENEMY, 0, p->comulativeKills);
     records_.SaveGame();
@@ -323,6 +327,70 @@ std::vector<RewardItem::Data> BattleProgress::GetBattleFailReward() const {
 int BattleProgress::GetContinueCost() const {
     if (continueCount < 0 || continueCount >= static_cast<int>(continueCost.size())) return 0;
     return continueCost[static_cast<size_t>(continueCount)];
+}
+
+// --- The result's rewards ----------------------------------------------------------------------
+
+void BattleProgress::ChargeReward(const RewardItem::Data& data, bool force) {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    using T = RewardItem::Type;
+    switch (data.type) {
+        case T::NONE:
+            return;
+        case T::COIN:
+            wallet_.ChargeCoin(data.amount);
+            return;
+        case T::RESOURCE:
+            wallet_.ChargeResource(static_cast<Resource::Type>(data.id), data.amount, force);
+            return;
+        case T::SKILL:
+            p->hasSkill[static_cast<SkillType>(data.id)] += data.amount;
+            if (StageView* view = view_()) view->UpdateSkillButton(p);
+            return;
+        case T::CHARACTER_ITEM:
+            p->hasCharacterItems[static_cast<Character::ItemType>(data.id)][data.level] +=
+                data.amount;
+            return;
+        case T::BUILDING_BOOSTER:
+            p->hasBuildingBooster[data.id] += data.amount;
+            return;
+        default:
+            engine::Debug::LogWarning("ChargeReward: reward kind " +
+                                      std::to_string(static_cast<int>(data.type)) +
+                                      " is not granted yet");
+            return;
+    }
+}
+
+void BattleProgress::BeginBattleRewards() {
+    battleRewards_.clear();
+    rewardsDoublable_ = false;
+}
+
+void BattleProgress::CollectBattleReward(const RewardItem::Data& row) {
+    battleRewards_.push_back(row);
+}
+
+const std::vector<RewardItem::Data>& BattleProgress::SettleBattleRewards(bool clear) {
+    for (const auto& row : clear ? GetBattleSuccessReward() : GetBattleFailReward())
+        battleRewards_.push_back(row);
+    rewardsDoublable_ = clear;
+    if (!clear) return battleRewards_;
+    for (const auto& row : battleRewards_) ChargeReward(row, false);
+    records_.SaveGame();
+    return battleRewards_;
+}
+
+bool BattleProgress::DoubleBattleRewards() {
+    if (!rewardsDoublable_) return false;
+    rewardsDoublable_ = false;
+    for (auto& row : battleRewards_) {
+        ChargeReward(row, false);
+        row.amount *= 2;
+    }
+    records_.SaveGame();
+    return true;
 }
 
 bool BattleProgress::IsClearBonusStage(int clearWaves) const {

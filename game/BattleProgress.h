@@ -1,7 +1,8 @@
 /// The game manager's part for the wave battle's state: the saved battle deck (which survivor
 /// or mechanic stands on which cell of the deploy grid), the wave progress and the stage select
 /// that replays earlier waves, the zombie data a battle needs, the reward lists of a won or lost
-/// battle, and the continues of a running battle. The battle, the grid and the spawner read and
+/// battle and their grant (the result panel only shows them), and the continues of a running
+/// battle. The battle, the grid and the spawner read and
 /// change this state through these operations. Main thread only.
 #pragma once
 #include <map>
@@ -11,17 +12,17 @@
 #include <vector>
 
 #include "game/DeployData.h"
+#include "game/RewardItem.h"
+#include "game/StageView.h"
 #include "game/WaveData.h"
 #include "game/ZombieWaveData.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
-#include "ui/RewardItem.h"
 #include "ui/StageSelectList.h"
 #include "units/Character.h"
 
 namespace vosk {
 
-class GameUIManager;
 class Promotions;
 class RecordKeeper;
 class SceneFlow;
@@ -42,7 +43,7 @@ public:
     };
 
     BattleProgress(RecordKeeper& records, Wallet& wallet, const SceneFlow& scenes,
-                   Promotions& promotions, const engine::Ref<GameUIManager>& hud);
+                   Promotions& promotions, ViewSource<StageView> view);
 
     // --- Deck ---------------------------------------------------------------------------------
     /// Stores `deploy` under `key` (replacing a cell already there); the stored cell, which the
@@ -94,6 +95,25 @@ public:
     int GetContinueCost() const;
     void GameContinue() { ++continueCount; }
     void GameResult() { continueCount = 0; }
+    /// One reward row into the record: coins and stock through the wallet (`force` past the
+    /// caps), skills, survivor items and building boosters; other kinds are logged, not granted.
+    void ChargeReward(const RewardItem::Data& data, bool force);
+
+    // --- The result's rewards -----------------------------------------------------------------
+    /// A new battle: the last result's rows go.
+    void BeginBattleRewards();
+    /// A row picked up during the battle, shown with the result and granted with a win.
+    void CollectBattleReward(const RewardItem::Data& row);
+    /// The battle's result: a win adds the drop rows and grants every row, saved at once (a
+    /// closed game must not lose the rewards it showed); a loss adds the fail rows, which are
+    /// only shown. The rows to show.
+    const std::vector<RewardItem::Data>& SettleBattleRewards(bool clear);
+    /// The advert's reward: every row of the won result granted once more and shown doubled,
+    /// saved at once; once per result. False when nothing was granted.
+    bool DoubleBattleRewards();
+    /// The rows of the current result (or those collected so far in the battle).
+    const std::vector<RewardItem::Data>& BattleRewards() const { return battleRewards_; }
+
     /// A doubled reward is offered for this cleared count (never when `clearBonusStage` is 0 or
     /// less).
     bool IsClearBonusStage(int clearWaves) const;
@@ -121,7 +141,10 @@ private:
     std::map<std::string, DeployData> looseDeploys_;  // cells of keys the deck does not hold
     const SceneFlow& scenes_;
     Promotions& promotions_;
-    const engine::Ref<GameUIManager>& hud_;
+    ViewSource<StageView> view_;
+    std::vector<RewardItem::Data> battleRewards_;
+    /// The settled result was a win whose rows may still be doubled.
+    bool rewardsDoublable_ = false;
 };
 
 VOSK_JSON_RECORD(BattleProgress::DeployLineData, line, hqLevel)

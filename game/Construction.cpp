@@ -20,7 +20,6 @@
 #include "town/BuildingManager.h"
 #include "town/BuildingObject.h"
 #include "town/TownManager.h"
-#include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
@@ -92,8 +91,7 @@ void TakeOffDeck(PlayerData& p, int characterId) {
             cell.type = DeployType::NONE;
 }
 
-void FlyCosts(const engine::Ref<GameUIManager>& hud, Building::Data& data, int wood, int iron,
-              int food) {
+void FlyCosts(WorkerView* hud, Building::Data& data, int wood, int iron, int food) {
     if (!hud) return;
     engine::Transform* target = data.obj ? &data.obj->transform() : nullptr;
     engine::Camera* camera = engine::Camera::main();
@@ -150,13 +148,13 @@ bool Construction::Build(Building::Data& data) {
     }
     const Building::LevelData next = *data.nextLevelData;
     if (!SpendAll(wallet_, *p, BuildCosts(next))) return false;
-    FlyCosts(hud_, data, next.resourceWood, next.resourceIron, next.resourceFood);
+    FlyCosts(view_(), data, next.resourceWood, next.resourceIron, next.resourceFood);
 
     Building::CurrentData& c = StartConstruction(*data.currentData, next);
     c.workerCount = next.buildCharacter;
     StoreRecord(*p, data);
 
-    if (hud_) hud_->UpdateWorkers();
+    if (WorkerView* view = view_()) view->UpdateWorkers();
     records_.SaveGame();
     FBANManager::Instance()->Build(data);
     return true;
@@ -183,7 +181,7 @@ bool Construction::Build(Building::Data& data,
         view.currentData = &it->second;
         RemoveProduce(&data, &view);
     }
-    FlyCosts(hud_, data, next.resourceWood, next.resourceIron, next.resourceFood);
+    FlyCosts(view_(), data, next.resourceWood, next.resourceIron, next.resourceFood);
 
     Building::CurrentData& c = StartConstruction(*data.currentData, next);
     for (const auto& s : buildCharacters) {
@@ -194,7 +192,7 @@ bool Construction::Build(Building::Data& data,
     }
     StoreRecord(*p, data);
 
-    if (hud_) hud_->UpdateWorkers();
+    if (WorkerView* view = view_()) view->UpdateWorkers();
     records_.SaveGame();
     FBANManager::Instance()->Build(data);
     return true;
@@ -224,9 +222,9 @@ void Construction::CompleteBuild(Building::Data& data) {
         QuestManager::Instance()->SetData(*design, *p);
     QuestManager::Instance()->CheckQuest(Quest::Type::BUILDING, data.id, data.currentData->level);
 
-    if (hud_) {
-        hud_->UpdateWorkers();
-        hud_->UpdateResourceUI(p);  // the warehouse level moves the caps
+    if (WorkerView* view = view_()) {
+        view->UpdateWorkers();
+        view->UpdateResourceUI(p);  // the warehouse level moves the caps
     }
     promotions_.UpdateCoinDropRate();
     records_.SaveGame();
@@ -309,7 +307,7 @@ bool Construction::Produce(Building::Data& data,
     c.amount = timeData.amount;
     StartWork(*p, data, produceCharacters);
     StoreRecord(*p, data);
-    if (hud_) hud_->UpdateWorkers();
+    if (WorkerView* view = view_()) view->UpdateWorkers();
     records_.SaveGame();
     return true;
 }
@@ -323,7 +321,7 @@ bool Construction::Produce(Building::Data& buildingData, const Obstacle::ModelDa
     c.workerCount = obstacleData.productCharacter;
     StoreRecord(*p, buildingData);
     p->currentProduceObstalce = obstacleData.id;
-    if (hud_) hud_->UpdateWorkers();
+    if (WorkerView* view = view_()) view->UpdateWorkers();
     records_.SaveGame();
     FBANManager::Instance()->ProduceMechanic(obstacleData.id);
     return true;
@@ -338,7 +336,7 @@ bool Construction::Produce(Building::Data& buildingData, const Obstacle::ModelDa
     StartWork(*p, buildingData, produceCharacters);
     StoreRecord(*p, buildingData);
     p->currentProduceObstalce = obstacleData.id;
-    if (hud_) hud_->UpdateWorkers();
+    if (WorkerView* view = view_()) view->UpdateWorkers();
     records_.SaveGame();
     FBANManager::Instance()->ProduceMechanic(obstacleData.id);
     return true;
@@ -382,7 +380,7 @@ void Construction::ProductResource(Resource::Type type, int amount) {
     int cap = BuildingManager::Instance()->MaxResource(type);
     int& stock = p->hasResources[type];
     if (stock < cap) stock = std::min(stock + amount, cap);
-    if (hud_) hud_->UpdateResourceUI(p);
+    if (WorkerView* view = view_()) view->UpdateResourceUI(p);
     QuestManager::Instance()->CheckDailyQuest(Quest::Type::PRODUCE, static_cast<int>(type), amount);
     QuestManager::Instance()->UpdateQuest();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/Obstacle.h"
+#include "game/WorkerView.h"
 #include "platform/core/Object.h"
 #include "town/Building.h"
 #include "town/ProductTimeList.h"
@@ -13,7 +14,6 @@
 
 namespace vosk {
 
-class GameUIManager;
 class Promotions;
 class RecordKeeper;
 class Wallet;
@@ -21,8 +21,8 @@ class Wallet;
 class Construction {
 public:
     Construction(RecordKeeper& records, Wallet& wallet, Promotions& promotions,
-                 const engine::Ref<GameUIManager>& hud)
-        : records_(records), wallet_(wallet), promotions_(promotions), hud_(hud) {}
+                 ViewSource<WorkerView> view)
+        : records_(records), wallet_(wallet), promotions_(promotions), view_(std::move(view)) {}
 
     /// Starts a construction or upgrade to the next level. Every cost is checked before any is
     /// spent: false with nothing spent when one is short, or past buildingLevelLimit
@@ -71,7 +71,7 @@ private:
     RecordKeeper& records_;
     Wallet& wallet_;
     Promotions& promotions_;
-    const engine::Ref<GameUIManager>& hud_;
+    ViewSource<WorkerView> view_;
 };
 
 }  // namespace vosk

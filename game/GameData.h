@@ -14,13 +14,13 @@
 #include "battle/Obstacle.h"
 #include "foundation/JsonRecord.h"
 #include "game/DeployData.h"
+#include "game/DialogueData.h"
 #include "game/Quest.h"
+#include "game/ShopItem.h"
 #include "game/ZombieWaveData.h"
 #include "modes/ArenaRankRewardData.h"
 #include "modes/ExplorePointItem.h"
 #include "town/Building.h"
-#include "ui/DialogueData.h"
-#include "ui/ShopItem.h"
 #include "units/Character.h"
 
 namespace vosk {

@@ -25,6 +25,17 @@
 
 namespace vosk {
 
+template <class View>
+View* GameManager::Hud() const {
+    return gameUIManager.get();
+}
+template LogView* GameManager::Hud<LogView>() const;
+template SceneView* GameManager::Hud<SceneView>() const;
+template StockView* GameManager::Hud<StockView>() const;
+template WorkerView* GameManager::Hud<WorkerView>() const;
+template SkillCountView* GameManager::Hud<SkillCountView>() const;
+template StageView* GameManager::Hud<StageView>() const;
+
 // --- Start-up -------------------------------------------------------------------------------
 
 namespace {
@@ -137,39 +148,6 @@ void GameManager::OnDestroy() {
     Singleton::OnDestroy();
 }
 
-// --- Battle rewards ----------------------------------------------------------------------------
-
-void GameManager::ChargeReward(const RewardItem::Data& data, bool force) {
-    PlayerData* p = playerData.get();
-    if (!p) return;
-    using T = RewardItem::Type;
-    switch (data.type) {
-        case T::NONE:
-            return;
-        case T::COIN:
-            ChargeCoin(data.amount);
-            return;
-        case T::RESOURCE:
-            ChargeResource(static_cast<Resource::Type>(data.id), data.amount, force);
-            return;
-        case T::SKILL:
-            p->hasSkill[static_cast<SkillType>(data.id)] += data.amount;
-            if (gameUIManager) gameUIManager->UpdateSkillButton(p);
-            return;
-        case T::CHARACTER_ITEM:
-            p->hasCharacterItems[static_cast<Character::ItemType>(data.id)][data.level] +=
-                data.amount;
-            return;
-        case T::BUILDING_BOOSTER:
-            p->hasBuildingBooster[data.id] += data.amount;
-            return;
-        default:
-            engine::Debug::LogWarning("ChargeReward: reward kind " +
-                                      std::to_string(static_cast<int>(data.type)) +
-                                      " is not granted yet");
-            return;
-    }
-}
 
 // --- Per frame and application notices -------------------------------------------------------
 
@@ -199,27 +177,8 @@ namespace {
 // A flag of the GameFlags base, registered on the manager under its own name.
 #define GAME_FLAG(member) ::engine::MakeField<GameManager, bool>(#member, &GameManager::member)
 
-// A setting that lives in one of the parts, read and copied under its own name; `part` reaches
-// the part of a manager, const or not.
-template <class Part, class M, class Get>
-engine::FieldInfo PartField(const char* name, Get part, M Part::*member) {
-    engine::FieldInfo f;
-    f.name = name;
-    f.read = [part, member](engine::Component* c, const nlohmann::json& j,
-                            engine::ReadContext& ctx) {
-        engine::FieldTraits<M>::Read(part(*static_cast<GameManager*>(c)).*member, j, ctx);
-    };
-    f.copy = [part, member](engine::Component* d, const engine::Component* s,
-                            engine::CopyContext& ctx) {
-        engine::FieldTraits<M>::Copy(part(*static_cast<GameManager*>(d)).*member,
-                                     part(*static_cast<const GameManager*>(s)).*member, ctx);
-    };
-    return f;
-}
-
-#define PART_FIELD(accessor, Part, member) \
-    PartField(                             \
-        #member, [](auto& gm) -> auto& { return gm.accessor(); }, &Part::member)
+// A setting that lives in one of the parts, registered on the manager under its own name.
+#define PART_FIELD(accessor, Part, member) ENGINE_PART_FIELD(GameManager, accessor, Part, member)
 
 }  // namespace
 

@@ -40,9 +40,11 @@
 #include "game/RecordKeeper.h"
 #include "game/RemoteSettings.h"
 #include "game/ResourceIcons.h"
+#include "game/RewardItem.h"
 #include "game/SceneFlow.h"
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
+#include "game/ShopItem.h"
 #include "game/Survivors.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
@@ -57,8 +59,6 @@
 #include "town/ProductTimeList.h"
 #include "town/Resource.h"
 #include "ui/PopupDialogue.h"
-#include "ui/RewardItem.h"
-#include "ui/ShopItem.h"
 #include "units/Character.h"
 
 namespace vosk {
@@ -219,9 +219,10 @@ public:
     int GetContinueCost() const { return battle_.GetContinueCost(); }
     void GameContinue() { battle_.GameContinue(); }
     void GameResult() { battle_.GameResult(); }
-    /// STAND-IN until the reward rules land: grants the kinds a battle result holds (coins,
-    /// resources, skill uses, survivor items, building boosters); other kinds are logged.
-    void ChargeReward(const RewardItem::Data& data, bool force);
+    /// One reward row into the record (the battle progress holds the rule).
+    void ChargeReward(const RewardItem::Data& data, bool force) {
+        battle_.ChargeReward(data, force);
+    }
 
     // --- Explore and arena progress (ModeProgress) ------------------------------------------
     int ExploreMax() const { return modes_.exploreMax; }
@@ -503,18 +504,26 @@ public:
     int testCharacterRescue = 0;
 
 private:
+    /// The display as the view a part draws on; null without a display.
+    template <class View>
+    View* Hud() const;
+
     // The parts, after the fields they refer to and before the handles below that refer into
-    // them. Each takes the flags (this manager), the display handle and the parts it calls.
+    // them. Each takes the flags (this manager), the view of the display it draws on and the
+    // parts it calls.
     Promotions promotions_;
-    ScreenLog log_{gameUIManager, *this};
+    ScreenLog log_{[this] { return Hud<LogView>(); }, *this};
     RecordKeeper records_{*this, log_, promotions_, this};
     RemoteSettings remote_{*this, *this, promotions_};
-    SceneFlow scenes_{*this, gameUIManager, *this, records_, promotions_, remote_};
+    SceneFlow scenes_{*this,  [this] { return Hud<SceneView>(); }, *this, records_, promotions_,
+                      remote_};
     NetworkClock clock_{*this, *this, scenes_, promotions_};
-    Wallet wallet_{records_, scenes_, gameUIManager};
-    Construction construction_{records_, wallet_, promotions_, gameUIManager};
-    Mechanics mechanics_{records_, gameUIManager};
-    BattleProgress battle_{records_, wallet_, scenes_, promotions_, gameUIManager};
+    Wallet wallet_{records_, scenes_, [this] { return Hud<StockView>(); }};
+    Construction construction_{records_, wallet_, promotions_,
+                               [this] { return Hud<WorkerView>(); }};
+    Mechanics mechanics_{records_, [this] { return Hud<SkillCountView>(); }};
+    BattleProgress battle_{records_, wallet_, scenes_, promotions_,
+                           [this] { return Hud<StageView>(); }};
     ModeProgress modes_{records_, wallet_};
     Survivors survivors_{records_, wallet_};
     LogicalScreen screen_;

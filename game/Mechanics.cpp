@@ -13,7 +13,6 @@
 #include "platform/core/Log.h"
 #include "services/FBANManager.h"
 #include "town/Building.h"
-#include "ui/GameUIManager.h"
 
 namespace vosk {
 
@@ -34,7 +33,7 @@ const Obstacle::ModelData* Mechanics::Model(int modelId) const {
 
 void Mechanics::SyncMechanicCount(PlayerData& p) {
     p.hasResources[Resource::Type::MECHANIC] = static_cast<int>(p.obstacleDatas.size());
-    if (hud_) hud_->UpdateResourceUI(&p);
+    if (SkillCountView* view = view_()) view->UpdateResourceUI(&p);
 }
 
 void Mechanics::SyncMechanicCount() {
@@ -195,7 +194,7 @@ void Mechanics::ChargeSkill(SkillType type, int num) {
     PlayerData* p = Player();
     if (!p) return;
     p->hasSkill[type] += num;
-    if (hud_) hud_->UpdateSkillButton(p);
+    if (SkillCountView* view = view_()) view->UpdateSkillButton(p);
 }
 
 bool Mechanics::UseSkill(SkillType type) {

@@ -16,20 +16,20 @@
 
 #include "battle/Obstacle.h"
 #include "game/DeployData.h"
+#include "game/SkillCountView.h"
 #include "game/SkillType.h"
 #include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
 
 namespace vosk {
 
-class GameUIManager;
 class RecordKeeper;
 struct PlayerData;
 
 class Mechanics {
 public:
-    Mechanics(RecordKeeper& records, const engine::Ref<GameUIManager>& hud)
-        : records_(records), hud_(hud) {}
+    Mechanics(RecordKeeper& records, ViewSource<SkillCountView> view)
+        : records_(records), view_(std::move(view)) {}
 
     // --- Owned mechanics ----------------------------------------------------------------------
     /// One new owned mechanic of the model: next id, full hit points, on no cell; the store is
@@ -89,7 +89,7 @@ private:
     void SyncMechanicCount(PlayerData& p);
 
     RecordKeeper& records_;
-    const engine::Ref<GameUIManager>& hud_;
+    ViewSource<SkillCountView> view_;
 };
 
 }  // namespace vosk

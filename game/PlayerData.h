@@ -14,10 +14,10 @@
 #include "game/BedData.h"
 #include "game/DeployData.h"
 #include "game/Quest.h"
+#include "game/ShopItem.h"
 #include "game/SkillType.h"
 #include "town/Building.h"
 #include "town/Resource.h"
-#include "ui/ShopItem.h"
 #include "units/Character.h"
 
 namespace vosk {

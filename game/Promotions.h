@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/SalePackageData.h"
+#include "game/SalePackageData.h"
 
 namespace vosk {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/RewardItem.h"
+#include "game/ShopItem.h"
 #include "platform/render/Sprite.h"
 #include "town/Resource.h"
-#include "ui/RewardItem.h"
-#include "ui/ShopItem.h"
 
 namespace vosk {
 

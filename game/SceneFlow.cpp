@@ -22,7 +22,6 @@
 #include "platform/device/Prefs.h"
 #include "town/BuildingManager.h"
 #include "town/TownManager.h"
-#include "ui/GameUIManager.h"
 #include "ui/PopupCutScene.h"
 #include "ui/PopupManager.h"
 
@@ -43,15 +42,16 @@ void SceneFlow::GoScene(Scene scene) {
     auto next = [host, this] {
         if (host) LoadCurrentScene();
     };
-    if (!hud_) {
+    SceneView* view = view_();
+    if (!view) {
         engine::Debug::LogError(
             "GameManager.GoScene: no heads-up display; changing scene without a fade");
         next();
         return;
     }
-    hud_->ResetCurrentIndicators();
-    hud_->HideUI();
-    hud_->FadeOut(next);
+    view->ResetCurrentIndicators();
+    view->HideUI();
+    view->FadeOut(next);
 }
 
 void SceneFlow::LoadCurrentScene() {
@@ -70,8 +70,8 @@ engine::Routine SceneFlow::LoadScene(Scene scene) {
     auto done = [host, this] {
         if (host) LoadSceneComplete();
     };
-    if (hud_)
-        hud_->FadeIn(done);
+    if (SceneView* view = view_())
+        view->FadeIn(done);
     else
         done();
 }
@@ -80,10 +80,11 @@ void SceneFlow::LoadSceneComplete() {
     if (currentScene_ == Scene::TOWN) {
         TutorialManager* tutorial = TutorialManager::Instance();
         if (tutorial->isTutorial && preScene_ == Scene::EXPLORE) tutorial->Next();
-        if (preScene_ == Scene::TITLE && !tutorial->isTutorial && hud_) hud_->UpdatePackagePopup();
+        SceneView* view = view_();
+        if (preScene_ == Scene::TITLE && !tutorial->isTutorial && view) view->UpdatePackagePopup();
     }
     SoundManager::Instance()->PlayCurrentSceneBGM();
-    if (hud_) hud_->ShowUI(GameUIManager::UIPosition::TOP, true);
+    if (SceneView* view = view_()) view->ShowUI(UIPosition::TOP, true);
     QuestManager::Instance()->Alert();
 }
 
@@ -109,7 +110,7 @@ void SceneFlow::InitGameData() {
     QuestManager* quests = QuestManager::Instance();
     quests->SetData(*design, *player);
     quests->UpdateQuest();
-    if (hud_) hud_->UpdateState(player.get());
+    if (SceneView* view = view_()) view->UpdateState(player.get());
     promotions_.UpdateCoinDropRate();
     TutorialManager* tutorial = TutorialManager::Instance();
     if (flags_.TUTORIAL && !tutorial->isTutorial && !player->tutorial)
@@ -123,7 +124,7 @@ void SceneFlow::PlayIntroOnce() {
     if (!flags_.TUTORIAL || engine::Prefs::HasKey("intro")) return;
     engine::Prefs::SetInt("intro", 1);
     engine::Prefs::Save();
-    if (hud_) hud_->CloseTitle();
+    if (SceneView* view = view_()) view->CloseTitle();
     if (auto* cut = dynamic_cast<PopupCutScene*>(PopupManager::Instance()->Open("cut_scene")))
         cut->SetData(0);
 }
@@ -133,7 +134,7 @@ void SceneFlow::OnEscapeKey() {
     if (PopupManager::Instance()->ClosePopup()) return;
     bool battleRuns = BattleManager::HasInstance() && BattleManager::Instance()->isStartGame;
     if (currentScene_ != Scene::TOWN || battleRuns) {
-        if (hud_) hud_->ClickOption();
+        if (SceneView* view = view_()) view->ClickOption();
         return;
     }
     PopupManager::Instance()->Message(TextManager::Get("quit"), true, [](bool yes) {
@@ -148,13 +149,13 @@ void SceneFlow::Pause() {
     if (currentScene_ == Scene::TOWN) {
         bool townInBattle = TownManager::HasInstance() && TownManager::Instance()->isBattle;
         if (townInBattle && battleRuns()) {
-            if (hud_) hud_->ClickOption();
+            if (SceneView* view = view_()) view->ClickOption();
             if (DeployManager::HasInstance()) DeployManager::Instance()->UpdateCharacterDatas();
-        } else if (hud_) {
-            hud_->ResetCurrentIndicators();
+        } else if (SceneView* view = view_()) {
+            view->ResetCurrentIndicators();
         }
     } else if (currentScene_ == Scene::EXPLORE) {
-        if (hud_) hud_->ClickOption();
+        if (SceneView* view = view_()) view->ClickOption();
         if (ExploreManager::HasInstance()) ExploreManager::Instance()->UpdateCurrentCharacters();
     } else if (currentScene_ == Scene::TITLE) {
         remote_.CheckLatestVersion();

@@ -4,6 +4,7 @@
 #pragma once
 #include "foundation/SceneId.h"
 #include "game/GameFlags.h"
+#include "game/SceneView.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -13,7 +14,6 @@ class Component;
 
 namespace vosk {
 
-class GameUIManager;
 class Promotions;
 class RecordKeeper;
 class RemoteSettings;
@@ -23,11 +23,10 @@ public:
     /// The value is the scene's index in the engine's scene list.
     using Scene = SceneId;
 
-    SceneFlow(engine::Component& host, const engine::Ref<GameUIManager>& hud,
-              const GameFlags& flags, RecordKeeper& records, Promotions& promotions,
-              RemoteSettings& remote)
+    SceneFlow(engine::Component& host, ViewSource<SceneView> view, const GameFlags& flags,
+              RecordKeeper& records, Promotions& promotions, RemoteSettings& remote)
         : host_(host),
-          hud_(hud),
+          view_(std::move(view)),
           flags_(flags),
           records_(records),
           promotions_(promotions),
@@ -60,7 +59,7 @@ public:
 
 private:
     engine::Component& host_;
-    const engine::Ref<GameUIManager>& hud_;
+    ViewSource<SceneView> view_;
     const GameFlags& flags_;
     RecordKeeper& records_;
     Promotions& promotions_;

@@ -1,15 +1,15 @@
 #include "game/ScreenLog.h"
 
-#include "ui/GameUIManager.h"
-
 namespace vosk {
 
 void ScreenLog::Log(const std::string& text, engine::Color color) {
-    if (flags_.LOG && hud_) hud_->Log(text, color);
+    if (!flags_.LOG) return;
+    if (LogView* view = view_()) view->Log(text, color);
 }
 
 void ScreenLog::Log(const std::string& text) {
-    if (flags_.LOG && hud_) hud_->Log(text);
+    if (!flags_.LOG) return;
+    if (LogView* view = view_()) view->Log(text);
 }
 
 void ScreenLog::Echo(const std::string& message, engine::LogType type) {

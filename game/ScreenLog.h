@@ -4,18 +4,17 @@
 #include <string>
 
 #include "game/GameFlags.h"
+#include "game/LogView.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace vosk {
 
-class GameUIManager;
-
 class ScreenLog {
 public:
-    ScreenLog(const engine::Ref<GameUIManager>& hud, const GameFlags& flags)
-        : hud_(hud), flags_(flags) {}
+    ScreenLog(ViewSource<LogView> view, const GameFlags& flags)
+        : view_(std::move(view)), flags_(flags) {}
 
     void Log(const std::string& text, engine::Color color);
     void Log(const std::string& text);
@@ -24,7 +23,7 @@ public:
     void Echo(const std::string& message, engine::LogType type);
 
 private:
-    const engine::Ref<GameUIManager>& hud_;
+    ViewSource<LogView> view_;
     const GameFlags& flags_;
 };
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ShopItem.h"
 #include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
-#include "ui/ShopItem.h"
 #include "units/Character.h"
 
 namespace engine {

@@ -12,7 +12,6 @@
 #include "game/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "town/BuildingManager.h"
-#include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
@@ -102,7 +101,7 @@ bool Wallet::UseCoin(int cost) {
         return false;
     }
     p->coin -= cost;
-    if (hud_) hud_->UpdateCoin(p->coin);
+    if (StockView* view = view_()) view->UpdateCoin(p->coin);
     return true;
 }
 
@@ -114,7 +113,7 @@ void Wallet::ChargeCoin(int amount) {
         return;
     }
     p->coin += amount;
-    if (hud_) hud_->UpdateCoin(p->coin);
+    if (StockView* view = view_()) view->UpdateCoin(p->coin);
 }
 
 // --- Stock ------------------------------------------------------------------------------------
@@ -142,11 +141,11 @@ bool Wallet::UseResource(Resource::Type type, int amount) {
     auto it = p->hasResources.find(type);
     if (it == p->hasResources.end() || it->second < amount) return false;
     it->second -= amount;
-    if (hud_) {
+    if (StockView* view = view_()) {
         if (IsKit(type))
-            hud_->UpdateSkillButton(p);
+            view->UpdateSkillButton(p);
         else
-            hud_->UpdateResourceUI(p);
+            view->UpdateResourceUI(p);
     }
     if (IsTownResource(type) || scenes_.CurrentScene() == SceneFlow::Scene::TOWN)
         BuildingManager::Instance()->UpdateBuildings();
@@ -173,11 +172,11 @@ void Wallet::ChargeResource(Resource::Type type, int amount, bool force) {
         // A stock already at the cap (after a forced charge, say) keeps what it has.
         if (it->second < cap) it->second = std::min(it->second + amount, cap);
     }
-    if (hud_) {
+    if (StockView* view = view_()) {
         if (IsKit(type))
-            hud_->UpdateSkillButton(p);
+            view->UpdateSkillButton(p);
         else
-            hud_->UpdateResourceUI(p);
+            view->UpdateResourceUI(p);
     }
     if (IsTownResource(type) && scenes_.CurrentScene() == SceneFlow::Scene::TOWN) {
         BuildingManager::Instance()->UpdateBuildings();
@@ -235,7 +234,7 @@ void Wallet::UseBoosting(int rate, int seconds) {
     }
     if (scenes_.CurrentScene() == SceneFlow::Scene::TOWN)
         BuildingManager::Instance()->UpdateBuildings();
-    if (hud_) hud_->CheckResourceBoosting();
+    if (StockView* view = view_()) view->CheckResourceBoosting();
 }
 
 int Wallet::GetBoostingRemain() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/JsonRecord.h"
+#include "game/StockView.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "town/BuildingBoosterList.h"
@@ -13,7 +14,6 @@
 
 namespace vosk {
 
-class GameUIManager;
 class RecordKeeper;
 class SceneFlow;
 
@@ -26,8 +26,8 @@ public:
         int buy = 0;
     };
 
-    Wallet(RecordKeeper& records, const SceneFlow& scenes, const engine::Ref<GameUIManager>& hud)
-        : records_(records), scenes_(scenes), hud_(hud) {}
+    Wallet(RecordKeeper& records, const SceneFlow& scenes, ViewSource<StockView> view)
+        : records_(records), scenes_(scenes), view_(std::move(view)) {}
 
     // --- Coins --------------------------------------------------------------------------------
     /// False with the "not_enough_coin" box when short; nothing spent. A cost of 0 or less is
@@ -86,7 +86,7 @@ public:
 private:
     RecordKeeper& records_;
     const SceneFlow& scenes_;
-    const engine::Ref<GameUIManager>& hud_;
+    ViewSource<StockView> view_;
 };
 
 VOSK_JSON_RECORD(Wallet::ResourceCost, type, sell, buy)

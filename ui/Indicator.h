@@ -97,7 +97,7 @@ protected:
     void Arrive();
 
 private:
-    friend class GameUIManager;
+    friend class Markers;
     void PlaceFromTarget();
     engine::Routine LifeTime(float seconds);
     engine::Coroutine lifeRoutine_;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/DialogueData.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Sprite.h"
-#include "ui/DialogueData.h"
 #include "ui/Popup.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ namespace vosk {
 class PopupDialogue : public Popup {
 public:
     using Focus = DialogueFocus;
-    /// One row of "dialogue" (ui/DialogueData.h).
+    /// One row of "dialogue" (game/DialogueData.h).
     using Data = DialogueData;
 
     engine::Ref<engine::Text> nameText, messageText;

@@ -2,7 +2,7 @@
 #pragma once
 #include "foundation/CustomList.h"
 #include "foundation/ListItem.h"
-#include "ui/RewardItem.h"
+#include "game/RewardItem.h"
 
 namespace engine {
 class Image;

@@ -3,7 +3,7 @@
 /// picture).
 #pragma once
 #include "foundation/ListItem.h"
-#include "ui/SalePackageData.h"
+#include "game/SalePackageData.h"
 
 namespace engine {
 class Button;

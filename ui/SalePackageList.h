@@ -1,7 +1,7 @@
 /// The heads-up display's list of the sale packages on offer, one button row each.
 #pragma once
 #include "foundation/CustomList.h"
-#include "ui/SalePackageData.h"
+#include "game/SalePackageData.h"
 
 namespace vosk {
 

@@ -171,6 +171,23 @@ FieldInfo MakeField(const char* name, M C::*member) {
     return f;
 }
 
+/// A field of an object held by the component (a part with settings of its own), read and
+/// copied under its own name on the component: templates keep naming the setting as before the
+/// part took it. `part` reaches the part from the component, const or not.
+template <class C, class Part, class M, class Get>
+FieldInfo MakePartField(const char* name, Get part, M Part::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [part, member](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+        FieldTraits<M>::Read(part(*static_cast<C*>(c)).*member, j, ctx);
+    };
+    f.copy = [part, member](Component* d, const Component* s, CopyContext& ctx) {
+        FieldTraits<M>::Copy(part(*static_cast<C*>(d)).*member,
+                             part(*static_cast<const C*>(s)).*member, ctx);
+    };
+    return f;
+}
+
 template <class T>
 bool RegisterComponent(const char* name, std::vector<FieldInfo> fields, const char* baseName = "") {
     ComponentType& t = TypeOf<T>();
@@ -205,6 +222,10 @@ FieldInfo MakeProperty(const char* name, G getter, S setter) {
 #define ENGINE_PROPERTY(Class, name, getter, setter) \
     ::engine::MakeProperty<Class>(name, &Class::getter, &Class::setter)
 #define ENGINE_FIELD(Class, member) ::engine::MakeField(#member, &Class::member)
+/// `member` of the part that `Class::accessor()` returns (const and non-const overloads).
+#define ENGINE_PART_FIELD(Class, accessor, Part, member) \
+    ::engine::MakePartField<Class>(                      \
+        #member, [](auto& c) -> auto& { return c.accessor(); }, &Part::member)
 #define ENGINE_COMPONENT(Class, Name, ...)                         \
     [[maybe_unused]] static const bool engine_registered_##Class = \
         ::engine::RegisterComponent<Class>(Name, std::vector<::engine::FieldInfo>{__VA_ARGS__})

@@ -13,11 +13,12 @@ namespace vosk::test {
 namespace {
 
 int LineMarkers(GameUIManager& hud) {
-    return static_cast<int>(std::count_if(
-        hud.currentIndicators.begin(), hud.currentIndicators.end(), [](const auto& m) {
-            return m && dynamic_cast<BuyDeployLineIndicator*>(m.get()) &&
-                   m->gameObject()->activeSelf();
-        }));
+    return static_cast<int>(
+        std::count_if(hud.markers().currentIndicators.begin(),
+                      hud.markers().currentIndicators.end(), [](const auto& m) {
+                          return m && dynamic_cast<BuyDeployLineIndicator*>(m.get()) &&
+                                 m->gameObject()->activeSelf();
+                      }));
 }
 
 TEST_F(DeployTest, OnlyTheFirstLockedCellCarriesTheLineMarker) {
@@ -25,7 +26,8 @@ TEST_F(DeployTest, OnlyTheFirstLockedCellCarriesTheLineMarker) {
     ASSERT_FALSE(Cell("0_4")->IsOpen());
     EXPECT_TRUE(Cell("0_3")->IsOpen());
     ASSERT_EQ(LineMarkers(*hud), 1);
-    auto* marker = dynamic_cast<BuyDeployLineIndicator*>(hud->currentIndicators.back().get());
+    auto* marker =
+        dynamic_cast<BuyDeployLineIndicator*>(hud->markers().currentIndicators.back().get());
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->targetObj.get(), Cell("0_4")->gameObject());
     std::string text = marker->costText->text();
@@ -60,8 +62,8 @@ TEST_F(DeployTest, AnEmptyOpenCellOpensThePanelOverIt) {
     Show();
     Cell("1_1")->ClickItem();
     EXPECT_EQ(grid->currentFieldItem.get(), Cell("1_1"));
-    bool shown = std::any_of(hud->currentIndicators.begin(), hud->currentIndicators.end(),
-                             [&](const auto& m) {
+    bool shown = std::any_of(hud->markers().currentIndicators.begin(),
+                             hud->markers().currentIndicators.end(), [&](const auto& m) {
                                  return m && m->gameObject()->name() == "deploy_indicator" &&
                                         m->targetObj.get() == Cell("1_1")->gameObject();
                              });

@@ -166,7 +166,7 @@ TEST_F(FieldItemTest, AUnitCollectsACoinAndItPaysOnce) {
     unit->transform().SetPosition({0.1f, 0, 0});  // walks onto it
     Run(0.25f);
     EXPECT_EQ(Coins(), coins + 3) << "floor(amount) through the unit's taker";
-    EXPECT_EQ(hud->battleGetCoinAmount, 3) << "the run counts the coins granted";
+    EXPECT_EQ(hud->markers().battleGetCoinAmount, 3) << "the run counts the coins granted";
     EXPECT_EQ(hud->flights, 0) << "and no second payment by a flying coin";
     EXPECT_EQ(battle->puts, 1);
     Run(6);

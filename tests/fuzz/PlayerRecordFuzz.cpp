@@ -25,9 +25,8 @@ struct RecordSetup : vosk::fuzz::Setup {
         keeper.deckOrder = {"0_0", "1_0", "2_0"};
     }
     vosk::GameFlags flags;
-    engine::Ref<vosk::GameUIManager> hud;
     vosk::Promotions promotions;
-    vosk::ScreenLog log{hud, flags};
+    vosk::ScreenLog log{{}, flags};  // no display
     vosk::RecordKeeper keeper{flags, log, promotions};
 };
 

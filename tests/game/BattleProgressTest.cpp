@@ -175,5 +175,72 @@ TEST_F(BattleProgressTest, ContinuesCountWithinABattle) {
     EXPECT_EQ(gm->GetContinueCost(), 10);
 }
 
+// --- The result's rewards: granted here, only shown by the result panel ----------------------
+
+class BattleRewardTest : public BattleProgressTest {
+protected:
+    using T = RewardItem::Type;
+    void SetUp() override {
+        BattleProgressTest::SetUp();
+        // Drops kept every time, so the rows are known.
+        progress().battleSuccesReward = {{100, {T::SKILL, Skill(), 0, 2, false}},
+                                         {100, {T::RESOURCE, Wood(), 0, 10, false}}};
+        progress().battleSuccessRewardMaxCount = 3;
+        // Coin rows of 150 or more, won or lost.
+        ZombieWaveData row;
+        row.startDay = 1;
+        row.finishDay = 100;
+        row.coin = 1000;
+        design().zombieWaveData = {row};
+        gm->promotions().currentCoinDropRate = 50;
+        player().clearWaves = 4;
+        player().currentWaves = 5;
+    }
+    static int Skill() { return static_cast<int>(SkillType::AIR_DROP); }
+    static int Wood() { return static_cast<int>(Resource::Type::WOOD); }
+    int Skills() { return player().hasSkill[SkillType::AIR_DROP]; }
+};
+
+TEST_F(BattleRewardTest, AWinGrantsEveryRowOnceAndSavesItALossOnlyListsItsRows) {
+    progress().BeginBattleRewards();
+    progress().CollectBattleReward({T::BUILDING_BOOSTER, 3, 0, 1, false});  // picked up
+    const int skills = Skills(), wood = Stock(Resource::Type::WOOD), coins = player().coin;
+    const auto& rows = progress().SettleBattleRewards(true);
+    ASSERT_EQ(rows.size(), 4u) << "the picked-up row, two drops and the coin row";
+    EXPECT_EQ(rows.back().type, T::COIN);
+    EXPECT_EQ(Skills(), skills + 2);
+    EXPECT_EQ(Stock(Resource::Type::WOOD), wood + 10);
+    EXPECT_EQ(player().hasBuildingBooster[3], 1);
+    EXPECT_EQ(player().coin, coins + rows.back().amount);
+    EXPECT_TRUE(Saved()) << "a closed game keeps what the panel showed";
+
+    progress().BeginBattleRewards();
+    const int coinsBefore = player().coin, skillsBefore = Skills();
+    const auto& lost = progress().SettleBattleRewards(false);
+    ASSERT_EQ(lost.size(), 1u) << "the rows of the win went with the new battle";
+    EXPECT_EQ(lost.front().type, T::COIN);
+    EXPECT_GE(lost.front().amount, 150);
+    EXPECT_EQ(player().coin, coinsBefore);
+    EXPECT_EQ(Skills(), skillsBefore);
+    EXPECT_FALSE(progress().DoubleBattleRewards()) << "a loss has nothing to double";
+    EXPECT_EQ(player().coin, coinsBefore);
+}
+
+TEST_F(BattleRewardTest, TheAdvertGrantsAWinOnceMoreAndShowsItDoubledOnlyOnce) {
+    progress().BeginBattleRewards();
+    progress().SettleBattleRewards(true);
+    const int wood = Stock(Resource::Type::WOOD), skills = Skills();
+    ASSERT_TRUE(progress().DoubleBattleRewards());
+    EXPECT_EQ(Stock(Resource::Type::WOOD), wood + 10) << "granted again at the shown amount";
+    EXPECT_EQ(Skills(), skills + 2);
+    EXPECT_EQ(progress().BattleRewards()[1].amount, 20) << "and shown doubled";
+    EXPECT_FALSE(progress().DoubleBattleRewards());
+    EXPECT_EQ(Stock(Resource::Type::WOOD), wood + 10) << "once per result";
+
+    progress().BeginBattleRewards();
+    EXPECT_FALSE(progress().DoubleBattleRewards()) << "nothing settled in the new battle";
+    EXPECT_TRUE(progress().BattleRewards().empty());
+}
+
 }  // namespace
 }  // namespace vosk::test

@@ -34,13 +34,13 @@ struct GameParts {
     GameFlags flags;
     engine::Ref<GameUIManager> hud;
     Promotions promotions;
-    ScreenLog log{hud, flags};
+    ScreenLog log{[this] { return hud.get(); }, flags};
     RecordKeeper records{flags, log, promotions, &host};
     RemoteSettings remote{host, flags, promotions};
-    SceneFlow scenes{host, hud, flags, records, promotions, remote};
+    SceneFlow scenes{host, [this] { return hud.get(); }, flags, records, promotions, remote};
     NetworkClock clock{host, flags, scenes, promotions};
-    Wallet wallet{records, scenes, hud};
-    Construction construction{records, wallet, promotions, hud};
+    Wallet wallet{records, scenes, [this] { return hud.get(); }};
+    Construction construction{records, wallet, promotions, [this] { return hud.get(); }};
 };
 
 }  // namespace vosk::test

@@ -72,9 +72,8 @@ struct RecordKeeperTest : TestDataDir {
 
     engine::Runtime rt;
     GameFlags flags;
-    engine::Ref<GameUIManager> hud;
     Promotions promotions;
-    ScreenLog log{hud, flags};
+    ScreenLog log{{}, flags};  // no display
     RecordKeeper keeper{flags, log, promotions};
     DateTime now = DateTime::FromCivil(2026, 3, 1, 12, 0, 0);
 };

@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "game/GameFlags.h"
+#include "game/LogView.h"
 #include "game/ScreenLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "ui/GameUIManager.h"
 
 using namespace vosk;
 
 namespace {
 
-struct LineHUD : GameUIManager {
+// The display as the screen log sees it: its lines, nothing else.
+struct LineHUD : LogView {
     struct Line {
         std::string text;
         engine::Color color;
@@ -29,15 +30,16 @@ struct LineHUD : GameUIManager {
 struct ScreenLogTest : ::testing::Test {
     engine::Runtime rt;
     GameFlags flags;
-    engine::Ref<GameUIManager> hud;
-    ScreenLog log{hud, flags};
+    LineHUD* hud = nullptr;
+    ScreenLog log{[this] { return hud; }, flags};
 };
 
 TEST_F(ScreenLogTest, LinesShowOnlyWhileTheFlagIsOnAndADisplayIsThere) {
     flags.LOG = true;
     log.Log("no display yet");
-    auto* lines = engine::GameObject::Create("HUD")->AddComponent<LineHUD>();
-    hud = lines;
+    LineHUD display;
+    hud = &display;
+    LineHUD* lines = hud;
     flags.LOG = false;
     log.Log("flag off");
     log.Echo("flag off", engine::LogType::Error);
@@ -52,8 +54,9 @@ TEST_F(ScreenLogTest, LinesShowOnlyWhileTheFlagIsOnAndADisplayIsThere) {
 }
 
 TEST_F(ScreenLogTest, RuntimeLinesTakeTheColourOfTheirKind) {
-    auto* lines = engine::GameObject::Create("HUD")->AddComponent<LineHUD>();
-    hud = lines;
+    LineHUD display;
+    hud = &display;
+    LineHUD* lines = hud;
     flags.LOG = true;
     const engine::Color yellow(1, 0.92f, 0.016f, 1);
     struct {

@@ -30,7 +30,7 @@ protected:
     }
     BuildingUpgradeIndicator* Overlay(BT kind) {
         Object(kind).ClickEvent();
-        for (const auto& m : hud->currentIndicators)
+        for (const auto& m : hud->markers().currentIndicators)
             if (auto* o = dynamic_cast<BuildingUpgradeIndicator*>(m.get());
                 o && o->gameObject()->activeSelf() && o->buildingType == kind)
                 return o;
@@ -139,11 +139,12 @@ TEST_F(BuildingIndicatorTest, TheHqPointsAtTheBuildingThatHoldsItBack) {
     ASSERT_EQ(follow->targets().size(), 1u);
     EXPECT_EQ(follow->targets()[0].object.get(), Object(BT::FARM).gameObject())
         << "the camera goes to the farm";
-    bool farmOverlay = std::any_of(hud->currentIndicators.begin(), hud->currentIndicators.end(),
-                                   [](const engine::Ref<Indicator>& m) {
-                                       auto* o = dynamic_cast<BuildingUpgradeIndicator*>(m.get());
-                                       return o && o->buildingType == BT::FARM;
-                                   });
+    bool farmOverlay =
+        std::any_of(hud->markers().currentIndicators.begin(),
+                    hud->markers().currentIndicators.end(), [](const engine::Ref<Indicator>& m) {
+                        auto* o = dynamic_cast<BuildingUpgradeIndicator*>(m.get());
+                        return o && o->buildingType == BT::FARM;
+                    });
     EXPECT_TRUE(farmOverlay) << "and the farm is tapped";
     rt.Run(1.1f);
     EXPECT_TRUE(follow->targets().empty()) << "for a second";

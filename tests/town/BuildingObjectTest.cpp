@@ -36,7 +36,7 @@ protected:
     }
     int Markers(const std::string& name) const {
         return static_cast<int>(std::count_if(
-            hud->currentIndicators.begin(), hud->currentIndicators.end(),
+            hud->markers().currentIndicators.begin(), hud->markers().currentIndicators.end(),
             [&](const engine::Ref<Indicator>& m) { return m && m->gameObject()->name() == name; }));
     }
     int Resting() const { return static_cast<int>(town->restWorkers.size()); }

@@ -143,8 +143,8 @@ TEST_F(PopupBuildingTest, AMissingBuildingIsShownAndTapped) {
                                  BuildingManager::Instance()->GetName(BT::MINE), 2));
     EXPECT_FALSE(real->HasPopup()) << "the popup closed";
     bool mineOverlay =
-        std::any_of(hud->currentIndicators.begin(), hud->currentIndicators.end(),
-                    [](const engine::Ref<Indicator>& m) {
+        std::any_of(hud->markers().currentIndicators.begin(),
+                    hud->markers().currentIndicators.end(), [](const engine::Ref<Indicator>& m) {
                         auto* o = dynamic_cast<BuildingUpgradeIndicator*>(m.get());
                         return o && o->gameObject()->activeSelf() && o->buildingType == BT::MINE;
                     });

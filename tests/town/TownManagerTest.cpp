@@ -70,7 +70,7 @@ protected:
 TEST_F(TownManagerTest, CameraViewsAndTheirRooms) {
     EXPECT_EQ(rooms->currentRoomIndex(), 0) << "the town view at start";
     EXPECT_FALSE(town->isBattle);
-    EXPECT_EQ(hud->currentTownCam, Cam::TOWN);
+    EXPECT_EQ(hud->town().currentTownCam, Cam::TOWN);
     EXPECT_TRUE(follow->targets().empty()) << "the arrival lets the camera go";
     EXPECT_TRUE(pan->panEnabled());
     EXPECT_TRUE(pan->zoomEnabled());
@@ -80,20 +80,20 @@ TEST_F(TownManagerTest, CameraViewsAndTheirRooms) {
     EXPECT_FALSE(pan->panEnabled()) << "no pan while the room changes";
     rt.Run(1.f);
     EXPECT_EQ(rooms->currentRoomIndex(), 1);
-    EXPECT_EQ(hud->currentTownCam, Cam::DEPLOY);
+    EXPECT_EQ(hud->town().currentTownCam, Cam::DEPLOY);
     EXPECT_FALSE(pan->zoomEnabled()) << "no pinch on the battle side";
     EXPECT_TRUE(pan->panEnabled());
 
     BattleManager::Instance()->isStartGame = true;
     town->FinishedRoomTransition(1, 1);
-    EXPECT_EQ(hud->currentTownCam, Cam::BATTLE) << "a running battle shows its buttons";
+    EXPECT_EQ(hud->town().currentTownCam, Cam::BATTLE) << "a running battle shows its buttons";
     BattleManager::Instance()->isStartGame = false;
 
     town->SetTownCamera();
     EXPECT_FALSE(town->isBattle);
     rt.Run(1.f);
     EXPECT_EQ(rooms->currentRoomIndex(), 0);
-    EXPECT_EQ(hud->currentTownCam, Cam::TOWN);
+    EXPECT_EQ(hud->town().currentTownCam, Cam::TOWN);
     EXPECT_TRUE(pan->zoomEnabled());
 }
 
@@ -106,7 +106,7 @@ TEST_F(TownManagerTest, TheBattleViewZoomsOutOntoTheDeployArea) {
     EXPECT_TRUE(Following(town->deployTransform.get()));
     rt.Run(1.f);
     EXPECT_TRUE(follow->targets().empty());
-    EXPECT_EQ(hud->currentTownCam, Cam::BATTLE);
+    EXPECT_EQ(hud->town().currentTownCam, Cam::BATTLE);
 }
 
 TEST_F(TownManagerTest, PanWaitsForThePopupsToClose) {

@@ -56,7 +56,7 @@ protected:
         p->hasResources[kind] = owned;
         hud->UpdateSkillButton(p);
     }
-    bool AdvertOffered() const { return hud->battleAdvertiseButtonObj->activeSelf(); }
+    bool AdvertOffered() const { return hud->battle().battleAdvertiseButtonObj->activeSelf(); }
 
     PlayerData* p = nullptr;
     BattleManager* battle = nullptr;
@@ -74,10 +74,10 @@ TEST_F(HudBattleTest, AWinOfTheNewestWaveOffersTheDoubledRewardEveryBonusPeriod)
         p->currentWaves = c.fought;
         battle->GameStart();
         battle->ClearWave();
-        EXPECT_TRUE(hud->resultObj->activeSelf());
+        EXPECT_TRUE(hud->battle().resultObj->activeSelf());
         EXPECT_EQ(AdvertOffered(), c.offered);
         if (c.offered)
-            EXPECT_EQ(hud->battleAdvertiseRewardText->text(),
+            EXPECT_EQ(hud->battle().battleAdvertiseRewardText->text(),
                       "(" + TextManager::Get("reward") + " x2)");
     }
 }
@@ -102,7 +102,7 @@ TEST_F(HudBattleTest, AWinGrantsItsCoinRowAndALossOnlyListsIt) {
     battle->GameStart();
     battle->ClearWave();
     ASSERT_EQ(hud->GetBattleRewardItemCount(), 1);
-    int granted = hud->battleRewardItems.front().amount;
+    int granted = gm->battle().BattleRewards().front().amount;
     EXPECT_GT(granted, 0);
     EXPECT_EQ(p->coin, coins + granted);
 
@@ -114,13 +114,13 @@ TEST_F(HudBattleTest, AWinGrantsItsCoinRowAndALossOnlyListsIt) {
 }
 
 TEST_F(HudBattleTest, TheTownButtonRetreatsWithoutAResult) {
-    hud->isBattle = true;
+    hud->battle().isBattle = true;
     battle->GameStart();
     engine::Time::SetTimeScale(3);
     hud->ClickTown();
     EXPECT_FALSE(battle->isStartGame);
-    EXPECT_FALSE(hud->resultObj->activeSelf());
-    EXPECT_FALSE(hud->isBattle);
+    EXPECT_FALSE(hud->battle().resultObj->activeSelf());
+    EXPECT_FALSE(hud->battle().isBattle);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(p->currentWaves, 1);
 }
@@ -128,23 +128,23 @@ TEST_F(HudBattleTest, TheTownButtonRetreatsWithoutAResult) {
 TEST_F(HudBattleTest, TheIntroLastsItsRealTimeWhateverTheGameSpeed) {
     engine::Time::SetTimeScale(3);
     hud->BattleStart();
-    auto text = [&] { return hud->battleStartText->gameObject()->activeSelf(); };
-    auto bg = [&] { return hud->battleStartBgImage->gameObject()->activeSelf(); };
+    auto text = [&] { return hud->battle().battleStartText->gameObject()->activeSelf(); };
+    auto bg = [&] { return hud->battle().battleStartBgImage->gameObject()->activeSelf(); };
     // Run steps real frames; the game's clock runs three times as fast meanwhile.
     Run(0.45f);
     EXPECT_TRUE(bg());
     EXPECT_FALSE(text());
     Run(0.2f);
     EXPECT_TRUE(text());
-    EXPECT_EQ(hud->battleStartText->text(), "Wave 1");
+    EXPECT_EQ(hud->battle().battleStartText->text(), "Wave 1");
     Run(0.85f);
     EXPECT_FALSE(text());
     EXPECT_TRUE(bg());
-    EXPECT_FALSE(hud->battleGaugeObj->activeSelf());
+    EXPECT_FALSE(hud->battle().battleGaugeObj->activeSelf());
     Run(0.2f);
     EXPECT_FALSE(bg());
-    EXPECT_TRUE(hud->battleGaugeObj->activeSelf());
-    EXPECT_TRUE(hud->isPauseReady);
+    EXPECT_TRUE(hud->battle().battleGaugeObj->activeSelf());
+    EXPECT_TRUE(hud->panels().isPauseReady);
 }
 
 TEST_F(HudBattleTest, AKitTapSpendsOneKitOnlyWhenTheButtonAllowsIt) {
@@ -200,26 +200,19 @@ TEST_F(HudBattleTest, TheSpeedButtonCyclesStoresAndLabelsTheSpeed) {
     hud->ClickGameSpeed();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("GAME_SPEED"), 2);
-    EXPECT_EQ(hud->currentGameSpeedText->text(), "X2");
+    EXPECT_EQ(hud->stages().currentGameSpeedText->text(), "X2");
     EXPECT_EQ(GameUIManager::GameSpeedText(1.5f), "X2");
     EXPECT_EQ(GameUIManager::GameSpeedText(1), "X1");
 }
 
-TEST(HudStageScroll, TheCurrentWaveScrollsBetweenTheFirstAndLastRow) {
-    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(151, 52, 151), 1);
-    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(52, 52, 151), 0);
-    EXPECT_NEAR(GameUIManager::StageScrollValue(101, 52, 151), 49.f / 99.f, 1e-6);
-    EXPECT_FLOAT_EQ(GameUIManager::StageScrollValue(1, 1, 1), 1) << "a single row";
-}
-
 TEST_F(HudBattleTest, TheStageButtonShowsTheListAndHidesItAgain) {
     p->clearWaves = 3;
-    hud->stageSelectObj->SetActive(false);
+    hud->stages().stageSelectObj->SetActive(false);
     hud->ClickStageSelect();
-    EXPECT_TRUE(hud->stageSelectObj->activeSelf());
-    EXPECT_EQ(hud->stageSelectList->GetList().size(), 4u);
+    EXPECT_TRUE(hud->stages().stageSelectObj->activeSelf());
+    EXPECT_EQ(hud->stages().stageSelectList->GetList().size(), 4u);
     hud->ClickStageSelect();
-    EXPECT_FALSE(hud->stageSelectObj->activeSelf());
+    EXPECT_FALSE(hud->stages().stageSelectObj->activeSelf());
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ protected:
         return it == has.end() ? 0 : it->second;
     }
     int Coins() const { return gm->GetPlayerData()->coin; }
-    int Current() const { return static_cast<int>(hud->currentIndicators.size()); }
+    int Current() const { return static_cast<int>(hud->markers().currentIndicators.size()); }
     Indicator* CurrentAt(int i) const {
-        return hud->currentIndicators[static_cast<size_t>(i)].get();
+        return hud->markers().currentIndicators[static_cast<size_t>(i)].get();
     }
 
     engine::GameObject* field = nullptr;
@@ -57,7 +57,8 @@ TEST_F(HudMarkersTest, AChargedResourceFliesIntoTheBarAndIsAddedOnArrival) {
     EXPECT_TRUE(dynamic_cast<ResourceUseIndicator*>(icon));
     EXPECT_TRUE(icon->gameObject()->activeSelf());
     EXPECT_EQ(icon->transform().parent(), &hud->transform()) << "it flies over the panels";
-    EXPECT_EQ(icon->transform().GetSiblingIndex(), hud->uiTop->transform().GetSiblingIndex() + 1);
+    EXPECT_EQ(icon->transform().GetSiblingIndex(),
+              hud->panels().uiTop->transform().GetSiblingIndex() + 1);
     EXPECT_TRUE(hud->IsChargingResource());
     EXPECT_EQ(Stock(RT::FOOD), food) << "nothing before the icon lands";
     Run(0.5f);
@@ -102,7 +103,7 @@ TEST_F(HudMarkersTest, AKindOffTheBarFliesNothingButAChargeStillGrants) {
 
 TEST_F(HudMarkersTest, PickedUpCoinsCountAtOnceAndReachTheWalletOneByOne) {
     int coins = Coins();
-    hud->battleGetCoinAmount = 0;
+    hud->markers().battleGetCoinAmount = 0;
     for (int i = 0; i < 3; ++i) hud->ChargeCoin(&field->transform());
     EXPECT_EQ(hud->GetBattleGetCoin(), 3);
     EXPECT_EQ(Coins(), coins);
@@ -161,7 +162,7 @@ TEST_F(HudMarkersTest, ThePoolHandsOutReturnedMarkersAndNeverOneTwice) {
     Indicator* a = hud->GetIndicator("cri");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(Current(), 1);
-    EXPECT_EQ(a->transform().parent(), &hud->indicatorParent->transform());
+    EXPECT_EQ(a->transform().parent(), &hud->markers().indicatorParent->transform());
     a->Close();
     EXPECT_EQ(Current(), 0);
     EXPECT_FALSE(a->gameObject()->activeSelf());
@@ -173,7 +174,7 @@ TEST_F(HudMarkersTest, ThePoolHandsOutReturnedMarkersAndNeverOneTwice) {
     EXPECT_EQ(Current(), 2);
 
     // A marker the display no longer lists still goes back into the pool.
-    hud->currentIndicators.clear();
+    hud->markers().currentIndicators.clear();
     hud->PutIndicator(c);
     EXPECT_EQ(hud->GetIndicator("cri"), c);
 

@@ -31,42 +31,6 @@ using RT = Resource::Type;
 using Cam = TownManager::Camera;
 using Pos = GameUIManager::UIPosition;
 
-// --- Shortened amounts ------------------------------------------------------------------------
-
-TEST(ResourceNumTest, ShortensRoundingDown) {
-    struct Case {
-        int64_t num;
-        const char* text;
-    } cases[] = {{-5, "-5"},           {0, "0"},
-                 {999, "999"},         {1000, "1K"},
-                 {1005, "1K"},         {1130, "1.13K"},
-                 {1234, "1.23K"},      {1500, "1.5K"},
-                 {9999, "9.99K"},      {12345, "12.3K"},
-                 {99999, "99.9K"},     {123456, "123K"},
-                 {999999, "999K"},     {1000000, "1M"},
-                 {1234567, "1.23M"},   {10100000, "10.1M"},
-                 {12345678, "12.3M"},  {123456789, "123M"},
-                 {2147483647, "2147M"}};
-    for (const Case& c : cases) EXPECT_EQ(GameUIManager::GetResourceNum(c.num), c.text) << c.num;
-}
-
-// Every amount from 1,000 to 999,999: the text read back is never more than the amount and
-// less than one step of its last digit below it.
-TEST(ResourceNumTest, NeverShowsMoreThanThereIsNorAStepLess) {
-    int wrong = 0;
-    for (int64_t n = 1000; n < 1000000; ++n) {
-        std::string text = GameUIManager::GetResourceNum(n);
-        ASSERT_EQ(text.back(), 'K') << n;
-        double shown = std::stod(text.substr(0, text.size() - 1)) * 1000;
-        int64_t step = n < 10000 ? 10 : n < 100000 ? 100 : 1000;
-        auto back = static_cast<int64_t>(shown + 0.5);
-        if (back > n || n - back >= step) {
-            if (++wrong < 5) ADD_FAILURE() << n << " -> " << text;
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-}
-
 // --- State from the record --------------------------------------------------------------------
 
 class HudStateTest : public HudScene {};
@@ -92,7 +56,7 @@ TEST_F(HudStateTest, BarEntriesByKind) {
     engine::GameObject* bar = Obj("UITop/ResourceFrame/Bar");
     engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/UI/resource_item"),
                         &bar->transform());
-    hud->topResources = {RT::FOOD, RT::MECHANIC, RT::WORKER, RT::AUTO_TICKET};
+    hud->bar().topResources = {RT::FOOD, RT::MECHANIC, RT::WORKER, RT::AUTO_TICKET};
     PlayerData& p = NewGame();
     gm->ChargeResource(RT::FOOD, 1090, true);
     Obstacle::ModelData model;
@@ -113,7 +77,7 @@ TEST_F(HudStateTest, BarEntriesByKind) {
     EXPECT_EQ(entry(2)->numText->text(), "2/3") << "free and all workers";
     EXPECT_EQ(entry(3)->numText->text(), "0/300") << "a kind never owned";
 
-    hud->topResources = {RT::IRON};
+    hud->bar().topResources = {RT::IRON};
     hud->UpdateResourceUI(&p);
     EXPECT_EQ(entry(0)->numText->text(), "1.13K/300") << "the bar's kinds are taken once";
 }
@@ -146,19 +110,19 @@ TEST_F(HudStateTest, SkillAndKitCountsWithTheirCovers) {
     auto button = [&](const engine::Ref<SkillButton>& b) {
         return b->numText->text() + (b->IsActive() ? "" : " covered");
     };
-    EXPECT_EQ(button(hud->skillButtonAirDrop), "10");
-    EXPECT_EQ(button(hud->skillButtonPig), "0 covered");
-    EXPECT_EQ(button(hud->skillButtonGround), "0 covered") << "a skill never owned";
+    EXPECT_EQ(button(hud->bar().skillButtonAirDrop), "10");
+    EXPECT_EQ(button(hud->bar().skillButtonPig), "0 covered");
+    EXPECT_EQ(button(hud->bar().skillButtonGround), "0 covered") << "a skill never owned";
     // Kits show the stock and the warehouse's cap of the kit.
     BuildingManager* bm = BuildingManager::Instance();
     std::string hpCap = std::to_string(bm->MaxResource(RT::HP_KIT));
-    EXPECT_EQ(button(hud->skillButtonHP), "10/" + hpCap);
-    EXPECT_EQ(button(hud->skillButtonExploreHP), "10/" + hpCap);
-    EXPECT_EQ(button(hud->skillButtonMechanic),
+    EXPECT_EQ(button(hud->bar().skillButtonHP), "10/" + hpCap);
+    EXPECT_EQ(button(hud->bar().skillButtonExploreHP), "10/" + hpCap);
+    EXPECT_EQ(button(hud->bar().skillButtonMechanic),
               "10/" + std::to_string(bm->MaxResource(RT::MECHANIC_KIT)));
 
     ASSERT_TRUE(gm->UseResource(RT::HP_KIT, 10));
-    EXPECT_EQ(button(hud->skillButtonHP), "0/" + hpCap + " covered")
+    EXPECT_EQ(button(hud->bar().skillButtonHP), "0/" + hpCap + " covered")
         << "spending a kit refreshes it";
 }
 
@@ -220,30 +184,31 @@ TEST_F(HudStateTest, SwitchedOffFeaturesHideTheirButtons) {
 class HudPanelTest : public HudScene {};
 
 TEST_F(HudPanelTest, SlidesTakeHalfASecondAndTheLastRequestDecides) {
-    ASSERT_EQ(PanelAt(hud->uiBottom), engine::Vector2(0, -400)) << "hidden at the title";
+    ASSERT_EQ(PanelAt(hud->panels().uiBottom), engine::Vector2(0, -400)) << "hidden at the title";
     hud->ShowUI(Pos::BOTTOM, true);
     Run(0.4f);
-    EXPECT_NE(PanelAt(hud->uiBottom), engine::Vector2(0, 0));
-    EXPECT_GT(PanelAt(hud->uiBottom).y, -400);
+    EXPECT_NE(PanelAt(hud->panels().uiBottom), engine::Vector2(0, 0));
+    EXPECT_GT(PanelAt(hud->panels().uiBottom).y, -400);
     Run(0.15f);
-    EXPECT_EQ(PanelAt(hud->uiBottom), engine::Vector2(0, 0));
+    EXPECT_EQ(PanelAt(hud->panels().uiBottom), engine::Vector2(0, 0));
 
     hud->ShowUI(Pos::RIGHT, true);
     Run(0.2f);
     hud->ShowUI(Pos::RIGHT, false);  // while the first slide still runs
     Run(0.35f);
-    EXPECT_NE(PanelAt(hud->uiRight), engine::Vector2(400, 0)) << "the later slide is not done";
+    EXPECT_NE(PanelAt(hud->panels().uiRight), engine::Vector2(400, 0))
+        << "the later slide is not done";
     Run(0.2f);
-    EXPECT_EQ(PanelAt(hud->uiRight), engine::Vector2(400, 0));
+    EXPECT_EQ(PanelAt(hud->panels().uiRight), engine::Vector2(400, 0));
 
     struct Case {
         Pos pos;
         engine::Ref<engine::RectTransform>* panel;
         engine::Vector2 hidden;
-    } cases[] = {{Pos::TOP, &hud->uiTop, {0, 400}},
-                 {Pos::BOTTOM, &hud->uiBottom, {0, -400}},
-                 {Pos::RIGHT, &hud->uiRight, {400, 0}},
-                 {Pos::LEFT, &hud->uiLeft, {-400, 0}}};
+    } cases[] = {{Pos::TOP, &hud->panels().uiTop, {0, 400}},
+                 {Pos::BOTTOM, &hud->panels().uiBottom, {0, -400}},
+                 {Pos::RIGHT, &hud->panels().uiRight, {400, 0}},
+                 {Pos::LEFT, &hud->panels().uiLeft, {-400, 0}}};
     hud->ShowUI();
     Run(0.55f);
     for (const Case& c : cases) EXPECT_EQ(PanelAt(*c.panel), engine::Vector2(0, 0));
@@ -253,11 +218,11 @@ TEST_F(HudPanelTest, SlidesTakeHalfASecondAndTheLastRequestDecides) {
 }
 
 TEST_F(HudPanelTest, NoneChangesNothingAndTheLeftPanelRefreshesTheCheckInMark) {
-    hud->isPauseReady = false;
+    hud->panels().isPauseReady = false;
     hud->ShowUI(Pos::NONE, true);
     Run(0.6f);
-    EXPECT_FALSE(hud->isPauseReady);
-    EXPECT_EQ(PanelAt(hud->uiTop), engine::Vector2(0, 400));
+    EXPECT_FALSE(hud->panels().isPauseReady);
+    EXPECT_EQ(PanelAt(hud->panels().uiTop), engine::Vector2(0, 400));
 
     hud->DailyCheckNew(true);
     hud->ShowUI(Pos::LEFT, false);
@@ -265,7 +230,7 @@ TEST_F(HudPanelTest, NoneChangesNothingAndTheLeftPanelRefreshesTheCheckInMark) {
 }
 
 TEST_F(HudPanelTest, FadesFollowTheTimeScale) {
-    engine::Image* fade = hud->fadeImage.get();
+    engine::Image* fade = hud->panels().fadeImage.get();
     int done = 0;
     engine::Time::SetTimeScale(0);
     hud->FadeOut([&] { ++done; });
@@ -274,32 +239,33 @@ TEST_F(HudPanelTest, FadesFollowTheTimeScale) {
     EXPECT_EQ(done, 0) << "a paused game holds the fade";
     EXPECT_FLOAT_EQ(fade->color().a, 0);
     engine::Time::SetTimeScale(1);
-    Run(hud->fadeDuration + 0.05f);
+    Run(hud->panels().fadeDuration + 0.05f);
     EXPECT_EQ(done, 1);
     EXPECT_FLOAT_EQ(fade->color().a, 1);
     EXPECT_TRUE(fade->gameObject()->activeSelf()) << "black until the next fade in";
-    EXPECT_FALSE(hud->shadeImage->gameObject()->activeSelf()) << "no shade in the title scene";
+    EXPECT_FALSE(hud->panels().shadeImage->gameObject()->activeSelf())
+        << "no shade in the title scene";
 
     // A fade made while new tweens ignore the time scale runs through a pause.
     engine::Tweens::SetDefaultIgnoreTimeScale(true);
     engine::Time::SetTimeScale(0);
     hud->FadeIn([&] { ++done; });
     engine::Tweens::SetDefaultIgnoreTimeScale(false);
-    Run(hud->fadeDuration + 0.05f);
+    Run(hud->panels().fadeDuration + 0.05f);
     EXPECT_EQ(done, 2);
     EXPECT_FALSE(fade->gameObject()->activeSelf()) << "a fade in ends hidden";
 }
 
 TEST_F(HudPanelTest, FadesWithoutAnActionAndTheFlash) {
     hud->FadeOut(nullptr);
-    Run(hud->fadeDuration + 0.05f);
-    EXPECT_FLOAT_EQ(hud->fadeImage->color().a, 1) << "black without an action too";
+    Run(hud->panels().fadeDuration + 0.05f);
+    EXPECT_FLOAT_EQ(hud->panels().fadeImage->color().a, 1) << "black without an action too";
     hud->FadeIn(nullptr);
-    Run(hud->fadeDuration + 0.05f);
-    EXPECT_FALSE(hud->fadeImage->gameObject()->activeSelf());
+    Run(hud->panels().fadeDuration + 0.05f);
+    EXPECT_FALSE(hud->panels().fadeImage->gameObject()->activeSelf());
 
     hud->Blink();
-    engine::Image* flash = hud->blinkImage.get();
+    engine::Image* flash = hud->panels().blinkImage.get();
     EXPECT_TRUE(flash->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(flash->color().a, 1);
     Run(0.25f);
@@ -316,8 +282,8 @@ protected:
     void SetUp() override {
         HudScene::SetUp();
         // Objects the title scene's display does not have yet.
-        for (auto* ref : {&hud->gameSpeedButton, &hud->stageSelectObj, &hud->joystick,
-                          &hud->exploreCheckPointObj})
+        for (auto* ref : {&hud->town().gameSpeedButton, &hud->stages().stageSelectObj,
+                          &hud->town().joystick, &hud->town().exploreCheckPointObj})
             *ref = engine::GameObject::Create("Extra", &hud->transform());
         gm->scavenger = true;
         NewGame();
@@ -327,21 +293,21 @@ protected:
         engine::GameObject* obj;
     };
     std::vector<Item> Items() {
-        return {{"town", hud->townButton.get()},
-                {"battle", hud->battleButton.get()},
-                {"explore", hud->exploreButton.get()},
-                {"arena", hud->arenaButton.get()},
-                {"scavenger", hud->scavengerButton.get()},
-                {"battle controls", hud->battleButtonObj.get()},
-                {"explore controls", hud->exploreButtonObj.get()},
-                {"check point", hud->exploreCheckPointObj.get()},
-                {"shop", hud->shopButton.get()},
-                {"town state", hud->townStateRightObj.get()},
-                {"game speed", hud->gameSpeedButton.get()},
-                {"stage select", hud->stageSelectObj.get()},
-                {"packages", hud->salePackageList->gameObject()},
-                {"joystick", hud->joystick.get()},
-                {"resources", hud->resourceFrameObj.get()}};
+        return {{"town", hud->town().townButton.get()},
+                {"battle", hud->town().battleButton.get()},
+                {"explore", hud->town().exploreButton.get()},
+                {"arena", hud->town().arenaButton.get()},
+                {"scavenger", hud->town().scavengerButton.get()},
+                {"battle controls", hud->town().battleButtonObj.get()},
+                {"explore controls", hud->town().exploreButtonObj.get()},
+                {"check point", hud->town().exploreCheckPointObj.get()},
+                {"shop", hud->town().shopButton.get()},
+                {"town state", hud->town().townStateRightObj.get()},
+                {"game speed", hud->town().gameSpeedButton.get()},
+                {"stage select", hud->stages().stageSelectObj.get()},
+                {"packages", hud->packages().salePackageList->gameObject()},
+                {"joystick", hud->town().joystick.get()},
+                {"resources", hud->bar().resourceFrameObj.get()}};
     }
     /// The shown items, in Items() order, after every item was set to the opposite first.
     std::string ShownAfter(Cam cam, bool startShown) {
@@ -367,24 +333,24 @@ TEST_F(HudButtonSetTest, EachModeShowsItsSet) {
         SCOPED_TRACE(int(c.cam));
         EXPECT_EQ(ShownAfter(c.cam, false), c.shown);
         EXPECT_EQ(ShownAfter(c.cam, true), c.shown);
-        EXPECT_EQ(hud->currentTownCam, c.cam);
+        EXPECT_EQ(hud->town().currentTownCam, c.cam);
     }
 }
 
 TEST_F(HudButtonSetTest, PanelsSlideInAndTheScavengerFeatureDecidesItsButton) {
     hud->ShowTownUI(Cam::DEPLOY);
     Run(0.55f);
-    EXPECT_EQ(PanelAt(hud->uiBottom), engine::Vector2(0, 0));
-    EXPECT_EQ(PanelAt(hud->uiRight), engine::Vector2(0, 0));
-    EXPECT_EQ(PanelAt(hud->uiLeft), engine::Vector2(-400, 0)) << "only the town view's";
+    EXPECT_EQ(PanelAt(hud->panels().uiBottom), engine::Vector2(0, 0));
+    EXPECT_EQ(PanelAt(hud->panels().uiRight), engine::Vector2(0, 0));
+    EXPECT_EQ(PanelAt(hud->panels().uiLeft), engine::Vector2(-400, 0)) << "only the town view's";
     hud->ShowTownUI(Cam::TOWN);
     Run(0.55f);
-    EXPECT_EQ(PanelAt(hud->uiLeft), engine::Vector2(0, 0));
+    EXPECT_EQ(PanelAt(hud->panels().uiLeft), engine::Vector2(0, 0));
 
     gm->scavenger = false;
-    hud->scavengerButton->SetActive(false);
+    hud->town().scavengerButton->SetActive(false);
     hud->ShowTownUI(Cam::TOWN);
-    EXPECT_FALSE(hud->scavengerButton->activeSelf()) << "feature off: left as it is";
+    EXPECT_FALSE(hud->town().scavengerButton->activeSelf()) << "feature off: left as it is";
 }
 
 TEST_F(HudButtonSetTest, TheTutorialKeepsTheGameSpeedButtonAsItIs) {
@@ -407,18 +373,19 @@ protected:
 };
 
 TEST_F(HudNavigationTest, OptionKeyActsOnceUntilItsPopupCloses) {
-    hud->isPauseReady = true;
+    hud->panels().isPauseReady = true;
     hud->ClickOption();
-    EXPECT_FALSE(hud->isPauseReady);
+    EXPECT_FALSE(hud->panels().isPauseReady);
     EXPECT_EQ(TopMessage(), ComingSoon()) << "outside the town: the pause popup, not built yet";
     hud->ClickOption();
     EXPECT_EQ(popups->GetPopupCount(), 1) << "a second press does nothing";
     CloseTop();
-    EXPECT_TRUE(hud->isPauseReady) << "closing what stood for the pause gives the key back";
+    EXPECT_TRUE(hud->panels().isPauseReady)
+        << "closing what stood for the pause gives the key back";
 
     TutorialManager::Instance()->isTutorial = true;
     hud->ClickOption();
-    EXPECT_FALSE(hud->isPauseReady);
+    EXPECT_FALSE(hud->panels().isPauseReady);
     EXPECT_FALSE(popups->HasPopup()) << "the tutorial opens nothing";
     TutorialManager::Instance()->isTutorial = false;
 }
@@ -513,10 +480,10 @@ TEST_F(HudPackageTest, ButtonsShowThePackagesOnSaleAndATapOffersOne) {
     hud->ShowTownUI(Cam::TOWN);
     Run(0.55f);
     std::vector<std::string> names;
-    for (auto* row : hud->salePackageList->GetList()) names.push_back(row->GetData().id);
+    for (auto* row : hud->packages().salePackageList->GetList()) names.push_back(row->GetData().id);
     EXPECT_EQ(names, (std::vector<std::string>{"starter", "builder", "fighter"}));
 
-    ASSERT_TRUE(input.TapObject(hud->salePackageList->GetItem(1)));
+    ASSERT_TRUE(input.TapObject(hud->packages().salePackageList->GetItem(1)));
     EXPECT_EQ(TopMessage(), TextManager::Get("coming_soon")) << "the package popup is not built";
     popups->CloseAll();
 
@@ -538,13 +505,13 @@ TEST_F(HudPackageTest, TheOfferOpensOncePerRun) {
 TEST_F(HudPackageTest, AnOpenPopupPutsTheOfferOffAndAllSkippedOpensNothing) {
     popups->Message("busy");
     hud->UpdatePackagePopup();
-    EXPECT_FALSE(hud->isOpenPackagePopup) << "a later call still acts";
+    EXPECT_FALSE(hud->packages().isOpenPackagePopup) << "a later call still acts";
     popups->CloseAll();
 
     for (const char* id : {"starter", "builder", "fighter"}) SkipToday(id);
     hud->UpdatePackagePopup();
     EXPECT_FALSE(popups->HasPopup());
-    EXPECT_TRUE(hud->isOpenPackagePopup);
+    EXPECT_TRUE(hud->packages().isOpenPackagePopup);
     engine::Prefs::DeleteAll();
     hud->UpdatePackagePopup();
     EXPECT_FALSE(popups->HasPopup()) << "the run's one offer was used";
@@ -556,30 +523,32 @@ class HudLogTest : public HudScene {};
 
 TEST_F(HudLogTest, LinesShowOnlyWithTheLogFlag) {
     hud->Log("dropped");
-    EXPECT_FALSE(hud->currentLogObj);
-    EXPECT_TRUE(hud->logs.empty());
+    EXPECT_FALSE(hud->debugLog().currentLogObj);
+    EXPECT_TRUE(hud->debugLog().logs.empty());
 
     gm->LOG = true;
     hud->Log("plain");
     hud->Log("failed", engine::Color::red());
-    ASSERT_TRUE(hud->currentLogObj);
-    EXPECT_EQ(hud->logs, (std::vector<std::string>{"plain", "<color=#FF0000FF>failed</color>"}));
+    ASSERT_TRUE(hud->debugLog().currentLogObj);
+    EXPECT_EQ(hud->debugLog().logs,
+              (std::vector<std::string>{"plain", "<color=#FF0000FF>failed</color>"}));
     int count = hud->transform().childCount();
-    EXPECT_EQ(hud->currentLogObj->transform().GetSiblingIndex(), count - 2)
+    EXPECT_EQ(hud->debugLog().currentLogObj->transform().GetSiblingIndex(), count - 2)
         << "just below the last child";
-    EXPECT_EQ(hud->transform().GetChild(count - 1)->gameObject(), hud->fadeImage->gameObject())
+    EXPECT_EQ(hud->transform().GetChild(count - 1)->gameObject(),
+              hud->panels().fadeImage->gameObject())
         << "the fade stays in front";
     std::vector<std::string> rows;
-    for (auto* row : hud->logList->GetList()) rows.push_back(row->GetData());
-    EXPECT_EQ(rows, hud->logs);
+    for (auto* row : hud->debugLog().logList->GetList()) rows.push_back(row->GetData());
+    EXPECT_EQ(rows, hud->debugLog().logs);
 
     hud->CloseLog();
-    EXPECT_FALSE(hud->currentLogObj->activeSelf());
+    EXPECT_FALSE(hud->debugLog().currentLogObj->activeSelf());
     hud->CloseLog();
-    EXPECT_TRUE(hud->currentLogObj->activeSelf());
-    hud->logList->ClickDelete();
-    EXPECT_TRUE(hud->logs.empty());
-    EXPECT_TRUE(hud->logList->GetList().empty());
+    EXPECT_TRUE(hud->debugLog().currentLogObj->activeSelf());
+    hud->debugLog().logList->ClickDelete();
+    EXPECT_TRUE(hud->debugLog().logs.empty());
+    EXPECT_TRUE(hud->debugLog().logList->GetList().empty());
     gm->LOG = false;
 }
 

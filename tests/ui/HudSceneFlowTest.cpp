@@ -25,8 +25,8 @@ protected:
         }
         return gm->CurrentScene() == scene;
     }
-    bool FadeShown() const { return hud->fadeImage->gameObject()->activeSelf(); }
-    float FadeAlpha() const { return hud->fadeImage->color().a; }
+    bool FadeShown() const { return hud->panels().fadeImage->gameObject()->activeSelf(); }
+    float FadeAlpha() const { return hud->panels().fadeImage->color().a; }
 };
 
 TEST_F(HudSceneFlowTest, TitleToTownFadesAndShowsTheTown) {
@@ -36,23 +36,24 @@ TEST_F(HudSceneFlowTest, TitleToTownFadesAndShowsTheTown) {
     EXPECT_TRUE(FadeShown());
     EXPECT_GT(FadeAlpha(), 0);
     EXPECT_LT(FadeAlpha(), 1) << "a visible fade, not a cut";
-    EXPECT_GT(hud->titleGroup->alpha(), 0) << "the title fades over a second";
-    EXPECT_LT(hud->titleGroup->alpha(), 1);
+    EXPECT_GT(hud->panels().titleGroup->alpha(), 0) << "the title fades over a second";
+    EXPECT_LT(hud->panels().titleGroup->alpha(), 1);
 
     ASSERT_TRUE(RunUntilArrived(Scene::TOWN));
     EXPECT_TRUE(FadeShown()) << "the town fades in";
     Run(1.f);
     EXPECT_FALSE(FadeShown());
-    EXPECT_FALSE(hud->titleImage->gameObject()->activeSelf());
-    EXPECT_TRUE(hud->shadeImage->gameObject()->activeSelf()) << "shaded outside the title";
-    for (auto* panel : {&hud->uiTop, &hud->uiBottom, &hud->uiRight, &hud->uiLeft})
+    EXPECT_FALSE(hud->panels().titleImage->gameObject()->activeSelf());
+    EXPECT_TRUE(hud->panels().shadeImage->gameObject()->activeSelf()) << "shaded outside the title";
+    for (auto* panel : {&hud->panels().uiTop, &hud->panels().uiBottom, &hud->panels().uiRight,
+                        &hud->panels().uiLeft})
         EXPECT_EQ(PanelAt(*panel), engine::Vector2(0, 0));
     EXPECT_EQ(TextOf("UITop/Coin/Text"), "1,000");
     // A new game without the tutorial starts with the tutorial's town: the warehouse at
     // level 1 and the title scene's starting stock.
     EXPECT_EQ(TextOf("UITop/ResourceFrame/Bar/WOOD/Num"), "300/450");
     EXPECT_EQ(TextOf("UITop/Worker/Num"), "3/3");
-    EXPECT_TRUE(hud->isPauseReady);
+    EXPECT_TRUE(hud->panels().isPauseReady);
 }
 
 TEST_F(HudSceneFlowTest, OnlyTheFirstTitleTapActs) {
@@ -68,21 +69,21 @@ TEST_F(HudSceneFlowTest, OnlyTheFirstTitleTapActs) {
 TEST_F(HudSceneFlowTest, TheBackKeyWaitsWhileASceneLoads) {
     hud->ClickTitle();
     Run(0.1f);
-    EXPECT_FALSE(hud->isPauseReady);
+    EXPECT_FALSE(hud->panels().isPauseReady);
     input.PressKey(engine::KeyCode::Back);
     EXPECT_FALSE(popups->HasPopup()) << "no pause during the load";
     ASSERT_TRUE(RunUntilArrived(Scene::TOWN));
-    EXPECT_FALSE(hud->isPauseReady) << "not before the fade-in has ended";
+    EXPECT_FALSE(hud->panels().isPauseReady) << "not before the fade-in has ended";
     Run(1.f);
     EXPECT_FALSE(FadeShown()) << "the fade-in ran to its end";
-    EXPECT_TRUE(hud->isPauseReady);
+    EXPECT_TRUE(hud->panels().isPauseReady);
 }
 
 TEST_F(HudSceneFlowTest, TheOptionKeyInTheTown) {
     hud->ClickTitle();
     ASSERT_TRUE(RunUntilArrived(Scene::TOWN));
     Run(1.f);
-    ASSERT_TRUE(hud->isPauseReady);
+    ASSERT_TRUE(hud->panels().isPauseReady);
     const std::string soon = TextManager::Get("coming_soon");
 
     int answers = 0;
@@ -91,10 +92,10 @@ TEST_F(HudSceneFlowTest, TheOptionKeyInTheTown) {
     hud->ClickOption();
     EXPECT_EQ(popups->GetPopupCount(), 1) << "the open popups closed at once";
     EXPECT_EQ(TopMessage(), soon) << "then the options, not built yet";
-    EXPECT_FALSE(hud->isPauseReady);
+    EXPECT_FALSE(hud->panels().isPauseReady);
     popups->ClosePopup();
     Run(0.5f);
-    EXPECT_TRUE(hud->isPauseReady);
+    EXPECT_TRUE(hud->panels().isPauseReady);
 
     BattleManager::Instance()->isStartGame = true;
     hud->ClickOption();
@@ -110,7 +111,7 @@ TEST_F(HudSceneFlowTest, TheExploreSceneKeepsTheOptionKeyForItsIntro) {
     gm->GoScene(Scene::EXPLORE);
     ASSERT_TRUE(RunUntilArrived(Scene::EXPLORE));
     Run(1.f);
-    EXPECT_FALSE(hud->isPauseReady) << "the explore intro gives it back";
+    EXPECT_FALSE(hud->panels().isPauseReady) << "the explore intro gives it back";
 }
 
 }  // namespace

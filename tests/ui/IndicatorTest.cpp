@@ -270,7 +270,8 @@ protected:
         return {p.x, p.y};
     }
     bool Current(const Indicator& m) const {
-        return std::any_of(hud->currentIndicators.begin(), hud->currentIndicators.end(),
+        return std::any_of(hud->markers().currentIndicators.begin(),
+                           hud->markers().currentIndicators.end(),
                            [&](const engine::Ref<Indicator>& r) { return r.get() == &m; });
     }
 };
@@ -325,7 +326,7 @@ TEST_F(IndicatorInTownTest, TheResetReturnsEveryCurrentMarker) {
     a.SetTarget(engine::Vector3{}, camera);
     b.SetTarget(engine::Vector3{}, camera);
     hud->ResetCurrentIndicators();
-    EXPECT_TRUE(hud->currentIndicators.empty());
+    EXPECT_TRUE(hud->markers().currentIndicators.empty());
     EXPECT_FALSE(a.gameObject()->activeSelf());
     EXPECT_FALSE(b.gameObject()->activeSelf());
 }

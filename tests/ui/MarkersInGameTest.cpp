@@ -55,7 +55,7 @@ TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
 
-    size_t townMarkers = hud->currentIndicators.size();  // the buildings' names
+    size_t townMarkers = hud->markers().currentIndicators.size();  // the buildings' names
     auto spot = [](const char* name, engine::Vector3 at) {
         auto* go = engine::GameObject::Create(name);
         go->transform().SetPosition(at);
@@ -71,13 +71,13 @@ TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
     Indicator* edge = hud->GetIndicator("check_point");
     ASSERT_NE(edge, nullptr);
     edge->SetTarget(spot("truck", {40, 0, 0}), cam);
-    ASSERT_EQ(hud->currentIndicators.size(), townMarkers + 7);
+    ASSERT_EQ(hud->markers().currentIndicators.size(), townMarkers + 7);
 
     rt.Run(0.35f);
     engine::Texture2D frame = Capture("markers_in_game.png");
     ASSERT_GT(frame.width(), 0);
 
-    for (const engine::Ref<Indicator>& m : hud->currentIndicators) {
+    for (const engine::Ref<Indicator>& m : hud->markers().currentIndicators) {
         ASSERT_TRUE(m);
         if (m->gameObject()->name() != "coin_charge") continue;
         std::optional<engine::Color> c = ColourAt(frame, m->gameObject());

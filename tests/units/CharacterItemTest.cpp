@@ -69,15 +69,15 @@ TEST_F(CharacterItemTest, ACoinPickupCountsTheCoinsItGranted) {
     const int before = Coins();
     item->GetItem(Item(ItemType::COIN, 2.7f));
     EXPECT_EQ(Coins(), before + 2) << "rounded down";
-    EXPECT_EQ(hud->battleGetCoinAmount, 2) << "two coins picked up, not one pickup";
+    EXPECT_EQ(hud->markers().battleGetCoinAmount, 2) << "two coins picked up, not one pickup";
     item->GetItem(Item(ItemType::COIN, 5));
     EXPECT_EQ(Coins(), before + 7);
-    EXPECT_EQ(hud->battleGetCoinAmount, 7);
+    EXPECT_EQ(hud->markers().battleGetCoinAmount, 7);
     // Nothing to grant, nothing counted.
     item->GetItem(Item(ItemType::COIN, 0.9f));
     item->GetItem(Item(ItemType::COIN, -3));
     EXPECT_EQ(Coins(), before + 7);
-    EXPECT_EQ(hud->battleGetCoinAmount, 7);
+    EXPECT_EQ(hud->markers().battleGetCoinAmount, 7);
 }
 
 TEST_F(CharacterItemTest, OtherPickupsLeaveTheWalletAndTheCountAlone) {
@@ -86,7 +86,7 @@ TEST_F(CharacterItemTest, OtherPickupsLeaveTheWalletAndTheCountAlone) {
     item->GetItem(Item(ItemType::DARKNESS, 0.5f, 2));
     item->GetItem(Item(ItemType::BREAD, 4));
     EXPECT_EQ(Coins(), before);
-    EXPECT_EQ(hud->battleGetCoinAmount, 0);
+    EXPECT_EQ(hud->markers().battleGetCoinAmount, 0);
 }
 
 struct RecordingExplore : ExploreManager {

@@ -348,7 +348,7 @@ protected:
     }
     std::vector<std::string> Shown() const {
         std::vector<std::string> names;
-        for (const auto& m : hud->currentIndicators)
+        for (const auto& m : hud->markers().currentIndicators)
             if (m && m->gameObject()->activeSelf()) names.push_back(m->name());
         return names;
     }

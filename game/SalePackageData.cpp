@@ -1,4 +1,4 @@
-#include "ui/SalePackageData.h"
+#include "game/SalePackageData.h"
 
 #include "foundation/GameClock.h"
 #include "platform/device/Prefs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/RewardItem.h"
+#include "game/RewardItem.h"
 
 namespace vosk {
 

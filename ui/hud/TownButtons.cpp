@@ -1,0 +1,211 @@
+#include "ui/hud/TownButtons.h"
+
+#include "battle/BattleManager.h"
+#include "battle/ReplayManager.h"
+#include "foundation/TextFormat.h"
+#include "foundation/TextManager.h"
+#include "platform/core/Component.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/RectTransform.h"
+#include "services/GPManager.h"
+#include "town/BuildingManager.h"
+#include "ui/PopupManager.h"
+#include "ui/SalePackageList.h"
+#include "ui/hud/Panels.h"
+#include "ui/hud/PlayerBar.h"
+#include "ui/hud/SalePackages.h"
+#include "ui/hud/StageSelect.h"
+#include "ui/hud/Widgets.h"
+
+namespace vosk {
+
+using namespace hud;
+using Scene = SceneFlow::Scene;
+
+void TownButtons::ShowTownUI(TownManager::Camera cam) {
+    using Cam = TownManager::Camera;
+    currentTownCam = cam;
+    GameManager* gm = Game();
+    bool scavengerOn = gm && gm->scavenger;
+    bool tutorial = IsTutorial();
+    Show(bar_.resourceFrameObj, true);
+    Show(joystick, false);
+    switch (cam) {
+        case Cam::BATTLE:
+            Show(townButton, false);
+            Show(battleButton, false);
+            Show(exploreButton, false);
+            Show(arenaButton, false);
+            if (scavengerOn) Show(scavengerButton, false);
+            Show(battleButtonObj, !(tutorial && TutorialManager::Instance()->IsWinBattle()));
+            Show(exploreCheckPointObj, false);
+            Show(shopButton, false);
+            Show(townStateRightObj, false);
+            if (!tutorial) Show(gameSpeedButton, true);
+            Show(stages_.stageSelectObj, false);
+            ShowOf(packages_.salePackageList, false);
+            break;
+        case Cam::DEPLOY:
+            Show(townButton, true);
+            Show(battleButton, true);
+            Show(exploreButton, false);
+            Show(arenaButton, false);
+            if (scavengerOn) Show(scavengerButton, false);
+            Show(battleButtonObj, false);
+            Show(exploreCheckPointObj, false);
+            Show(shopButton, false);
+            Show(townStateRightObj, false);
+            Show(gameSpeedButton, false);
+            stages_.ShowStageSelectList();
+            ShowOf(packages_.salePackageList, false);
+            break;
+        case Cam::TOWN:
+            Show(townButton, false);
+            Show(battleButton, true);
+            Show(exploreButton, true);
+            Show(arenaButton, true);
+            if (scavengerOn) Show(scavengerButton, true);
+            Show(battleButtonObj, false);
+            Show(exploreCheckPointObj, false);
+            Show(shopButton, true);
+            Show(townStateRightObj, true);
+            bar_.CheckResourceBoosting();
+            Show(gameSpeedButton, false);
+            Show(stages_.stageSelectObj, false);
+            ShowOf(packages_.salePackageList, true);
+            if (!tutorial) packages_.UpdatePackageList();
+            if (showTipReady && gm) gm->ShowPopupTip();
+            panels_.ShowUI(UIPosition::LEFT, true);
+            break;
+    }
+    Show(exploreButtonObj, false);
+    panels_.ShowUI(UIPosition::BOTTOM, true);
+    panels_.ShowUI(UIPosition::RIGHT, true);
+}
+
+void TownButtons::CameraFocusComplete() {
+    isCameraFocusing = false;
+    panels_.ShowUI(UIPosition::BOTTOM, true);
+    panels_.ShowUI(UIPosition::RIGHT, true);
+}
+
+void TownButtons::ShowDeployButtons() {
+    Show(townButton, true);
+    Show(exploreButton, false);
+    Show(arenaButton, false);
+    if (GameManager* gm = Game(); gm && gm->scavenger) Show(scavengerButton, false);
+}
+
+void TownButtons::ClickOption() {
+    if (!panels_.isPauseReady) return;
+    panels_.isPauseReady = false;
+    if (IsTutorial()) return;
+    GameManager* gm = GameManager::Instance();
+    // The pause and options popups give the key back when they close; so does the message
+    // that stands in for them.
+    engine::Ref<engine::Component> self(&host_);
+    Panels* panels = &panels_;
+    auto giveBack = [self, panels] {
+        if (self) panels->isPauseReady = true;
+    };
+    if (gm->CurrentScene() != Scene::TOWN) {
+        OpenPopup("pause", giveBack);
+        return;
+    }
+    if (BattleManager::HasInstance() && BattleManager::Instance()->isStartGame) {
+        OpenPopup("pause", giveBack);
+        // Only a running recording is written; a recorder left in ordinary play clears nothing.
+        if (ReplayManager::HasInstance() && ReplayManager::Instance()->isRecording)
+            ReplayManager::Instance()->StopRecording();
+        return;
+    }
+    PopupManager* popups = PopupManager::Instance();
+    if (popups->HasPopup()) popups->CloseAll();
+    GPManager::Instance()->SaveScreenshot([self, giveBack] {
+        if (self) OpenPopup("option", giveBack);
+    });
+}
+
+void TownButtons::ClickShopButton() {
+    // The shop opens on its item category; until the shop is built it is coming soon.
+    ComingSoon();
+}
+
+void TownButtons::ClickQuest() {
+    OpenPopup("quest");
+}
+
+void TownButtons::ClickDailyCheck() {
+    OpenPopup("daily_check");
+}
+
+void TownButtons::ClickExplore() {
+    OpenPopup("explore");
+}
+
+void TownButtons::ClickOpenScavenger() {
+    OpenPopup("scavenger");
+}
+
+void TownButtons::ClickArena() {
+    GameManager* gm = GameManager::Instance();
+    if (gm->arena && gm->TESTMODE) {
+        OpenPopup("arena");
+        return;
+    }
+    if (gm->arena) {
+        const Building::Data* hq = BuildingManager::Instance()->GetData(Building::Type::HQ);
+        int level = hq && hq->currentLevelData ? hq->currentLevelData->level : 0;
+        if (level < gm->arenaEnterLowLevel) {
+            PopupManager::Instance()->Message(TextFormat::Format(
+                TextManager::Get("arena_enter_low_level"), gm->arenaEnterLowLevel));
+            return;
+        }
+        if (level <= gm->arenaEnterMaxLevel) {
+            OpenPopup("arena");
+            return;
+        }
+    }
+    PopupManager::Instance()->Message(TextManager::Get("need_update"));
+}
+
+void TownButtons::ClickLeaderboards() {
+    GPManager::Instance()->ShowLeaderboards();
+}
+
+void TownButtons::ClickAchievements() {
+    GPManager::Instance()->ShowAchievements();
+}
+
+void TownButtons::ClickShare() {
+    GPManager::Instance()->NativeSharing();
+}
+
+void TownButtons::ExploreUI() {
+    Show(bar_.resourceFrameObj, false);
+    Show(shopButton, false);
+    Show(townButton, false);
+    Show(battleButton, false);
+    if (engine::RectTransform* left = panels_.uiLeft.get()) left->gameObject()->SetActive(false);
+    ShowOf(packages_.salePackageList, false);
+}
+
+void TownButtons::ApplyFeatureFlags() {
+    if (GameManager* gm = Game(); gm && !gm->scavenger) Show(scavengerButton, false);
+}
+
+Popup* TownButtons::OpenPopup(const std::string& name, std::function<void()> closed) {
+    if (engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name))
+        return PopupManager::Instance()->Open(name);
+    ComingSoon(std::move(closed));
+    return nullptr;
+}
+
+void TownButtons::ComingSoon(std::function<void()> closed) {
+    PopupManager::Instance()->Message(TextManager::Get("coming_soon"),
+                                      [closed = std::move(closed)](bool) {
+                                          if (closed) closed();
+                                      });
+}
+
+}  // namespace vosk
