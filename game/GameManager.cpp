@@ -148,7 +148,6 @@ void GameManager::OnDestroy() {
     Singleton::OnDestroy();
 }
 
-
 // --- Per frame and application notices -------------------------------------------------------
 
 void GameManager::Update() {

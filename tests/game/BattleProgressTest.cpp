@@ -27,6 +27,17 @@ protected:
         m.maxHp = 10;
         player().obstacleDatas.push_back(m);
     }
+    /// One wave row of 1,000 coins at half the drop rate, with wave 5 being played after 4 won.
+    void WaveOfAThousandCoins() {
+        ZombieWaveData row;
+        row.startDay = 1;
+        row.finishDay = 100;
+        row.coin = 1000;
+        design().zombieWaveData = {row};
+        gm->promotions().currentCoinDropRate = 50;
+        player().clearWaves = 4;
+        player().currentWaves = 5;
+    }
 };
 
 TEST_F(BattleProgressTest, AWaveWonForTheFirstTimeAdvancesAndAReplayChangesNothing) {
@@ -134,14 +145,7 @@ TEST_F(BattleProgressTest, KeptDropRowsOfOneKindMergeAndCountOnceTowardTheLimit)
 }
 
 TEST_F(BattleProgressTest, TheCoinRowOfAWinIsSmallerForAReplayedWave) {
-    ZombieWaveData row;
-    row.startDay = 1;
-    row.finishDay = 100;
-    row.coin = 1000;
-    design().zombieWaveData = {row};
-    gm->promotions().currentCoinDropRate = 50;
-    player().clearWaves = 4;
-    player().currentWaves = 5;
+    WaveOfAThousandCoins();
     EXPECT_EQ(progress().BattleCoinRange(true), std::make_pair(500, 600));
     player().currentWaves = 3;
     EXPECT_EQ(progress().BattleCoinRange(true), std::make_pair(150, 250));
@@ -187,14 +191,7 @@ protected:
                                          {100, {T::RESOURCE, Wood(), 0, 10, false}}};
         progress().battleSuccessRewardMaxCount = 3;
         // Coin rows of 150 or more, won or lost.
-        ZombieWaveData row;
-        row.startDay = 1;
-        row.finishDay = 100;
-        row.coin = 1000;
-        design().zombieWaveData = {row};
-        gm->promotions().currentCoinDropRate = 50;
-        player().clearWaves = 4;
-        player().currentWaves = 5;
+        WaveOfAThousandCoins();
     }
     static int Skill() { return static_cast<int>(SkillType::AIR_DROP); }
     static int Wood() { return static_cast<int>(Resource::Type::WOOD); }

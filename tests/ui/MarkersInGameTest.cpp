@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/RandomPick.h"
 #include "game/GameManager.h"
 #include "game/SceneFlow.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +45,8 @@ protected:
 };
 
 TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
+    // The coins' flight times are drawn at random: some draws put a coin under another marker.
+    RandomPick::SetRandomSeed(7);
     GameManager* gm = GameManager::Instance();
     GameUIManager* hud = gm->gameUIManager.get();
     ASSERT_NE(hud, nullptr);
