@@ -27,6 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdl/Backends.h"
 #include "ui/GameUIManager.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     setenv("VOSK_DATA_DIR", dir.c_str(), 1);
     engine::Debug::SetEchoToStderr(false);
+    // No window, but the same layout and text measures as the game.
+    engine::sdl::InstallBackends();
 
     int code = 0;
     {

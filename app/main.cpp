@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
 #include "platform/device/RemoteConfig.h"
+#include "platform/sdl/Backends.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/ScriptRun.h"
 #include "platform/sdl/Window.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         if (const char* dir = mkdtemp(tmpl)) setenv("VOSK_DATA_DIR", dir, 1);
     }
     if (!record.empty() && !StoreStartRecord(record)) return 2;
+    engine::sdl::InstallBackends();
     engine::sdl::OpenAudio();  // silent when there is no device
     engine::Runtime runtime;
     runtime.LoadScene(0);

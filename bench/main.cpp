@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/Backends.h"
 
 int main(int argc, char** argv) {
     engine::Debug::SetEchoToStderr(false);
+    engine::sdl::InstallBackends();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

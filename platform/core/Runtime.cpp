@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
-// Constant-initialised, so registrations from other static initialisers always find it.
+// Filled at start-up by the modules above; an empty slot leaves its system out.
 System* (*g_systemFactories[static_cast<size_t>(SystemSlot::kCount)])() = {};
 }  // namespace
 

@@ -92,8 +92,8 @@ public:
     /// The current runtime's system of `slot`, installed when missing; nullptr outside a runtime
     /// or when no module registered the slot.
     static System* EnsureSystem(SystemSlot slot);
-    /// Registers how `slot`'s system is found or installed on the current runtime (called from a
-    /// static initialiser of the module that defines it).
+    /// Registers how `slot`'s system is found or installed on the current runtime (called at
+    /// start-up by the module that defines it, e.g. Presentation::Install).
     static void SetSystemFactory(SystemSlot slot, System* (*ensure)());
 
     // Scenes.

@@ -32,13 +32,6 @@ struct Cached {
 };
 Cached g_cached;
 
-// Cameras, renderers, canvases and input sit below this module and install it through the
-// runtime's slot. The layers are linked whole, so this runs before main.
-[[maybe_unused]] const bool g_slotRegistered =
-    (Runtime::SetSystemFactory(SystemSlot::Presentation,
-                               []() -> System* { return Presentation::Ensure(); }),
-     true);
-
 void Route(const InputEvent& e) {
     if (g_cached.p) g_cached.p->events().Process(e);
 }
@@ -77,6 +70,13 @@ Affine2D PixelsFromWorld(Camera* cam, int h) {
     return m;
 }
 }  // namespace
+
+void Presentation::Install() {
+    // Cameras, renderers, canvases and input sit below this module: they reach it only through
+    // the runtime's slot.
+    Runtime::SetSystemFactory(SystemSlot::Presentation,
+                              []() -> System* { return Presentation::Ensure(); });
+}
 
 Presentation* Presentation::Ensure() {
     Runtime* rt = Runtime::Current();

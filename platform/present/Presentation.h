@@ -2,7 +2,7 @@
 /// UI layout pass after the late phase, and the frame's drawing at the draw phase (cameras by
 /// depth: clear, sprites by sorting layer and order then z, their canvases; overlay canvases
 /// last). Installed on the current runtime on first use (a camera, canvas, renderer or input,
-/// through the runtime's SystemSlot::Presentation).
+/// through the runtime's SystemSlot::Presentation, once Install has filled that slot).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,10 @@ class SpriteRenderer;
 
 class Presentation : public System {
 public:
+    /// Fills the runtime's SystemSlot::Presentation with Ensure. Called once at start-up
+    /// (engine::sdl::InstallBackends); a second call changes nothing. Until then no runtime
+    /// gets a presentation: nothing is laid out, routed or drawn.
+    static void Install();
     /// The current runtime's (installed when missing); nullptr outside a runtime.
     static Presentation* Ensure();
 

@@ -1,4 +1,4 @@
-/// Text measuring for layout, backed by SDL2_ttf (platform/sdl installs it at start-up). Sizes
+/// Text measuring for layout, backed by SDL2_ttf (engine::sdl::InstallBackends). Sizes
 /// are pixels at `pixelSize`. Without a backend, widths are estimated from the character count.
 #pragma once
 #include <string>

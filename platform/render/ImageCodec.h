@@ -1,5 +1,5 @@
 /// PNG reading and writing. The core has no image library of its own: the SDL backend installs
-/// SDL2_image's decoder and encoder at start-up (platform/sdl/SdlImageCodec.cpp).
+/// SDL2_image's decoder and encoder at start-up (engine::sdl::InstallBackends).
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -7,6 +7,13 @@
 #include "platform/core/Log.h"
 
 namespace engine::sdl {
+namespace {
+SdlFontBackend g_fonts;
+}  // namespace
+
+SdlFontBackend& Fonts() {
+    return g_fonts;
+}
 
 SdlFontBackend::~SdlFontBackend() {
     CloseAll();

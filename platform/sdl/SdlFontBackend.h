@@ -27,7 +27,7 @@ private:
     std::string measure_;
 };
 
-/// The backend installed at start-up.
+/// The one set of open fonts: the font backend InstallBackends installs, and the drawing's.
 SdlFontBackend& Fonts();
 
 }  // namespace engine::sdl

@@ -1,14 +1,9 @@
-// SDL2_image behind the core's image codec, and SDL2_ttf behind its font measuring; both are
-// installed when the program starts (the SDL library is linked whole).
+#include "platform/sdl/SdlImageCodec.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
-#include <vector>
-
-#include "platform/render/FontBackend.h"
-#include "platform/render/ImageCodec.h"
-#include "platform/sdl/SdlFontBackend.h"
 
 namespace engine::sdl {
 namespace {
@@ -19,8 +14,9 @@ void InitImage() {
         IMG_Init(IMG_INIT_PNG);
     }
 }
+}  // namespace
 
-std::shared_ptr<Texture2D> Decode(const std::string& path) {
+std::shared_ptr<Texture2D> DecodeImage(const std::string& path) {
     InitImage();
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) return nullptr;
@@ -37,6 +33,7 @@ std::shared_ptr<Texture2D> Decode(const std::string& path) {
     return t;
 }
 
+namespace {
 // An SDL stream writing into a byte vector.
 struct VecStream {
     std::vector<uint8_t>* out;
@@ -70,8 +67,9 @@ int VClose(SDL_RWops* rw) {
     SDL_FreeRW(rw);
     return 0;
 }
+}  // namespace
 
-bool Encode(const Texture2D& img, std::vector<uint8_t>& png) {
+bool EncodeImage(const Texture2D& img, std::vector<uint8_t>& png) {
     InitImage();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.pixels()),
                                                         img.width(), img.height(), 32,
@@ -93,20 +91,6 @@ bool Encode(const Texture2D& img, std::vector<uint8_t>& png) {
     int rc = IMG_SavePNG_RW(s, rw, 1);
     SDL_FreeSurface(s);
     return rc == 0;
-}
-
-SdlFontBackend g_fonts;
-
-const bool g_installed = [] {
-    ImageCodec::SetDecoder(&Decode);
-    ImageCodec::SetEncoder(&Encode);
-    FontBackend::SetCurrent(&g_fonts);
-    return true;
-}();
-}  // namespace
-
-SdlFontBackend& Fonts() {
-    return g_fonts;
 }
 
 }  // namespace engine::sdl

@@ -1,5 +1,6 @@
 // What every fuzz target needs before its first input: a runtime to own what the loaders make,
-// the shipped resources, a data folder of its own and a quiet log.
+// the shipped resources, the engine's backends as the game has them, a data folder of its own
+// and a quiet log.
 #pragma once
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdl/Backends.h"
 
 namespace vosk::fuzz {
 
@@ -23,6 +25,7 @@ struct Setup {
         std::filesystem::create_directories(dir);
         setenv("VOSK_DATA_DIR", dir.c_str(), 1);
         engine::Resources::SetRoot(VOSK_RESOURCE_DIR);
+        engine::sdl::InstallBackends();
     }
     engine::Runtime runtime;
 };
