@@ -1,6 +1,6 @@
 /// An interactive object of an explore map (a check point, a box) that a unit works on while
 /// it touches it.
-/// STAND-IN until the explore rules land: the work finishes at once and completes nothing.
+/// STAND-IN: until the explore rules land, the work finishes at once and completes nothing.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
