@@ -76,11 +76,12 @@ const ReadCase kReads[] = {
          if (gm) gm->SetPlayerData(std::make_shared<PlayerData>());
      },
      [](GameManager* gm) {
+         const int before = gm ? gm->GetPlayerData()->coin : 0;
          const bool charged = Rules().ChargeCoin(5);
          return std::to_string(charged) + " " +
-                (gm ? std::to_string(gm->GetPlayerData()->coin) : std::string("-"));
+                (gm ? std::to_string(gm->GetPlayerData()->coin - before) : std::string("-"));
      },
-     "0 -", "1 5"},
+     /*charged, coins gained*/ "0 -", "1 5"},
     {"TheCriticalColourIsTheManagers",
      [](GameManager* gm) {
          if (gm) gm->criColor = engine::Color{0, 0.5f, 1, 1};
