@@ -3,15 +3,9 @@
 #include <string>
 
 #include "foundation/JsonRecord.h"
+#include "units/DeployType.h"
 
 namespace vosk {
-
-enum class DeployType { NONE = 0, CHARACTER = 1, MECHANIC = 2 };
-template <>
-struct EnumMembers<DeployType> {
-    static constexpr DeployType values[] = {DeployType::NONE, DeployType::CHARACTER,
-                                            DeployType::MECHANIC};
-};
 
 struct DeployData {
     std::string id;

@@ -9,6 +9,7 @@
 #include "foundation/ShownScene.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/GameUnitRules.h"
 #include "game/PlayerData.h"
 #include "game/SaveManager.h"
 #include "game/ScreenTintSources.h"
@@ -53,12 +54,15 @@ void InstallSources() {
         return std::make_shared<PlayerArenaData>(*GameManager::Instance()->playerData);
     });
     InstallScreenTintSources();
+    // Units follow the game's switches (UnitRules) through these.
+    InstallGameUnitRules();
 }
 
 void ClearSources() {
     ShownScene::SetSource({});
     SaveManager::SetArenaDataFactory({});
     ClearScreenTintSources();
+    ClearGameUnitRules();
 }
 
 }  // namespace

@@ -484,7 +484,7 @@ public:
     engine::Ref<GameUIManager> gameUIManager;
 
     engine::Color criColor{0.7f, 0, 0, 1};
-    inline static float criDamageRate = 3;
+    inline static float& criDamageRate = HPObject::criDamageRate;
     inline static float criDuration = 0.3f;
     static constexpr float raycastDistanceRate = 0.65f;
     int arenaEnterLowLevel = 5;

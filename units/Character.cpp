@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/DevLog.h"
-#include "game/GameManager.h"
+#include "units/UnitRules.h"
 
 // The stat rules round single-precision products; wider intermediates would move the halves.
 static_assert(FLT_EVAL_METHOD == 0);
@@ -34,15 +34,11 @@ void AddLevelItems(Stats& s, const Character::CurrentData& c) {
     }
 }
 
-/// The game manager's arena factors, or their defaults before one exists.
+/// The game's arena factors.
 void ApplyArenaFactors(Stats& s) {
-    float atkFactor = 1.0f, hpFactor = 2.0f;
-    if (GameManager::HasInstance()) {
-        atkFactor = GameManager::Instance()->arenaCharacterBuffATK;
-        hpFactor = GameManager::Instance()->arenaCharacterBuffHP;
-    }
-    s.atk = static_cast<int>(std::floor(atkFactor * static_cast<float>(s.atk)));
-    s.hp = static_cast<int>(std::floor(hpFactor * static_cast<float>(s.hp)));
+    const UnitRules::ArenaBuff buff = UnitRules::Current().ArenaCharacterBuff();
+    s.atk = static_cast<int>(std::floor(buff.atk * static_cast<float>(s.atk)));
+    s.hp = static_cast<int>(std::floor(buff.hp * static_cast<float>(s.hp)));
 }
 
 }  // namespace

@@ -43,12 +43,12 @@
 
 #include "foundation/FaceDirection.h"
 #include "foundation/JsonRecord.h"
-#include "game/DeployData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "units/CharacterSprite.h"
 #include "units/DamageType.h"
+#include "units/DeployType.h"
 #include "units/HPObject.h"
 #include "units/ObstacleRecords.h"
 #include "units/UnitEvent.h"

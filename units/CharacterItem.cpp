@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
+#include "units/UnitRules.h"
 #include "units/UnitScene.h"
 
 namespace vosk {
@@ -11,13 +11,11 @@ namespace vosk {
 void CharacterItem::GetItem(const ItemData& data) {
     switch (data.type) {
         case ItemType::COIN: {
-            if (!GameManager::HasInstance()) return;
-            GameManager* gm = GameManager::Instance();
             const float whole = std::floor(data.amount);
             // Not a number, negative or past what an int holds: nothing to grant.
             if (!(whole >= 1) || whole > 1e9f) return;
             const int coins = static_cast<int>(whole);
-            gm->ChargeCoin(coins);
+            if (!UnitRules::Current().ChargeCoin(coins)) return;
             // The run counts the coins granted, which a pickup of several coins is.
             if (UnitScene* scene = UnitScene::Serving()) scene->CountPickedCoins(coins);
             return;

@@ -7,7 +7,6 @@
 #include "foundation/ShownScene.h"
 #include "foundation/SpriteRendererShadow.h"
 #include "foundation/Targeting.h"
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -18,12 +17,13 @@
 #include "units/CharacterMove.h"
 #include "units/HPObject.h"
 #include "units/RaycastHitCollider.h"
+#include "units/UnitRules.h"
 
 namespace vosk {
 namespace {
 
 SceneId EnteringScene() {
-    return GameManager::HasInstance() ? GameManager::Instance()->TargetScene() : ShownScene::Get();
+    return UnitRules::Current().TargetScene();
 }
 
 void AddShadow(engine::GameObject* mark) {

@@ -9,8 +9,6 @@
 #include "foundation/SpriteRendererShadow.h"
 #include "foundation/Targeting.h"
 #include "foundation/UI2DSpriteAnimation.h"
-#include "game/GameManager.h"
-#include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -24,6 +22,7 @@
 #include "units/DotDamageCharacter.h"
 #include "units/DragItemTarget.h"
 #include "units/HPObject.h"
+#include "units/UnitRules.h"
 #include "units/UnitScene.h"
 #include "units/Weapon.h"
 
@@ -33,11 +32,11 @@ namespace {
 using State = Character::State;
 
 bool TutorialRuns() {
-    return TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial;
+    return UnitRules::Current().IsTutorial();
 }
 
 bool IsCheatOn(Cheat::Type type) {
-    return GameManager::HasInstance() && GameManager::Instance()->IsCheat(type);
+    return UnitRules::Current().IsCheat(type);
 }
 
 /// Removes a sprite's explore shadow: the dark copy and its mask settings.
@@ -475,10 +474,10 @@ void Character::Dead(DamageType type) {
     if (move) move->Stop();
     if (deadCompleteDuration > 0) deadCoroutine = StartCoroutine(DeadWait());
 
-    if (!dropItems.empty() && GameManager::HasInstance()) {
+    if (!dropItems.empty()) {
         UnitScene* scene = UnitScene::Serving();
         for (const std::string& name : dropItems) {
-            if (!GameManager::Instance()->IsCoinDrop()) continue;
+            if (!UnitRules::Current().IsCoinDrop()) continue;
             if (scene) scene->DropItem(name, transform().position());
         }
     }

@@ -8,13 +8,13 @@
 #include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
 #include "foundation/SpriteRendererShadow.h"
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "units/Character.h"
 #include "units/ExplosionObject.h"
+#include "units/UnitRules.h"
 #include "units/UnitScene.h"
 
 namespace vosk {
@@ -34,10 +34,8 @@ int FloorShare(float share, int maximum) {
     return static_cast<int>(std::floor(x));
 }
 
-/// The game manager's critical-hit colour, or its default before one exists.
 engine::Color CriColor() {
-    return GameManager::HasInstance() ? GameManager::Instance()->criColor
-                                      : engine::Color{0.7f, 0, 0, 1};
+    return UnitRules::Current().CriColor();
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ bool HPObject::PlaySceneEffect(const std::string& name, engine::Vector3 position
 // --- The critical-hit rule -----------------------------------------------------------------------
 
 int HPObject::CriticalDamage(int damage) {
-    return static_cast<int>(std::floor(GameManager::criDamageRate * static_cast<float>(damage)));
+    return static_cast<int>(std::floor(criDamageRate * static_cast<float>(damage)));
 }
 
 HPObject::Hit HPObject::RollCritical(int damage, int cri) {

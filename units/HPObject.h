@@ -137,9 +137,11 @@ public:
         bool cri = false;
     };
     /// One roll of a whole number 0..99: critical when it is below `cri` (percent), and then
-    /// the damage is floor(GameManager::criDamageRate x damage). One roll per attack.
+    /// the damage is floor(criDamageRate x damage). One roll per attack.
     static Hit RollCritical(int damage, int cri);
     static int CriticalDamage(int damage);
+    /// What a critical hit multiplies the damage by, game-wide (GameManager::criDamageRate).
+    inline static float criDamageRate = 3;
 
     // --- The running scene's effects -------------------------------------------------------
     /// Plays the effect `name` at `position` from the serving scene's pool (UnitScene): hit,

@@ -5,7 +5,6 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/ShownScene.h"
 #include "foundation/Targeting.h"
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

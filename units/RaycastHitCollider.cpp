@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "units/Character.h"
+#include "units/UnitRules.h"
 
 namespace vosk {
 
@@ -66,9 +66,9 @@ void RaycastHitCollider::OnEnable() {
         polygon->isTrigger = true;
         polygon->SetEnabled(true);
     }
-    if (GameManager::HasInstance()) {
-        hitLayer = GameManager::Instance()->exploreHitLayerMask;
-        hitNum = GameManager::Instance()->exploreHitCount;
+    if (const auto hit = UnitRules::Current().ExploreHitSettings()) {
+        hitLayer = hit->layerMask;
+        hitNum = hit->count;
     }
 }
 

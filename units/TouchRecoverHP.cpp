@@ -1,7 +1,6 @@
 #include "units/TouchRecoverHP.h"
 
 #include "foundation/DevLog.h"
-#include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"

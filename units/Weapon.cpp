@@ -7,7 +7,6 @@
 #include "foundation/ShownScene.h"
 #include "foundation/SoundManager.h"
 #include "foundation/Targeting.h"
-#include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
@@ -16,14 +15,15 @@
 #include "units/CharacterMove.h"
 #include "units/Projectile.h"
 #include "units/RaycastHitCollider.h"
+#include "units/UnitRules.h"
 #include "units/UnitScene.h"
 
 namespace vosk {
 namespace {
 
-/// The scene being entered: the game manager's target, or the shown one before it exists.
+/// The scene being entered: the game's target, or the shown one with no game.
 SceneId EnteringScene() {
-    return GameManager::HasInstance() ? GameManager::Instance()->TargetScene() : ShownScene::Get();
+    return UnitRules::Current().TargetScene();
 }
 
 bool BattleRuns() {
@@ -109,7 +109,7 @@ void Weapon::Init() {
 
 void Weapon::SetAttackData(const Character::Data& data) {
     int damage = data.statData.atk;
-    if (GameManager::HasInstance() && GameManager::Instance()->IsCheat(Cheat::Type::ATK_BUFF) &&
+    if (UnitRules::Current().IsCheat(Cheat::Type::ATK_BUFF) &&
         gameObject()->layer() == engine::LayerMask::NameToLayer("Player"))
         damage *= 15;
     attackData.damage = damage;

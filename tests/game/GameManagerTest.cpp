@@ -27,6 +27,8 @@
 #include "platform/render/Material.h"
 #include "town/BuildingManager.h"
 #include "ui/TitleButton.h"
+#include "units/HPObject.h"
+#include "units/UnitRules.h"
 
 using namespace vosk;
 using namespace vosk::test;
@@ -140,19 +142,32 @@ TEST_F(GameManagerTest, TheSourcesBelowTheGameLiveAsLongAsTheManager) {
         auto filter = ScreenTint::SetSource({});
         auto material = ScreenTint::SetMaterialSource({});
         auto explore = SpriteRendererShadow::SetExploreCheck({});
-        std::vector<bool> on{bool(scene), bool(filter), bool(material), bool(explore)};
+        std::vector<bool> on{bool(scene), bool(filter), bool(material), bool(explore),
+                             UnitRules::Installed() != nullptr};
         ShownScene::SetSource(std::move(scene));
         ScreenTint::SetSource(std::move(filter));
         ScreenTint::SetMaterialSource(std::move(material));
         SpriteRendererShadow::SetExploreCheck(std::move(explore));
         return on;
     };
-    const std::vector<bool> none(4, false), all(4, true);
+    const std::vector<bool> none(5, false), all(5, true);
     EXPECT_EQ(installed(), none) << "nothing installs them before a manager";
     GameManager* gm = MakeGM();
     EXPECT_EQ(installed(), all) << "its creation hook installs them";
     engine::DestroyImmediate(gm->gameObject());
     EXPECT_EQ(installed(), none) << "they go with it";
+}
+
+TEST_F(GameManagerTest, UnitsFollowTheManagersSwitchesWhileItLives) {
+    GameManager* gm = MakeGM([](GameManager& g) { g.arenaCharacterBuffATK = 4; });
+    EXPECT_EQ(UnitRules::Current().ArenaCharacterBuff().atk, 4);
+    gm->currentCheats.push_back(Cheat::Type::ATK_BUFF);
+    EXPECT_TRUE(UnitRules::Current().IsCheat(Cheat::Type::ATK_BUFF));
+    engine::DestroyImmediate(gm->gameObject());
+    EXPECT_EQ(UnitRules::Current().ArenaCharacterBuff().atk, 1) << "no game, no buff";
+    EXPECT_FALSE(UnitRules::Current().IsCheat(Cheat::Type::ATK_BUFF));
+    // The manager's critical rate is the units' own, not a copy.
+    EXPECT_EQ(&GameManager::criDamageRate, &HPObject::criDamageRate);
 }
 
 TEST_F(GameManagerTest, ResumesFetchTheTimeWhoseReplyReachesTheClock) {

@@ -9,8 +9,9 @@ import sys
 
 # Lowest first. A folder may include its own rank and any rank below it; folders that share a
 # rank call one another (the game's managers do, by design). The units rank below the scene
-# managers: they reach their scene through one interface of their own (units/UnitScene.h), which
-# the managers provide.
+# managers and the game: they reach their scene through one interface of their own
+# (units/UnitScene.h), which the scene managers provide, and the game's switches through another
+# (units/UnitRules.h), which the game manager provides.
 RANKS = [
     ["platform/core"],
     ["platform/device"],
@@ -29,10 +30,6 @@ RANKS = [
     ["bench"],
     ["tests"],
 ]
-# Upward includes still allowed, each from one folder into one folder above it: the units read
-# the game's switches and records from game/ (GameManager, TutorialManager, DeployData) until
-# those come through UnitScene too.
-UPWARD_ALLOWED = {("units", "game")}
 # Nothing may include these, whatever its rank (tests may include their own helpers).
 NEVER_INCLUDED = {"app": set(), "tests": {"tests"}}
 
@@ -74,7 +71,7 @@ def main(root):
                         allowed = NEVER_INCLUDED.get(top_target)
                         if allowed is not None and src.split("/")[0] not in allowed:
                             problems.append(f"{path}:{line_no}: includes {m.group(1)} ({top_target}/ is never included)")
-                        elif RANK[target] > RANK[src] and (src, target) not in UPWARD_ALLOWED:
+                        elif RANK[target] > RANK[src]:
                             problems.append(f"{path}:{line_no}: {src} includes {m.group(1)} from {target}, a layer above it")
     for p in problems:
         print(p)

@@ -14,7 +14,7 @@
 #include "battle/BattleManager.h"
 #include "foundation/BlingGreyscale.h"
 #include "foundation/RandomPick.h"
-#include "game/GameManager.h"
+#include "game/GameUnitRules.h"
 #include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -183,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CriticalDamage, IsTheGameWideRateTimesTheDamageRoundedDown) {
     EXPECT_EQ(HPObject::CriticalDamage(7), 21);
-    const float rate = GameManager::criDamageRate;
-    GameManager::criDamageRate = 1.5f;
+    const float rate = HPObject::criDamageRate;
+    HPObject::criDamageRate = 1.5f;
     EXPECT_EQ(HPObject::CriticalDamage(25), 37);
     EXPECT_EQ(HPObject::CriticalDamage(1), 1);
-    GameManager::criDamageRate = rate;
+    HPObject::criDamageRate = rate;
 }
 
 // --- A death, once ------------------------------------------------------------------------
@@ -236,6 +236,11 @@ TEST_F(HPObjectTest, EveryLandedHitWritesTheSavedHitPointsAndADirectKillKeepsThe
 
 TEST_F(HPObjectTest, BuffedHealthNeverWritesMoreThanTheStatMaximum) {
     SetScene(2);  // explore, with the tutorial running: twenty times the survivor's health
+    // The game's rules read the tutorial's flag.
+    struct GameRules {
+        GameRules() { InstallGameUnitRules(); }
+        ~GameRules() { ClearGameUnitRules(); }
+    } rules;
     auto* tutorial = engine::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
     tutorial->isTutorial = true;
     Character::CurrentData saved = Saved(60);
