@@ -275,7 +275,9 @@ TEST_F(ProjectileTemplateTest, EveryProjectileTemplateLoadsWithItsParts) {
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(tpl->activeSelf()) << "pooled copies wait hidden";
         EXPECT_EQ(p->pooled, std::string(name) != "ground_flame");
-        if (p->explosionObj) EXPECT_TRUE(p->explosionObj->hitCollider);
+        if (p->explosionObj) {
+            EXPECT_TRUE(p->explosionObj->hitCollider);
+        }
     }
     EXPECT_NE(engine::Resources::LoadTemplate("Prefabs/Battle/Projectile/Flame/burn"), nullptr);
 }
