@@ -46,7 +46,8 @@ void FramePacer::CheckVsync(Clock::time_point now) {
     }
     ++frames_;
     if (now - windowStart_ < std::chrono::seconds(1)) return;
-    if (frames_ > displayHz_ * 3 / 2) {
+    // A tenth over the display's rate: a real vsync cannot show more, whatever the jitter.
+    if (frames_ > displayHz_ + displayHz_ / 10 + 1) {
         vsync_ = false;
         Debug::Log("Window: the renderer's vsync does not hold the frame rate; capping it at " +
                    std::to_string(displayHz_) + " a second or the set rate");

@@ -250,6 +250,10 @@ int Run(Runtime& runtime, const WindowOptions& o) {
             SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_DisplayMode mode{};
         int hz = SDL_GetWindowDisplayMode(win, &mode) == 0 ? mode.refresh_rate : 0;
+        Debug::Log(std::string("Window: ") + (info.name ? info.name : "?") + " renderer, " +
+                   (vsync ? "vsync"
+                          : "no vsync: frames capped at " +
+                                std::to_string(Application::targetFrameRate()) + " a second"));
         FramePacer pacer(vsync, hz);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

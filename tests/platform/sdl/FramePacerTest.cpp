@@ -65,6 +65,7 @@ TEST(FramePacer, SlowFramesAreNotSleptOnNorMadeUpAfterwards) {
 TEST(FramePacer, RealVsyncPacesAloneAndAHiddenWindowIsCapped) {
     Loop loop(true, 60);
     loop.Run(240, 16667us);  // presents that wait for the display
+    loop.Run(240, 16400us);  // a display a little faster than it says
     EXPECT_TRUE(loop.sleeps.empty());
     EXPECT_TRUE(loop.pacer.vsync());
     // Minimised, nothing is presented, so nothing waits: the cap holds the loop.
@@ -79,6 +80,10 @@ TEST(FramePacer, AVsyncThatDoesNotHoldTheRateIsCappedAfterASecond) {
     EXPECT_FALSE(loop.pacer.vsync());
     loop.sleeps.clear();
     EXPECT_GT(loop.Run(60, 1ms), 980ms);
+    // Drawing-bound frames at 75 a second are not a 60 Hz display's either.
+    Loop slow(true, 60);
+    slow.Run(100, 13333us);
+    EXPECT_FALSE(slow.pacer.vsync());
     Debug::SetEchoToStderr(true);
 }
 
