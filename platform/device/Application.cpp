@@ -222,6 +222,18 @@ void SetQuitHandler(std::function<void()> handler) {
     QuitHandler() = std::move(handler);
 }
 
+namespace {
+int g_targetFrameRate = 60;
+}
+
+int targetFrameRate() {
+    return g_targetFrameRate;
+}
+
+void SetTargetFrameRate(int framesPerSecond) {
+    g_targetFrameRate = framesPerSecond;
+}
+
 int AddLogMessageListener(LogListener listener) {
     return Debug::AddLogListener(std::move(listener));
 }

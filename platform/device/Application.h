@@ -34,6 +34,11 @@ bool OpenURL(const std::string& url);
 void Quit();
 void SetQuitHandler(std::function<void()> handler);
 
+/// Frames a second the window holds to when the display does not pace it (no vsync, or the
+/// window minimised), instead of running flat out; 60 unless set. 0 or less: no cap.
+int targetFrameRate();
+void SetTargetFrameRate(int framesPerSecond);
+
 /// The log-message notice: every log line, see engine::Debug.
 int AddLogMessageListener(LogListener listener);
 void RemoveLogMessageListener(int id);

@@ -110,10 +110,12 @@ void Presentation::OnObjectDestroyed(GameObject* go) {
 void Presentation::OnDraw() {
     RenderBackend* b = RenderBackend::current();
     if (!b) return;
-    int w = 0, h = 0;
-    b->OutputSize(w, h);
-    BuildDrawList(frame_, w, h);
-    b->Render(frame_);
+    if (b->presents()) {
+        int w = 0, h = 0;
+        b->OutputSize(w, h);
+        BuildDrawList(frame_, w, h);
+        b->Render(frame_);
+    }
     if (Runtime::Current() && Runtime::Current()->time().frameCount % 600 == 0)
         TextureEffects::Collect();
 }

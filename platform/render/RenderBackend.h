@@ -15,6 +15,9 @@ public:
     virtual void Render(const DrawList& list) = 0;
     /// Draws the list off-screen and reads it back (rows from the top).
     virtual bool RenderToPixels(const DrawList& list, Texture2D& out) = 0;
+    /// Whether anyone sees what Render draws. When nobody does (an off-screen target, a
+    /// minimised window) the frame loop draws nothing; a capture still draws its own frame.
+    virtual bool presents() const { return true; }
 
     /// The installed backend (nullptr: none). Not owned.
     static RenderBackend* current();

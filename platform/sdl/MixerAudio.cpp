@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>  // getuid
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +20,29 @@
 
 namespace engine::sdl {
 namespace {
+
+// Whether there is anywhere to play sound: a sound server's socket, an ALSA playback device, or
+// an ALSA setup of the user's own. Starting SDL's audio with none costs ~90 ms for nothing: its
+// device watcher sleeps in 100 ms steps and must be waited for when audio stops again.
+bool SoundOutputPossible() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* s = std::getenv("PULSE_SERVER"); s && *s) return true;
+    std::vector<fs::path> dirs = {"/run/user/" + std::to_string(getuid()), "/run", "/var/run"};
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x) dirs.insert(dirs.begin(), x);
+    for (const fs::path& d : dirs)
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(d / socket, ec)) return true;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        if (fs::exists(fs::path(home) / ".asoundrc", ec)) return true;
+    if (fs::exists("/etc/asound.conf", ec)) return true;
+    for (auto it = fs::directory_iterator("/dev/snd", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
 
 class MixerBackend final : public AudioBackend {
 public:
@@ -123,6 +148,11 @@ bool OpenAudio() {
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0)) {
         Debug::Log("Audio: no device wanted (SDL_AUDIODRIVER=" + std::string(driver) +
                    "); sound is silent");
+        return false;
+    }
+    // A driver asked for by name is always tried.
+    if (!(driver && *driver) && !SoundOutputPossible()) {
+        Debug::LogWarning("Audio: no sound device or sound server found; sound is silent");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -25,6 +25,7 @@ struct SdlRenderBackend::Impl {
     SDL_Renderer* r = nullptr;
     bool ownsRenderer = false;
     SDL_Surface* surface = nullptr;  // off-screen target
+    bool hidden = false;             // a minimised window
     uint64_t frame = 0;
 
     struct Tex {
@@ -410,6 +411,14 @@ bool SdlRenderBackend::RenderToPixels(const DrawList& list, Texture2D& out) {
     out.MarkChanged();
     if (!ok) Debug::LogError(std::string("SDL renderer: cannot read the frame: ") + SDL_GetError());
     return ok;
+}
+
+bool SdlRenderBackend::presents() const {
+    return impl_->r && !impl_->surface && !impl_->hidden;
+}
+
+void SdlRenderBackend::SetHidden(bool hidden) {
+    impl_->hidden = hidden;
 }
 
 size_t SdlRenderBackend::cachedTextures() const {

@@ -21,6 +21,10 @@ public:
     void OutputSize(int& w, int& h) const override;
     void Render(const DrawList& list) override;
     bool RenderToPixels(const DrawList& list, Texture2D& out) override;
+    /// False off-screen, and while the window is hidden (SetHidden).
+    bool presents() const override;
+    /// The window was minimised (true) or shown again (false).
+    void SetHidden(bool hidden);
 
     /// Textures and text images currently uploaded.
     size_t cachedTextures() const;

@@ -8,10 +8,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/present/ScreenQueries.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlRenderBackend.h"
 
 // Sections: key and pointer translation; off-screen run; window run.
@@ -78,7 +80,8 @@ struct Fingers {
 
 class WindowLoop {
 public:
-    WindowLoop(Runtime& rt, SDL_Window* w, SDL_Renderer* r) : rt_(rt), win_(w), ren_(r) {}
+    WindowLoop(Runtime& rt, SDL_Window* w, SDL_Renderer* r, SdlRenderBackend* b)
+        : rt_(rt), win_(w), ren_(r), backend_(b) {}
 
     void SyncSize() {
         int w = 0, h = 0;
@@ -106,9 +109,15 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
-                // Minimising is the desktop's going to the background.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt_.SendApplicationPause(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt_.SendApplicationPause(false);
+                // Minimising is the desktop's going to the background; nobody sees the frames.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    backend_->SetHidden(true);
+                    rt_.SendApplicationPause(true);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    backend_->SetHidden(false);
+                    rt_.SendApplicationPause(false);
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -154,9 +163,11 @@ private:
     Runtime& rt_;
     SDL_Window* win_;
     SDL_Renderer* ren_;
+    SdlRenderBackend* backend_;
     int winW_ = 0, winH_ = 0;
     Fingers fingers_;
 };
+
 }  // namespace
 
 std::unique_ptr<SdlRenderBackend> OpenOffscreen(int width, int height) {
@@ -232,8 +243,18 @@ int Run(Runtime& runtime, const WindowOptions& o) {
     {
         auto backend = SdlRenderBackend::ForRenderer(r);
         RenderBackend::SetCurrent(backend.get());
-        WindowLoop loop(runtime, win, r);
+        WindowLoop loop(runtime, win, r, backend.get());
         loop.SyncSize();
+        SDL_RendererInfo info{};
+        bool vsync =
+            SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_DisplayMode mode{};
+        int hz = SDL_GetWindowDisplayMode(win, &mode) == 0 ? mode.refresh_rate : 0;
+        Debug::Log(std::string("Window: ") + (info.name ? info.name : "?") + " renderer, " +
+                   (vsync ? "vsync"
+                          : "no vsync: frames capped at " +
+                                std::to_string(Application::targetFrameRate()) + " a second"));
+        FramePacer pacer(vsync, hz);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = true;
@@ -245,6 +266,8 @@ int Run(Runtime& runtime, const WindowOptions& o) {
             float dt = static_cast<float>((now - last) / freq);
             last = now;
             runtime.Step(dt);
+            // Nothing paces a frame that is not presented, nor a renderer without vsync.
+            pacer.EndFrame(!backend->presents(), Application::targetFrameRate());
         }
         runtime.Quit();
         RenderBackend::SetCurrent(nullptr);
