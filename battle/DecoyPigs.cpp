@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/SpawnId.h"
 #include "foundation/DevLog.h"
 #include "foundation/RandomPick.h"
 #include "game/GameManager.h"
@@ -32,7 +33,7 @@ engine::Routine DecoyPigs::Spawn() {
             pig->transform().SetPosition({at.x, at.y, 0});
             pig->SetCharacterData(record);
             // Counted over the battle: the pigs of two uses never share an id.
-            pig->SetID(std::to_string(nextId_++));
+            pig->SetID(SpawnId::Make(SpawnId::kPig, nextId_++));
             pig->gameObject()->SetActive(true);
             pig->Init();
             pig->SetPatrolArea(patrolArea);
@@ -51,6 +52,7 @@ void DecoyPigs::Init() {
         pigPooler.Put(pig);
     }
     pigs.clear();
+    nextId_ = 0;
 }
 
 ENGINE_COMPONENT(DecoyPigs, "DecoyPigs", ENGINE_FIELD(DecoyPigs, num),

@@ -7,6 +7,7 @@
 #include "battle/DeployIndicator.h"
 #include "battle/DeployManager.h"
 #include "battle/ObstacleManager.h"
+#include "battle/SpawnId.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/CharacterManager.h"
@@ -136,6 +137,7 @@ void DeployFieldItem::BringUnit() {
         unit->transform().SetPosition(StandPosition());
         unit->SetCharacterData(Character::Data(*model, owned));
         unit->obstacleData = owned;
+        unit->SetID(SpawnId::Make(SpawnId::kMechanic, owned->id));
         unit->Init();
         unit->BattleMode(false);
         currentCharacter = unit;

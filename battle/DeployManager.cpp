@@ -4,6 +4,7 @@
 #include "battle/BattleManager.h"
 #include "battle/DeployIndicator.h"
 #include "battle/ObstacleManager.h"
+#include "battle/SpawnId.h"
 #include "battle/ZombieManager.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
@@ -208,10 +209,11 @@ void DeployManager::ClickRepair() {
                         GameManager* gm = GameManager::Instance();
                         if (!gm->UseResource(Resource::Type::REPAIR_KIT, 1)) return;
                         PlayerData* p = gm->GetPlayerData();
-                        // Won: the wave just fought is the best cleared one.
-                        FBANManager::Instance()->RepairDeploy(
-                            p ? p->currentWaves : 0, p && p->clearWaves >= p->currentWaves - 1);
                         GameUIManager* hud = gm->gameUIManager.get();
+                        // The result the panel showed: the wave numbers read the same after a
+                        // loss as after a first win.
+                        FBANManager::Instance()->RepairDeploy(
+                            p ? p->currentWaves : 0, hud && hud->battle().currentBattleClear);
                         if (BattleManager::HasInstance()) {
                             BattleManager* battle = BattleManager::Instance();
                             if (ZombieManager* zombies = battle->zombieManager.get())
@@ -353,7 +355,7 @@ Character* DeployManager::GetSurvivorUnit(int id) {
     if (data.modelData.path.empty()) return nullptr;
     Character* unit = characterPooler.Get(data.modelData.path, &transform());
     if (!unit) return nullptr;
-    unit->SetID(std::to_string(id));
+    unit->SetID(SpawnId::Make(SpawnId::kSurvivor, id));
     unit->SetLayer(true);
     survivorUnits_[id] = unit;
     return unit;

@@ -1,6 +1,7 @@
 #include "battle/Missile.h"
 
 #include "battle/BattleManager.h"
+#include "battle/FieldItem.h"
 #include "foundation/SoundManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "modes/ExploreManager.h"
@@ -54,6 +55,16 @@ void Missile::Explode() {
     if (!explosionEffect.empty())
         SoundManager::Instance()->PlayEffect(gameObject(), explosionEffect, 1.0f, false);
     engine::Vector3 at = transform().position();
+    for (const ItemData& item : items) {
+        FieldItem* pickup = nullptr;
+        if (BattleManager::HasInstance())
+            pickup = BattleManager::Instance()->GetItem(item.path);
+        else if (ExploreManager::HasInstance())
+            pickup = ExploreManager::Instance()->GetItem(item.path);
+        if (!pickup) continue;
+        pickup->SetData(item);
+        pickup->Init(at);
+    }
     if (BattleManager::HasInstance())
         BattleManager::Instance()->ShakeCam(at, shakeStrength);
     else if (ExploreManager::HasInstance())
@@ -108,6 +119,7 @@ ENGINE_COMPONENT(Missile, "Missile", ENGINE_FIELD(Missile, fallHeight),
                  ENGINE_FIELD(Missile, explosionAnimation), ENGINE_FIELD(Missile, fireObj),
                  ENGINE_FIELD(Missile, fireDuration), ENGINE_FIELD(Missile, explosionEffect),
                  ENGINE_FIELD(Missile, shakeStrength), ENGINE_FIELD(Missile, explosionDuration),
-                 ENGINE_FIELD(Missile, explosionCollider), ENGINE_FIELD(Missile, explosionDamage));
+                 ENGINE_FIELD(Missile, explosionCollider), ENGINE_FIELD(Missile, explosionDamage),
+                 ENGINE_FIELD(Missile, items));
 
 }  // namespace vosk

@@ -1,15 +1,18 @@
 /// A falling bomb of the air drop: it falls from `fallHeight` onto its landing point with its
 /// shadow growing under it, then explodes (sound, camera shake, the explosion animation, the
 /// explosion collider on for `explosionDuration`), may leave a fire burning for `fireDuration`,
-/// and goes back to the missile pool of the running mode.
+/// and goes back to the missile pool of the running mode. Its `items` are dropped as pickups
+/// where it explodes.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/motion/Ease.h"
+#include "units/ItemData.h"
 
 namespace engine {
 class Collider2D;
@@ -45,9 +48,12 @@ public:
     float explosionDuration = 0.3f;
     engine::Ref<engine::Collider2D> explosionCollider;
     engine::Ref<ExplosionDamage> explosionDamage;
+    /// Pickups left at the explosion; none unless set.
+    std::vector<ItemData> items;
 
     /// Starts the fall onto the local point `position`.
     virtual void Init(engine::Vector3 position, int damage);
+    void SetDropItems(const std::vector<ItemData>& drops) { items = drops; }
     /// Hidden and back in the pool of the running mode.
     void End();
 

@@ -70,7 +70,8 @@ void ObstacleManager::RemoveForGood(const std::vector<int>& ids) {
     GameManager* gm = GameManager::Instance();
     for (int id : ids) {
         Relink();
-        if (Obstacle::CurrentData* entry = GetCurrentData(id)) gm->DropMechanic(*entry);
+        // Sold for nothing: the sale is what analytics hears of a wreck.
+        if (Obstacle::CurrentData* entry = GetCurrentData(id)) gm->SellMechanicItem(*entry);
     }
     Relink();
 }

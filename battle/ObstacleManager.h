@@ -98,7 +98,7 @@ private:
     const int* ResearchLevel(const std::string& path) const;
     /// The lookup from the game manager's owned list, which may have moved.
     void Relink();
-    /// Removes the owned mechanics of these ids for good, silently.
+    /// Sells the owned mechanics of these ids for no coins (each reported as a sale).
     void RemoveForGood(const std::vector<int>& ids);
 
     std::vector<Obstacle::ModelData> models_;

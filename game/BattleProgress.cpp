@@ -7,12 +7,15 @@
 
 #include "foundation/RandomPick.h"
 #include "foundation/TextManager.h"
+#include "game/CharacterManager.h"
 #include "game/GameData.h"
+#include "game/Mechanics.h"
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
 #include "game/RecordKeeper.h"
 #include "game/SceneFlow.h"
+#include "game/Survivors.h"
 #include "game/TutorialManager.h"
 #include "game/Wallet.h"
 #include "platform/core/Log.h"
@@ -22,10 +25,13 @@
 
 namespace vosk {
 
-BattleProgress::BattleProgress(RecordKeeper& records, Wallet& wallet, const SceneFlow& scenes,
+BattleProgress::BattleProgress(RecordKeeper& records, Wallet& wallet, Survivors& survivors,
+                               Mechanics& mechanics, const SceneFlow& scenes,
                                Promotions& promotions, ViewSource<StageView> view)
     : records_(records),
       wallet_(wallet),
+      survivors_(survivors),
+      mechanics_(mechanics),
       scenes_(scenes),
       promotions_(promotions),
       view_(std::move(view)) {}
@@ -342,18 +348,33 @@ void BattleProgress::ChargeReward(const RewardItem::Data& data, bool force) {
             wallet_.ChargeCoin(data.amount);
             return;
         case T::RESOURCE:
-            wallet_.ChargeResource(static_cast<Resource::Type>(data.id), data.amount, force);
+            // A boost row carries its rate in `level` and its seconds in `amount`.
+            if (data.id == static_cast<int>(Resource::Type::BOOSTER))
+                wallet_.UseBoosting(data.level, data.amount);
+            else
+                wallet_.ChargeResource(static_cast<Resource::Type>(data.id), data.amount, force);
             return;
+        case T::CHARACTER: {
+            const Character::Data survivor =
+                CharacterManager::Instance()->GetCharacterData(data.id);
+            if (survivor.modelData.id != data.id) {
+                engine::Debug::LogWarning("ChargeReward: no survivor model " +
+                                          std::to_string(data.id) + "; nothing granted");
+                return;
+            }
+            survivors_.GetCharacter(survivor.modelData, data.level);
+            return;
+        }
         case T::SKILL:
-            p->hasSkill[static_cast<SkillType>(data.id)] += data.amount;
-            if (StageView* view = view_()) view->UpdateSkillButton(p);
+            mechanics_.ChargeSkill(static_cast<SkillType>(data.id), data.amount);
             return;
         case T::CHARACTER_ITEM:
-            p->hasCharacterItems[static_cast<Character::ItemType>(data.id)][data.level] +=
-                data.amount;
+            survivors_.ChargeCharacterItem(static_cast<Character::ItemType>(data.id), data.level,
+                                           data.amount);
             return;
         case T::BUILDING_BOOSTER:
-            p->hasBuildingBooster[data.id] += data.amount;
+            // Boosters are counted by the seconds they take off.
+            p->hasBuildingBooster[data.level] += data.amount;
             return;
         default:
             engine::Debug::LogWarning("ChargeReward: reward kind " +

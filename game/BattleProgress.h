@@ -23,9 +23,11 @@
 
 namespace vosk {
 
+class Mechanics;
 class Promotions;
 class RecordKeeper;
 class SceneFlow;
+class Survivors;
 class Wallet;
 struct ZombieCreateData;
 
@@ -42,8 +44,9 @@ public:
         RewardItem::Data data;
     };
 
-    BattleProgress(RecordKeeper& records, Wallet& wallet, const SceneFlow& scenes,
-                   Promotions& promotions, ViewSource<StageView> view);
+    BattleProgress(RecordKeeper& records, Wallet& wallet, Survivors& survivors,
+                   Mechanics& mechanics, const SceneFlow& scenes, Promotions& promotions,
+                   ViewSource<StageView> view);
 
     // --- Deck ---------------------------------------------------------------------------------
     /// Stores `deploy` under `key` (replacing a cell already there); the stored cell, which the
@@ -138,6 +141,8 @@ private:
 
     RecordKeeper& records_;
     Wallet& wallet_;
+    Survivors& survivors_;
+    Mechanics& mechanics_;
     std::map<std::string, DeployData> looseDeploys_;  // cells of keys the deck does not hold
     const SceneFlow& scenes_;
     Promotions& promotions_;

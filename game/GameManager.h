@@ -522,8 +522,9 @@ private:
     Construction construction_{records_, wallet_, promotions_,
                                [this] { return Hud<WorkerView>(); }};
     Mechanics mechanics_{records_, [this] { return Hud<SkillCountView>(); }};
-    BattleProgress battle_{records_, wallet_, scenes_, promotions_,
-                           [this] { return Hud<StageView>(); }};
+    BattleProgress battle_{records_, wallet_, survivors_, mechanics_, scenes_, promotions_, [this] {
+                               return Hud<StageView>();
+                           }};
     ModeProgress modes_{records_, wallet_};
     Survivors survivors_{records_, wallet_};
     LogicalScreen screen_;

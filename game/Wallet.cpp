@@ -95,6 +95,7 @@ bool Wallet::UseCoin(int cost) {
         engine::Debug::LogError("GameManager.UseCoin: no player record");
         return false;
     }
+    if (cost == 0) return true;  // a free price costs nothing and says nothing
     if (RefuseAmount("UseCoin", cost)) return false;
     if (p->coin < cost) {
         PopupManager::Instance()->Message(TextManager::Instance()->Get("not_enough_coin"));

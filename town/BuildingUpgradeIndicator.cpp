@@ -47,9 +47,8 @@ void BuildingUpgradeIndicator::SetData(const Building::Data& data) {
     if (engine::Text* text = buildingButtonText.get())
         text->SetText(stop ? TextManager::Get("stop_producing")
                            : BuildingManager::Instance()->GetIndicatorName(buildingType));
-    bool can = CheckUpgradeAvailable();
-    if (engine::Button* b = upgradeButton.get()) b->gameObject()->SetActive(can);
-    if (engine::Button* b = upgradeFailButton.get()) b->gameObject()->SetActive(!can);
+    // The buttons keep the template's states: the building popup says what an upgrade lacks,
+    // and the headquarters check would speak up over a town that has no level row.
 }
 
 void BuildingUpgradeIndicator::ClickBuilding() {

@@ -30,7 +30,7 @@ public:
     void ClickUpgrade();
     void UpgradeFail();
     void Close() override;
-    /// Whether the upgrade button stands (else the button that points at the blocking one).
+    /// Whether the building could be upgraded now. The overlay itself does not ask.
     bool CheckUpgradeAvailable();
 
     // Settings.

@@ -1,7 +1,11 @@
 #include "town/ResourceListItem.h"
 
+#include <utility>
+#include <vector>
+
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "foundation/UI2DSpriteAnimation.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/motion/Tweens.h"
@@ -50,9 +54,23 @@ void ResourceListItem::SetData(Resource::Type type, const std::string& num) {
 void ResourceListItem::SetResourceImage(Resource::Type type) {
     engine::Image* image = resourceImage.get();
     if (!image) return;
-    // Animated kinds have a still picture too; it stands in for the frames.
-    image->SetSprite(GameManager::Instance()->GetResourceSprite(type));
-    if (image->sprite()) image->SetNativeSize();
+    UI2DSpriteAnimation* ani = resourceAni.get();
+    std::vector<engine::SpritePtr> frames;
+    if (ani && IsAnimated(type)) frames = GameManager::Instance()->GetResourceSprites(type);
+    if (!frames.empty()) {
+        // The frames play over the icon; the still picture stays as it was.
+        ani->frames = std::move(frames);
+        ani->Play();
+    } else {
+        if (ani) {
+            // Emptied too, so that no later start plays another kind's frames.
+            ani->frames.clear();
+            ani->SetEnabled(false);
+        }
+        // Animated kinds have a still picture too; it stands in where frames are missing.
+        image->SetSprite(GameManager::Instance()->GetResourceSprite(type));
+        if (image->sprite()) image->SetNativeSize();
+    }
 
     float scale = 1;
     bool flip = false;
@@ -90,6 +108,7 @@ void ResourceListItem::BlingCycle(bool rise) {
 
 ENGINE_COMPONENT(ResourceListItem, "ResourceListItem",
                  ENGINE_FIELD(ResourceListItem, resourceImage),
+                 ENGINE_FIELD(ResourceListItem, resourceAni),
                  ENGINE_FIELD(ResourceListItem, numText), ENGINE_FIELD(ResourceListItem, blingText),
                  ENGINE_FIELD(ResourceListItem, checkObject),
                  ENGINE_FIELD(ResourceListItem, resourceSizes),

@@ -3,8 +3,8 @@
 /// blinks. The heads-up display's resource bar is made of these, and popups use them for costs
 /// and requirements. Main thread only.
 ///
-/// The icon of REPAIR_KIT, WORKER and WORKER_EXTEND is a frame animation in the art; until the
-/// frame animation component exists the widget shows those kinds' still picture.
+/// The icon of REPAIR_KIT, WORKER and WORKER_EXTEND is a frame animation, played by
+/// `resourceAni` on the icon; a widget without one shows those kinds' still picture.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,6 +24,8 @@ class Text;
 }  // namespace engine
 
 namespace vosk {
+
+class UI2DSpriteAnimation;
 
 class ResourceListItem : public engine::Component {
 public:
@@ -47,6 +49,8 @@ public:
 
     // Settings.
     engine::Ref<engine::Image> resourceImage;
+    /// Optional frame animation on the icon, for the animated kinds.
+    engine::Ref<UI2DSpriteAnimation> resourceAni;
     engine::Ref<engine::Text> numText;
     engine::Ref<engine::Text> blingText;
     engine::Ref<engine::GameObject> checkObject;

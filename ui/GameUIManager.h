@@ -22,9 +22,7 @@
 /// STAND-IN: the shop and sale package popups, which open a "coming soon" message until those
 /// are built. The test battle's zombie picker is shown and hidden but not filled (until the
 /// character list widget exists); the explore heal button waits for the explore run. The other
-/// popups behind the buttons open once their templates exist and say "coming soon" until then. A
-/// charged MECHANIC lands without adding a mechanic (logged) until the mechanic store's
-/// ChargeObstacle exists; nothing charges one yet.
+/// popups behind the buttons open once their templates exist and say "coming soon" until then.
 #pragma once
 #include <functional>
 #include <string>

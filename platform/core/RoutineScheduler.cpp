@@ -37,6 +37,10 @@ bool WaitForRoutine::await_ready() const noexcept {
 
 namespace {
 
+// Waits are given in float seconds: twenty waits of 0.6f add up to a hair over 12 s, which must
+// still end on the frame at 12 s.
+constexpr double kTimeSlack = 1e-5;
+
 // Free frames by size class of 64 bytes up to 16 KiB; larger frames go to the heap. Each thread
 // keeps its own lists (routines live on the main thread; a frame freed elsewhere just joins
 // that thread's list). Frames are kept for reuse, never given back.
@@ -143,6 +147,9 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine r) {
 void RoutineScheduler::SetWait(int32_t slot, detail::WaitKind kind, double until,
                                std::function<bool()> cond, Coroutine other) {
     Slot& s = slots_[static_cast<size_t>(slot)];
+    // The awaitables give the deadline from now; move it to the routine's scheduled time.
+    if (kind == detail::WaitKind::Seconds) until += s.scheduledScaled - scaledNow_;
+    if (kind == detail::WaitKind::Realtime) until += s.scheduledReal - realNow_;
     s.kind = kind;
     s.until = until;
     s.cond = std::move(cond);
@@ -158,6 +165,16 @@ void RoutineScheduler::SetNestedWait(int32_t slot, Coroutine child) {
 void RoutineScheduler::Resume(int32_t idx) {
     Slot* s = &slots_[static_cast<size_t>(idx)];
     --waiting_[static_cast<int>(s->kind)];
+    // A timed wait that ends stands for its deadline, which passed during this frame; anything
+    // else stands for now. The scheduled time never lags more than a frame, so waits shorter
+    // than a frame cannot pile up a debt that would cut a later, longer wait short.
+    auto scheduled = [](bool timed, double until, double prev, double now) {
+        return timed ? std::clamp(until, std::min(prev, now), now) : now;
+    };
+    s->scheduledScaled =
+        scheduled(s->kind == detail::WaitKind::Seconds, s->until, prevScaled_, scaledNow_);
+    s->scheduledReal =
+        scheduled(s->kind == detail::WaitKind::Realtime, s->until, prevReal_, realNow_);
     s->state = State::Running;
     Routine::Handle h = s->h;
     Component* owner = s->owner;
@@ -247,9 +264,9 @@ bool RoutineScheduler::Ready(const Slot& s) const {
         case detail::WaitKind::NextFrame:
             return true;
         case detail::WaitKind::Seconds:
-            return scaledNow_ >= s.until;
+            return scaledNow_ >= s.until - kTimeSlack;
         case detail::WaitKind::Realtime:
-            return realNow_ >= s.until;
+            return realNow_ >= s.until - kTimeSlack;
         case detail::WaitKind::Until:
             return !s.cond || s.cond();
         case detail::WaitKind::Routine:
@@ -262,8 +279,9 @@ bool RoutineScheduler::Ready(const Slot& s) const {
 }
 
 void RoutineScheduler::NoteDeadline(const Slot& s) {
-    if (s.kind == detail::WaitKind::Seconds) nextScaled_ = std::min(nextScaled_, s.until);
-    if (s.kind == detail::WaitKind::Realtime) nextReal_ = std::min(nextReal_, s.until);
+    if (s.kind == detail::WaitKind::Seconds)
+        nextScaled_ = std::min(nextScaled_, s.until - kTimeSlack);
+    if (s.kind == detail::WaitKind::Realtime) nextReal_ = std::min(nextReal_, s.until - kTimeSlack);
 }
 
 void RoutineScheduler::RunPhase(bool (*match)(detail::WaitKind), bool timed) {

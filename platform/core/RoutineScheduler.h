@@ -31,13 +31,18 @@ public:
 
     size_t LiveCount() const { return liveCount_; }
 
-    // Used by the awaitables.
+    // Used by the awaitables. A timed wait (Seconds, Realtime) is counted from the routine's
+    // scheduled time: the deadline it woke for when its last wait was of that clock, else now.
+    // Repeated waits thus keep their pace, whatever the frame rate.
     void SetWait(int32_t slot, detail::WaitKind kind, double until, std::function<bool()> cond,
                  Coroutine other);
     /// Waits for `child`, a routine started by `co_await` that belongs to this one: stopping
     /// this one stops it too.
     void SetNestedWait(int32_t slot, Coroutine child);
-    void SetClock(double scaled, double real) { scaledNow_ = scaled, realNow_ = real; }
+    void SetClock(double scaled, double real) {
+        prevScaled_ = scaledNow_, prevReal_ = realNow_;
+        scaledNow_ = scaled, realNow_ = real;
+    }
     double scaledNow() const { return scaledNow_; }
     double realNow() const { return realNow_; }
 
@@ -51,6 +56,9 @@ private:
         bool stopRequested = false;
         detail::WaitKind kind = detail::WaitKind::NextFrame;
         double until = 0;
+        // The time the routine's running step stands for on each clock: the deadline it woke
+        // for after a timed wait of that clock, else the frame's time.
+        double scheduledScaled = 0, scheduledReal = 0;
         std::function<bool()> cond;
         Coroutine other;
         bool nested = false;  // `other` is this routine's own nested routine
@@ -81,6 +89,7 @@ private:
     int waiting_[kKinds] = {};              // waiting routines by wait kind
     double nextScaled_ = 0, nextReal_ = 0;  // lower bounds of the earliest time deadlines
     double scaledNow_ = 0, realNow_ = 0;
+    double prevScaled_ = 0, prevReal_ = 0;  // the clocks of the frame before
 };
 
 /// The scheduler of the current runtime (for the awaitables).

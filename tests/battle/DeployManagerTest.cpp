@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "battle/DeployFixture.h"
 #include "battle/DeployManager.h"
 #include "game/GameManager.h"
 #include "game/SaveManager.h"
+#include "services/FBANManager.h"
 #include "units/HPObject.h"
 
 namespace vosk::test {
@@ -214,6 +218,40 @@ TEST_F(DeployTest, RepairAfterABattleAsksThenSpendsOneKit) {
     EXPECT_FLOAT_EQ(unit->GetHPObj()->GetHP(), 1.f);
     EXPECT_EQ(player().characterDatas[101].currentHp, 100);
     EXPECT_EQ(unit->transform().position(), Cell("0_0")->StandPosition());
+}
+
+struct RepairAnalytics : FBANManager {
+    void RepairDeploy(int wave, bool clear) override { repairs.push_back({wave, clear}); }
+    std::vector<std::pair<int, bool>> repairs;
+};
+
+TEST_F(DeployTest, TheRepairEventCarriesTheResultThePanelShowed) {
+    if (FBANManager::HasInstance()) engine::DestroyImmediate(FBANManager::Instance()->gameObject());
+    auto* analytics = engine::GameObject::Create("FBANManager")->AddComponent<RepairAnalytics>();
+    Hire(101);
+    Show();
+    Place(101, "0_0");
+    Character* unit = Cell("0_0")->GetCurrentCharacter();
+    ASSERT_NE(unit, nullptr);
+    // Wave 5 lost after wave 4 was won, then wave 5 won for the first time: the numbers alone
+    // read alike.
+    struct Case {
+        int cleared, current;
+        bool won;
+    } cases[] = {{4, 5, false}, {5, 6, true}};
+    for (const Case& c : cases) {
+        player().clearWaves = c.cleared;
+        player().currentWaves = c.current;
+        hud->battle().currentBattleClear = c.won;
+        player().hasResources[Resource::Type::REPAIR_KIT] = 1;
+        unit->GetHPObj()->SetHP(0.4f);
+        popups->messages.clear();
+        grid->ClickRepair();
+        ASSERT_EQ(popups->messages.size(), 1u);
+        popups->lastCallback(true);
+        ASSERT_FALSE(analytics->repairs.empty());
+        EXPECT_EQ(analytics->repairs.back(), std::make_pair(c.current, c.won)) << c.won;
+    }
 }
 
 TEST_F(DeployTest, FirstEmptyKeyRunsRowsFirst) {

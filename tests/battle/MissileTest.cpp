@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "battle/BattleManager.h"
+#include "battle/FieldItem.h"
 #include "battle/Missile.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Tweens.h"
@@ -96,6 +98,26 @@ TEST_F(MissileTest, AFireBombGoesBackWhenItsFireHasBurnt) {
     rt.Run(1.1f, kDt);
     ASSERT_EQ(battle->returned.size(), 1u);
     EXPECT_NEAR(battle->returned[0], 0.5f + 0.3f + 1.0f, 4 * kDt);
+}
+
+TEST_F(MissileTest, ItsItemsAreDroppedWhereItExplodesAndAMissingTemplateIsSkipped) {
+    engine::Resources::SetRoot(VOSK_RESOURCE_DIR);
+    ItemData coin;
+    coin.path = "coin";
+    coin.type = ItemType::COIN;
+    coin.amount = 1;
+    ItemData stray = coin;
+    stray.path = "no_such_pickup";
+    missile->SetDropItems({stray, coin});
+    missile->Init({3, -1, 0}, 10);
+    EXPECT_TRUE(battle->currentFieldItems.empty()) << "nothing before the explosion";
+    rt.Run(0.5f + 2 * kDt, kDt);
+    ASSERT_EQ(battle->currentFieldItems.size(), 1u);
+    FieldItem* pickup = battle->currentFieldItems[0].get();
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_TRUE(pickup->gameObject()->activeSelf());
+    EXPECT_EQ(pickup->gameObject()->name(), "coin");
+    EXPECT_EQ(pickup->transform().position(), missile->transform().position());
 }
 
 }  // namespace

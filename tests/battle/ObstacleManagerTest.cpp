@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/DeployManager.h"
 #include "battle/FieldObject.h"
 #include "battle/MechanicFixture.h"
@@ -75,7 +77,7 @@ TEST_F(MechanicTest, ProduceAndResearchListsByFactoryLevel) {
     EXPECT_EQ(Ids(store->GetResearchAvailabeDatas(3)), (std::vector<int>{1, 2, 10}));
 }
 
-TEST_F(MechanicTest, AMechanicSavedDestroyedIsRemovedAtLoadWithoutCoinsOrASale) {
+TEST_F(MechanicTest, AMechanicSavedDestroyedIsSoldAtLoadForNoCoins) {
     Own(0, 1, 300);
     Own(1, 2, 0, "3_1");
     Own(2, 10, 120);
@@ -86,7 +88,9 @@ TEST_F(MechanicTest, AMechanicSavedDestroyedIsRemovedAtLoadWithoutCoinsOrASale) 
     EXPECT_EQ(player().currentDeck.at("3_1").type, DeployType::NONE);
     EXPECT_EQ(gm->GetResource(Resource::Type::MECHANIC), 2);
     EXPECT_EQ(player().coin, coins);
-    EXPECT_TRUE(analytics->sales.empty()) << "a mechanic lost in battle is not a sale";
+    ASSERT_EQ(analytics->sales.size(), 1u) << "the wreck is reported as sold";
+    EXPECT_EQ(analytics->sales[0].modelId, 2);
+    EXPECT_FLOAT_EQ(analytics->sales[0].hp, 0.f);
     // The store's lookup holds the record's entries themselves.
     ASSERT_NE(store->GetCurrentData(2), nullptr);
     store->GetCurrentData(2)->currentHp = 50;
@@ -111,13 +115,21 @@ TEST_F(MechanicTest, DeployableMechanicsComeHighestLevelFirstAndForgetStaleCells
     Own(1, 3, 600, "0_0");
     Own(2, 2, 450, "1_1");
     Own(3, 11, 300);
+    Own(4, 1, 300);
+    Own(5, 3, 600);
     Load();
     // Cell 1_1 now holds a survivor: mechanic 2 is free again.
     player().currentDeck["1_1"].type = DeployType::CHARACTER;
     store->GetCurrentData(0)->currentHp = 0;
-    std::vector<int> ids;
-    for (auto* e : store->GetDeployAvailableDatas()) ids.push_back(e->id);
-    EXPECT_EQ(ids, (std::vector<int>{2, 3}));
+    std::vector<int> levels;
+    std::set<int> ids;
+    for (auto* e : store->GetDeployAvailableDatas()) {
+        levels.push_back(Model(e->modelId).level);
+        ids.insert(e->id);
+    }
+    // Levels 3, 2, 2, 1; the two of level 2 in either order.
+    EXPECT_EQ(levels, (std::vector<int>{3, 2, 2, 1}));
+    EXPECT_EQ(ids, (std::set<int>{5, 2, 3, 4}));
     EXPECT_EQ(gm->GetCurrentObstacleData(2)->deploy, "");
     EXPECT_EQ(gm->GetCurrentObstacleData(1)->deploy, "0_0");
 }
@@ -147,7 +159,8 @@ TEST_F(MechanicTest, DestroyedMechanicsAreListedOnceUntilRepairedOrCleared) {
     EXPECT_EQ(player().currentDeck.at("0_0").type, DeployType::NONE);
     EXPECT_EQ(gm->GetResource(Resource::Type::MECHANIC), 1);
     EXPECT_EQ(player().coin, coins);
-    EXPECT_TRUE(analytics->sales.empty());
+    ASSERT_EQ(analytics->sales.size(), 1u) << "sold for nothing";
+    EXPECT_EQ(analytics->sales[0].modelId, 1);
     EXPECT_TRUE(store->destroyed.empty());
     EXPECT_NE(store->GetCurrentData(1), nullptr);
 }

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "BattleFixture.h"
-#include "battle/SpawnId.h"
 #include "battle/ZombieManager.h"
 #include "game/Cheat.h"
 #include "platform/core/Resources.h"
@@ -66,6 +65,21 @@ TEST_F(ZombieManagerTest, TheWaveLastsItsHealthOverTheStrengthAndEveryKindEndsWi
     Run(3);
     EXPECT_EQ(zm->currentZombies.size(), 30u) << "nothing after the wave's end";
     for (auto& e : errors) ADD_FAILURE() << e;
+}
+
+TEST_F(ZombieManagerTest, KindsEndTogetherWhenTheirIntervalsAreNoWholeNumberOfFrames) {
+    // 20 x 30 + 4 x 90 = 960 health at 80 a second: 12 s, normals every 0.6 s (38.4 frames at
+    // 64 a second), fats every 3 s.
+    ZombieWaveData row = Row(20, 4);
+    row.startHPS = row.finishHPS = 80;
+    Design({row}, Models(), 15);
+    zm->GameStart();
+    Run(12 - kDt);
+    EXPECT_EQ(Live("zombie_normal"), 19);
+    EXPECT_EQ(Live("zombie_fat"), 3);
+    Run(kDt);
+    EXPECT_EQ(Live("zombie_normal"), 20) << "the last normal comes with the last fat";
+    EXPECT_EQ(Live("zombie_fat"), 4);
 }
 
 TEST_F(ZombieManagerTest, TheScheduleFollowsTheTimeScale) {
@@ -203,7 +217,7 @@ TEST_F(ZombieManagerTest, SummonsLandWithinTheirRange) {
     }
 }
 
-TEST_F(ZombieManagerTest, EverySpawnHasItsOwnKeyThatNoOtherSideUses) {
+TEST_F(ZombieManagerTest, EverySpawnHasItsOwnKeyCountedFromEachBattleStart) {
     Design({Row(3, 0)}, Models(), 15);
     zm->GameStart();
     Run(5);
@@ -214,9 +228,6 @@ TEST_F(ZombieManagerTest, EverySpawnHasItsOwnKeyThatNoOtherSideUses) {
     EXPECT_EQ(ids, (std::set<std::string>{"Z1", "Z2", "Z3", "Z4", "Z5"}));
     EXPECT_EQ(zm->zombieMap.size(), 5u);
     EXPECT_EQ(zm->zombieMap.at("Z4")->GetData()->modelData.path, "zombie_explode");
-    // The same counter on another side never gives a zombie's key.
-    for (auto prefix : {SpawnId::kSurvivor, SpawnId::kMechanic, SpawnId::kPig})
-        for (int n = 1; n <= 5; ++n) EXPECT_EQ(ids.count(SpawnId::Make(prefix, n)), 0u);
 
     zm->GameStart();
     Run(1);

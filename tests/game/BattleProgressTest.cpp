@@ -2,7 +2,9 @@
 // the battle reward lists, run by the game manager's own parts.
 #include <gtest/gtest.h>
 
+#include "foundation/GameClock.h"
 #include "game/BattleProgress.h"
+#include "game/CharacterManager.h"
 #include "game/EconomyFixture.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -200,14 +202,16 @@ protected:
 
 TEST_F(BattleRewardTest, AWinGrantsEveryRowOnceAndSavesItALossOnlyListsItsRows) {
     progress().BeginBattleRewards();
-    progress().CollectBattleReward({T::BUILDING_BOOSTER, 3, 0, 1, false});  // picked up
+    progress().CollectBattleReward({T::BUILDING_BOOSTER, 3, 300, 1, false});  // picked up
     const int skills = Skills(), wood = Stock(Resource::Type::WOOD), coins = player().coin;
+    const int boosters = player().hasBuildingBooster[300];
     const auto& rows = progress().SettleBattleRewards(true);
     ASSERT_EQ(rows.size(), 4u) << "the picked-up row, two drops and the coin row";
     EXPECT_EQ(rows.back().type, T::COIN);
     EXPECT_EQ(Skills(), skills + 2);
     EXPECT_EQ(Stock(Resource::Type::WOOD), wood + 10);
-    EXPECT_EQ(player().hasBuildingBooster[3], 1);
+    EXPECT_EQ(player().hasBuildingBooster[300], boosters + 1) << "counted under its seconds";
+    EXPECT_FALSE(player().hasBuildingBooster.contains(3)) << "not under its id";
     EXPECT_EQ(player().coin, coins + rows.back().amount);
     EXPECT_TRUE(Saved()) << "a closed game keeps what the panel showed";
 
@@ -237,6 +241,58 @@ TEST_F(BattleRewardTest, TheAdvertGrantsAWinOnceMoreAndShowsItDoubledOnlyOnce) {
     progress().BeginBattleRewards();
     EXPECT_FALSE(progress().DoubleBattleRewards()) << "nothing settled in the new battle";
     EXPECT_TRUE(progress().BattleRewards().empty());
+}
+
+TEST_F(BattleRewardTest, EachKindIsGrantedByTheOperationThatOwnsIt) {
+    Character::ModelData medic;
+    medic.id = 105;
+    medic.path = "survivor_medic";
+    medic.hp = 80;
+    Character::ModelData rifle = medic;
+    rifle.id = 102;
+    rifle.path = "survivor_rifle";
+    design().characterDatas = {medic, rifle};
+    player().characterDatas[102].id = 102;
+    player().characterDatas[102].level = 3;
+    CharacterManager::Instance()->SetData(design(), player());
+    player().hasBuildingBooster.clear();
+    player().boostingFinishTime = 0;
+    ASSERT_FALSE(Saved());
+
+    const int helmet = static_cast<int>(Character::ItemType::ATK);
+    gm->ChargeReward({T::CHARACTER_ITEM, helmet, 2, 3, false}, false);
+    EXPECT_EQ(player().hasCharacterItems[Character::ItemType::ATK][2], 3);
+    EXPECT_TRUE(Saved()) << "an item grant is saved by its own operation";
+
+    gm->ChargeReward({T::CHARACTER, 105, 2, 1, false}, false);
+    ASSERT_TRUE(player().characterDatas.count(105));
+    EXPECT_EQ(player().characterDatas.at(105).level, 2);
+    EXPECT_TRUE(CharacterManager::Instance()->GetData(105)) << "the roster knows the new one";
+    gm->ChargeReward({T::CHARACTER, 102, 1, 1, false}, false);
+    EXPECT_EQ(player().characterDatas.at(102).level, 3) << "a survivor already had is kept";
+
+    const int skills = Skills();
+    gm->ChargeReward({T::SKILL, Skill(), 0, 4, false}, false);
+    EXPECT_EQ(Skills(), skills + 4);
+
+    // A boost row: rate in `level`, seconds in `amount`; no resource called BOOSTER is stocked.
+    const int booster = static_cast<int>(Resource::Type::BOOSTER);
+    gm->ChargeReward({T::RESOURCE, booster, 2, 600, false}, false);
+    EXPECT_EQ(player().boosingRate, 2);
+    EXPECT_EQ(player().boostingFinishTime, GameClock::CurrentTime() + 600);
+    EXPECT_FALSE(player().hasResources.count(Resource::Type::BOOSTER));
+
+    gm->ChargeReward({T::BUILDING_BOOSTER, 7, 3600, 2, false}, false);
+    EXPECT_EQ(player().hasBuildingBooster.size(), 1u);
+    EXPECT_EQ(player().hasBuildingBooster[3600], 2) << "counted under its seconds, not its id";
+
+    // Display kinds grant nothing.
+    const int coins = player().coin;
+    const size_t mechanics = player().obstacleDatas.size();
+    for (T kind : {T::MECHANIC, T::BOX, T::PACKAGE_RESOURCE, T::NONE})
+        gm->ChargeReward({kind, 1, 1, 5, false}, false);
+    EXPECT_EQ(player().coin, coins);
+    EXPECT_EQ(player().obstacleDatas.size(), mechanics);
 }
 
 }  // namespace

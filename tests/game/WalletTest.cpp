@@ -36,6 +36,7 @@ TEST_F(WalletTest, UseCoinSpendsOnlyWhatIsOwned) {
 }
 
 TEST_F(WalletTest, NegativeOrZeroAmountsAreRefusedWithAnErrorLine) {
+    // A price of 0 coins is no refusal: see APriceOfNoCoinsSucceedsSilently.
     std::vector<std::string> errors;
     int listener = engine::Debug::AddLogListener(
         [&](const std::string& m, const std::string&, engine::LogType t) {
@@ -50,7 +51,6 @@ TEST_F(WalletTest, NegativeOrZeroAmountsAreRefusedWithAnErrorLine) {
     };
     const Case cases[] = {
         {"UseCoin(-100)", [&] { return wallet.UseCoin(-100); }},
-        {"UseCoin(0)", [&] { return wallet.UseCoin(0); }},
         {"UseCoin(INT_MIN)", [&] { return wallet.UseCoin(INT32_MIN); }},
         {"UseResource(WOOD, -50)", [&] { return wallet.UseResource(RT::WOOD, -50); }},
         {"UseResource(WOOD, 0)", [&] { return wallet.UseResource(RT::WOOD, 0); }},
@@ -68,6 +68,23 @@ TEST_F(WalletTest, NegativeOrZeroAmountsAreRefusedWithAnErrorLine) {
         EXPECT_NE(errors[0].find("refused"), std::string::npos) << errors[0];
         EXPECT_TRUE(popups->messages.empty()) << c.what << ": no coin box for a refusal";
     }
+    engine::Debug::RemoveLogListener(listener);
+}
+
+TEST_F(WalletTest, APriceOfNoCoinsSucceedsSilently) {
+    std::vector<std::string> lines;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error || t == engine::LogType::Warning) lines.push_back(m);
+        });
+    for (int coins : {0, 50}) {
+        player().coin = coins;
+        popups->messages.clear();
+        EXPECT_TRUE(wallet.UseCoin(0)) << coins;
+        EXPECT_EQ(player().coin, coins);
+        EXPECT_TRUE(popups->messages.empty()) << coins;
+    }
+    EXPECT_TRUE(lines.empty()) << lines.front();
     engine::Debug::RemoveLogListener(listener);
 }
 

@@ -104,7 +104,7 @@ TEST_F(BuildingIndicatorTest, AProducingSawmillsOverlayStopsOneWorker) {
     EXPECT_EQ(View(BT::SAWMILL).currentData->state, BS::PRODUCING);
 }
 
-TEST_F(BuildingIndicatorTest, TheUpgradeButtonStandsWhenTheUpgradeIsPossible) {
+TEST_F(BuildingIndicatorTest, TheUpgradeButtonLeadsToTheBuildingPopupWhateverTheTownLacks) {
     SetBuilding(BT::HQ, 2);
     SetBuilding(BT::FARM, 1);
     BuildingUpgradeIndicator* overlay = Overlay(BT::FARM);
@@ -114,10 +114,21 @@ TEST_F(BuildingIndicatorTest, TheUpgradeButtonStandsWhenTheUpgradeIsPossible) {
     overlay->ClickUpgrade();
     EXPECT_EQ(popups->opened, std::vector<std::string>{"building"});
 
+    // At the headquarters' level: the building popup says what is missing.
     SetBuilding(BT::FARM, 2);
     overlay = Overlay(BT::FARM);
-    EXPECT_FALSE(overlay->upgradeButton->gameObject()->activeSelf()) << "the farm is at the HQ's";
-    EXPECT_TRUE(overlay->upgradeFailButton->gameObject()->activeSelf());
+    EXPECT_TRUE(overlay->upgradeButton->gameObject()->activeSelf());
+    EXPECT_FALSE(overlay->upgradeFailButton->gameObject()->activeSelf());
+    overlay->ClickUpgrade();
+    EXPECT_EQ(popups->opened.back(), "building");
+
+    // A headquarters without a level row: opening the overlay says nothing.
+    SetBuilding(BT::HQ, 99);
+    popups->messages.clear();
+    hud->ResetCurrentIndicators();
+    overlay = Overlay(BT::FARM);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(popups->messages.empty()) << popups->messages.front();
 
     SetBuilding(BT::FARM, 9);
     overlay = Overlay(BT::FARM);
@@ -133,7 +144,7 @@ TEST_F(BuildingIndicatorTest, TheHqPointsAtTheBuildingThatHoldsItBack) {
     SetBuilding(BT::FARM, 2);
     BuildingUpgradeIndicator* overlay = Overlay(BT::HQ);
     ASSERT_NE(overlay, nullptr);
-    EXPECT_TRUE(overlay->upgradeFailButton->gameObject()->activeSelf());
+    EXPECT_FALSE(overlay->CheckUpgradeAvailable());
     overlay->UpgradeFail();
     EXPECT_TRUE(overlay->gameObject()->activeSelf()) << "the HQ's overlay stays";
     ASSERT_EQ(follow->targets().size(), 1u);
@@ -152,7 +163,7 @@ TEST_F(BuildingIndicatorTest, TheHqPointsAtTheBuildingThatHoldsItBack) {
     SetBuilding(BT::FARM, 3);
     hud->ResetCurrentIndicators();
     overlay = Overlay(BT::HQ);
-    EXPECT_TRUE(overlay->upgradeButton->gameObject()->activeSelf()) << "nothing holds it back";
+    EXPECT_TRUE(overlay->CheckUpgradeAvailable()) << "nothing holds it back";
 }
 
 TEST_F(BuildingIndicatorTest, AMarkerClosesOnce) {

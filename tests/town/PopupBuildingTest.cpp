@@ -120,6 +120,30 @@ TEST_F(PopupBuildingTest, ShortResourcesAndWorkersLeadToTheShop) {
     EXPECT_EQ(real->GetPopupCount(), 2) << "over the building popup";
 }
 
+TEST_F(PopupBuildingTest, EveryShortfallHasItsLineInTheFixedOrder) {
+    SetBuilding(BT::MINE, 1);
+    Building::LevelData& next = *View(BT::FARM).nextLevelData;
+    next.resourceIron = next.resourceWood = next.resourceFood = next.resourcePlasma = 1000000;
+    next.requireBuildingType = BT::MINE;
+    next.requireBuildingLevel = 2;
+    NoFreeWorkers();
+    PopupBuilding& p = Open(BT::FARM);
+    ASSERT_FALSE(Available(p));
+    const std::string lines[] = {
+        Short("iron"),
+        Short("wood"),
+        Short("food"),
+        Short("repair_kit"),
+        TextManager::Get("not_enough_worker"),
+        TextFormat::Format(TextManager::Get("need_building_level"),
+                           BuildingManager::Instance()->GetName(BT::MINE), 2)};
+    std::string expected;
+    for (const std::string& line : lines) expected += (expected.empty() ? "" : "\n") + line;
+    bool resource = false;
+    EXPECT_EQ(p.ShortfallMessage(resource), expected);
+    EXPECT_TRUE(resource);
+}
+
 TEST_F(PopupBuildingTest, OnlyShortWorkersLeaveThePopupOpen) {
     NoFreeWorkers();
     PopupBuilding& p = Open(BT::FARM);

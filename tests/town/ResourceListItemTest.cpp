@@ -1,7 +1,10 @@
 // The resource widget of the bar and the popups, from its template, over the economy test town.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "foundation/TextManager.h"
+#include "foundation/UI2DSpriteAnimation.h"
 #include "game/EconomyFixture.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -74,6 +77,31 @@ TEST_F(ResourceListItemTest, TheLastSizeEntryOfAKindDecidesScaleAndMirroring) {
     EXPECT_EQ(IconScale(), engine::Vector3(1, 1, 1)) << "a kind without an entry";
     item->SetResourceImage(RT::WORKER);
     EXPECT_EQ(IconScale(), engine::Vector3(1, 1, 1));
+}
+
+TEST_F(ResourceListItemTest, RepairKitsAndWorkersHaveAnimatedIconsAndOtherKindsAStillOne) {
+    UI2DSpriteAnimation* ani = item->resourceAni.get();
+    ASSERT_NE(ani, nullptr) << "the template's icon carries the animation";
+    engine::Image* icon = item->resourceImage.get();
+    for (RT kind : {RT::REPAIR_KIT, RT::WORKER, RT::WORKER_EXTEND}) {
+        item->SetResourceImage(kind);
+        EXPECT_TRUE(ani->enabled()) << static_cast<int>(kind);
+        const auto frames = gm->GetResourceSprites(kind);
+        ASSERT_GE(frames.size(), 2u) << static_cast<int>(kind);
+        EXPECT_EQ(ani->frames, frames);
+        std::set<const engine::Sprite*> shown;
+        for (int i = 0; i < 40; ++i) {
+            rt.Step(1.f / 30);
+            shown.insert(icon->sprite().get());
+        }
+        EXPECT_GE(shown.size(), 2u) << "the icon runs through the frames";
+        EXPECT_TRUE(shown.count(frames[0].get()));
+    }
+    item->SetResourceImage(RT::FOOD);
+    EXPECT_FALSE(ani->enabled());
+    EXPECT_EQ(icon->sprite(), gm->GetResourceSprite(RT::FOOD));
+    rt.Run(0.5f);
+    EXPECT_EQ(icon->sprite(), gm->GetResourceSprite(RT::FOOD)) << "no frame covers a still icon";
 }
 
 TEST_F(ResourceListItemTest, TheBlinkFadesInAndOutAtAnyTimeScale) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "foundation/SoundManager.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "ui/ChargeCoinIndicator.h"
 #include "ui/HudScene.h"
@@ -101,6 +103,19 @@ TEST_F(HudMarkersTest, AKindOffTheBarFliesNothingButAChargeStillGrants) {
     EXPECT_EQ(Current(), 0);
 }
 
+TEST_F(HudMarkersTest, AChargedMechanicBecomesTheFactorysFinishedMechanic) {
+    PlayerData& p = *gm->GetPlayerData();
+    ASSERT_FALSE(gm->gameData->obstacleDatas.empty());
+    const int model = gm->gameData->obstacleDatas.front().id;
+    p.currentProduceObstalce = model;
+    const size_t owned = p.obstacleDatas.size();
+    hud->ChargeResource(RT::MECHANIC, 1, nullptr, cam);
+    ASSERT_EQ(p.obstacleDatas.size(), owned + 1);
+    EXPECT_EQ(p.obstacleDatas.back().modelId, model);
+    EXPECT_EQ(p.currentProduceObstalce, 0) << "the factory is free again";
+    EXPECT_EQ(Stock(RT::MECHANIC), static_cast<int>(owned) + 1);
+}
+
 TEST_F(HudMarkersTest, PickedUpCoinsCountAtOnceAndReachTheWalletOneByOne) {
     int coins = Coins();
     hud->markers().battleGetCoinAmount = 0;
@@ -119,6 +134,25 @@ TEST_F(HudMarkersTest, PickedUpCoinsCountAtOnceAndReachTheWalletOneByOne) {
     EXPECT_EQ(hud->GetBattleGetCoin(), 4);
     EXPECT_EQ(Coins(), coins + 3) << "counted for the run, granted by no one here";
     EXPECT_EQ(Current(), 0);
+}
+
+TEST_F(HudMarkersTest, AnAbandonedRunTakesBackOnlyTheCoinsPickedUpAndSaysNothingWithoutAny) {
+    std::vector<std::string> lines;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error || t == engine::LogType::Warning) lines.push_back(m);
+        });
+    const int coins = Coins();
+    hud->markers().battleGetCoinAmount = 0;
+    hud->ReturnGetCoin();
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+
+    hud->markers().battleGetCoinAmount = 3;
+    hud->ReturnGetCoin();
+    EXPECT_EQ(Coins(), coins - 3);
+    EXPECT_EQ(hud->GetBattleGetCoin(), 0);
+    engine::Debug::RemoveLogListener(listener);
 }
 
 TEST_F(HudMarkersTest, AResetInMidFlightGrantsEachOnceAndNoStaleTweenMovesAPooledMarker) {

@@ -133,9 +133,9 @@ void Markers::ChargeResource(Resource::Type type, int charge, engine::Transform*
 void Markers::GrantResource(Resource::Type type, int charge) {
     GameManager* gm = Game();
     if (!gm) return;
+    // The factory's finished mechanic lands as an owned one.
     if (type == Resource::Type::MECHANIC) {
-        engine::Debug::LogError(
-            "GameUIManager.ChargeResource: no mechanic store yet; the mechanic is not added");
+        gm->ChargeObstacle();
         return;
     }
     gm->ChargeResource(type, charge);

@@ -256,3 +256,56 @@ TEST_F(RoutineTest, ExceptionInRoutineIsLoggedAndEndsOnlyThatRoutine) {
     EXPECT_EQ(exceptions, 1);
     EXPECT_EQ(n, 4);
 }
+
+namespace {
+/// Waits `count` times `seconds` (of the real-time clock with `real`), noting each wake time.
+Routine Repeats(std::vector<double>* woke, float seconds, int count, bool real = false) {
+    for (int i = 0; i < count; ++i) {
+        if (real)
+            co_await WaitForSecondsRealtime(seconds);
+        else
+            co_await WaitForSeconds(seconds);
+        woke->push_back(real ? Time::State().realtimeSinceStartup : Time::State().time);
+    }
+}
+}  // namespace
+
+// Intervals that are no whole number of frames: the twentieth wait of 0.6 s and the fourth of
+// 3 s end on the same frame, the one at 12 s, at any frame rate and on either clock.
+TEST_F(RoutineTest, RepeatedWaitsKeepTheirPaceAtAnyFrameRate) {
+    for (bool real : {false, true})
+        for (int fps : {60, 64, 144}) {
+            std::vector<double> fast, slow;
+            host->StartCoroutine(Repeats(&fast, 0.6f, 20, real));
+            host->StartCoroutine(Repeats(&slow, 3.0f, 4, real));
+            const double start = real ? Time::State().realtimeSinceStartup : Time::State().time;
+            const float dt = 1.f / static_cast<float>(fps);
+            Frames(fps * 13, dt);
+            ASSERT_EQ(fast.size(), 20u) << fps;
+            ASSERT_EQ(slow.size(), 4u) << fps;
+            EXPECT_EQ(fast.back(), slow.back()) << fps << (real ? " real" : " scaled");
+            EXPECT_GE(fast.back() - start, 12.0 - 1e-4) << fps;
+            EXPECT_LT(fast.back() - start, 12.0 + dt) << fps << (real ? " real" : " scaled");
+            // Each wake lands on the first frame at or after its own share of the time.
+            for (size_t i = 0; i < fast.size(); ++i)
+                EXPECT_LT(fast[i] - start, 0.6 * static_cast<double>(i + 1) + dt)
+                    << fps << " " << i;
+            host->StopAllCoroutines();
+        }
+}
+
+// Waits shorter than a frame wake once a frame and leave no debt: the wait after them is whole.
+TEST_F(RoutineTest, ShortWaitsCannotCutTheNextWaitShort) {
+    double before = 0, after = 0;
+    auto routine = [](double* before, double* after) -> Routine {
+        for (int i = 0; i < 30; ++i) co_await WaitForSeconds(0.001f);
+        *before = Time::State().time;
+        co_await WaitForSeconds(1.0f);
+        *after = Time::State().time;
+    };
+    host->StartCoroutine(routine(&before, &after));
+    const float dt = 1.f / 60;
+    Frames(120, dt);
+    ASSERT_GT(after, 0);
+    EXPECT_GE(after - before, 1.0 - dt - 1e-4) << "at most the frame the last short wait overran";
+}
