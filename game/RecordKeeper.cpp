@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "foundation/GameClock.h"
@@ -159,11 +160,13 @@ void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
         if (!kept.empty())
             PopupManager::Instance()->Message(TextManager::Instance()->Get("save_record_damaged"));
     }
-    // And a damaged preference store, moved aside when it opened: say where it was kept.
+    // And a damaged preference store, moved aside in the data folder when it opened: say under
+    // which name (the whole path is in the error log).
     std::string movedTo = engine::Prefs::TakeRecoveryNotice();
     if (!movedTo.empty())
         PopupManager::Instance()->Message(
-            TextFormat::Format(TextManager::Get("save_store_damaged"), movedTo));
+            TextFormat::Format(TextManager::Get("save_store_damaged"),
+                               std::filesystem::path(movedTo).filename().string()));
     // So is a store that cannot keep the progress (found when it opened).
     TellStoreFault();
 }

@@ -363,7 +363,7 @@ TEST_F(RecordKeeperTest, ADamagedSaveIsAnnouncedWhenTheNewGameIsAdopted) {
 }
 
 // A damaged preference store is moved aside at opening; the adoption of the new game tells
-// the player once, and where the old file was kept.
+// the player once, and under which name the old file is kept in the data folder.
 TEST_F(RecordKeeperTest, ADamagedStoreIsToldOnceWithWhereItWasKept) {
     auto* popups =
         engine::GameObject::Create("PopupManager")->AddComponent<test::RecordingPopups>();
@@ -373,9 +373,10 @@ TEST_F(RecordKeeperTest, ADamagedStoreIsToldOnceWithWhereItWasKept) {
     engine::Prefs::Reopen();
     keeper.Adopt(std::make_shared<PlayerData>());
     ASSERT_EQ(popups->messages.size(), 1u);
-    std::string kept;
+    std::string kept;  // its name in the data folder
     for (const auto& e : std::filesystem::directory_iterator(dir_))
-        if (e.path().filename().string().starts_with("prefs.db.broken-")) kept = e.path().string();
+        if (e.path().filename().string().starts_with("prefs.db.broken-"))
+            kept = e.path().filename().string();
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(popups->messages[0],
               TextFormat::Format(TextManager::Get("save_store_damaged"), kept));
