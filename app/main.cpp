@@ -1,15 +1,19 @@
 // vosk: the game's executable. Starts the engine on the title scene and runs the frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "foundation/JsonRecord.h"
 #include "foundation/SaveCipher.h"
+#include "game/GameData.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
+#include "game/SaveManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
 #include "platform/device/RemoteConfig.h"
@@ -114,20 +118,45 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vosk: --screenshot needs --frames N\n");
         return 2;
     }
-    if (!script.empty() && !std::getenv("VOSK_DATA_DIR")) {
-        // A scripted run never plays on the player's own save unless asked to.
-        static char tmpl[] = "/tmp/vosk-script-XXXXXX";
-        if (const char* dir = mkdtemp(tmpl)) setenv("VOSK_DATA_DIR", dir, 1);
+    // The game cannot run without its design tables: stop before anything reads or writes
+    // the save, as for a missing scene.
+    if (!vosk::GameData::Load()) {
+        std::fprintf(stderr,
+                     "vosk: the design tables \"Data/Data\" in %s are missing or empty; the "
+                     "game cannot start\n",
+                     engine::Resources::Root().c_str());
+        return 2;
     }
-    if (!record.empty() && !StoreStartRecord(record)) return 2;
-    engine::sdl::InstallBackends();
-    engine::sdl::OpenAudio();  // silent when there is no device
-    engine::Runtime runtime;
-    runtime.LoadScene(0);
-    // The configuration service answers once at start, on the first frame.
-    engine::RemoteConfig::Fetch();
-    int code = script.empty() ? engine::sdl::Run(runtime, opts)
-                              : engine::sdl::RunScript(runtime, script, opts.width, opts.height);
-    engine::sdl::CloseAudio();
+    std::filesystem::path scratch;
+    if (!script.empty() && !std::getenv("VOSK_DATA_DIR")) {
+        // A scripted run never plays on the player's own save unless asked to; its folder goes
+        // with it.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vosk-script-XXXXXX").string();
+        if (const char* dir = mkdtemp(tmpl.data())) {
+            scratch = dir;
+            setenv("VOSK_DATA_DIR", dir, 1);
+        }
+    }
+    int code = 2;
+    if (record.empty() || StoreStartRecord(record)) {
+        engine::sdl::InstallBackends();
+        engine::sdl::OpenAudio();  // silent when there is no device
+        {
+            engine::Runtime runtime;
+            runtime.LoadScene(0);
+            // The configuration service answers once at start, on the first frame.
+            engine::RemoteConfig::Fetch();
+            code = script.empty()
+                       ? engine::sdl::Run(runtime, opts)
+                       : engine::sdl::RunScript(runtime, script, opts.width, opts.height);
+        }
+        engine::sdl::CloseAudio();
+    }
+    if (!scratch.empty()) {
+        vosk::SaveManager::Flush();
+        engine::Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
     return code;
 }

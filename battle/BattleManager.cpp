@@ -2,7 +2,9 @@
 // camera / pools / settings.
 #include "battle/BattleManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "battle/AirDrop.h"
 #include "battle/BattleUnits.h"
@@ -21,6 +23,7 @@
 #include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
 #include "platform/motion/CameraShake.h"
@@ -63,6 +66,21 @@ void Remove(std::vector<engine::Ref<T>>& list, T* item) {
 }
 
 constexpr const char* kGameSpeedKey = "GAME_SPEED";
+
+// The speed stored by the speed button, when it is one of the speed list: anything else (a NaN,
+// 1e30) was not stored by the button, and is refused with a word.
+std::optional<float> StoredGameSpeed(const std::vector<float>& speeds,
+                                     const std::vector<float>& testSpeeds) {
+    if (!engine::Prefs::HasKey(kGameSpeedKey)) return std::nullopt;
+    const float stored = engine::Prefs::GetFloat(kGameSpeedKey);
+    bool test = GameManager::HasInstance() && GameManager::Instance()->TESTMODE;
+    const std::vector<float>& list = test ? testSpeeds : speeds;
+    if (std::find(list.begin(), list.end(), stored) != list.end()) return stored;
+    engine::Debug::LogError("BattleManager: the stored game speed \"" + std::string(kGameSpeedKey) +
+                            "\" " + std::to_string(stored) +
+                            " is not one of the speed list; the speed is left as it is");
+    return std::nullopt;
+}
 constexpr float kBoundaryDuration = 0.5f;
 
 }  // namespace
@@ -112,7 +130,8 @@ void BattleManager::StartBattle() {
     battleTime = 0;
     StopClock();
     checkBattleTimeCoroutine = StartCoroutine(CheckBattleTime());
-    if (engine::Prefs::HasKey(kGameSpeedKey)) SetGameSpeed(engine::Prefs::GetFloat(kGameSpeedKey));
+    if (std::optional<float> speed = StoredGameSpeed(fastGameSpeeds, fastGameSpeedsTest))
+        SetGameSpeed(*speed);
 }
 
 engine::Routine BattleManager::CheckBattleTime() {

@@ -421,6 +421,20 @@ std::shared_ptr<GameData> GameData::Load() {
     std::vector<std::string> errors;
     auto data = FromJson(*root, errors);
     for (const auto& e : errors) engine::Debug::LogError("GameData: " + e);
+    if (!data) return nullptr;
+    // An empty file, "{}" or a table cut away: no town, no battle, so no tables at all.
+    for (const auto& [key, rows] : std::initializer_list<std::pair<const char*, size_t>>{
+             {"characterDatas", data->characterDatas.size()},
+             {"zombieDatas", data->zombieDatas.size()},
+             {"zombieWaveData", data->zombieWaveData.size()},
+             {"buildingDatas", data->buildingDatas.size()},
+             {"levelDataHQ", data->levelDataHQ.size()}})
+        if (rows == 0) {
+            engine::Debug::LogError(
+                std::string("GameData: the design data \"Data/Data\" has no \"") + key +
+                "\" rows; the game cannot run without them");
+            return nullptr;
+        }
     return data;
 }
 

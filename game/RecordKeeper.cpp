@@ -2,16 +2,22 @@
 // error log / design data lookups / deck.
 #include "game/RecordKeeper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "foundation/GameClock.h"
 #include "foundation/SaveCipher.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/CharacterManager.h"
+#include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
+#include "game/RecordRanges.h"
 #include "game/SaveManager.h"
 #include "game/ScreenLog.h"
 #include "platform/core/Component.h"
@@ -24,6 +30,60 @@
 #include "ui/PopupManager.h"
 
 namespace vosk {
+
+namespace {
+// The ranges of a record's stored numbers, from the design tables and the settings.
+RecordRanges RangesOf(const GameData* design) {
+    RecordRanges r;
+    if (GameManager::HasInstance()) {
+        // Crafting three items of the price lists' last level makes one of the level above.
+        const Survivors& s = GameManager::Instance()->survivors();
+        r.itemLevel = static_cast<int>(
+            std::max({s.itemBuyCosts.size(), s.itemSellCosts.size(), s.itemCraftCosts.size()}));
+    }
+    if (CharacterManager::HasInstance())
+        r.survivorLevel = static_cast<int>(CharacterManager::Instance()->levelupCosts.size());
+    if (!design) return r;
+    for (const auto& row : design->zombieWaveData) r.lastWave = std::max(r.lastWave, row.finishDay);
+    auto top = [](const auto& rows) {
+        int level = 0;
+        for (const auto& row : rows) level = std::max(level, row.level);
+        return level;
+    };
+    for (const auto& b : design->buildingDatas) {
+        using T = Building::Type;
+        int level = 0;
+        switch (b.type) {
+            case T::HQ:
+                level = top(design->levelDataHQ);
+                break;
+            case T::FARM:
+                level = top(design->levelDataFARM);
+                break;
+            case T::MINE:
+                level = top(design->levelDataMINE);
+                break;
+            case T::SAWMILL:
+                level = top(design->levelDataSAWMILL);
+                break;
+            case T::WAREHOUSE:
+                level = top(design->levelDataWAREHOUSE);
+                break;
+            case T::HOSPITAL:
+                level = top(design->levelDataHOSPITAL);
+                break;
+            case T::FACTORY:
+                level = top(design->levelDataFACTORY);
+                break;
+            default:
+                continue;
+        }
+        r.buildingLevels[b.id] = level;
+    }
+    return r;
+}
+
+}  // namespace
 
 // --- Start-up ---------------------------------------------------------------------------------
 
@@ -64,6 +124,9 @@ void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
     }
     player_ = std::move(data);
     PlayerData& p = *player_;
+    // A stored number past what the game can reach would overflow the rules that use it.
+    for (const std::string& why : ClampPlayerData(p, RangesOf(design_.get())))
+        engine::Debug::LogError("GameManager.SetPlayerData: " + why);
     InitPlayerCharacterDatas();
     if (!p.dragTutorial) {
         // Only a missing entry is filled: a count of 0 was spent and stays spent.
@@ -97,6 +160,13 @@ void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
         if (!kept.empty())
             PopupManager::Instance()->Message(TextManager::Instance()->Get("save_record_damaged"));
     }
+    // And a damaged preference store, moved aside in the data folder when it opened: say under
+    // which name (the whole path is in the error log).
+    std::string movedTo = engine::Prefs::TakeRecoveryNotice();
+    if (!movedTo.empty())
+        PopupManager::Instance()->Message(
+            TextFormat::Format(TextManager::Get("save_store_damaged"),
+                               std::filesystem::path(movedTo).filename().string()));
     // So is a store that cannot keep the progress (found when it opened).
     TellStoreFault();
 }

@@ -44,6 +44,7 @@ void Index() {
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
+        // Lexical: a file reached through a symbolic link keeps its path under the root.
         std::string rel = it->path().lexically_relative(root).generic_string();
         c.files[Lower(rel)] = it->path().string();
     }

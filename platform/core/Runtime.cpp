@@ -1,9 +1,11 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignal.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
 
@@ -28,6 +30,9 @@ void Runtime::SetSystemFactory(SystemSlot slot, System* (*ensure)()) {
 }
 
 Runtime::Runtime() {
+    // The handle table is made before any runtime, so it outlives one kept in a static: objects
+    // a runtime destroys at exit still find their handles.
+    detail::Handles();
     previous_ = g_current;
     g_current = this;
     active_.buildIndex = -1;
@@ -171,10 +176,42 @@ void Runtime::RunList(List which, const char* hook, void (Component::*fn)()) {
 
 // ---- the frame ----
 
+namespace {
+// Lock-free, so a signal handler may set it.
+std::atomic<int> g_quitRequest{0};
+std::atomic<int> g_lastQuitSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+}  // namespace
+
+void RequestQuitFromSignal(int signal) {
+    g_quitRequest.store(signal);
+}
+
+int TakeQuitRequest() {
+    int sig = g_quitRequest.exchange(0);
+    if (sig != 0) g_lastQuitSignal.store(sig);
+    return sig;
+}
+
+int LastQuitSignal() {
+    return g_lastQuitSignal.load();
+}
+
+void ForgetQuitSignal() {
+    g_quitRequest.store(0);
+    g_lastQuitSignal.store(0);
+}
+
 void Runtime::Step(float dt) {
     Runtime* saved = g_current;
     g_current = this;
     if (!(dt >= 0)) dt = 0;
+    // A quit asked from outside (SIGTERM, Ctrl-C) ends the run as a closed window does.
+    if (!quitRequested_ && TakeQuitRequest() != 0) {
+        Quit();
+        g_current = saved;
+        return;
+    }
 
     postedRun_.clear();
     {

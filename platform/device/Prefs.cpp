@@ -2,6 +2,7 @@
 #include "platform/device/Prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -80,6 +81,9 @@ Store& S() {
 std::atomic<int> g_openFault{0};   // Prefs::Fault found when opening, for the whole session
 std::atomic<int> g_writeFault{0};  // of the last write, None once a write succeeds again
 std::atomic<unsigned> g_told{0};   // kinds already handed out by TakeFaultNotice
+// Where the last damaged file was moved, until TakeRecoveryNotice hands it out.
+std::mutex g_recoveredMu;
+std::string g_recoveredTo;
 
 void SetFault(std::atomic<int>& slot, Prefs::Fault f) {
     slot.store(static_cast<int>(f));
@@ -205,6 +209,15 @@ OpenResult TryOpen(Store& s, const std::string& path, std::string& why) {
                       "key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)",
                       nullptr, why)) != SQLITE_OK)
         return fail(Classify(rc));
+    // One real write: a writable file beside a read-only -wal or -shm (left by an earlier run
+    // that could only read) opens and reads fine, and then fails every write.
+    if (path != ":memory:") {
+        std::string version;
+        if ((rc = ExecOne(s.db, "PRAGMA user_version", &version, why)) == SQLITE_OK)
+            rc = ExecOne(s.db, ("PRAGMA user_version = " + version).c_str(), nullptr, why);
+        if (rc != SQLITE_OK)
+            return fail((rc & 0xff) == SQLITE_READONLY ? OpenResult::ReadOnly : Classify(rc));
+    }
     for (int i = 0; i < kStmtCount; ++i) {
         rc = sqlite3_prepare_v3(s.db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &s.stmt[i], nullptr);
         if (rc != SQLITE_OK) {
@@ -262,6 +275,10 @@ void Recover(Store& s, const std::string& why) {
     }
     s.Error("Prefs: " + s.file + " is damaged (" + why + "); moved it to " + aside +
             " and started a fresh store");
+    {
+        std::lock_guard<std::mutex> lock(g_recoveredMu);
+        g_recoveredTo = aside;
+    }
     std::string freshWhy;
     if (TryOpen(s, s.file, freshWhy) != OpenResult::Ok) FallBackToMemory(s, freshWhy);
 }
@@ -348,6 +365,30 @@ void ReadIntoMemory(Store& s, Prefs::Fault fault, const std::string& why) {
             " values are read, and nothing is kept past this session");
 }
 
+// The -wal and -shm files take the main file's permissions when SQLite makes them, so a run
+// that found prefs.db read-only leaves them read-only after the file is writable again. Gives
+// them the main file's permissions back; true when one was mended.
+bool MendSideFiles(Store& s) {
+    std::error_code ec;
+    if (::access(s.file.c_str(), W_OK) != 0) return false;
+    const fs::perms perms = fs::status(s.file, ec).permissions();
+    if (ec) return false;
+    bool mended = false;
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::string f = s.file + side;
+        if (!fs::exists(f, ec) || ::access(f.c_str(), W_OK) == 0) continue;
+        fs::permissions(f, perms, ec);
+        if (ec) {
+            s.Warning("Prefs: " + f + " cannot be written and its permissions cannot be mended (" +
+                      ec.message() + ")");
+            continue;
+        }
+        s.Warning("Prefs: " + f + " could not be written; gave it the permissions of " + s.file);
+        mended = true;
+    }
+    return mended;
+}
+
 void Open(Store& s) {
     s.opened = true;
     s.inMemory = false;
@@ -356,7 +397,9 @@ void Open(Store& s) {
     g_told.store(0);
     s.file = (fs::path(Application::persistentDataPath()) / "prefs.db").string();
     std::string why;
-    switch (TryOpen(s, s.file, why)) {
+    OpenResult opened = TryOpen(s, s.file, why);
+    if (opened == OpenResult::ReadOnly && MendSideFiles(s)) opened = TryOpen(s, s.file, why);
+    switch (opened) {
         case OpenResult::Ok:
             return;
         case OpenResult::Damaged:
@@ -572,6 +615,11 @@ Prefs::Fault Prefs::TakeFaultNotice() {
     if (f == Fault::None) return f;
     unsigned bit = 1u << static_cast<int>(f);
     return g_told.fetch_or(bit) & bit ? Fault::None : f;
+}
+
+std::string Prefs::TakeRecoveryNotice() {
+    std::lock_guard<std::mutex> lock(g_recoveredMu);
+    return std::exchange(g_recoveredTo, {});
 }
 
 void Prefs::Close() {

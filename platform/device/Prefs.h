@@ -41,6 +41,11 @@ public:
     /// (the player is told once). Any thread.
     static Fault TakeFaultNotice();
 
+    /// Where a damaged prefs.db was moved before a fresh store was started, once: the first
+    /// call after the move gives the path, later calls nothing (the player is told once). Any
+    /// thread.
+    static std::string TakeRecoveryNotice();
+
     /// Closes the file; the next call opens it again from the current data folder.
     static void Close();
     /// Closes and opens now, from the current Application::persistentDataPath().

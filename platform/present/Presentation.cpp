@@ -44,10 +44,18 @@ ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0), true};
 }
 
+// A pixel coordinate held far inside the int's range before the cast (a scene may hold any
+// size, NaN included), so sums and differences of two stay in range too.
+int PixelInt(float v) {
+    constexpr float kLimit = 1 << 29;
+    if (!(v > -kLimit)) return v != v ? 0 : -static_cast<int>(kLimit);
+    return v < kLimit ? static_cast<int>(v) : static_cast<int>(kLimit);
+}
+
 // Screen rect (y up) to a pixel clip (y down).
 ClipRect ToClip(Rect r, int h) {
-    int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.xMax()));
-    int y0 = static_cast<int>(std::floor(h - r.yMax())), y1 = static_cast<int>(std::ceil(h - r.y));
+    int x0 = PixelInt(std::floor(r.x)), x1 = PixelInt(std::ceil(r.xMax()));
+    int y0 = PixelInt(std::floor(h - r.yMax())), y1 = PixelInt(std::ceil(h - r.y));
     return {x0, y0, x1 - x0, y1 - y0, true};
 }
 
@@ -228,12 +236,14 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
         // Whole tiles from the rect's corner; the last ones cut.
         Vector2 tile = sp->size();
         if (tile.x <= 0 || tile.y <= 0) return;
-        int nx = static_cast<int>(std::ceil(lr.width / tile.x - 1e-4f)),
-            ny = static_cast<int>(std::ceil(lr.height / tile.y - 1e-4f));
-        if (static_cast<long>(nx) * ny > 4096) {
+        // Counted in float first: a huge (or NaN) size draws as one stretched quad.
+        const float fx = std::ceil(lr.width / tile.x - 1e-4f),
+                    fy = std::ceil(lr.height / tile.y - 1e-4f);
+        if (!(fx * fy <= 4096.f) || fx > 4096.f || fy > 4096.f) {
             quad(lr, u0, vb, u1, vt);
             return;
         }
+        const int nx = static_cast<int>(fx), ny = static_cast<int>(fy);
         for (int y = 0; y < ny; ++y)
             for (int x = 0; x < nx; ++x) {
                 float x0 = lr.x + x * tile.x, y0 = lr.y + y * tile.y;
@@ -262,7 +272,9 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
         // Placeholder art names itself, so screens can be told apart before the art exists.
         Vector2 c = m.Apply(lr.center());
         float hpx = std::abs((m.Apply({0, lr.yMax()}) - m.Apply({0, lr.yMin()})).y);
-        int size = std::clamp(static_cast<int>(hpx * 0.25f), 6, 48);
+        // Clamped before the cast: the height comes from the scene's sizes.
+        const float wanted = hpx * 0.25f;
+        int size = wanted == wanted ? static_cast<int>(std::clamp(wanted, 6.f, 48.f)) : 6;
         const std::string& label = sp->placeholder()->label;
         const std::string& font = FontBackend::ResolveFile("");
         float w = FontBackend::MeasureText(font, size, label, false);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/QuitSignal.h"
 #include "platform/core/Runtime.h"
 #include "platform/present/ScreenQueries.h"
 #include "platform/present/TestInput.h"
@@ -176,6 +177,16 @@ int ScriptPlayer::FrameCount(double seconds) const {
                                                      : static_cast<int>(frames);
 }
 
+namespace {
+constexpr const char* kStopped = "the game was asked to quit before the step ended";
+
+// Stopped from outside (a signal): a quit the game makes itself (the quit prompt's yes) ends
+// the script as it always did.
+bool Interrupted(const Runtime& rt) {
+    return rt.quitRequested() && LastQuitSignal() != 0;
+}
+}  // namespace
+
 bool ScriptPlayer::Run(const std::vector<ScriptStep>& steps) {
     failure_.clear();
     for (const ScriptStep& s : steps) {
@@ -186,6 +197,7 @@ bool ScriptPlayer::Run(const std::vector<ScriptStep>& steps) {
         } catch (const std::exception& e) {
             why = std::string("the step threw: ") + e.what();
         }
+        if (ok && Interrupted(rt_)) ok = false, why = kStopped;
         if (!ok) {
             failure_ = "line " + std::to_string(s.line) + ": " + Escaped(why);
             return false;
@@ -227,6 +239,7 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             double until = Time::State().time + s.seconds;
             int cap = FrameCount(double(s.seconds) * 4 + 60);
             for (int i = 0; Time::State().time + 1e-6 < until; ++i) {
+                if (Interrupted(rt_)) return why = kStopped, false;
                 if (i >= cap) return why = "game time did not advance (is the game paused?)", false;
                 rt_.Step(dt_);
             }
@@ -238,6 +251,7 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             double real = std::min<double>(s.seconds, std::max(0.f, realWaitCap));
             auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < frames; ++i) {
+                if (Interrupted(rt_)) return why = kStopped, false;
                 rt_.Step(dt_);
                 std::this_thread::sleep_until(
                     start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -275,6 +289,7 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             int frames = FrameCount(wait);
             for (int i = 0; i <= frames; ++i) {
                 if (SceneManager::GetActiveScene().name == s.path) return true;
+                if (Interrupted(rt_)) return why = kStopped, false;
                 if (i < frames) rt_.Step(dt_);
             }
             why = "scene '" + s.path + "' did not come within " + std::to_string(wait) +

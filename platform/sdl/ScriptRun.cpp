@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignal.h"
 #include "platform/core/Runtime.h"
 #include "platform/present/ScriptPlayer.h"
 #include "platform/sdl/SdlRenderBackend.h"
@@ -56,8 +57,10 @@ int RunScript(Runtime& runtime, const std::string& file, int width, int height) 
         for (const auto& e : errors) std::fprintf(stderr, "  %s\n", e.c_str());
     }
 
-    runtime.Quit();
+    runtime.Quit();  // nothing more when a signal already made it quit
+    const int sig = LastQuitSignal();
     CloseOffscreen(std::move(backend));
+    if (sig != 0) return 128 + sig;
     return ok ? 0 : 1;
 }
 

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignal.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
@@ -170,6 +172,29 @@ private:
 
 }  // namespace
 
+namespace {
+// SDL turns SIGINT and SIGTERM into quit events, which off-screen loops never read: the signal
+// asks the runtime to quit instead, so the game saves and stops as a closed window does. A
+// second signal while it quits ends the process at once.
+volatile std::sig_atomic_t g_quitAsked = 0;
+
+void OnQuitSignal(int sig) {
+    if (g_quitAsked) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_quitAsked = 1;
+    RequestQuitFromSignal(sig);
+}
+
+void CatchQuitSignals(bool on) {
+    g_quitAsked = 0;
+    ForgetQuitSignal();  // each run its own
+    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, on ? OnQuitSignal : SIG_DFL);
+}
+}  // namespace
+
 std::unique_ptr<SdlRenderBackend> OpenOffscreen(int width, int height) {
     // Off-screen runs need no display: SDL's dummy video driver and a software target.
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -185,10 +210,12 @@ std::unique_ptr<SdlRenderBackend> OpenOffscreen(int width, int height) {
     }
     Screen::SetSize(width, height);
     RenderBackend::SetCurrent(backend.get());
+    CatchQuitSignals(true);  // after SDL_Init, which installs its own
     return backend;
 }
 
 void CloseOffscreen(std::unique_ptr<SdlRenderBackend> backend) {
+    CatchQuitSignals(false);
     RenderBackend::SetCurrent(nullptr);
     backend.reset();
     SDL_Quit();
@@ -201,6 +228,11 @@ int Run(Runtime& runtime, const WindowOptions& o) {
         int code = 0;
         for (int i = 0; i < o.offscreenFrames && !runtime.quitRequested(); ++i)
             runtime.Step(o.offscreenDelta);
+        if (int sig = LastQuitSignal()) {
+            std::fprintf(stderr, "vosk: stopped by signal %d after the quit notice\n", sig);
+            CloseOffscreen(std::move(backend));
+            return 128 + sig;
+        }
         if (!o.screenshotPath.empty()) {
             Texture2D shot = ScreenQueries::Capture();
             if (shot.width() == 0 || !EncodePNG(shot, o.screenshotPath)) {

@@ -2,6 +2,7 @@
 // analytics; the clock, the game speed, the camera limits and shake, and the barricade.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
 #include "platform/motion/FollowCamera.h"
@@ -236,6 +238,32 @@ TEST_F(BattleManagerTest, TestModeCyclesTheTestListAndTheStoredSpeedAppliesAtSta
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
     battle->ResumeGame();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 3);
+}
+
+// A stored speed that the speed list does not hold is refused at the start, with a word.
+TEST_F(BattleManagerTest, AStoredSpeedOutsideTheSpeedListIsNotApplied) {
+    int errors = 0;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType type) {
+            if (type == engine::LogType::Error && m.find("GAME_SPEED") != std::string::npos)
+                ++errors;
+        });
+    const float bad[] = {1e30f,
+                         std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -2,
+                         0,
+                         2.5f};
+    for (float stored : bad) {
+        battle->DefaultGameSpeed();
+        engine::Prefs::SetFloat("GAME_SPEED", stored);
+        errors = 0;
+        battle->GameStart();
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << stored;
+        EXPECT_EQ(errors, 1) << stored;
+        battle->isStartGame = false;
+    }
+    engine::Debug::RemoveLogListener(listener);
 }
 
 TEST_F(BattleManagerTest, OnlyAZombieUnitCrossingTheDefeatLineLosesARunningBattle) {

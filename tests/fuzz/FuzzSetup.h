@@ -20,13 +20,21 @@ namespace vosk::fuzz {
 struct Setup {
     Setup() {
         engine::Debug::SetEchoToStderr(false);
-        auto dir =
-            std::filesystem::temp_directory_path() / ("vosk-fuzz-" + std::to_string(::getpid()));
+        auto& dir = folder.path;
+        dir = std::filesystem::temp_directory_path() / ("vosk-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         setenv("VOSK_DATA_DIR", dir.c_str(), 1);
         engine::Resources::SetRoot(VOSK_RESOURCE_DIR);
         engine::sdl::InstallBackends();
     }
+    /// The data folder goes with the run, after the runtime (declared after it) is gone.
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
     engine::Runtime runtime;
 };
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "game/GameData.h"
 #include "platform/core/Log.h"
@@ -314,6 +319,51 @@ TEST(ZombieWaveDataTest, TotalCountLeavesOutTheFinishExtras) {
     w.zombie_normal = INT32_MAX;
     EXPECT_EQ(w.totalCount64(), int64_t{INT32_MAX} + 5);
     EXPECT_EQ(w.totalCount(), INT32_MAX) << "stops at the top instead of wrapping";
+}
+
+}  // namespace
+
+namespace {
+
+// Design data that is missing, empty or without its core tables gives no tables at all and a
+// named error: the game stops at start-up instead of showing an empty town.
+TEST(GameDataLoad, MissingOrEmptyDesignDataGivesNoTablesAndSaysWhy) {
+    engine::Debug::SetEchoToStderr(false);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vosk-design-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    std::filesystem::create_directories(dir / "Data");
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no file
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "missing or malformed"},
+        {"empty", "", "missing or malformed"},
+        {"an empty object", "{}", "has no \"characterDatas\" rows"},
+        {"no waves", R"({"characterDatas": [{"id": 1, "path": "a"}]})", "rows"},
+    };
+    std::vector<std::string> errors;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "Data" / "Data.json");
+        if (c.text) std::ofstream(dir / "Data" / "Data.json") << c.text;
+        engine::Resources::SetRoot(dir.string());
+        errors.clear();
+        EXPECT_EQ(GameData::Load(), nullptr) << c.name;
+        bool said = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(c.said) != std::string::npos;
+        });
+        EXPECT_TRUE(said) << c.name;
+    }
+    engine::Debug::RemoveLogListener(listener);
+    engine::Resources::SetRoot(VOSK_RESOURCE_DIR);
+    EXPECT_NE(GameData::Load(), nullptr) << "the shipped tables load";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

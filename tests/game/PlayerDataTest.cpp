@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "foundation/GameClock.h"
 #include "game/PlayerData.h"
+#include "game/RecordRanges.h"
 
 using namespace vosk;
 
@@ -121,6 +126,84 @@ TEST(PlayerDataTest, AValueOfTheWrongKindIsNotARecord) {
     }
     EXPECT_FALSE(PlayerDataFromJson("null"));
     EXPECT_TRUE(PlayerDataFromJson(R"({"coin": 0, "hasResources": {"WOOD": 0}})"));
+}
+
+// Every ranged number of a stored record is brought inside what the game can reach, naming the
+// field: values past it overflowed the wave, building, survivor and stat rules.
+TEST(PlayerDataTest, StoredNumbersAreClampedToTheirRangesWithANamedReason) {
+    RecordRanges ranges;
+    ranges.lastWave = 100;
+    ranges.buildingLevels = {{1, 16}, {5, 16}};
+    ranges.survivorLevel = 15;
+    ranges.itemLevel = 7;
+    struct Case {
+        const char* field;
+        void (*set)(PlayerData&);
+        int (*get)(const PlayerData&);
+        int expected;
+    };
+    const Case cases[] = {
+        {"clearWaves", [](PlayerData& p) { p.clearWaves = INT_MAX; },
+         [](const PlayerData& p) { return p.clearWaves; }, 100},
+        {"currentWaves", [](PlayerData& p) { p.currentWaves = INT_MAX; },
+         [](const PlayerData& p) { return p.currentWaves; }, 101},
+        {"currentWaves", [](PlayerData& p) { p.currentWaves = INT_MIN; },
+         [](const PlayerData& p) { return p.currentWaves; }, 1},
+        {"buildingDatas.1.level", [](PlayerData& p) { p.buildingDatas[1].level = -INT_MAX; },
+         [](const PlayerData& p) { return p.buildingDatas.at(1).level; }, 0},
+        {"buildingDatas.5.level", [](PlayerData& p) { p.buildingDatas[5].level = INT_MAX; },
+         [](const PlayerData& p) { return p.buildingDatas.at(5).level; }, 16},
+        {"characterDatas.3.level", [](PlayerData& p) { p.characterDatas[3].level = INT_MAX - 1; },
+         [](const PlayerData& p) { return p.characterDatas.at(3).level; }, 15},
+        {"characterDatas.3.level", [](PlayerData& p) { p.characterDatas[3].level = -4; },
+         [](const PlayerData& p) { return p.characterDatas.at(3).level; }, 0},
+        {"characterDatas.3.currentHp", [](PlayerData& p) { p.characterDatas[3].currentHp = -1; },
+         [](const PlayerData& p) { return p.characterDatas.at(3).currentHp; }, 0},
+        {"characterDatas.3.itemHP", [](PlayerData& p) { p.characterDatas[3].itemHP = INT_MAX; },
+         [](const PlayerData& p) { return p.characterDatas.at(3).itemHP; }, 7},
+        {"characterDatas.3.levelItems",
+         [](PlayerData& p) {
+             p.characterDatas[3].level = 2;
+             p.characterDatas[3].levelItems = {{{Character::ItemType::ATK, INT_MAX}}};
+         },
+         [](const PlayerData& p) {
+             return p.characterDatas.at(3).levelItems[0].at(Character::ItemType::ATK);
+         },
+         7},
+        {"obstacleDatas.currentHp",
+         [](PlayerData& p) {
+             Obstacle::CurrentData m;
+             m.currentHp = -9;
+             p.obstacleDatas.push_back(m);
+         },
+         [](const PlayerData& p) { return p.obstacleDatas.back().currentHp; }, 0},
+    };
+    for (const Case& c : cases) {
+        PlayerData p;
+        c.set(p);
+        std::vector<std::string> why = ClampPlayerData(p, ranges);
+        EXPECT_EQ(c.get(p), c.expected) << c.field;
+        ASSERT_EQ(why.size(), 1u) << c.field;
+        EXPECT_NE(why[0].find(std::string("\"") + c.field + "\""), std::string::npos) << why[0];
+    }
+
+    // A record inside every range is left as it is; so are the edges.
+    PlayerData edge;
+    edge.clearWaves = 100;
+    edge.currentWaves = 101;
+    edge.buildingDatas[1].level = 16;
+    edge.characterDatas[3].level = 15;
+    EXPECT_TRUE(ClampPlayerData(edge, ranges).empty());
+    PlayerData fresh;
+    EXPECT_TRUE(ClampPlayerData(fresh, ranges).empty());
+
+    // Without the tables the bound still keeps the arithmetic in range.
+    PlayerData unknown;
+    unknown.characterDatas[3].level = INT_MAX;
+    unknown.clearWaves = INT_MAX;
+    EXPECT_EQ(ClampPlayerData(unknown, RecordRanges{}).size(), 2u);
+    EXPECT_EQ(unknown.characterDatas[3].level, RecordRanges::kLevelBound);
+    EXPECT_EQ(unknown.clearWaves, RecordRanges::kLevelBound);
 }
 
 }  // namespace

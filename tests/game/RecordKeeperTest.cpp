@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "foundation/RecordWriter.h"
 #include "foundation/SaveCipher.h"
 #include "foundation/TestDataDir.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/EconomyFixture.h"
 #include "game/ErrorLog.h"
@@ -16,6 +18,7 @@
 #include "game/PrefsKey.h"
 #include "game/Promotions.h"
 #include "game/RecordKeeper.h"
+#include "game/RecordRanges.h"
 #include "game/SaveManager.h"
 #include "game/ScreenLog.h"
 #include "platform/core/GameObject.h"
@@ -112,7 +115,11 @@ TEST_F(RecordKeeperTest, AdoptionWorksOutTheLastClearedWaveWithoutOverflow) {
     // A record made in code skips the load's range check; adoption must not wrap around.
     struct Case {
         int currentWaves, clearWaves, expected;
-    } cases[] = {{INT32_MIN, 0, 0}, {INT32_MIN, 5, 5}, {INT32_MAX, 0, INT32_MAX - 1}, {1, 0, 0}};
+    } cases[] = {{INT32_MIN, 0, 0},
+                 {INT32_MIN, 5, 5},
+                 // No wave table here: the waves are held to the bound that stands in for it.
+                 {INT32_MAX, 0, RecordRanges::kLevelBound},
+                 {1, 0, 0}};
     for (const auto& c : cases) {
         auto p = std::make_shared<PlayerData>();
         p->currentWaves = c.currentWaves;
@@ -120,6 +127,39 @@ TEST_F(RecordKeeperTest, AdoptionWorksOutTheLastClearedWaveWithoutOverflow) {
         keeper.Adopt(p);
         EXPECT_EQ(p->clearWaves, c.expected) << c.currentWaves << " / " << c.clearWaves;
     }
+}
+
+// The adoption brings a record's numbers inside the design rows before any rule reads them,
+// and says which.
+TEST_F(RecordKeeperTest, AdoptionClampsStoredNumbersToTheDesignRows) {
+    auto design = std::make_shared<GameData>(*keeper.gameData());
+    ZombieWaveData waves;
+    waves.startDay = 1;
+    waves.finishDay = 40;
+    design->zombieWaveData = {waves};
+    design->buildingDatas = {{1, Building::Type::HQ, Resource::Type::NONE}};
+    for (int level = 1; level <= 12; ++level) {
+        Building::LevelData row;
+        row.level = level;
+        design->levelDataHQ.push_back(row);
+    }
+    keeper.AdoptDesignData(design);
+    std::vector<std::string> errors;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
+    auto record = std::make_shared<PlayerData>();
+    record->currentWaves = INT_MAX;
+    record->clearWaves = INT_MAX;
+    record->buildingDatas[1].level = -INT_MAX;
+    keeper.Adopt(record);
+    engine::Debug::RemoveLogListener(listener);
+    EXPECT_EQ(player().currentWaves, 41);
+    EXPECT_EQ(player().clearWaves, 40);
+    EXPECT_EQ(player().buildingDatas[1].level, 0);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("\"clearWaves\" 2147483647"), std::string::npos) << errors[0];
 }
 
 TEST_F(RecordKeeperTest, AFinishedOldRecordGetsItsResearchOnce) {
@@ -320,6 +360,29 @@ TEST_F(RecordKeeperTest, ADamagedSaveIsAnnouncedWhenTheNewGameIsAdopted) {
     EXPECT_EQ(SaveManager::Instance()->TakeBrokenRecordNotice(), "")
         << "the notice was taken by the adoption";
     EXPECT_EQ(keeper.playerData(), data);
+}
+
+// A damaged preference store is moved aside at opening; the adoption of the new game tells
+// the player once, and under which name the old file is kept in the data folder.
+TEST_F(RecordKeeperTest, ADamagedStoreIsToldOnceWithWhereItWasKept) {
+    auto* popups =
+        engine::GameObject::Create("PopupManager")->AddComponent<test::RecordingPopups>();
+    TextManager::Instance()->LoadText();  // the message's text, with its place for the path
+    engine::Prefs::Close();
+    std::ofstream(dir_ / "prefs.db", std::ios::binary | std::ios::trunc) << "not a database";
+    engine::Prefs::Reopen();
+    keeper.Adopt(std::make_shared<PlayerData>());
+    ASSERT_EQ(popups->messages.size(), 1u);
+    std::string kept;  // its name in the data folder
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        if (e.path().filename().string().starts_with("prefs.db.broken-"))
+            kept = e.path().filename().string();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(popups->messages[0],
+              TextFormat::Format(TextManager::Get("save_store_damaged"), kept));
+    EXPECT_NE(popups->messages[0].find(kept), std::string::npos);
+    keeper.Adopt(std::make_shared<PlayerData>());
+    EXPECT_EQ(popups->messages.size(), 1u) << "once";
 }
 
 TEST_F(RecordKeeperTest, TheTitleTapAdoptsTheStoredRecordOrANewStoredOne) {

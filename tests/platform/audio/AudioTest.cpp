@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
@@ -33,9 +35,20 @@ struct AudioTest : ::testing::Test {
     AudioSource* source = nullptr;
 };
 
+// Each run writes under its own name (parallel runs share the temporary folder) and removes
+// what it wrote at exit.
 std::string WriteFile(const std::string& name, const std::string& bytes) {
-    std::string path = ::testing::TempDir() + name;
+    struct Written {
+        std::vector<std::string> paths;
+        ~Written() {
+            for (const auto& p : paths) std::remove(p.c_str());
+        }
+    };
+    static Written written;
+    std::string path =
+        ::testing::TempDir() + "vosk-audio-" + std::to_string(::getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << bytes;
+    written.paths.push_back(path);
     return path;
 }
 }  // namespace
@@ -60,7 +73,8 @@ TEST_F(AudioTest, MissingOrBrokenClipIsEmptyAndLogged) {
     AudioClip::Header h;
     EXPECT_FALSE(AudioClip::ReadHeader(WriteFile("bad.wav", "RIFF\x04\0\0\0WAVEjunk"), h));
     EXPECT_FALSE(AudioClip::ReadHeader(WriteFile("bad.ogg", "OggS"), h));
-    EXPECT_FALSE(AudioClip::ReadHeader(::testing::TempDir() + "absent.wav", h));
+    EXPECT_FALSE(AudioClip::ReadHeader(
+        ::testing::TempDir() + "vosk-audio-absent-" + std::to_string(::getpid()) + ".wav", h));
 }
 
 TEST_F(AudioTest, OggLengthComesFromTheLastPage) {

@@ -223,6 +223,9 @@ TEST_P(PrefsDamageTest, FileIsMovedAsideAndReportedAndTheStoreWorksAfter) {
     ASSERT_EQ(broken.size(), 1u);
     // Kept byte for byte, for whoever looks into it (compared quietly: it is binary).
     EXPECT_TRUE(ReadFile(broken[0]) == damaged);
+    // The player is told where, once.
+    EXPECT_EQ(Prefs::TakeRecoveryNotice(), broken[0].string());
+    EXPECT_EQ(Prefs::TakeRecoveryNotice(), "");
 
     EXPECT_FALSE(Prefs::HasKey("key0"));
     Prefs::SetInt("after", 5);
@@ -563,6 +566,46 @@ TEST_F(PrefsFaultTest, ReadOnlyFileInAWritableFolderIsFoundAtOpening) {
     Prefs::Close();
     ASSERT_EQ(chmod(db().c_str(), 0644), 0);
     ExpectTheFileUntouched();
+}
+
+// A run that finds prefs.db read-only leaves its -wal and -shm read-only too (SQLite makes them
+// with the file's permissions). Once the file is writable again, the store must write again,
+// not open as good and fail every write. Played by a user that permissions hold (root drops to
+// nobody in a child process).
+TEST_F(PrefsFaultTest, SideFilesLeftReadOnlyAreWrittenAgainOnceTheFileIs) {
+    Prefs::Close();  // a connection must not cross fork()
+    // The store the child makes is its own.
+    for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) fs::remove(dir_ / f);
+    if (geteuid() == 0) ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Debug::SetEchoToStderr(false);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        const std::string file = db().string();
+        Prefs::Reopen();
+        Prefs::SetString("PLAYERDATA", "the saved game");
+        Prefs::Close();
+        if (chmod(file.c_str(), 0444) != 0) _exit(11);
+        Prefs::Reopen();
+        if (Prefs::fault() != Prefs::Fault::ReadOnly) _exit(12);
+        Prefs::Close();
+        if (chmod(file.c_str(), 0644) != 0) _exit(13);
+        Prefs::Reopen();
+        if (Prefs::fault() != Prefs::Fault::None) _exit(14);
+        Prefs::SetString("PLAYERDATA", "saved again");
+        if (Prefs::fault() != Prefs::Fault::None) _exit(15);
+        Prefs::Reopen();
+        if (Prefs::GetString("PLAYERDATA") != "saved again") _exit(16);
+        Prefs::Close();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 12: the read-only file went unnoticed; 14/15: the store opened as good and did not write;
+    // 16: the write did not last.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The same through the seam, for users that write anywhere.

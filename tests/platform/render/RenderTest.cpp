@@ -209,6 +209,27 @@ TEST_F(Render, RectMaskClipsAndInvertedImageFillsAround) {
     EXPECT_TRUE(Near(At(f, 200, 470), Color::green()));
 }
 
+// Sizes a scene may hold that no int can (4.29e9 units, hundreds of pixels each): a tiled
+// sprite that large draws as one stretched quad, and a clipping rectangle that large holds the
+// whole screen; neither count is cast out of range (the sanitizer build checks the casts).
+TEST_F(Render, SizesPastWhatAPixelCountHoldsStillDraw) {
+    auto* tiled = Box({0, 0, 0}, Color::red());
+    tiled->SetDrawMode(SpriteDrawMode::Tiled);
+    tiled->SetSize({4.29e9f, 4.29e9f});
+    auto* cgo = GameObject::Create("Canvas");
+    cgo->AddComponent<Canvas>();
+    auto* clip = GameObject::Create("Clip", &cgo->transform());
+    clip->AddComponent<RectTransform>()->SetSizeDelta({4.29e9f, 4.29e9f});
+    clip->AddComponent<RectMask2D>();
+    auto* inside = GameObject::Create("Inside", &clip->transform());
+    float k = Screen::logicalPerPixel().x;
+    inside->AddComponent<RectTransform>()->SetSizeDelta({100 * k, 100 * k});
+    inside->AddComponent<Image>()->SetColor(Color::green());
+    rt.Step(1.f / 60);
+    Texture2D f = ScreenQueries::Capture();
+    EXPECT_TRUE(Near(At(f, 200, 400), Color::green())) << "the clipped image shows";
+}
+
 TEST(RichText, ColourSpans) {
     struct Case {
         const char* markup;
