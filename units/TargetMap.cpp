@@ -7,8 +7,11 @@
 namespace vosk {
 namespace {
 
+// The high bits of a Fibonacci product: handle indices of one kind of figure come at a fixed
+// stride (the objects and components of its template), which the low bits would pile up.
 size_t Slot(engine::ObjectHandle h, size_t mask) {
-    return (static_cast<size_t>(h.index) * 0x9E3779B1u) & mask;
+    return static_cast<size_t>((static_cast<uint64_t>(h.index) * 0x9E3779B97F4A7C15ull) >> 40) &
+           mask;
 }
 
 }  // namespace
