@@ -12,6 +12,10 @@ namespace engine_bench {
 size_t AllocCount() {
     return g_allocs.load(std::memory_order_relaxed);
 }
+bool& GoalMissed() {
+    static bool missed = false;
+    return missed;
+}
 }  // namespace engine_bench
 
 void* operator new(std::size_t n) {

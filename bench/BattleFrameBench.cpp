@@ -6,6 +6,7 @@
 // iteration is one whole frame of the runtime (update, physics, routines, tweens, the
 // presentation's draw list); the backend takes the list and draws nothing, so the SDL draw is
 // left out.
+// BM_BattleFrame300 is the same with 150 a side packed into one cell.
 // Counters: units alive; colliders and triggers switched on (all of them, then those of the 100
 // units, of the bullets, and of the town scene itself); bullets in flight (the fewest seen at
 // the start of a frame, after the refill) and bullets fired per frame; allocations per frame.
@@ -29,6 +30,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
 #include "town/TownFigure.h"
@@ -127,7 +129,9 @@ Character::Data Tough(Character::Data d) {
 
 }  // namespace
 
-static void BM_BattleFrame(benchmark::State& state) {
+/// `perSide` survivors and as many zombies; `packed`: the survivors stand in one cell of the
+/// deploy grid in place of spreading over it, so the zombies crowd onto them too.
+static void BattleFrame(benchmark::State& state, int perSide, bool packed, double goalMs) {
     engine::Debug::SetEchoToStderr(false);
     engine_bench::DataDir data{"vosk-battle-frame-bench"};
     ListOnlyBackend backend;
@@ -177,11 +181,15 @@ static void BM_BattleFrame(benchmark::State& state) {
         engine::Transform* field = &bm->battleTransform->transform();
         std::vector<Character::Data> roster = CharacterManager::Instance()->GetCurrentCharacters();
         std::vector<Character*> units;
-        for (int i = 0; i < 50 && !roster.empty(); ++i) {
+        engine_bench::Rng spread;
+        for (int i = 0; i < perSide && !roster.empty(); ++i) {
             Character::Data d = Tough(roster[static_cast<size_t>(i) % roster.size()]);
-            // The deploy grid's cells (8 columns of 7 from cell 0_0 beside the barricade).
-            const float x = 13.2f - 0.96f * static_cast<float>(i / 7);
-            const float y = 2.3f - 0.77f * static_cast<float>(i % 7);
+            // The deploy grid's cells (8 columns of 7 from cell 0_0 beside the barricade), or
+            // all in cell 0_0.
+            const float x =
+                packed ? 13.2f - 0.96f * spread.Next() : 13.2f - 0.96f * static_cast<float>(i / 7);
+            const float y =
+                packed ? 2.3f - 0.77f * spread.Next() : 2.3f - 0.77f * static_cast<float>(i % 7);
             Character* u = survivors.Get(d.modelData.path, field);
             if (!u) continue;
             u->transform().SetLocalPosition({x, y, 0});
@@ -195,7 +203,7 @@ static void BM_BattleFrame(benchmark::State& state) {
             units.push_back(u);
         }
         std::optional<Character::Data> zombie = gm->GetZombieData("zombie_normal", 1);
-        for (int i = 0; zombie && i < 50; ++i)
+        for (int i = 0; zombie && i < perSide; ++i)
             if (Character* z = zm->SpawnZombie(Tough(*zombie))) units.push_back(z);
 
         // The survivors fire at the zombies: the first 50 units at the last 50.
@@ -243,12 +251,15 @@ static void BM_BattleFrame(benchmark::State& state) {
 
         size_t allocs = 0;
         int64_t frames = 0;
+        double cpuMs = 0;
         const size_t firedBefore = volley.fired;
         int fewestFlying = static_cast<int>(volley.slots.size());
         for (auto _ : state) {
             const size_t before = engine_bench::AllocCount();
+            const double cpuBefore = engine_bench::ThreadCpuMs();
             fewestFlying = std::min(fewestFlying, volley.Keep());
             rt.Step(kDt);
+            cpuMs += engine_bench::ThreadCpuMs() - cpuBefore;
             allocs += engine_bench::AllocCount() - before;
             ++frames;
         }
@@ -269,7 +280,20 @@ static void BM_BattleFrame(benchmark::State& state) {
         state.counters["allocs/frame"] =
             static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
         state.counters["drawn"] = backend.frames > 0;
+        if (engine::Physics2D* physics = engine::Physics2D::Current())
+            state.counters["pairs"] = static_cast<double>(physics->pairCount());
+        const double n = static_cast<double>(frames ? frames : 1);
+        engine_bench::CheckGoal(state, cpuMs / n, static_cast<double>(allocs) / n, goalMs, 0);
     }
     engine::RenderBackend::SetCurrent(nullptr);
 }
+static void BM_BattleFrame(benchmark::State& state) {
+    BattleFrame(state, 50, false, 0.5);
+}
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Three times the crowd, packed into one cell: the touching pairs, not the units, make the cost.
+static void BM_BattleFrame300(benchmark::State& state) {
+    BattleFrame(state, 150, true, 2.0);
+}
+BENCHMARK(BM_BattleFrame300)->Unit(benchmark::kMillisecond)->MinTime(2.0);

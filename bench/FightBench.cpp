@@ -92,11 +92,17 @@ void BM_LineOfSight100(benchmark::State& state) {
         rt.Step(dt);
     }
     size_t before = engine_bench::AllocCount();
+    double cpuMs = 0;
     for (auto _ : state) {
+        const double cpuBefore = engine_bench::ThreadCpuMs();
         move();
         rt.Step(dt);
+        cpuMs += engine_bench::ThreadCpuMs() - cpuBefore;
     }
     BENCH_REPORT_ALLOCS(state, before);
+    const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
+    engine_bench::CheckGoal(state, cpuMs / n,
+                            static_cast<double>(engine_bench::AllocCount() - before) / n, 0.5, 0);
     for (const Counter* c : counters) counted += c->notices;
     state.counters["notices"] = static_cast<double>(counted);
 }

@@ -28,6 +28,7 @@
 #include "units/CharacterMove.h"
 #include "units/CharacterPatrol.h"
 #include "units/HPObject.h"
+#include "units/TargetMap.h"
 
 using namespace engine;
 using vosk::Character;
@@ -35,11 +36,11 @@ using vosk::HPObject;
 
 namespace {
 
-using Targets = std::map<HPObject::Side, std::map<std::string, HPObject*>>;
+using vosk::TargetMap;
 
 /// The recognition and the weapon of a unit, roughly.
 struct Fighter : Component {
-    Targets* enemies = nullptr;
+    TargetMap* enemies = nullptr;
     HPObject* target = nullptr;
     float cool = 0;
     float retarget = 0;
@@ -53,7 +54,7 @@ struct Fighter : Component {
         cool -= dt;
         retarget -= dt;
         if (!target || !target->alive || !target->gameObject()->activeInHierarchy()) {
-            target = vosk::Targeting::GetClosestTransform(transform().position(), *enemies);
+            target = vosk::Targeting::GetClosestTransform(transform().position(), *enemies).get();
             retarget = 0;
         }
         if (!target) return;
@@ -83,7 +84,7 @@ constexpr const char* kZombies[] = {"zombie_normal", "zombie_fat", "zombie_run",
 struct Field {
     vosk::ObjectPooler<Character> survivors{"Prefabs/Character/Survivor/"};
     vosk::ObjectPooler<Character> zombies{"Prefabs/Character/Zombie/"};
-    Targets players, enemies;  // what each side fights
+    TargetMap players, enemies;  // what each side fights
     GameObject* root = GameObject::Create("Battlefield");
     const nlohmann::json* data = Resources::LoadJson("Data/Data");
     int next = 0;
@@ -115,15 +116,16 @@ struct Field {
         f->damage = model.damage;
         u->SetCharacterData(Character::Data(model, 1));
         u->SetLayer(player);
-        const std::string id = std::to_string(n);
-        u->SetID(id);
-        (player ? players : enemies)[player ? HPObject::Side::PLAYER : HPObject::Side::ZOMBIE][id] =
-            u->GetHPObj();
-        u->SetDeadEvent([this, player, id](Character*) {
-            (player ? players : enemies)[player ? HPObject::Side::PLAYER : HPObject::Side::ZOMBIE]
-                .erase(id);
+        u->SetID(std::to_string(n));
+        (player ? players : enemies).Add(u->GetHPObj());
+        // The listeners capture no more than fits a std::function in place (no allocation).
+        u->SetDeadEvent([this](Character* c) {
+            if (HPObject* hp = c->GetHPObj())
+                (hp->side == HPObject::Side::PLAYER ? players : enemies).Remove(*hp);
         });
-        u->SetDeadCompleteEvent([this, player](Character* c) {
+        u->SetDeadCompleteEvent([this](Character* c) {
+            const HPObject* hp = c->GetHPObj();
+            const bool player = hp && hp->side == HPObject::Side::PLAYER;
             (player ? survivors : zombies).Put(c);
             Spawn(player);
         });
@@ -162,6 +164,9 @@ static void BM_Units100(benchmark::State& state) {
     size_t allocs = engine_bench::AllocCount();
     for (auto _ : state) rt.Step(1 / 60.f);
     BENCH_REPORT_ALLOCS(state, allocs);
+    const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
+    engine_bench::CheckGoal(state, -1, static_cast<double>(engine_bench::AllocCount() - allocs) / n,
+                            -1, 0);
     state.counters["alive"] = alive;
     state.counters["respawns/iter"] =
         benchmark::Counter(static_cast<double>(field.spawned - before) /

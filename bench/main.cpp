@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "Alloc.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/Backends.h"
 
@@ -10,5 +11,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return engine_bench::GoalMissed() ? 1 : 0;
 }

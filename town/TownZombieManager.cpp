@@ -132,8 +132,11 @@ void TownZombieManager::SpawnZombie() {
     });
     unit->ID = std::to_string(id + 1);
     unit->StartPatrol(ToWorld(GetPatrolRect(TownRandom::PointIn(zombiePatrolRect))));
+    // Written from a buffer on the stack: a spawn in the middle of a frame allocates nothing.
+    char text[24];
+    const char* end = std::to_chars(text, text + sizeof text, GameClock::CurrentTime()).ptr;
     engine::Prefs::SetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME,
-                             std::to_string(GameClock::CurrentTime()));
+                             std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void TownZombieManager::DeadZombie(TownFigure* unit) {

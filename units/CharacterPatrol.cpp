@@ -120,9 +120,7 @@ void CharacterPatrol::SetRange(float range) {
 }
 
 bool CharacterPatrol::HasEnemy() const {
-    for (const auto& [side, inner] : targetList)
-        if (!inner.empty()) return true;
-    return false;
+    return targetList.HasAny();
 }
 
 void CharacterPatrol::OnEnable() {
@@ -240,33 +238,29 @@ void CharacterPatrol::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void CharacterPatrol::OnTriggerStay2D(engine::Collider2D* other) {
-    AddTarget(other);
+    // A target still filed is filed already: only one met meanwhile needs the search.
+    if (!targetList.Filed(other)) AddTarget(other);
 }
 
 void CharacterPatrol::OnTriggerExit2D(engine::Collider2D* other) {
-    const HPObject* hp = other->GetComponent<HPObject>();
-    if (!hp) return;
-    if (auto side = targetList.find(hp->side); side != targetList.end()) side->second.erase(hp->ID);
+    if (const HPObject* hp = other->GetComponent<HPObject>()) targetList.Remove(*hp);
 }
 
 void CharacterPatrol::AddTarget(engine::Collider2D* other) {
-    HPObject* hp = other->GetComponent<HPObject>();
-    if (!hp || hp->side == HPObject::Side::NONE || recognizeRadiusDefault == 0 || !hp->enabled())
-        return;
+    if (HPObject* hp = other->GetComponent<HPObject>()) AddTarget(hp, other);
+}
+
+void CharacterPatrol::AddTarget(HPObject* hp, engine::Collider2D* via) {
+    if (hp->side == HPObject::Side::NONE || recognizeRadiusDefault == 0 || !hp->enabled()) return;
     // Never its own unit, whatever layer a template put the area on.
     if (const Character* unit = Unit(); unit && unit->gameObject() == hp->gameObject()) return;
-    targetList[hp->side].try_emplace(hp->ID, hp);
+    targetList.Add(hp, via);
 }
 
 void CharacterPatrol::DropDead() {
-    dead_.clear();
-    for (const auto& [side, inner] : targetList)
-        for (const auto& [id, ref] : inner) {
-            const HPObject* hp = ref.get();
-            if (!hp || !hp->alive || !hp->gameObject()->activeInHierarchy())
-                dead_.emplace_back(side, id);
-        }
-    for (const auto& [side, id] : dead_) targetList[side].erase(id);
+    targetList.RemoveIf([](const HPObject* hp) {
+        return !hp || !hp->alive || !hp->gameObject()->activeInHierarchy();
+    });
 }
 
 engine::Vector3 CharacterPatrol::Position() const {

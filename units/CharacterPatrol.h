@@ -136,6 +136,7 @@ private:
     void ShowMark(bool show);
     void StartRoutine(engine::Routine r);
     void AddTarget(engine::Collider2D* other);
+    void AddTarget(HPObject* hp, engine::Collider2D* via);
     /// The reaction's opening; false when the unit is not alive.
     bool ReactionStart();
     /// The chosen target of this frame; nullptr when the frame ends without one. `patrolAgain`
@@ -154,7 +155,6 @@ private:
     void MoveToward(engine::Vector3 nearest);
 
     engine::Coroutine routine_;
-    std::vector<std::pair<HPObject::Side, std::string>> dead_;
     // The heading kept while walking through a switched-off target, so a unit that has passed
     // its near side goes on instead of turning back to it; zero until the target went off.
     engine::Vector2 throughHeading_;

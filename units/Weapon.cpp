@@ -207,6 +207,16 @@ void Weapon::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void Weapon::OnTriggerStay2D(engine::Collider2D* other) {
+    // A target still filed needs no new search: only the attack's start is looked at again.
+    if (HPObject* hp = attackTargets.Filed(other)) {
+        const Character* unit = Unit();
+        if (unit && !unit->alive) {
+            gameObject()->SetActive(false);
+            return;
+        }
+        if (Admits(hp)) TryStartAttack();
+        return;
+    }
     OnContact(other);
 }
 
@@ -220,39 +230,39 @@ void Weapon::OnContact(engine::Collider2D* other) {
         gameObject()->SetActive(false);
         return;
     }
-    if (HPObject* hp = other->GetComponent<HPObject>()) AddAttackTarget(hp);
+    if (HPObject* hp = other->GetComponent<HPObject>()) FileTarget(hp, other);
+}
+
+bool Weapon::Admits(const HPObject* enemy) const {
+    if (!gameObject()->activeInHierarchy() || !enemy || enemy->side == HPObject::Side::NONE ||
+        !enemy->enabled())
+        return false;
+    // The layers keep a unit's areas off its own body; a template on the wrong layer must still
+    // not make a unit strike itself.
+    const Character* unit = character.get();
+    return !unit || unit->gameObject() != enemy->gameObject();
 }
 
 void Weapon::AddAttackTarget(HPObject* enemy) {
-    if (!gameObject()->activeInHierarchy() || !enemy || enemy->side == HPObject::Side::NONE ||
-        !enemy->enabled())
-        return;
-    // The layers keep a unit's areas off its own body; a template on the wrong layer must still
-    // not make a unit strike itself.
-    if (const Character* unit = character.get(); unit && unit->gameObject() == enemy->gameObject())
-        return;
-    auto& side = attackTargets[enemy->side];
-    side.try_emplace(enemy->ID, enemy);
+    FileTarget(enemy, nullptr);
+}
+
+void Weapon::FileTarget(HPObject* enemy, const engine::Collider2D* via) {
+    if (!Admits(enemy)) return;
+    attackTargets.Add(enemy, via);
     TryStartAttack();
 }
 
 void Weapon::RemoveAttackTarget(HPObject* enemy) {
-    auto side = attackTargets.find(enemy->side);
-    if (side != attackTargets.end()) side->second.erase(enemy->ID);
+    attackTargets.Remove(*enemy);
 }
 
 bool Weapon::HasEnemy() const {
-    for (const auto& [side, inner] : attackTargets)
-        if (!inner.empty()) return true;
-    return false;
+    return attackTargets.HasAny();
 }
 
 void Weapon::CheckDeadTarget() {
-    dead_.clear();
-    for (const auto& [side, inner] : attackTargets)
-        for (const auto& [id, hp] : inner)
-            if (!Usable(hp.get())) dead_.emplace_back(side, id);
-    for (const auto& [side, id] : dead_) attackTargets[side].erase(id);
+    attackTargets.RemoveIf([](const HPObject* hp) { return !Usable(hp); });
 }
 
 HPObject* Weapon::ClosestTarget() const {

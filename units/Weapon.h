@@ -31,6 +31,7 @@
 #include "platform/core/Object.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
+#include "units/TargetMap.h"
 
 namespace engine {
 class CircleCollider2D;
@@ -40,9 +41,6 @@ class Collider2D;
 namespace vosk {
 
 class RaycastHitCollider;
-
-/// Every target list of the units: side, then `ID`, then the figure's health.
-using TargetMap = std::map<HPObject::Side, std::map<std::string, engine::Ref<HPObject>>>;
 
 /// The attack values of a weapon or turret template. Damage, cool-down, range and critical
 /// chance are overwritten from the unit's stats (SetAttackData).
@@ -246,8 +244,11 @@ protected:
 
 private:
     void OnContact(engine::Collider2D* other);
+    /// Whether `enemy` may be filed: the weapon shown, a side, enabled, not its own unit.
+    bool Admits(const HPObject* enemy) const;
+    /// AddAttackTarget of `enemy` as met by the collider `via` (its stays then cost a lookup).
+    void FileTarget(HPObject* enemy, const engine::Collider2D* via);
     std::vector<engine::Ref<HPObject>> struck_;
-    std::vector<std::pair<HPObject::Side, std::string>> dead_;
     bool reloading_ = false;
     /// The attack animation's routine while it plays.
     engine::Coroutine animationCoroutine_;

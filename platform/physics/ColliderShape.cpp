@@ -59,12 +59,28 @@ bool PiecesTouch(const b2Shape& a, const b2Shape& b) {
         return b2DistanceSquared(x.m_p, y.m_p) <= r * r;
     }
     if (ca || cb) {
-        b2Manifold m;
-        m.pointCount = 0;
+        // The closest feature of the polygon to the centre: the face it lies furthest out of,
+        // or a corner of that face. The same tests, in the same order, as Box2D's manifold.
         const auto& poly = static_cast<const b2PolygonShape&>(ca ? b : a);
         const auto& circ = static_cast<const b2CircleShape&>(ca ? a : b);
-        b2CollidePolygonAndCircle(&m, &poly, Identity(), &circ, Identity());
-        return m.pointCount > 0;
+        const b2Vec2 c = circ.m_p;
+        const float radius = poly.m_radius + circ.m_radius;
+        int face = 0;
+        float separation = -b2_maxFloat;
+        for (int32 i = 0; i < poly.m_count; ++i) {
+            float s = b2Dot(poly.m_normals[i], c - poly.m_vertices[i]);
+            if (s > radius) return false;
+            if (s > separation) {
+                separation = s;
+                face = i;
+            }
+        }
+        if (separation < b2_epsilon) return true;  // the centre is inside
+        const b2Vec2 v1 = poly.m_vertices[face];
+        const b2Vec2 v2 = poly.m_vertices[face + 1 < poly.m_count ? face + 1 : 0];
+        if (b2Dot(c - v1, v2 - v1) <= 0) return b2DistanceSquared(c, v1) <= radius * radius;
+        if (b2Dot(c - v2, v1 - v2) <= 0) return b2DistanceSquared(c, v2) <= radius * radius;
+        return b2Dot(c - 0.5f * (v1 + v2), poly.m_normals[face]) <= radius;
     }
     return b2TestOverlap(&a, 0, &b, 0, Identity(), Identity());
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -90,6 +93,9 @@ bool Meet(int a, int b) {
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
+int32_t TreeOf(int layer) {
+    return ValidLayer(layer) ? layer : 32;
+}
 // The move since the last placing, for the tree to stretch the fattened box ahead of a walker
 // (fewer reinsertions); none for a jump (a teleport or a pooled object reused far away), which
 // would stretch it over half the world.
@@ -100,6 +106,74 @@ b2Vec2 Displacement(b2Vec2 from, b2Vec2 to) {
 int32_t SlotOf(const b2DynamicTree& t, int32_t proxy) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(t.GetUserData(proxy)));
 }
+
+// ---- which notices a component handles ----
+// Most objects of a pair (bodies, sprites, moves) have no use for the stay notice of every step;
+// a component whose type keeps Component's empty handler is skipped, and a stay whose objects
+// have no such component is not queued at all. Told from the component's vtable: under the
+// Itanium C++ ABI on x86 (GCC, Clang) a pointer to a virtual member function holds one plus the
+// byte offset of its slot. Elsewhere every component counts as handling everything.
+enum Hook : uint8_t {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kCollisionExit = 32,
+    kAllHooks = 63,
+};
+#if defined(__GXX_ABI_VERSION) && (defined(__x86_64__) || defined(__i386__))
+struct HookSlots {
+    size_t slot[6];
+    const void* empty[6];  // Component's own handlers
+};
+template <class Pmf>
+size_t VtableSlot(Pmf pmf) {
+    static_assert(sizeof(Pmf) == 2 * sizeof(ptrdiff_t));
+    ptrdiff_t rep[2];
+    std::memcpy(rep, &pmf, sizeof rep);
+    return static_cast<size_t>((rep[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*)));
+}
+const void* VtableEntry(const Component* c, size_t slot) {
+    const void* const* vtable;
+    std::memcpy(&vtable, c, sizeof vtable);
+    return vtable[slot];
+}
+const HookSlots& Slots() {
+    static const HookSlots slots = [] {
+        HookSlots h;
+        h.slot[0] = VtableSlot(&Component::OnTriggerEnter2D);
+        h.slot[1] = VtableSlot(&Component::OnTriggerStay2D);
+        h.slot[2] = VtableSlot(&Component::OnTriggerExit2D);
+        h.slot[3] = VtableSlot(&Component::OnCollisionEnter2D);
+        h.slot[4] = VtableSlot(&Component::OnCollisionStay2D);
+        h.slot[5] = VtableSlot(&Component::OnCollisionExit2D);
+        const Component plain;
+        for (int i = 0; i < 6; ++i) h.empty[i] = VtableEntry(&plain, h.slot[i]);
+        return h;
+    }();
+    return slots;
+}
+uint8_t HooksOf(const Component* c) {
+    const HookSlots& s = Slots();
+    uint8_t hooks = 0;
+    for (int i = 0; i < 6; ++i)
+        if (VtableEntry(c, s.slot[i]) != s.empty[i]) hooks |= static_cast<uint8_t>(1u << i);
+    return hooks;
+}
+bool Handles(const Component* c, uint8_t hook) {
+    const HookSlots& s = Slots();
+    const int i = std::countr_zero(hook);
+    return VtableEntry(c, s.slot[i]) != s.empty[i];
+}
+#else
+uint8_t HooksOf(const Component*) {
+    return kAllHooks;
+}
+bool Handles(const Component*, uint8_t) {
+    return true;
+}
+#endif
 }  // namespace
 
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
@@ -224,8 +298,9 @@ void Physics2D::Forget(Collider2D* c) {
         if (!PairGone(pairs_[static_cast<size_t>(i)])) ++deadPairs_;
     Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.proxy != b2_nullNode) {
-        doomed_.push_back(e.proxy);
+        doomed_.push_back({e.tree, e.proxy});
         --proxyCount_;
+        if (--treeProxies_[static_cast<size_t>(e.tree)] == 0) filledTrees_ &= ~(1ull << e.tree);
     }
     e = Entry{};
     freeSlots_.push_back(slot);
@@ -237,19 +312,21 @@ void Physics2D::Forget(Collider2D* c) {
 void Physics2D::DropDoomedProxies() {
     if (doomed_.empty()) return;
     if (doomed_.size() > 2 * proxyCount_ + 16) {
-        // Most went at once (a lane at a wave's end): a new tree of the survivors costs less
-        // than taking each out. Their new fattened boxes are looked through at the next step.
-        tree_.~b2DynamicTree();
-        ::new (&tree_) b2DynamicTree();
+        // Most went at once (a lane at a wave's end): new trees of the survivors cost less than
+        // taking each out. Their new fattened boxes are looked through at the next step.
+        for (b2DynamicTree& t : trees_) {
+            t.~b2DynamicTree();
+            ::new (&t) b2DynamicTree();
+        }
         for (size_t i = 0; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
             if (e.proxy == b2_nullNode) continue;
-            e.proxy = tree_.CreateProxy(e.c->shape_.aabb,
-                                        reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+            e.proxy = trees_[static_cast<size_t>(e.tree)].CreateProxy(
+                e.c->shape_.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
             moved_.push_back(static_cast<int32_t>(i));
         }
     } else {
-        for (int32_t proxy : doomed_) tree_.DestroyProxy(proxy);
+        for (const Doomed& d : doomed_) trees_[static_cast<size_t>(d.tree)].DestroyProxy(d.proxy);
     }
     doomed_.clear();
 }
@@ -261,25 +338,41 @@ void Physics2D::Place(int32_t slot) {
     const b2Vec2 before = e.c->shape_.aabb.GetCenter();
     const ColliderShape& s = e.c->Refresh();
     e.placedBuild = e.c->builds_;
+    ++e.placed;
     e.go = e.c->gameObject();
     const int layer = e.go->layer();
     const bool newLayer = layer != e.layer;
     e.layer = layer;
     e.trigger = e.c->isTrigger;
     if (s.empty()) {
-        if (e.proxy != b2_nullNode) {
-            tree_.DestroyProxy(e.proxy);
-            --proxyCount_;
-        }
-        e.proxy = b2_nullNode;
-    } else if (e.proxy == b2_nullNode) {
-        e.proxy = tree_.CreateProxy(s.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
-        ++proxyCount_;
-        moved_.push_back(slot);
-    } else if (tree_.MoveProxy(e.proxy, s.aabb, Displacement(before, s.aabb.GetCenter())) ||
+        DestroyProxy(e);
+    } else if (e.proxy == b2_nullNode || e.tree != TreeOf(layer)) {
+        MakeProxy(slot, s.aabb);
+    } else if (trees_[static_cast<size_t>(e.tree)].MoveProxy(
+                   e.proxy, s.aabb, Displacement(before, s.aabb.GetCenter())) ||
                newLayer) {
         moved_.push_back(slot);  // left its fattened box or changed layer: look for neighbours
     }
+}
+
+void Physics2D::DestroyProxy(Entry& e) {
+    if (e.proxy == b2_nullNode) return;
+    trees_[static_cast<size_t>(e.tree)].DestroyProxy(e.proxy);
+    --proxyCount_;
+    if (--treeProxies_[static_cast<size_t>(e.tree)] == 0) filledTrees_ &= ~(1ull << e.tree);
+    e.proxy = b2_nullNode;
+}
+
+void Physics2D::MakeProxy(int32_t slot, const b2AABB& box) {
+    Entry& e = entries_[static_cast<size_t>(slot)];
+    DestroyProxy(e);
+    e.tree = TreeOf(e.layer);
+    e.proxy = trees_[static_cast<size_t>(e.tree)].CreateProxy(
+        box, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+    ++proxyCount_;
+    ++treeProxies_[static_cast<size_t>(e.tree)];
+    filledTrees_ |= 1ull << e.tree;
+    moved_.push_back(slot);
 }
 
 void Physics2D::SyncAll() {
@@ -289,12 +382,14 @@ void Physics2D::SyncAll() {
         if (e.c->ShapeStale(e.go->transform()) || e.placedBuild != e.c->builds_) {
             Place(static_cast<int32_t>(i));
         } else {
-            // Layer and trigger flag need no new place; a new layer may meet new neighbours.
+            // Layer and trigger flag need no new place; a new layer moves the proxy to its tree
+            // and may meet new neighbours.
             int layer = e.go->layer();
-            if (layer != e.layer && e.proxy != b2_nullNode)
-                moved_.push_back(static_cast<int32_t>(i));
+            const bool newLayer = layer != e.layer;
             e.layer = layer;
             e.trigger = e.c->isTrigger;
+            if (newLayer && e.proxy != b2_nullNode)
+                MakeProxy(static_cast<int32_t>(i), e.c->shape_.aabb);
         }
     }
     Runtime* rt = Runtime::Current();
@@ -323,9 +418,10 @@ struct CandidateFinder {
     Physics2D* ph;
     int32_t self;
     const GameObject* go;
-    uint32_t meets;  // the layers self's layer meets
+    uint32_t meets;                       // the layers self's layer meets
+    const b2DynamicTree* tree = nullptr;  // being walked
     bool QueryCallback(int32_t proxy) {
-        int32_t other = SlotOf(ph->tree_, proxy);
+        int32_t other = SlotOf(*tree, proxy);
         const Physics2D::Entry& o = ph->entries_[static_cast<size_t>(other)];
         if (other != self && o.go != go && (meets & LayerBit(o.layer)))
             ph->newCands_.push_back({std::min(self, other), std::max(self, other)});
@@ -345,7 +441,12 @@ void Physics2D::FindPairs() {
         const Entry& e = entries_[static_cast<size_t>(m)];
         if (!e.c || e.proxy == b2_nullNode || !ValidLayer(e.layer)) continue;
         CandidateFinder f{this, m, e.go, matrix.meets[static_cast<size_t>(e.layer)]};
-        tree_.Query(&f, tree_.GetFatAABB(e.proxy));
+        const b2AABB& box = trees_[static_cast<size_t>(e.tree)].GetFatAABB(e.proxy);
+        // Only the trees of the layers this one meets.
+        for (uint64_t t = filledTrees_ & f.meets; t; t &= t - 1) {
+            f.tree = &trees_[static_cast<size_t>(std::countr_zero(t))];
+            f.tree->Query(&f, box);
+        }
     }
     moved_.clear();
     auto less = [](const Cand& x, const Cand& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
@@ -356,10 +457,11 @@ void Physics2D::FindPairs() {
     // Keep old candidates whose fattened boxes still overlap; add the new ones; stay sorted.
     merged_.clear();
     auto stillNear = [&](const Cand& c) {
-        int32_t pa = entries_[static_cast<size_t>(c.a)].proxy,
-                pb = entries_[static_cast<size_t>(c.b)].proxy;
-        return pa != b2_nullNode && pb != b2_nullNode &&
-               b2TestOverlap(tree_.GetFatAABB(pa), tree_.GetFatAABB(pb));
+        const Entry& ea = entries_[static_cast<size_t>(c.a)];
+        const Entry& eb = entries_[static_cast<size_t>(c.b)];
+        return ea.proxy != b2_nullNode && eb.proxy != b2_nullNode &&
+               b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
+                             trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy));
     };
     size_t i = 0, j = 0;
     while (i < cands_.size() || j < newCands_.size()) {
@@ -374,7 +476,7 @@ void Physics2D::FindPairs() {
     cands_.swap(merged_);
 
     found_.clear();
-    for (const Cand& cd : cands_) {
+    for (Cand& cd : cands_) {
         const Entry& ea = entries_[static_cast<size_t>(cd.a)];
         const Entry& eb = entries_[static_cast<size_t>(cd.b)];
         if (ea.go == eb.go || !ValidLayer(ea.layer) || !ValidLayer(eb.layer) ||
@@ -382,11 +484,27 @@ void Physics2D::FindPairs() {
             continue;
         const ColliderShape& sa = ea.c->shape_;
         const ColliderShape& sb = eb.c->shape_;
-        if (!b2TestOverlap(sa.aabb, sb.aabb) || !sa.Overlaps(sb)) continue;
+        // Colliders that stand still keep last step's answer (most of a crowd, most steps).
+        if (!cd.known || cd.serialA != ea.serial || cd.serialB != eb.serial ||
+            cd.placedA != ea.placed || cd.placedB != eb.placed) {
+            cd.known = true;
+            cd.hasContact = false;
+            cd.serialA = ea.serial;
+            cd.serialB = eb.serial;
+            cd.placedA = ea.placed;
+            cd.placedB = eb.placed;
+            cd.touching = b2TestOverlap(sa.aabb, sb.aabb) && sa.Overlaps(sb);
+        }
+        if (!cd.touching) continue;
         Pair p{cd.a, cd.b, ea.serial, eb.serial, Kind::Trigger, {}, {}};
         if (!ea.trigger && !eb.trigger) {
             p.kind = Kind::Collision;
-            sa.Contact(sb, p.point, p.normal);
+            if (!cd.hasContact) {
+                sa.Contact(sb, cd.point, cd.normal);
+                cd.hasContact = true;
+            }
+            p.point = cd.point;
+            p.normal = cd.normal;
         }
         found_.push_back(p);  // in candidate order, so sorted
     }
@@ -421,7 +539,18 @@ void Physics2D::OnFixedStep() {
         } else {
             // A slot that took a new collider since: its pair is a new one.
             bool same = pairs_[i].kind == found_[j].kind && !PairGone(pairs_[i]);
-            Queue(same ? Note::Stay : Note::Enter, found_[j], 3);
+            if (same) {
+                // A stay goes only to objects with a component that handles it (most pairs
+                // have none: bodies touching bodies).
+                const Pair& p = found_[j];
+                const uint8_t hook = p.kind == Kind::Trigger ? kTriggerStay : kCollisionStay;
+                const uint8_t sides = static_cast<uint8_t>(
+                    (ObjectHooks(entries_[static_cast<size_t>(p.a)]) & hook ? 1 : 0) |
+                    (ObjectHooks(entries_[static_cast<size_t>(p.b)]) & hook ? 2 : 0));
+                if (sides) Queue(Note::Stay, p, sides);
+            } else {
+                Queue(Note::Enter, found_[j], 3);
+            }
             ++i;
             ++j;
         }
@@ -443,6 +572,19 @@ void Physics2D::Queue(Note note, const Pair& p, uint8_t sides) {
     notices_.push_back(MakeNotice(note, p, sides));
 }
 
+uint8_t Physics2D::ObjectHooks(Entry& e) {
+    // Components come and go by push_back and erase: a change moves the count or the last one.
+    const std::vector<Component*>& comps = e.go->components();
+    const ObjectHandle last = comps.empty() ? ObjectHandle{} : comps.back()->handle();
+    if (comps.size() != e.hookedCount || !(last == e.hookedLast)) {
+        e.hooks = 0;
+        for (const Component* c : comps) e.hooks |= HooksOf(c);
+        e.hookedCount = static_cast<uint32_t>(comps.size());
+        e.hookedLast = last;
+    }
+    return e.hooks;
+}
+
 void Physics2D::Deliver() {
     for (const Notice& n : notices_) {
         if (n.sides & 1) DeliverSide(n, n.a, n.serialA, n.b, n.serialB, -1.f);
@@ -457,9 +599,16 @@ void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef,
     Collider2D* receiver = receiverRef.get();
     if (!receiver || !otherRef) return;
     GameObject* go = receiver->gameObject();
+    static constexpr uint8_t kHooks[2][3] = {{kTriggerEnter, kTriggerStay, kTriggerExit},
+                                             {kCollisionEnter, kCollisionStay, kCollisionExit}};
+    const uint8_t hook = kHooks[n.kind == Kind::Trigger ? 0 : 1][static_cast<int>(n.note)];
     Ref<GameObject> goRef(go);
     for (size_t k = 0; goRef && k < go->components().size(); ++k) {
-        // A receiver switched off (or gone) meanwhile gets nothing further.
+        Component* comp = go->components()[k];
+        if (!comp->isActiveAndEnabled() || comp->IsDestroyPending() || !Handles(comp, hook))
+            continue;
+        // Checked before each call, as the handlers before may have changed anything. A
+        // receiver switched off (or gone) meanwhile gets nothing further.
         if (!receiverRef || receiver->physics_ != this || receiver->serial_ != serial ||
             go->IsDestroyPending())
             return;
@@ -468,8 +617,6 @@ void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef,
         // Enter and stay only between colliders still in play (an exit may already have gone).
         if (n.note != Note::Exit && (other->physics_ != this || other->serial_ != otherSerial))
             return;
-        Component* comp = go->components()[k];
-        if (!comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
         if (n.kind == Kind::Trigger) {
             switch (n.note) {
                 case Note::Enter:
@@ -527,6 +674,7 @@ struct RayCaster {
     Collider2D* best = nullptr;
     float bestF = 1;
     Vector2 bestN;
+    const b2DynamicTree* tree = nullptr;  // being walked
 
     // Casts only the stretch of the ray inside the shape's box (with a margin): Box2D's circle
     // test loses all precision on very long segments.
@@ -555,7 +703,7 @@ struct RayCaster {
     }
 
     float RayCastCallback(const b2RayCastInput& in, int32_t proxy) {
-        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(*tree, proxy))].c;
         if (!ph->Accepts(c, mask)) return in.maxFraction;
         const ColliderShape& s = c->shape_;
         float f = 0;
@@ -581,9 +729,10 @@ struct PointFinder {
     Vector2 point;
     const ColliderShape* probe;  // null: a point test
     Collider2D* best = nullptr;
+    const b2DynamicTree* tree = nullptr;  // being walked
 
     bool QueryCallback(int32_t proxy) {
-        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(*tree, proxy))].c;
         if (!ph->Accepts(c, mask)) return true;
         const ColliderShape& s = c->shape_;
         bool hit = probe ? s.Overlaps(*probe) : s.TestPoint(point);
@@ -613,7 +762,13 @@ RaycastHit2D Physics2D::DoRaycast(Vector2 origin, Vector2 direction, float dista
     in.p1 = {rc.origin.x, rc.origin.y};
     in.p2 = {rc.end.x, rc.end.y};
     in.maxFraction = 1;
-    tree_.RayCast(&rc, in);
+    // The best is the same whatever the order the trees are walked in (Better orders every
+    // pair); each tree starts where the last left the ray.
+    for (uint64_t t = filledTrees_ & mask; t; t &= t - 1) {
+        rc.tree = &trees_[static_cast<size_t>(std::countr_zero(t))];
+        rc.tree->RayCast(&rc, in);
+        in.maxFraction = std::max(rc.bestF, std::numeric_limits<float>::min());
+    }
     if (!rc.best) return hit;
     hit.collider = rc.best;
     hit.fraction = rc.bestF;
@@ -638,7 +793,10 @@ Collider2D* Physics2D::DoOverlap(Vector2 centre, float radius, uint32_t mask) {
     float r = circle ? radius : 0.f;
     box.lowerBound = {centre.x - r, centre.y - r};
     box.upperBound = {centre.x + r, centre.y + r};
-    tree_.Query(&pf, box);
+    for (uint64_t t = filledTrees_ & mask; t; t &= t - 1) {
+        pf.tree = &trees_[static_cast<size_t>(std::countr_zero(t))];
+        pf.tree->Query(&pf, box);
+    }
     return pf.best;
 }
 
@@ -666,6 +824,7 @@ struct Picker {
     Vector2 point;
     Collider2D* best = nullptr;
     int bestRank = 0, bestOrder = 0;
+    const b2DynamicTree* tree = nullptr;  // being walked
     static void Sorting(const Collider2D* c, int& rank, int& order) {
         rank = order = std::numeric_limits<int>::min();
         if (const Renderer* r = c->gameObject()->GetComponent<Renderer>();
@@ -675,7 +834,7 @@ struct Picker {
         }
     }
     bool QueryCallback(int32_t proxy) {
-        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(ph->tree_, proxy))].c;
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(*tree, proxy))].c;
         if (!ph->Accepts(c, mask) || !c->shape_.TestPoint(point)) return true;
         int rank, order;
         Sorting(c, rank, order);
@@ -697,7 +856,10 @@ GameObject* Physics2D::PickObject(Vector2 worldPoint, uint32_t layerMask) {
     Picker picker{p, layerMask, worldPoint};
     b2AABB box;
     box.lowerBound = box.upperBound = {worldPoint.x, worldPoint.y};
-    p->tree_.Query(&picker, box);
+    for (uint64_t t = p->filledTrees_ & layerMask; t; t &= t - 1) {
+        picker.tree = &p->trees_[static_cast<size_t>(std::countr_zero(t))];
+        picker.tree->Query(&picker, box);
+    }
     return picker.best ? picker.best->gameObject() : nullptr;
 }
 

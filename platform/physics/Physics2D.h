@@ -4,13 +4,15 @@
 ///
 /// Each physics step (after FixedUpdate) it places every collider whose transform or fields
 /// changed where it is now (the others keep their place at the cost of a check), finds the
-/// overlapping pairs whose layers meet (Box2D's dynamic tree, then exact shape tests),
+/// overlapping pairs whose layers meet (Box2D's dynamic trees, one per layer, then exact shape
+/// tests; a pair neither of whose colliders was placed again keeps last step's answer),
 /// compares them with the last step and queues notices: for a pair with at least one trigger,
 /// OnTriggerEnter2D / OnTriggerStay2D (every step) / OnTriggerExit2D; for two solid colliders,
 /// OnCollisionEnter2D / Stay / Exit. Two colliders of one object never meet. A pair whose kind
 /// changes (a trigger flag flipped) exits as the old kind and enters as the new one. Notices go,
-/// after the whole pass, to every active and enabled component of both objects; handlers may
-/// move, switch, add or destroy anything. A receiver switched off, deactivated or destroyed in
+/// after the whole pass, to every active and enabled component of both objects that overrides
+/// the handler (a stay no component of an object handles is not queued); handlers may move,
+/// switch, add or destroy anything. A receiver switched off, deactivated or destroyed in
 /// the meantime gets nothing further. Switching a collider off sends the exits of its pairs at
 /// once, to the other side only; switching one on reports its overlaps at the next step.
 ///
@@ -21,12 +23,13 @@
 ///
 /// Queries (Raycast, OverlapPoint, OverlapCircle, PickObject) see colliders as placed at the last
 /// step, or at the first query of a frame when that came later (SyncTransforms forces it). They
-/// hit triggers while `queriesHitTriggers` is true.
+/// hit triggers while `queriesHitTriggers` is true, and walk only the trees of their layer mask.
 ///
 /// Sections: types; installation; queries; layer matrix; the step.
 #pragma once
 #include <box2d/b2_dynamic_tree.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -123,10 +126,16 @@ private:
         int32_t proxy = b2_nullNode;
         uint32_t serial = 0;       // the collider's; 0 for an empty slot
         uint32_t placedBuild = 0;  // the collider's shape build the proxy was placed with
+        uint32_t placed = 0;       // counts placings: a pair's last answer holds while both keep it
         // As of the last placing (every step): the pair tests read these often.
         GameObject* go = nullptr;
         int layer = 0;
         bool trigger = false;
+        // The notices the object's components handle, as of its component list below.
+        uint8_t hooks = 0;
+        uint32_t hookedCount = ~0u;
+        ObjectHandle hookedLast{};
+        int32_t tree = 0;  // of the proxy: its layer's (kOddTree for a layer out of range)
     };
     struct Pair {
         int32_t a, b;  // slots, a < b
@@ -136,8 +145,15 @@ private:
         Kind kind;
         Vector2 point, normal;  // solid pairs: contact, normal from a toward b
     };
+    struct Doomed {
+        int32_t tree, proxy;
+    };
     struct Cand {
         int32_t a, b;  // slots, a < b
+        // The last shape test of the pair, kept while neither collider is placed again.
+        uint32_t serialA = 0, serialB = 0, placedA = 0, placedB = 0;
+        bool known = false, touching = false, hasContact = false;
+        Vector2 point{}, normal{};
     };
     struct Notice {
         Note note;
@@ -155,6 +171,9 @@ private:
     void SyncAll();
     void SyncIfStale();
     void Place(int32_t slot);
+    /// Makes the proxy of `slot` in its layer's tree (taking it out of another one).
+    void MakeProxy(int32_t slot, const b2AABB& box);
+    void DestroyProxy(Entry& e);
     /// Takes the proxies of removed colliders out of the tree; before any walk of the tree.
     void DropDoomedProxies();
     /// Indices into pairs_ of the pairs of `slot`, in pair order.
@@ -167,6 +186,7 @@ private:
     void FindPairs();
     Notice MakeNotice(Note note, const Pair& p, uint8_t sides) const;
     void Queue(Note note, const Pair& p, uint8_t sides);
+    uint8_t ObjectHooks(Entry& e);
     void Deliver();
     void DeliverSide(const Notice& n, const Ref<Collider2D>& receiver, uint32_t serial,
                      const Ref<Collider2D>& other, uint32_t otherSerial, float normalSign);
@@ -177,13 +197,19 @@ private:
     RaycastHit2D DoRaycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
     Collider2D* DoOverlap(Vector2 centre, float radius, uint32_t mask);
 
-    b2DynamicTree tree_;
+    // One broad-phase tree per layer (and one for layers out of range): a query or a ray walks
+    // only the trees of its mask, and pairs are looked for only in the trees of the layers that
+    // meet.
+    static constexpr int32_t kOddTree = 32;
+    std::array<b2DynamicTree, 33> trees_;
+    std::array<int32_t, 33> treeProxies_{};  // live proxies in each tree
+    uint64_t filledTrees_ = 0;               // bit t: tree t has live proxies
     std::vector<Entry> entries_;
     std::vector<int32_t> freeSlots_;
-    // Proxies of removed colliders, taken out of the tree before its next walk (many at once
+    // Proxies of removed colliders, taken out of their tree before its next walk (many at once
     // cost less than one by one).
-    std::vector<int32_t> doomed_;
-    size_t proxyCount_ = 0;  // proxies in the tree, the doomed ones not counted
+    std::vector<Doomed> doomed_;
+    size_t proxyCount_ = 0;  // proxies in the trees, the doomed ones not counted
     std::vector<Pair> pairs_, found_;
     // Pairs of each slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
     // removal after a step.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/ColliderShape.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 
@@ -367,4 +369,56 @@ TEST_F(ColliderTest, NonConvexPolygonsSplitIntoSmallConvexPieces) {
     // A path that crosses itself is covered as far as it goes, without a crash.
     auto* bow = Poly("bow", {0, 0}, {{0, 0}, {2, 2}, {2, 0}, {0, 2}});
     EXPECT_NO_FATAL_FAILURE(bow->bounds());
+}
+
+// The circle-against-polygon overlap answers as Box2D's contact manifold does, on and around
+// the boundary too: faces, corners, inside, and just out of reach.
+TEST(ColliderShapeTest, CircleAgainstPolygonAgreesWithBox2DsManifold) {
+    b2Transform id;
+    id.SetIdentity();
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 4000; ++i) {
+        ColliderShape box, circle;
+        const float w = 0.2f + 2 * next(), h = 0.2f + 2 * next(), turn = 6.3f * next();
+        const Vector2 c{next() * 4 - 2, next() * 4 - 2};
+        Vector2 pts[4];
+        const Vector2 corner[4] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+        for (int k = 0; k < 4; ++k)
+            pts[k] = {c.x + corner[k].x * std::cos(turn) - corner[k].y * std::sin(turn),
+                      c.y + corner[k].x * std::sin(turn) + corner[k].y * std::cos(turn)};
+        box.AddConvex(pts, 4);
+        box.Finish(0);
+        // Centres around the box; every fourth exactly one radius off a face or a corner.
+        const float r = 0.05f + next();
+        Vector2 centre{next() * 8 - 4, next() * 8 - 4};
+        if (i % 4 == 0) {
+            const b2PolygonShape& p = box.firstPoly;
+            const int k = static_cast<int>(next() * 4) % 4;
+            const b2Vec2 v =
+                i % 8 == 0 ? p.m_vertices[k] : 0.5f * (p.m_vertices[k] + p.m_vertices[(k + 1) % 4]);
+            const b2Vec2 n = i % 8 == 0 ? (v - p.m_centroid) : p.m_normals[k];
+            const float len = n.Length();
+            centre = {v.x + n.x / len * r, v.y + n.y / len * r};
+        }
+        circle.SetCircle(centre, r);
+        circle.Finish(0);
+        ASSERT_FALSE(box.empty());
+        ASSERT_FALSE(circle.empty());
+        b2Manifold m;
+        m.pointCount = 0;
+        b2CollidePolygonAndCircle(&m, &box.firstPoly, id, &circle.circle, id);
+        const bool expected = m.pointCount > 0;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(box.Overlaps(circle), expected);
+        EXPECT_EQ(circle.Overlaps(box), expected);
+        (expected ? touching : apart) += 1;
+    }
+    // Both answers came up plenty (the table is not one-sided).
+    EXPECT_GT(touching, 500);
+    EXPECT_GT(apart, 500);
 }

@@ -518,3 +518,39 @@ TEST_F(Physics2DTest, AMoveSeenFirstByTheCollidersOwnQueryStillReachesTheWorld) 
         Take();
     }
 }
+
+namespace {
+struct StayCounter : Component {
+    int stays = 0;
+    void OnTriggerStay2D(Collider2D*) override { ++stays; }
+};
+// Handles the stay through its base.
+struct InheritedStay : StayCounter {};
+struct EnterCounter : Component {
+    int enters = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+};
+}  // namespace
+
+TEST_F(Physics2DTest, StaysReachEveryHandlerAlsoOneInheritedOrAddedDuringTheContact) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<CircleCollider2D>()->isTrigger = true;
+    auto* inherited = a->AddComponent<InheritedStay>();
+    auto* enters = a->AddComponent<EnterCounter>();
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<BoxCollider2D>();
+    for (int i = 0; i < 3; ++i) StepPhysics();  // enter, stay, stay
+    EXPECT_EQ(inherited->stays, 2);
+    EXPECT_EQ(enters->enters, 1);
+
+    // B had no handler so far; one added now hears the very next stay.
+    auto* late = b->AddComponent<StayCounter>();
+    StepPhysics();
+    EXPECT_EQ(late->stays, 1);
+    EXPECT_EQ(inherited->stays, 3);
+    late->SetEnabled(false);
+    StepPhysics();
+    EXPECT_EQ(late->stays, 1);
+    EXPECT_EQ(inherited->stays, 4);
+    EXPECT_EQ(enters->enters, 1);
+}

@@ -1,0 +1,110 @@
+/// The targets a unit's recognition area or weapon has met: each health component filed under its
+/// side and `ID`, the first one filed under an ID keeping it. Walked side by side (lowest side
+/// number first) and by ID within a side, the order the targeting searches break ties in.
+///
+/// A target is also known by the collider that brought it, so a contact that stays (a notice
+/// every physics step) is found by that collider's handle instead of a search by side and ID.
+/// Storage is kept when targets go: a pooled unit files its targets again without allocating.
+/// Main thread only.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "units/HPObject.h"
+
+namespace engine {
+class Collider2D;
+}
+
+namespace vosk {
+
+class TargetMap {
+public:
+    /// A filed target: `first` its ID, `second` its health.
+    struct Target {
+        std::string first;
+        engine::Ref<HPObject> second;
+        engine::ObjectHandle via;  // the collider that brought it (none when filed directly)
+    };
+
+    /// The targets of one side, by ID.
+    class List {
+    public:
+        using mapped_type = engine::Ref<HPObject>;
+        using value_type = Target;
+        using const_iterator = std::vector<Target>::const_iterator;
+        const_iterator begin() const { return items_.begin(); }
+        const_iterator end() const { return items_.end(); }
+        bool empty() const { return items_.empty(); }
+        size_t size() const { return items_.size(); }
+        /// The target filed under `id`, or nullptr.
+        const Target* find(const std::string& id) const;
+
+    private:
+        friend class TargetMap;
+        std::vector<Target> items_;
+    };
+
+    static constexpr size_t kSides = 4;  // NONE .. OBSTACLE
+    using key_type = HPObject::Side;
+    using mapped_type = List;
+    using value_type = std::pair<const HPObject::Side, List>;
+    using const_iterator = std::array<value_type, kSides>::const_iterator;
+
+    TargetMap();
+
+    const_iterator begin() const { return sides_.begin(); }
+    const_iterator end() const { return sides_.end(); }
+    const List& operator[](HPObject::Side side) const;
+    bool HasAny() const;
+
+    /// Files `hp` under its side and ID unless that ID is filed there; `via`, the collider that
+    /// met it, finds it again (Filed). False when the ID was taken.
+    bool Add(HPObject* hp, const engine::Collider2D* via = nullptr);
+    /// The target `via` brought while it is still filed (its contact stays), or nullptr.
+    HPObject* Filed(const engine::Collider2D* via) const;
+    /// Drops whatever is filed under the side and ID of `hp`.
+    void Remove(const HPObject& hp);
+    /// Drops every target for which `gone(hp)` holds (hp may be null: destroyed).
+    template <class Gone>
+    void RemoveIf(Gone gone) {
+        bool any = false;
+        for (value_type& side : sides_) {
+            auto& items = side.second.items_;
+            size_t w = 0;
+            for (size_t r = 0; r < items.size(); ++r) {
+                if (gone(items[r].second.get())) {
+                    any = true;
+                    continue;
+                }
+                if (w != r) items[w] = std::move(items[r]);
+                ++w;
+            }
+            items.resize(w);
+        }
+        if (any) contactsStale_ = true;
+    }
+    void clear();
+
+private:
+    List& At(HPObject::Side side);
+    void IndexContact(engine::ObjectHandle via, const engine::Ref<HPObject>& hp) const;
+    void Reindex() const;
+
+    std::array<value_type, kSides> sides_;
+    // Contacts by collider handle (open addressing, linear probing, a power of two long). Rebuilt
+    // from the targets after a removal: removals are rare next to the stays.
+    struct Contact {
+        engine::ObjectHandle via;  // index 0: empty
+        engine::Ref<HPObject> hp;
+    };
+    mutable std::vector<Contact> contacts_;
+    mutable size_t contactCount_ = 0;
+    mutable bool contactsStale_ = false;
+};
+
+}  // namespace vosk
