@@ -53,6 +53,13 @@ bool BattleProgress::IsHealCharacter(int id) const {
                        [id](const BedData& b) { return b.characterId == id; });
 }
 
+bool BattleProgress::IsHealWaitCharacter(int id) const {
+    const PlayerData* p = records_.playerData().get();
+    if (!p) return false;
+    return std::find(p->healWaitCharacters.begin(), p->healWaitCharacters.end(), id) !=
+           p->healWaitCharacters.end();
+}
+
 DeployData& BattleProgress::GetBattleDeploy(const std::string& key) {
     PlayerData* p = records_.playerData().get();
     if (!p) return looseDeploys_[key] = DeployData(key);
@@ -63,7 +70,7 @@ DeployData& BattleProgress::GetBattleDeploy(const std::string& key) {
         // A survivor the record no longer holds is as absent as a dead one.
         auto c = p->characterDatas.find(cell.deployId);
         if (c == p->characterDatas.end() || c->second.currentHp <= 0 ||
-            IsHealCharacter(cell.deployId))
+            IsHealCharacter(cell.deployId) || IsHealWaitCharacter(cell.deployId))
             cell.type = DeployType::NONE;
     } else if (cell.type == DeployType::MECHANIC) {
         auto& owned = p->obstacleDatas;

@@ -134,9 +134,14 @@ public:
     // --- State (not saved) --------------------------------------------------------------------
     int continueCount = 0;
 
+    // --- The hospital's survivors, whom the deck leaves out -------------------------------------
+    /// The survivor lies in a hospital bed.
+    bool IsHealCharacter(int id) const;
+    /// The survivor waits for a bed.
+    bool IsHealWaitCharacter(int id) const;
+
 private:
     int UsableHQLevel() const;
-    bool IsHealCharacter(int id) const;
     bool IsEarlyTutorial() const;
 
     RecordKeeper& records_;

@@ -145,13 +145,15 @@ std::vector<Character::Data> CharacterManager::GetHealingCharacters() const {
 }
 
 std::vector<Character::Data> CharacterManager::GetDeployAvailableCharacter() const {
-    std::vector<int> beds = BedIds();
+    std::vector<int> beds = BedIds(), queue = QueueIds();
     // Without a deploy grid in the scene nobody stands on it.
     DeployManager* grid = DeployManager::HasInstance() ? DeployManager::Instance() : nullptr;
     std::vector<Character::Data> list;
     for (const auto& [id, d] : characterDatas) {
         if (!IsFree(d) || !IsHired(d) || d.currentData->currentHp <= 0) continue;
-        if ((grid && grid->IsDeployCharacter(id)) || Contains(beds, id)) continue;
+        // A queued survivor is the hospital's as much as one in a bed.
+        if ((grid && grid->IsDeployCharacter(id)) || Contains(beds, id) || Contains(queue, id))
+            continue;
         list.push_back(d);
     }
     return list;
@@ -226,6 +228,14 @@ Character::CurrentData& CharacterManager::LevelupCharacter(Character::CurrentDat
     // The survivor's online arena cell is rewritten by the hosted-database client, which is
     // not there yet.
     return data;
+}
+
+bool CharacterManager::HealCharacter(const Character::Data& data, int food) {
+    return GameManager::Instance()->HealCharacter(data, food);
+}
+
+void CharacterManager::RemoveHealWaitCharacter(const Character::Data* data) {
+    GameManager::Instance()->RemoveHealWaitCharacter(data);
 }
 
 void CharacterManager::HealCharacterUseHPPack(Character::Data& data) {

@@ -68,7 +68,8 @@ public:
     std::vector<Character::Data> GetHealWaitCharacters() const;
     /// The survivors lying in a bed, in bed order.
     std::vector<Character::Data> GetHealingCharacters() const;
-    /// Hired survivors free for the battle deck: alive, free, not on the grid, not in a bed.
+    /// Hired survivors free for the battle deck: alive, free, not on the grid, not in the
+    /// hospital (a bed or the queue).
     std::vector<Character::Data> GetDeployAvailableCharacter() const;
     /// Hired survivors of no element of `deploy`.
     std::vector<Character::Data> GetArenaDeployAvailableCharacterDatas(
@@ -90,6 +91,11 @@ public:
     /// equipped item levels become a new bonus entry, the slots empty and the level rises.
     /// Returns `data`.
     Character::CurrentData& LevelupCharacter(Character::CurrentData& data);
+    /// Lays the survivor down for `food` or queues it (the game manager's hospital rule); true
+    /// when it got a bed.
+    bool HealCharacter(const Character::Data& data, int food);
+    /// Takes the survivor out of the hospital queue; nothing without one.
+    void RemoveHealWaitCharacter(const Character::Data* data);
     /// One HP pack heals the survivor at once and puts it back on its deck cell; nothing without
     /// a pack. Does not save.
     void HealCharacterUseHPPack(Character::Data& data);

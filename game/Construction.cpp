@@ -3,22 +3,27 @@
 #include "game/Construction.h"
 
 #include <algorithm>
+#include <map>
 
 #include "battle/DeployManager.h"
 #include "battle/ObstacleManager.h"
 #include "foundation/GameClock.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/CharacterManager.h"
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
 #include "game/RecordKeeper.h"
 #include "game/TutorialManager.h"
 #include "game/Wallet.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "services/FBANManager.h"
 #include "town/BuildingManager.h"
 #include "town/BuildingObject.h"
+#include "town/PopupBuildingHospital.h"
 #include "town/TownManager.h"
 #include "ui/PopupManager.h"
 
@@ -396,6 +401,246 @@ void Construction::ReturnDeployCharacter(const Character::Data& data) {
     it->second.deployId = data.id;
 }
 
-void Construction::UpdateBedState() {}
+// --- Hospital --------------------------------------------------------------------------------
+
+namespace {
+
+using Clock = int64_t;
+
+/// Seconds clamped to an int, the never-heals mark standing for anything at or past it.
+int ClampSeconds(int64_t s) {
+    return static_cast<int>(std::clamp<int64_t>(s, INT32_MIN, BuildingManager::kNoHealing));
+}
+
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool InBed(const PlayerData& p, int id) {
+    return std::any_of(p.bedDatas.begin(), p.bedDatas.end(),
+                       [id](const BedData& b) { return b.characterId == id; });
+}
+
+/// The survivor as the roster sees it now (its stats give the full hit points).
+Character::Data Patient(int id) {
+    return CharacterManager::Instance()->GetCharacterData(id);
+}
+
+/// Full hit points; a survivor the record no longer holds has none to fill.
+void FillUp(const Character::Data& d) {
+    if (d.currentData) d.currentData->currentHp = d.statData.hp;
+}
+
+/// A survivor healed at once goes back to its deck cell, through the grid when there is one.
+void ReplaceOnDeck(Construction& construction, const Character::Data& d) {
+    if (DeployManager::HasInstance())
+        DeployManager::Instance()->CharacterReplace(d);
+    else
+        construction.ReturnDeployCharacter(d);
+}
+
+}  // namespace
+
+std::deque<BedData>& Construction::GetBedDatas() {
+    static std::deque<BedData> none;
+    PlayerData* p = records_.playerData().get();
+    if (!p) return none = {};
+    int open = BuildingManager::Instance()->GetBedAmount();
+    while (static_cast<int>(p->bedDatas.size()) < open) {
+        BedData bed;
+        bed.id = static_cast<int>(p->bedDatas.size());
+        p->bedDatas.push_back(bed);
+    }
+    return p->bedDatas;
+}
+
+bool Construction::HealCharacter(const Character::Data& data, int food) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data.currentData || data.id <= 0) return false;
+    // One place per survivor: a second booking would heal it twice and lose a bed.
+    if (InBed(*p, data.id) || Contains(p->healWaitCharacters, data.id)) return false;
+    std::deque<BedData>& beds = GetBedDatas();
+    const int open =
+        std::min<int>(BuildingManager::Instance()->GetBedAmount(), static_cast<int>(beds.size()));
+    int free = -1;
+    for (int i = 0; i < open && free < 0; ++i)
+        if (beds[static_cast<size_t>(i)].characterId == 0) free = i;
+
+    if (free < 0) {
+        // Every bed is taken: wait for free (also later, when a bed takes the survivor).
+        if (static_cast<int>(p->healWaitCharacters.size()) <
+            BuildingManager::Instance()->GetWaitSlotAmount()) {
+            p->healWaitCharacters.push_back(data.id);
+            TakeOffDeck(*p, data.id);
+        }
+        records_.SaveGame();
+        return false;
+    }
+    if (food > 0 && !wallet_.UseResource(RT::FOOD, food)) {
+        ShowNotice(
+            TextFormat::Format(TextManager::Get("not_enough_resource"), TextManager::Get("food")));
+        return false;
+    }
+    BedData& bed = beds[static_cast<size_t>(free)];
+    bed.characterId = data.id;
+    bed.startTime = GameClock::CurrentTime();
+    TakeOffDeck(*p, data.id);
+    if (food > 0) {
+        // The food flies from the popup's row of this bed to the bar.
+        PopupManager* popups = PopupManager::Instance();
+        auto* hospital = dynamic_cast<PopupBuildingHospital*>(popups->GetCurrentPopup());
+        engine::GameObject* row = hospital ? hospital->GetBedItem(free) : nullptr;
+        if (WorkerView* view = view_()) {
+            if (row)
+                view->UseResource(RT::FOOD, food, &row->transform(), popups->popupCamera.get());
+            view->UpdateResourceUI(p);
+        }
+    }
+    records_.SaveGame();
+    return true;
+}
+
+void Construction::RemoveHealWaitCharacter(const Character::Data* data) {
+    PlayerData* p = records_.playerData().get();
+    if (!p || !data) return;
+    std::erase(p->healWaitCharacters, data->id);
+    records_.SaveGame();
+}
+
+std::vector<int> Construction::GetHealingCharacters() const {
+    std::vector<int> ids;
+    if (const PlayerData* p = records_.playerData().get())
+        for (const auto& bed : p->bedDatas)
+            if (bed.characterId > 0) ids.push_back(bed.characterId);
+    return ids;
+}
+
+std::vector<int> Construction::GetHealWaitCharacters() const {
+    const PlayerData* p = records_.playerData().get();
+    return p ? p->healWaitCharacters : std::vector<int>{};
+}
+
+void Construction::CheckBedState() {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    BuildingManager* bm = BuildingManager::Instance();
+    const Clock now = GameClock::CurrentTime();
+    const size_t open = static_cast<size_t>(std::max(bm->GetBedAmount(), 0));
+    // When each bed (by index) freed in this settling: the next patient lies down from then on.
+    std::map<size_t, Clock> freedAt;
+    for (;;) {
+        for (size_t i = 0; i < p->bedDatas.size(); ++i) {
+            BedData& bed = p->bedDatas[i];
+            if (bed.characterId <= 0) continue;
+            Character::Data patient = Patient(bed.characterId);
+            if (!patient.currentData) {
+                // A survivor the record no longer holds would keep the bed for ever.
+                bed.characterId = 0;
+                freedAt[i] = now;
+                continue;
+            }
+            int remain = bm->GetHealRemainTime(patient, bed.startTime);
+            if (remain > 0) continue;
+            FillUp(patient);
+            bed.characterId = 0;
+            freedAt[i] = now + remain;
+            ReturnDeployCharacter(patient);
+        }
+        if (p->healWaitCharacters.empty()) break;
+        std::vector<size_t> free;
+        for (size_t i = 0; i < p->bedDatas.size() && i < open; ++i)
+            if (p->bedDatas[i].characterId == 0) free.push_back(i);
+        if (free.empty()) break;
+        std::stable_sort(free.begin(), free.end(), [p](size_t a, size_t b) {
+            return p->bedDatas[a].startTime < p->bedDatas[b].startTime;
+        });
+        BedData& bed = p->bedDatas[free.front()];
+        bed.characterId = p->healWaitCharacters.front();
+        auto freed = freedAt.find(free.front());
+        bed.startTime = freed == freedAt.end() ? now : std::min(freed->second, now);
+        p->healWaitCharacters.erase(p->healWaitCharacters.begin());
+    }
+}
+
+void Construction::UpdateBedState() {
+    CheckBedState();
+    if (PopupManager::HasInstance()) PopupManager::Instance()->UpdateAllPopup();
+}
+
+int Construction::GetHealTotalTime() {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return 0;
+    BuildingManager* bm = BuildingManager::Instance();
+    std::vector<int> bed, wait;
+    for (const auto& b : p->bedDatas)
+        bed.push_back(b.characterId > 0 ? bm->GetHealRemainTime(Patient(b.characterId), b.startTime)
+                                        : 0);
+    for (int id : p->healWaitCharacters) wait.push_back(bm->GetHealTotalTime(Patient(id)));
+    // Nobody leaves a queue that has no bed to go to.
+    if (bed.empty() && !wait.empty()) return BuildingManager::kNoHealing;
+    return GetHealTime(std::move(bed), wait);
+}
+
+int Construction::GetHealTime(std::vector<int> bed, const std::vector<int>& wait) {
+    if (bed.empty()) return 0;
+    std::vector<int64_t> times(bed.begin(), bed.end());
+    for (int w : wait) {
+        std::sort(times.begin(), times.end());
+        times.front() = std::min<int64_t>(times.front() + w, BuildingManager::kNoHealing);
+    }
+    return ClampSeconds(*std::max_element(times.begin(), times.end()));
+}
+
+void Construction::CompleteHeal() {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    int price = BuildingManager::Instance()->GetCoinCompleteCost(GetHealTotalTime());
+    // A time within the free finish costs nothing (the wallet spends no 0).
+    if (price <= 0 || wallet_.UseCoin(price)) {
+        for (auto& bed : p->bedDatas) {
+            if (bed.characterId <= 0) continue;
+            Character::Data patient = Patient(bed.characterId);
+            FillUp(patient);
+            bed.characterId = 0;
+            if (patient.currentData) ReplaceOnDeck(*this, patient);
+        }
+        std::vector<int> queue = std::move(p->healWaitCharacters);
+        p->healWaitCharacters.clear();
+        for (int id : queue) {
+            Character::Data patient = Patient(id);
+            FillUp(patient);
+            if (patient.currentData) ReplaceOnDeck(*this, patient);
+        }
+    }
+    records_.SaveGame();
+}
+
+void Construction::FastHealing() {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return;
+    const int seconds = BuildingManager::Instance()->GetAdvertiseFastTime();
+    for (auto& bed : p->bedDatas)
+        if (bed.characterId > 0) bed.startTime -= seconds;
+    UpdateBedState();
+    records_.SaveGame();
+}
+
+// --- Building adverts ------------------------------------------------------------------------
+
+int Construction::GetBuildingRewardRemainTime() const {
+    const PlayerData* p = records_.playerData().get();
+    if (!p || p->buildingAdRewardTime <= 0) return 0;
+    int64_t elapsed = GameClock::CurrentTime() - p->buildingAdRewardTime;
+    // A clock set back waits one term, not longer.
+    if (elapsed < 0) return buildingRewardAdvertiseTerm;
+    return elapsed < buildingRewardAdvertiseTerm
+               ? static_cast<int>(buildingRewardAdvertiseTerm - elapsed)
+               : 0;
+}
+
+void Construction::SetBuildingAdReawrdTime() {
+    if (PlayerData* p = records_.playerData().get())
+        p->buildingAdRewardTime = GameClock::CurrentTime();
+}
 
 }  // namespace vosk

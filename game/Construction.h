@@ -1,10 +1,13 @@
 /// Construction and production: starting and completing constructions and upgrades, workers and
 /// survivors in the producing buildings, timed and factory runs, and produced resources going
-/// into the stock. Costs are spent from the wallet; each operation names whether it saves.
+/// into the stock, the hospital's beds and queue, and the building adverts' wait. Costs are spent
+/// from the wallet; each operation names whether it saves.
 #pragma once
+#include <deque>
 #include <vector>
 
 #include "battle/Obstacle.h"
+#include "game/BedData.h"
 #include "game/WorkerView.h"
 #include "platform/core/Object.h"
 #include "town/Building.h"
@@ -57,12 +60,46 @@ public:
     void ProductResource(Resource::Type type, int amount);
     /// Puts a survivor back on its remembered deck cell when that cell is empty; no save.
     void ReturnDeployCharacter(const Character::Data& data);
-    /// STAND-IN: settles nothing until the hospital rules are built.
+
+    // --- Hospital -------------------------------------------------------------------------------
+    /// The beds, grown to the number open at the hospital's level (new beds free, time 0); the
+    /// list never shrinks. No save.
+    std::deque<BedData>& GetBedDatas();
+    /// Lays the survivor into the first free open bed for `food`, or queues it for free when
+    /// every bed is taken; true only when it got a bed. A survivor already in the hospital, or
+    /// without a saved entry, is refused. Either way it leaves the deck. Saves, except on a food
+    /// shortfall ("not_enough_resource" with "food"; nothing changes).
+    bool HealCharacter(const Character::Data& data, int food);
+    /// Takes the survivor out of the queue; nothing (and no save) without one.
+    void RemoveHealWaitCharacter(const Character::Data* data);
+    /// Ids in the occupied beds, bed order; the queue itself.
+    std::vector<int> GetHealingCharacters() const;
+    std::vector<int> GetHealWaitCharacters() const;
+    /// Finishes the due beds (full hit points, back on the deck cell) and fills free beds from
+    /// the queue, the bed used longest ago first. A queued survivor lies down when its bed
+    /// freed, so a bed that finished unseen costs the next one no time. No save.
+    void CheckBedState();
+    /// CheckBedState, then every open popup refreshes.
     void UpdateBedState();
-    /// STAND-IN: nobody heals until the hospital rules are built, so no time is left.
-    int GetHealTotalTime() const { return 0; }
-    /// STAND-IN: settles nothing until the hospital rules are built.
-    void CheckBedState() {}
+    /// Seconds until everybody in a bed and in the queue is healed; BuildingManager::kNoHealing
+    /// when someone never will (no usable hospital row, or a queue with no bed).
+    int GetHealTotalTime();
+    /// The scheduling step: each wait time in order goes to the bed that frees first; the
+    /// largest bed time at the end (0 without beds). Saturates at kNoHealing.
+    static int GetHealTime(std::vector<int> bed, const std::vector<int>& wait);
+    /// Pays the coins of the whole remaining time and heals every bed and the queue at once;
+    /// nothing is healed when the coins are short. Saves either way.
+    void CompleteHeal();
+    /// After a rewarded advert: the advert's seconds off every occupied bed, then
+    /// UpdateBedState. Saves.
+    void FastHealing();
+
+    // --- Building adverts -----------------------------------------------------------------------
+    /// Seconds until a building or hospital advert may be shown again.
+    int GetBuildingRewardRemainTime() const;
+    void SetBuildingAdReawrdTime();
+    /// Seconds between two building or hospital adverts (setting).
+    int buildingRewardAdvertiseTerm = 600;
 
     /// The highest level an upgrade may reach in this version (setting).
     int buildingLevelLimit = 16;

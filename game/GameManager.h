@@ -419,11 +419,33 @@ public:
     void ReturnDeployCharacter(const Character::Data& data) {
         construction_.ReturnDeployCharacter(data);
     }
-    /// STAND-IN: settles nothing until the hospital rules are built (see Construction).
-    void UpdateBedState() { construction_.UpdateBedState(); }
-    /// STAND-IN: 0 until the hospital rules are built (see Construction).
-    int GetHealTotalTime() const { return construction_.GetHealTotalTime(); }
+
+    // --- Hospital (Construction; the bed question is BattleProgress's) -----------------------
+    std::deque<BedData>& GetBedDatas() { return construction_.GetBedDatas(); }
+    bool HealCharacter(const Character::Data& data, int food) {
+        return construction_.HealCharacter(data, food);
+    }
+    void RemoveHealWaitCharacter(const Character::Data* data) {
+        construction_.RemoveHealWaitCharacter(data);
+    }
+    /// The survivor lies in a bed (the queue does not count).
+    bool IsHealCharacter(int id) const { return battle_.IsHealCharacter(id); }
+    /// The survivor waits for a bed.
+    bool IsHealWaitCharacter(int id) const { return battle_.IsHealWaitCharacter(id); }
+    /// In a bed or in the queue: the survivor is the hospital's, not the town's or the deck's.
+    bool IsInHospital(int id) const { return IsHealCharacter(id) || IsHealWaitCharacter(id); }
+    std::vector<int> GetHealingCharacters() const { return construction_.GetHealingCharacters(); }
+    std::vector<int> GetHealWaitCharacters() const { return construction_.GetHealWaitCharacters(); }
     void CheckBedState() { construction_.CheckBedState(); }
+    void UpdateBedState() { construction_.UpdateBedState(); }
+    int GetHealTotalTime() { return construction_.GetHealTotalTime(); }
+    static int GetHealTime(std::vector<int> bed, const std::vector<int>& wait) {
+        return Construction::GetHealTime(std::move(bed), wait);
+    }
+    void CompleteHeal() { construction_.CompleteHeal(); }
+    void FastHealing() { construction_.FastHealing(); }
+    int GetBuildingRewardRemainTime() const { return construction_.GetBuildingRewardRemainTime(); }
+    void SetBuildingAdReawrdTime() { construction_.SetBuildingAdReawrdTime(); }
 
     // --- Survivors and survivor items (Survivors) ---------------------------------------------
     Survivors& survivors() { return survivors_; }

@@ -31,6 +31,13 @@ public:
     virtual void BattleHealCharacter(int wave, int characterId, float hp, int battleTime) {
         (void)wave, (void)characterId, (void)hp, (void)battleTime;
     }
+    // The hospital's two heals: the survivor's hit points as a fraction of its full ones.
+    virtual void HospitalHealCharacter(int characterId, float characterHp) {
+        (void)characterId, (void)characterHp;
+    }
+    virtual void HPHealCharacter(int characterId, float characterHp) {
+        (void)characterId, (void)characterHp;
+    }
     virtual void BoostingRewardVideo(int count);
     virtual void CoinRewardVideo(int count);
     // Stand-ins of the building events, sending nothing until the service exists.

@@ -41,7 +41,7 @@ void BuildingCoinCompleteIndicator::ClickBuilding() {
         OpenPopupOrComingSoon("building_product");
         return;
     }
-    OpenPopupOrComingSoon(data->obj->gameObject()->name());
+    OpenBuildingPopupOrComingSoon(data->obj->gameObject()->name(), *data);
 }
 
 ENGINE_COMPONENT_BASE(BuildingCoinCompleteIndicator, "BuildingCoinCompleteIndicator",

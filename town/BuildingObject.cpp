@@ -273,7 +273,7 @@ void BuildingObject::ClickEvent() {
         case BS::COMPLETE:
             if (TutorialRuns() && !Continuous(type)) {
                 // The building's own popup; its contents come with it.
-                OpenPopupOrComingSoon(gameObject()->name());
+                OpenBuildingPopupOrComingSoon(gameObject()->name(), *data);
             } else {
                 upgradeOverlay();
             }

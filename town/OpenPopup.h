@@ -9,6 +9,8 @@
 
 #include "foundation/TextManager.h"
 #include "platform/core/Resources.h"
+#include "town/Building.h"
+#include "town/PopupBuildingHospital.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
@@ -21,6 +23,13 @@ inline Popup* OpenPopupOrComingSoon(const std::string& name, std::function<void(
                                           if (closed) closed();
                                       });
     return nullptr;
+}
+
+/// A building's own popup (named after its object), filled with the building's view.
+inline Popup* OpenBuildingPopupOrComingSoon(const std::string& name, const Building::Data& data) {
+    Popup* popup = OpenPopupOrComingSoon(name);
+    if (auto* hospital = dynamic_cast<PopupBuildingHospital*>(popup)) hospital->SetData(data);
+    return popup;
 }
 
 }  // namespace vosk

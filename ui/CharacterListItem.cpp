@@ -1,6 +1,7 @@
 #include "ui/CharacterListItem.h"
 
 #include "game/CharacterManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -20,9 +21,15 @@ void CharacterListItem::Awake() {
 void CharacterListItem::SetData(const Character::Data& d) {
     ListItem::SetData(d);
     CharacterManager* roster = CharacterManager::Instance();
-    if (engine::Image* face = faceImage.get()) face->SetSprite(roster->GetFaceSprite(d.id));
-    if (engine::Text* t = nameText.get()) t->SetText(roster->GetCharacterName(d.id));
-    if (engine::Text* t = levelText.get()) t->SetText("Lv." + std::to_string(d.level));
+    // An empty place (a list padded to its length) shows its frame only.
+    const bool someone = d.id > 0;
+    if (engine::Image* face = faceImage.get()) {
+        face->SetSprite(someone ? roster->GetFaceSprite(d.id) : nullptr);
+        face->gameObject()->SetActive(someone);
+    }
+    if (engine::Text* t = nameText.get()) t->SetText(someone ? roster->GetCharacterName(d.id) : "");
+    if (engine::Text* t = levelText.get())
+        t->SetText(someone ? "Lv." + std::to_string(d.level) : "");
 }
 
 [[maybe_unused]] static const bool kRegistered =

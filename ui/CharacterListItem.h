@@ -1,4 +1,5 @@
-/// A survivor row of the lists that pick survivors: face, name and level.
+/// A survivor row of the lists that pick survivors: face, name and level; a row of no survivor
+/// (id 0) is an empty place.
 #pragma once
 #include "foundation/ListItem.h"
 #include "units/Character.h"

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "town/PopupBuildingHospital.h"
 #include "town/TownManager.h"
 #include "ui/PopupDialogue.h"
 
@@ -120,7 +121,11 @@ void PopupManager::CloseComplete(Popup* popup) {
         popupPooler.Put(popup);
     }
     Prune();
-    if (Popup* top = GetCurrentPopup()) top->gameObject()->SetActive(true);
+    if (Popup* top = GetCurrentPopup()) {
+        top->gameObject()->SetActive(true);
+        // The hospital may have changed under the popup that closed: it fills itself again.
+        if (auto* hospital = dynamic_cast<PopupBuildingHospital*>(top)) hospital->UpdateData();
+    }
     ActiveEvent();
     SetDefaultDepth();
 }

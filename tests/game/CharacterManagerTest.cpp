@@ -71,8 +71,8 @@ TEST_F(CharacterManagerTest, ListsTakeOnlyTheSurvivorsTheirPopupsMayUse) {
     EXPECT_EQ(Ids(roster->GetHealAvailableCharacters()), (std::vector<int>{101, 102}));
     EXPECT_EQ(Ids(roster->GetHealWaitCharacters()), std::vector<int>{106});
     EXPECT_EQ(Ids(roster->GetHealingCharacters()), std::vector<int>{105});
-    // Only a bed keeps a survivor off the deck; the queue does not.
-    EXPECT_EQ(Ids(roster->GetDeployAvailableCharacter()), (std::vector<int>{101, 106}));
+    // The hospital keeps its survivors off the deck, in a bed or in the queue.
+    EXPECT_EQ(Ids(roster->GetDeployAvailableCharacter()), std::vector<int>{101});
     std::vector<Character::ArenaData> arena{Character::ArenaData("0_0"),
                                             roster->GetCharacterArenaData("1_0", 101)};
     EXPECT_EQ(Ids(roster->GetArenaDeployAvailableCharacterDatas(arena)),
@@ -80,7 +80,7 @@ TEST_F(CharacterManagerTest, ListsTakeOnlyTheSurvivorsTheirPopupsMayUse) {
 
     // Without a deploy grid in the scene nobody stands on it.
     engine::DestroyImmediate(deploy->gameObject());
-    EXPECT_EQ(Ids(roster->GetDeployAvailableCharacter()), (std::vector<int>{101, 106, 108}));
+    EXPECT_EQ(Ids(roster->GetDeployAvailableCharacter()), (std::vector<int>{101, 108}));
 }
 
 TEST_F(CharacterManagerTest, AKindNotInTheRosterGivesADetachedLevelOneView) {
