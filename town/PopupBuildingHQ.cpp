@@ -128,6 +128,15 @@ void PopupBuildingHQ::FocusSelected() {
         if (characterDatas[i].id == *currentSelectCharacter) list->Focus(static_cast<int>(i));
 }
 
+void PopupBuildingHQ::Close() {
+    Popup::Close();
+    // A picker left open would hand its pick to whatever popup is on top by then.
+    if (CharacterItemIndicator* picker = picker_.get();
+        picker && picker->gameObject()->activeSelf())
+        picker->Close();
+    picker_ = {};
+}
+
 Character::Data PopupBuildingHQ::Selected() const {
     return CharacterManager::Instance()->GetCharacterData(currentSelectCharacter.value_or(0));
 }
@@ -219,6 +228,7 @@ void PopupBuildingHQ::ClickCharacterItem(CharacterItemEquip* slot) {
                     : nullptr) {
             picker->SetData(kind);
             picker->SetTarget(&slot->transform(), PopupManager::Instance()->popupCamera.get());
+            picker_ = picker;
         }
     }
     UpdateCharacterData();

@@ -24,6 +24,7 @@ class Text;
 namespace vosk {
 
 class CharacterItemEquip;
+class CharacterItemIndicator;
 class CharacterSelectList;
 
 class PopupBuildingHQ : public Popup, public CharacterItemReceiver {
@@ -35,6 +36,8 @@ public:
     /// Takes the headquarters and its usable level, then fills itself.
     void Open(engine::Vector3 position) override;
     void UpdatePopup() override;
+    /// Also closes an item picker it opened that is still waiting: nothing is picked then.
+    void Close() override;
 
     /// A row tap: that survivor is selected.
     void ClickCharacterItem(const Character::Data& data);
@@ -81,6 +84,7 @@ private:
     /// The selected survivor as the roster holds it now.
     Character::Data Selected() const;
     void FocusSelected();
+    engine::Ref<CharacterItemIndicator> picker_;
 };
 
 }  // namespace vosk

@@ -272,6 +272,11 @@ TEST_F(PopupBuildingHQTest, SlotsUnequipAtOnceOrOpenThePickerWhoseRowEquips) {
     EXPECT_EQ(Saved(101).itemHP, 3) << "equipped on the selected survivor";
     EXPECT_EQ(Stock(IT::HP, 3), 1);
     EXPECT_EQ(p.hpText->text(), "100+3") << "the panel follows";
+
+    p.ClickCharacterItem(p.itemCRI.get());
+    ASSERT_TRUE(picker->gameObject()->activeSelf()) << "the pooled picker again";
+    Close(p);
+    EXPECT_FALSE(picker->gameObject()->activeSelf()) << "no picker outlives its popup";
 }
 
 TEST_F(PopupBuildingHQTest, HiringPaysAndTurnsTheButtons) {
