@@ -16,6 +16,8 @@
 #include "services/FBANManager.h"
 #include "town/BuildingManager.h"
 #include "town/TownManager.h"
+#include "ui/PopupLevelup.h"
+#include "ui/PopupManager.h"
 
 namespace vosk {
 namespace {
@@ -189,6 +191,15 @@ Character::ArenaData CharacterManager::GetCharacterArenaData(const std::string& 
 
 // --- Operations -------------------------------------------------------------------------------
 
+void CharacterManager::CharacterEquipItem(int id, Character::ItemType type, int level) {
+    // The entry is the saved one itself: the rule's result needs no copying back.
+    GameManager::Instance()->CharacterEquipItem(id, type, level);
+}
+
+void CharacterManager::CharacterUnEquipItem(int id, Character::ItemType type) {
+    GameManager::Instance()->CharacterUnEuqipItem(id, type);
+}
+
 void CharacterManager::CharacterLevelup(int id) {
     Character::Data* entry = GetData(id);
     if (!entry || !entry->currentData) return;
@@ -265,7 +276,11 @@ void CharacterManager::CheckBuildingCharacters() {
     }
 }
 
-void CharacterManager::ShowLevelup(const Character::StatData&, const Character::Data&) {}
+void CharacterManager::ShowLevelup(const Character::StatData& before,
+                                   const Character::Data& after) {
+    if (auto* popup = dynamic_cast<PopupLevelup*>(PopupManager::Instance()->Open("levelup")))
+        popup->SetData(before, after);
+}
 
 // --- Pictures and texts -----------------------------------------------------------------------
 

@@ -83,6 +83,11 @@ public:
     Character::ArenaData GetCharacterArenaData(const std::string& key, int id) const;
 
     // --- Operations -----------------------------------------------------------------------------
+    /// Takes one item of that kind and level from the stock into the survivor's slot (an item
+    /// already there goes back to the stock first); stats are not recomputed.
+    void CharacterEquipItem(int id, Character::ItemType type, int level);
+    /// The slot's item goes back to the stock.
+    void CharacterUnEquipItem(int id, Character::ItemType type);
     /// Levels the survivor up for coins; on success the entry is rebuilt, healed fully, the game
     /// saved and the level-up shown. Nothing for an id not in the roster or without a save.
     void CharacterLevelup(int id);
@@ -117,8 +122,7 @@ public:
     std::string GetCharacterDesc(int id) const;
 
 protected:
-    /// Shows the level-up with the stats before it and the new entry.
-    /// STAND-IN: opens nothing until the level-up popup exists.
+    /// Opens the "levelup" popup with the stats before the level-up and the new entry.
     virtual void ShowLevelup(const Character::StatData& before, const Character::Data& after);
 
 private:

@@ -196,7 +196,10 @@ Character::CurrentData* Survivors::CharacterEquipItem(int characterId, Character
     // The slot exists before the item is taken: an unknown survivor or kind keeps the stock.
     if (!c || type == IT::NONE) return c;
     if (!UseCharacterItem(type, level)) return c;
-    (type == IT::ATK ? c->itemATK : type == IT::HP ? c->itemHP : c->itemCRI) = level;
+    int& slot = type == IT::ATK ? c->itemATK : type == IT::HP ? c->itemHP : c->itemCRI;
+    // An item already in the slot goes back to the stock rather than being lost.
+    if (slot > 0) ChargeCharacterItem(type, slot, 1);
+    slot = level;
     return c;
 }
 

@@ -51,7 +51,8 @@ public:
     void ChargeCharacterItem(Character::ItemType type, int level, int amount);
     /// Takes one from the stock; false (and a save) when none is there.
     bool UseCharacterItem(Character::ItemType type, int level);
-    /// Takes the item from the stock into the survivor's slot; nothing without the item.
+    /// Takes the item from the stock into the survivor's slot; an item already there goes back
+    /// to the stock. Nothing without the item.
     Character::CurrentData* CharacterEquipItem(int characterId, Character::ItemType type,
                                                int level);
     /// The slot's item goes back to the stock and the slot empties.

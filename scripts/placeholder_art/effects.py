@@ -187,6 +187,21 @@ def effects():
         pen.fill(pen.circle(0, 0, 5 * (1 - k) + 1), (255, 255, 255, 200))
     out["touch"] = frames(4, (64, 64), touch)
 
+    def levelup(pen, i, n):
+        # a golden burst that rises and opens into a star, with an arrow pointing up
+        k = i / (n - 1)
+        r = 30 + 50 * k
+        ring = m_sub(pen.circle(0, 0, r), pen.circle(0, 0, r - 6 - 4 * (1 - k)))
+        pen.fill(ring, alpha(FIRE, int(230 - 150 * k)))
+        for a in range(0, 360, 45):
+            x, y = rot_pts([(r * 0.7 + 10, 0)], a + 20 * i, 0, 0)[0]
+            P(pen, star_pts(x, y, 8 * (1 - 0.5 * k) + 3, 3, 4, 45), FIRE_CORE)
+        lift = -18 + 22 * k
+        P(pen, [(0, lift + 44), (30, lift + 10), (12, lift + 10), (12, lift - 30), (-12, lift - 30),
+                (-12, lift + 10), (-30, lift + 10)], FIRE)
+        P(pen, star_pts(0, 0, 18 + 30 * k, 8 + 12 * k, 5), alpha(FIRE_CORE, int(120 + 100 * k)))
+    out["levelup"] = frames(8, (192, 192), levelup)
+
     def box_open(pen, i, n):
         lid = (0, 10, 30, 60, 80, 80)[i]
         body = pen.rect(-18, -16, 18, 4)

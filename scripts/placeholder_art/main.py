@@ -240,7 +240,7 @@ are hand-written placeholder descriptions and not the generator's.
   is the animation that lists show for the chain (`ObstacleManager.spriteDatas`). Pivot: ground line.
 - `Effect/{name}_{NN}`: centred frame animations (`hit`, `blood`, `explosion`, `muzzle` pointing
   right, `smoke`, `fire`, `flame` pointing right, `spit`, `heal`, `repair`, `electric` (tiles
-  sideways), `dust`, `touch`, `box_open`, `zombie_death`).
+  sideways), `dust`, `touch`, `box_open`, `zombie_death`, `levelup` (a rising golden burst for the level-up popup)).
 - `Projectile/{name}`: centred, pointing right (`missile` and `firebomb` fall downwards).
 - `Item/{name}`: pickups lying on the field; `Prop/{name}`: scenery and explore objects
   (`truck_NN` drives right); both stand on their ground line.

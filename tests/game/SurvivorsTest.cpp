@@ -99,6 +99,14 @@ TEST_F(SurvivorsTest, EquipTakesFromTheStockAndUnequipGivesBack) {
     gm->CharacterUnEuqipItem(101, IT::HP);
     EXPECT_EQ(player().characterDatas[101].itemHP, 0);
     EXPECT_EQ(Count(IT::HP, 2), 1);
+
+    // Equipping over a filled slot swaps: the item taken off goes back to the stock.
+    gm->ChargeCharacterItem(IT::HP, 4, 1);
+    gm->CharacterEquipItem(101, IT::HP, 2);
+    gm->CharacterEquipItem(101, IT::HP, 4);
+    EXPECT_EQ(player().characterDatas[101].itemHP, 4);
+    EXPECT_EQ(Count(IT::HP, 2), 1);
+    EXPECT_EQ(Count(IT::HP, 4), 0);
 }
 
 TEST_F(SurvivorsTest, ItemRowsLeaveOutLevelsNoLongerHeld) {
