@@ -31,7 +31,6 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
-#include "town/TownFigure.h"
 #include "town/TownZombieManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/Indicator.h"
@@ -161,7 +160,7 @@ static void BM_BattleFrame(benchmark::State& state) {
             while (static_cast<int>(town->currentZombies.size()) < town->maxZombie + 40)
                 town->SpawnZombie();
             while (static_cast<int>(town->currentZombies.size()) > town->maxZombie)
-                if (TownFigure* extra = town->currentZombies.back().get())
+                if (Character* extra = town->currentZombies.back().get())
                     town->DeadZombie(extra);
                 else
                     town->currentZombies.pop_back();
