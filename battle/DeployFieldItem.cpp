@@ -143,13 +143,11 @@ void DeployFieldItem::BringUnit() {
         currentCharacter = unit;
         return;
     }
-    // A survivor.
-    DeployManager* grid = DeployManager::Instance();
-    Character* unit = grid->GetSurvivorUnit(data->deployId);
+    // A survivor: its own town unit comes to the cell.
+    Character* unit = TownManager::HasInstance()
+                          ? TownManager::Instance()->GetCharacter(data->deployId)
+                          : nullptr;
     if (!unit) return;
-    if (TownManager::HasInstance())
-        if (TownFigure* figure = TownManager::Instance()->GetCharacter(data->deployId))
-            figure->gameObject()->SetActive(false);  // the unit on the cell is the survivor
     unit->gameObject()->SetActive(true);
     StandAt(*unit, StandPosition());
     unit->SetCharacterData(CharacterManager::Instance()->GetCharacterData(data->deployId));
@@ -183,7 +181,7 @@ void DeployFieldItem::ClickItem() {
             ObstacleManager::Instance()->RemoveDeploy(unit);
     } else {
         // The survivor keeps its remembered cell for its next return.
-        grid->ReturnSurvivorToTown(data->deployId);
+        if (TownManager::HasInstance()) TownManager::Instance()->PatrolCharacter(data->deployId);
     }
     data->type = DeployType::NONE;
     grid->ClickDeployItem(*data);

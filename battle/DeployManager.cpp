@@ -1,4 +1,4 @@
-// Sections: the grid / battle / returning survivors / questions / survivor units / registration.
+// Sections: the grid / battle / returning survivors / questions / registration.
 #include "battle/DeployManager.h"
 
 #include "battle/BattleManager.h"
@@ -344,30 +344,6 @@ std::optional<std::string> DeployManager::GetEmptyDeployNum(
             if (it == current.end() || it->second.type == DeployType::NONE) return key;
         }
     return std::nullopt;
-}
-
-// --- Survivor units (STAND-IN) ------------------------------------------------------------------
-
-Character* DeployManager::GetSurvivorUnit(int id) {
-    auto it = survivorUnits_.find(id);
-    if (it != survivorUnits_.end() && it->second) return it->second.get();
-    Character::Data data = CharacterManager::Instance()->GetCharacterData(id);
-    if (data.modelData.path.empty()) return nullptr;
-    Character* unit = characterPooler.Get(data.modelData.path, &transform());
-    if (!unit) return nullptr;
-    unit->SetID(SpawnId::Make(SpawnId::kSurvivor, id));
-    unit->SetLayer(true);
-    survivorUnits_[id] = unit;
-    return unit;
-}
-
-void DeployManager::ReturnSurvivorToTown(int id) {
-    auto it = survivorUnits_.find(id);
-    if (it != survivorUnits_.end() && it->second) it->second->gameObject()->SetActive(false);
-    if (!TownManager::HasInstance()) return;
-    TownManager* town = TownManager::Instance();
-    if (TownFigure* figure = town->GetCharacter(id)) figure->gameObject()->SetActive(true);
-    town->PatrolCharacter(id);
 }
 
 // --- Registration -------------------------------------------------------------------------------

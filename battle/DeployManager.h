@@ -9,9 +9,8 @@
 /// stored deck. A cell's record is the deck's own entry (or, for a key the deck lacks, a loose
 /// empty one), so a cell that empties itself empties the deck too. Main thread only.
 ///
-/// STAND-IN: the town's survivors are TownFigure stand-ins of the unit model, so the grid keeps
-/// one unit of its own per survivor (from "Prefabs/Character/Survivor/") and hides the town
-/// figure while its survivor stands on a cell (until the town's figures are units).
+/// A survivor's cell holds the survivor's own town unit (TownManager::GetCharacter): the grid
+/// makes no units of its own, and a survivor taken off the grid patrols the town again.
 #pragma once
 #include <map>
 #include <memory>
@@ -22,7 +21,6 @@
 #include "battle/DeployFieldItem.h"
 #include "battle/Obstacle.h"
 #include "foundation/CustomList.h"
-#include "foundation/ObjectPooler.h"
 #include "foundation/OrderedMap.h"
 #include "foundation/Singleton.h"
 #include "game/DeployData.h"
@@ -119,13 +117,6 @@ public:
         return std::to_string(row) + "_" + std::to_string(column);
     }
 
-    // --- Survivor units (STAND-IN until the town's figures are units) ----------------------------
-    /// The survivor's unit on the battlefield, made on first need; null without a template.
-    Character* GetSurvivorUnit(int id);
-    /// The survivor leaves the grid: its unit is hidden and its town figure patrols again.
-    void ReturnSurvivorToTown(int id);
-    ObjectPooler<Character> characterPooler{"Prefabs/Battle/Character/"};
-
 private:
     DeployFieldItem* Cell(const std::string& key) const;
     int CountMechanics(Obstacle::Type type, bool destroyed) const;
@@ -135,7 +126,6 @@ private:
     // The record the cells' entries belong to, kept while they point into it (a record adopted
     // meanwhile replaces it only at the next showing).
     std::shared_ptr<PlayerData> shownPlayer_;
-    std::map<int, engine::Ref<Character>> survivorUnits_;
 };
 
 }  // namespace vosk

@@ -33,7 +33,6 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
-#include "town/TownFigure.h"
 #include "town/TownZombieManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/Indicator.h"
@@ -165,7 +164,7 @@ static void BattleFrame(benchmark::State& state, int perSide, bool packed, doubl
             while (static_cast<int>(town->currentZombies.size()) < town->maxZombie + 40)
                 town->SpawnZombie();
             while (static_cast<int>(town->currentZombies.size()) > town->maxZombie)
-                if (TownFigure* extra = town->currentZombies.back().get())
+                if (Character* extra = town->currentZombies.back().get())
                     town->DeadZombie(extra);
                 else
                     town->currentZombies.pop_back();

@@ -1,13 +1,17 @@
-// One frame of the town at scale: 300 figures walking about their patrol rectangles and 150
-// screen markers following figures through the camera, as the name and progress markers follow
-// the buildings. The frame step includes the runtime's own work.
+// One frame of the town at scale: 300 town units (the wandering zombies' templates, out of
+// battle) walking about their patrol rectangles and 150 screen markers following them through
+// the camera, as the name and progress markers follow the buildings. The frame step includes the
+// runtime's own work.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "Alloc.h"
+#include "foundation/JsonRecord.h"
+#include "foundation/ObjectPooler.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -15,8 +19,8 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "town/TownFigure.h"
 #include "ui/Indicator.h"
+#include "units/Character.h"
 
 using namespace engine;
 
@@ -29,17 +33,26 @@ static void BM_TownFrame(benchmark::State& state) {
     GameObject* hud = GameObject::Create("HUD");
     hud->AddComponent<Canvas>();
 
-    SpritePtr body = Sprite::Create(std::make_shared<Texture2D>(16, 16), {0, 0, 16, 16});
-    std::vector<vosk::TownFigure*> figures;
+    vosk::ObjectPooler<vosk::Character> pool{"Prefabs/Town/zombies/"};
+    vosk::Character::ModelData model;
+    if (const nlohmann::json* data = Resources::LoadJson("Data/Data"))
+        for (const auto& row : data->at("zombieDatas"))
+            if (row.at("path") == "zombie_normal") vosk::ReadRecord(row, model);
+    GameObject* root = GameObject::Create("Zombies");
+    std::vector<vosk::Character*> figures;
     for (int i = 0; i < 300; ++i) {
-        GameObject* go = GameObject::Create("figure");
-        go->AddComponent<SpriteRenderer>()->SetSprite(body);
-        auto* f = go->AddComponent<vosk::TownFigure>();
-        f->restMin = 0.2f, f->restMax = 0.8f;
         float x = static_cast<float>(i % 20) - 10, y = static_cast<float>(i / 20) - 8;
-        f->MoveTo({x, y, 0});
-        f->StartPatrol({x - 1, y - 1, 2, 2});
-        figures.push_back(f);
+        vosk::Character* u =
+            pool.Get("zombie_normal", &root->transform(), Vector3::one(), {x, y, 0});
+        if (!u) {
+            state.SkipWithError("no town zombie template");
+            return;
+        }
+        u->gameObject()->SetActive(true);
+        u->SetPatrolArea({x - 1, y - 1, 2, 2});
+        u->SetCharacterData(vosk::Character::Data(model, 1));
+        u->Init();
+        figures.push_back(u);
     }
     for (int i = 0; i < 150; ++i) {
         GameObject* go = GameObject::Create("marker");

@@ -67,7 +67,8 @@ DeployData& BattleProgress::GetBattleDeploy(const std::string& key) {
     if (it == p->currentDeck.end()) return looseDeploys_[key] = DeployData(key);
     DeployData& cell = it->second;
     if (cell.type == DeployType::CHARACTER) {
-        // A survivor the record no longer holds is as absent as a dead one.
+        // A survivor the record no longer holds is as absent as a dead one; one in a bed or
+        // waiting for one is at the hospital, not on the deck.
         auto c = p->characterDatas.find(cell.deployId);
         if (c == p->characterDatas.end() || c->second.currentHp <= 0 ||
             IsHealCharacter(cell.deployId) || IsHealWaitCharacter(cell.deployId))

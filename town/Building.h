@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/JsonRecord.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "town/Resource.h"
 #include "town/fwd.h"
@@ -28,6 +29,13 @@ struct Building {
     };
     /// There is no value 2.
     enum class State { NONE = 0, BUILDING = 1, COMPLETE = 3, PRODUCING = 4 };
+
+    /// A colour of a building state (a town setting). In a template: {"state": 1, "color":
+    /// "#RRGGBBAA"}.
+    struct StateColor {
+        State state = State::NONE;
+        engine::Color color = engine::Color::white();
+    };
 
     /// One row of "buildingDatas"; `id` equals `type`.
     struct ModelData {

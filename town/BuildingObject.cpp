@@ -23,10 +23,11 @@
 #include "town/FieldInteractiveObject.h"
 #include "town/OpenPopup.h"
 #include "town/PopupBuilding.h"
-#include "town/TownFigure.h"
 #include "town/TownManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
+#include "units/CharacterPatrol.h"
+#include "units/CharacterWorker.h"
 
 namespace vosk {
 namespace {
@@ -366,16 +367,16 @@ engine::Vector3 BuildingObject::GetWorkPosition(int idx) const {
 void BuildingObject::AddWorkers(const std::vector<engine::Vector3>& offsets, int depth) {
     if (!TownManager::HasInstance() || !data) return;
     TownManager* town = TownManager::Instance();
-    std::erase_if(currentWorkers, [](const engine::Ref<TownFigure>& w) { return !w; });
+    std::erase_if(currentWorkers, [](const engine::Ref<CharacterWorker>& w) { return !w; });
     engine::Vector3 at = transform().position();
     for (int i = static_cast<int>(currentWorkers.size()); i < data->currentData->workerCount; ++i) {
-        TownFigure* worker = town->GetRestWorker();
+        CharacterWorker* worker = town->GetRestWorker();
         if (!worker) break;  // fewer figures than workers: the building shows those it has
-        worker->StopPatrol();
+        if (CharacterPatrol* patrol = worker->patrol.get()) patrol->StopPatrol();
         engine::Vector3 offset = i < static_cast<int>(offsets.size())
                                      ? offsets[static_cast<size_t>(i)]
                                      : engine::Vector3{};
-        worker->MoveTo(at + offset);
+        worker->transform().SetPosition(at + offset);
         worker->StartWork();
         worker->SetDepth(depth);
         currentWorkers.emplace_back(worker);
@@ -385,25 +386,25 @@ void BuildingObject::AddWorkers(const std::vector<engine::Vector3>& offsets, int
 
 void BuildingObject::ReturnWorkers() {
     if (currentWorkers.empty()) return;
-    std::vector<engine::Ref<TownFigure>> leaving = std::move(currentWorkers);
+    std::vector<engine::Ref<CharacterWorker>> leaving = std::move(currentWorkers);
     currentWorkers.clear();
     if (TownManager::HasInstance())
         for (const auto& w : leaving)
-            if (TownFigure* worker = w.get()) TownManager::Instance()->AddRestWorker(worker);
+            if (CharacterWorker* worker = w.get()) TownManager::Instance()->AddRestWorker(worker);
     if (GameUIManager* hud = Hud()) hud->UpdateWorkers();
 }
 
 void BuildingObject::ReleaseSurplusWorkers() {
-    std::erase_if(currentWorkers, [](const engine::Ref<TownFigure>& w) { return !w; });
+    std::erase_if(currentWorkers, [](const engine::Ref<CharacterWorker>& w) { return !w; });
     int keep = std::max(data ? data->currentData->workerCount : 0, 0);
     if (static_cast<int>(currentWorkers.size()) <= keep) return;
     // The last to come leave first, so the others keep their places.
-    std::vector<engine::Ref<TownFigure>> leaving(currentWorkers.begin() + keep,
-                                                 currentWorkers.end());
+    std::vector<engine::Ref<CharacterWorker>> leaving(currentWorkers.begin() + keep,
+                                                      currentWorkers.end());
     currentWorkers.resize(static_cast<size_t>(keep));
     if (TownManager::HasInstance())
         for (const auto& w : leaving)
-            if (TownFigure* worker = w.get()) TownManager::Instance()->AddRestWorker(worker);
+            if (CharacterWorker* worker = w.get()) TownManager::Instance()->AddRestWorker(worker);
     if (GameUIManager* hud = Hud()) hud->UpdateWorkers();
 }
 

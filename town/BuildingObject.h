@@ -27,7 +27,7 @@ class BuildingIndicator;
 class BuildingNameIndicator;
 class FieldInteractiveObject;
 class ObjectTweener;
-class TownFigure;
+struct CharacterWorker;
 
 class BuildingObject : public engine::Component {
 public:
@@ -76,7 +76,7 @@ public:
     engine::Ref<BuildingIndicator> indicator;
     engine::Ref<BuildingNameIndicator> nameIndicator;
     /// The worker figures now here, in the order they came; figure i stands at offset i.
-    std::vector<engine::Ref<TownFigure>> currentWorkers;
+    std::vector<engine::Ref<CharacterWorker>> currentWorkers;
 
 private:
     engine::Routine Produce();

@@ -13,6 +13,7 @@
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/TutorialManager.h"
+#include "modes/ArenaDeployManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,6 +28,8 @@
 #include "ui/GameUIManager.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "units/CharacterPatrol.h"
+#include "units/CharacterWorker.h"
 
 namespace vosk {
 namespace {
@@ -40,6 +43,13 @@ bool InBed(const PlayerData& p, int id) {
                        [id](const BedData& b) { return b.characterId == id; });
 }
 
+/// The survivor's place in the hospital's queue; -1 when it does not wait.
+int QueuePlace(const PlayerData& p, int id) {
+    const auto& queue = p.healWaitCharacters;
+    auto at = std::find(queue.begin(), queue.end(), id);
+    return at == queue.end() ? -1 : static_cast<int>(at - queue.begin());
+}
+
 const Character::ModelData* RescuedModel(const GameData& d, int id) {
     for (const auto& m : d.characterDatas)
         if (m.id == id) return &m;
@@ -51,6 +61,8 @@ const Character::ModelData* RescuedModel(const GameData& d, int id) {
 // --- Lifecycle ---------------------------------------------------------------------------------
 
 void TownManager::Start() {
+    for (const auto& placed : characters)
+        if (Character* unit = placed.get()) unit->Init();
     if (engine::FollowCamera* cam = fieldCamera.get()) {
         if (!panZoom) panZoom = cam->GetComponent<engine::CameraPanZoom>();
         if (!cameraRooms) cameraRooms = cam->GetComponent<engine::CameraRooms>();
@@ -222,10 +234,40 @@ void TownManager::PauseZoom(bool pause) {
 
 // --- Town figures ------------------------------------------------------------------------------
 
-TownFigure* TownManager::MakeFigure(const std::string& path) {
-    TownFigure* figure = characterPooler.Get(path, &transform());
-    if (figure) figure->gameObject()->SetActive(true);
-    return figure;
+Character* TownManager::MakeSurvivor(const Character::Data& data) {
+    Character* unit = characterPooler.Get(data.modelData.path, &transform());
+    if (!unit) return nullptr;
+    unit->SetLayer(true);
+    unit->SetID(std::to_string(data.id));
+    return unit;
+}
+
+CharacterWorker* TownManager::MakeWorker(const std::string& path) {
+    Character* unit = characterPooler.Get(path, &transform());
+    auto* worker = dynamic_cast<CharacterWorker*>(unit);
+    if (!worker) {
+        if (unit) {
+            engine::Debug::LogError("TownManager: the worker template '" + path +
+                                    "' carries no CharacterWorker");
+            engine::Destroy(unit->gameObject());
+        }
+        return nullptr;
+    }
+    worker->SetLayer(true);
+    worker->gameObject()->SetActive(true);
+    worker->Init();
+    worker->BattleMode(false);
+    worker->ShowHP(false);
+    return worker;
+}
+
+void TownManager::ResetSurvivor(Character& unit, int id) {
+    // Re-bound every time: a level-up, an item or a heal changed the record meanwhile.
+    unit.SetCharacterData(CharacterManager::Instance()->GetCharacterData(id));
+    unit.gameObject()->SetActive(true);
+    unit.Init();
+    unit.BattleMode(false);
+    unit.ShowHP(false);
 }
 
 void TownManager::UpdateCharacters() {
@@ -240,17 +282,28 @@ void TownManager::UpdateCharacters() {
              CharacterManager::Instance()->GetCurrentCharacters()) {
             const Character::CurrentData& saved = *survivor.currentData;
             int id = survivor.id;
-            TownFigure* figure = GetCharacter(id);
-            if (!figure) {
-                figure = MakeFigure(survivor.modelData.path);
-                if (!figure) continue;
-                currentCharacters[id] = figure;
+            Character* unit = GetCharacter(id);
+            if (!unit) {
+                unit = MakeSurvivor(survivor);
+                if (!unit) continue;
+                currentCharacters[id] = unit;
             }
-            figure->ID = std::to_string(id);
-            figure->isBattle = false;
+            unit->isBattle = false;
             bool hidden = saved.currentHp <= 0 || InBed(*p, id);
-            figure->gameObject()->SetActive(!hidden);
-            if (!hidden && saved.working == 0 && saved.building == 0) PatrolCharacter(id);
+            if (hidden) {
+                unit->gameObject()->SetActive(false);
+            } else {
+                ResetSurvivor(*unit, id);
+                if (saved.working == 0 && saved.building == 0) {
+                    int waiting = QueuePlace(*p, id);
+                    BuildingObject* hospital = GetBuildingObject(Building::Type::HOSPITAL);
+                    // Waiting for a bed: it stands at the hospital, not about the town.
+                    if (waiting >= 0 && hospital)
+                        MoveCharacter(id, hospital->GetWorkPosition(waiting));
+                    else
+                        PatrolCharacter(id);
+                }
+            }
             if (saved.working > 0) ScavengerCharacter(id);
             if (saved.building > 0) {
                 Building::Data* site = BuildingManager::Instance()->GetData(
@@ -269,9 +322,9 @@ void TownManager::UpdateCharacters() {
     if (figures < gm->GetTotalWorkerCount()) {
         int defaults = CountFigures(workerPath), extras = CountFigures(extendWorkerPath);
         for (; defaults < gm->GetDefaultWorkerCount(); ++defaults)
-            if (TownFigure* w = MakeFigure(workerPath)) AddRestWorker(w);
+            if (CharacterWorker* w = MakeWorker(workerPath)) AddRestWorker(w);
         for (; extras < gm->GetExtendWorkerCount(); ++extras)
-            if (TownFigure* w = MakeFigure(extendWorkerPath)) AddRestWorker(w);
+            if (CharacterWorker* w = MakeWorker(extendWorkerPath)) AddRestWorker(w);
     }
     if (GameUIManager* hud = Hud()) hud->UpdateWorkers();
 }
@@ -284,34 +337,36 @@ int TownManager::CountFigures(const std::string& path) const {
     return n;
 }
 
-void TownManager::PlaceInArea(TownFigure& figure, const engine::Rect& area) {
-    figure.MoveTo(TownRandom::PointIn(area));
-    figure.StartPatrol(area);
-    figure.SetDepth(0);
-    figure.isBattle = false;
+void TownManager::PlaceInArea(Character& unit, const engine::Rect& area) {
+    unit.transform().SetPosition(TownRandom::PointIn(area));
+    if (CharacterPatrol* patrol = unit.patrol.get();
+        patrol && patrol->gameObject()->activeInHierarchy())
+        patrol->StartPatrol(area);
+    unit.SetDepth(0);
+    unit.isBattle = false;
 }
 
 void TownManager::PatrolCharacter(int id) {
-    TownFigure* figure = GetCharacter(id);
-    if (!figure || patrolAreas.empty()) return;
+    Character* unit = GetCharacter(id);
+    if (!unit || patrolAreas.empty()) return;
     PlaceInArea(
-        *figure,
+        *unit,
         patrolAreas[static_cast<size_t>(TownRandom::Index(static_cast<int>(patrolAreas.size())))]);
 }
 
 void TownManager::ScavengerCharacter(int id) {
-    if (TownFigure* figure = GetCharacter(id)) PlaceInArea(*figure, scavengerArea);
+    if (Character* unit = GetCharacter(id)) PlaceInArea(*unit, scavengerArea);
 }
 
 void TownManager::MoveCharacter(int id, engine::Vector3 target) {
-    TownFigure* figure = GetCharacter(id);
-    if (!figure) return;
-    figure->StopPatrol();
-    figure->MoveTo(target);
-    figure->SetDepth(kBuildingDepth);
+    Character* unit = GetCharacter(id);
+    if (!unit) return;
+    if (CharacterPatrol* patrol = unit->patrol.get()) patrol->StopPatrol();
+    unit->transform().SetPosition(target);
+    unit->SetDepth(kBuildingDepth);
 }
 
-TownFigure* TownManager::GetCharacter(int id) {
+Character* TownManager::GetCharacter(int id) {
     auto it = currentCharacters.find(id);
     return it == currentCharacters.end() ? nullptr : it->second.get();
 }
@@ -322,9 +377,9 @@ void TownManager::ShowScavengerZombies(bool show) {
 
 // --- Worker queue ------------------------------------------------------------------------------
 
-TownFigure* TownManager::GetRestWorker() {
-    std::erase_if(restWorkers, [](const engine::Ref<TownFigure>& w) { return !w; });
-    TownFigure* leaving = nullptr;
+CharacterWorker* TownManager::GetRestWorker() {
+    std::erase_if(restWorkers, [](const engine::Ref<CharacterWorker>& w) { return !w; });
+    CharacterWorker* leaving = nullptr;
     if (!restWorkers.empty()) {
         leaving = restWorkers.front().get();
         restWorkers.erase(restWorkers.begin());
@@ -334,23 +389,24 @@ TownFigure* TownManager::GetRestWorker() {
     return leaving;
 }
 
-void TownManager::AddRestWorker(TownFigure* worker) {
+void TownManager::AddRestWorker(CharacterWorker* worker) {
     if (!worker) return;
-    std::erase_if(workingWorkers,
-                  [worker](const engine::Ref<TownFigure>& w) { return !w || w.get() == worker; });
+    std::erase_if(workingWorkers, [worker](const engine::Ref<CharacterWorker>& w) {
+        return !w || w.get() == worker;
+    });
     if (std::none_of(restWorkers.begin(), restWorkers.end(),
-                     [worker](const engine::Ref<TownFigure>& w) { return w.get() == worker; }))
+                     [worker](const engine::Ref<CharacterWorker>& w) { return w.get() == worker; }))
         restWorkers.emplace_back(worker);
     LayOutRestWorkers();
 }
 
 void TownManager::LayOutRestWorkers() {
-    std::erase_if(restWorkers, [](const engine::Ref<TownFigure>& w) { return !w; });
+    std::erase_if(restWorkers, [](const engine::Ref<CharacterWorker>& w) { return !w; });
     for (size_t i = 0; i < restWorkers.size(); ++i) {
-        TownFigure& w = *restWorkers[i];
+        CharacterWorker& w = *restWorkers[i];
         w.StopWork();
-        w.StopPatrol();
-        if (i < workerWaitPositions.size()) w.MoveTo(workerWaitPositions[i]);
+        if (CharacterPatrol* patrol = w.patrol.get()) patrol->StopPatrol();
+        if (i < workerWaitPositions.size()) w.transform().SetPosition(workerWaitPositions[i]);
         w.SetDepth(0);
         w.isBattle = false;
     }
@@ -358,14 +414,14 @@ void TownManager::LayOutRestWorkers() {
 
 int TownManager::GetDefaultWorkerRestCount() const {
     return static_cast<int>(std::count_if(restWorkers.begin(), restWorkers.end(),
-                                          [this](const engine::Ref<TownFigure>& w) {
+                                          [this](const engine::Ref<CharacterWorker>& w) {
                                               return w && w->gameObject()->name() == workerPath;
                                           }));
 }
 
 int TownManager::GetExtendWorkerRestCount() const {
     return static_cast<int>(std::count_if(
-        restWorkers.begin(), restWorkers.end(), [this](const engine::Ref<TownFigure>& w) {
+        restWorkers.begin(), restWorkers.end(), [this](const engine::Ref<CharacterWorker>& w) {
             return w && w->gameObject()->name() == extendWorkerPath;
         }));
 }
@@ -380,6 +436,21 @@ BuildingObject* TownManager::GetBuildingObject(Building::Type type) {
 engine::SpritePtr TownManager::GetResourceSprite(Resource::Type type) const {
     auto at = static_cast<size_t>(type);
     return at < resourceSprites.size() ? resourceSprites[at] : nullptr;
+}
+
+engine::Color TownManager::GetColor(Building::State state) const {
+    for (const Building::StateColor& entry : stateColor)
+        if (entry.state == state) return entry.color;
+    return engine::Color::white();
+}
+
+void TownManager::SetArenaDeploy(const PlayerArenaData& arenaData, bool player) {
+    ArenaDeployManager* shown = (player ? arenaDeployManagerPlayer : arenaDeployManagerEnemy).get();
+    ArenaDeployManager* other = (player ? arenaDeployManagerEnemy : arenaDeployManagerPlayer).get();
+    if (other) other->gameObject()->SetActive(false);
+    if (!shown) return;
+    shown->gameObject()->SetActive(true);
+    shown->SetData(arenaData);
 }
 
 void TownManager::CloseBuildingIndicator() {
@@ -402,6 +473,22 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(TownManager, hqTransform), ENGINE_FIELD(TownManager, deployTransform),
     ENGINE_FIELD(TownManager, battleTransform), ENGINE_FIELD(TownManager, zoomOutDuration),
     ENGINE_FIELD(TownManager, battleZoomScale), ENGINE_FIELD(TownManager, zoomOutScale),
-    ENGINE_FIELD(TownManager, panEnableObj), ENGINE_FIELD(TownManager, battleClip));
+    ENGINE_FIELD(TownManager, panEnableObj), ENGINE_FIELD(TownManager, battleClip),
+    ENGINE_FIELD(TownManager, stateColor), ENGINE_FIELD(TownManager, characters),
+    ENGINE_FIELD(TownManager, arenaDeployManagerPlayer),
+    ENGINE_FIELD(TownManager, arenaDeployManagerEnemy));
 
 }  // namespace vosk
+
+void engine::FieldTraits<vosk::Building::StateColor>::Read(vosk::Building::StateColor& v,
+                                                           const nlohmann::json& j, ReadContext&) {
+    if (!j.is_object()) throw std::runtime_error("a state colour is an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "state")
+            v.state = static_cast<vosk::Building::State>(it.value().get<int>());
+        else if (it.key() == "color")
+            from_json(it.value(), v.color);
+        else
+            throw std::runtime_error("unknown state colour key '" + it.key() + "'");
+    }
+}

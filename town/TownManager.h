@@ -7,11 +7,10 @@
 /// objects and resource icons by kind; and the wandering zombies through `townZombieManager`.
 /// Main thread only.
 ///
-/// STAND-IN: the figures are TownFigure stand-ins of the unit model, taken from
-/// "Prefabs/Town/figures/" (the unit templates under "Prefabs/Battle/Character/" replace them).
-/// The scene's placed units and
-/// the arena deployment managers are not kept, and the colour per building state is not
-/// carried (nothing asks for them yet).
+/// The survivors and worker figures are units (Character, CharacterWorker) from the unit
+/// templates under "Prefabs/Battle/Character/", taken from the pool on first need and kept for
+/// the life of the scene; the deploy grid places these same units on its cells. A survivor in a
+/// hospital bed is hidden; one waiting in the hospital's queue stands at the hospital.
 ///
 /// Sections: lifecycle; camera modes; camera trips and pan; town figures; lookups.
 #pragma once
@@ -22,13 +21,14 @@
 
 #include "foundation/ObjectPooler.h"
 #include "foundation/Singleton.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Sprite.h"
 #include "town/Building.h"
 #include "town/Resource.h"
-#include "town/TownFigure.h"
+#include "units/Character.h"
 
 namespace engine {
 class CameraPanZoom;
@@ -39,6 +39,9 @@ class GameObject;
 
 namespace vosk {
 
+class ArenaDeployManager;
+struct CharacterWorker;
+struct PlayerArenaData;
 class TownZombieManager;
 
 class TownManager : public Singleton<TownManager> {
@@ -49,8 +52,9 @@ public:
     static constexpr int kBuildingDepth = 2000;  // survivors at a building
 
     // --- Lifecycle ----------------------------------------------------------------------------
-    /// Takes the camera's rooms and pan-and-zoom from `fieldCamera` when unset, listens to its
-    /// room transitions and enters the town view unless a tutorial runs.
+    /// Initialises the scene's placed units, takes the camera's rooms and pan-and-zoom from
+    /// `fieldCamera` when unset, listens to its room transitions and enters the town view
+    /// unless a tutorial runs.
     void Start() override;
 
     // --- Camera modes -------------------------------------------------------------------------
@@ -75,18 +79,18 @@ public:
     // --- Town figures -------------------------------------------------------------------------
     /// Rebuilds the survivors' figures and tops up the worker figures.
     virtual void UpdateCharacters();
-    /// The survivor's figure patrols a random patrol area from a random point of it.
+    /// The survivor's unit patrols a random patrol area from a random point of it.
     virtual void PatrolCharacter(int id);
     /// The same inside the scavenger area.
     void ScavengerCharacter(int id);
-    /// The survivor's figure stops and stands at `target`, drawn in front.
+    /// The survivor's unit stops and stands at `target`, drawn in front.
     void MoveCharacter(int id, engine::Vector3 target);
-    /// The survivor's figure; null when there is none.
-    TownFigure* GetCharacter(int id);
+    /// The survivor's town unit; null when there is none.
+    Character* GetCharacter(int id);
     /// The first resting worker figure, now working; null when none rests.
-    virtual TownFigure* GetRestWorker();
+    virtual CharacterWorker* GetRestWorker();
     /// A worker figure back at the end of the resting queue.
-    virtual void AddRestWorker(TownFigure* worker);
+    virtual void AddRestWorker(CharacterWorker* worker);
     int GetDefaultWorkerRestCount() const;
     int GetExtendWorkerRestCount() const;
     void ShowScavengerZombies(bool show);
@@ -95,15 +99,23 @@ public:
     /// The building object of that kind; null when the town has none.
     virtual BuildingObject* GetBuildingObject(Building::Type type);
     engine::SpritePtr GetResourceSprite(Resource::Type type) const;
+    /// The colour of the first `stateColor` entry of that state; white when there is none.
+    engine::Color GetColor(Building::State state) const;
     /// Every building object closes its progress and name markers.
     void CloseBuildingIndicator();
     void UpdateState() {}
+    /// Shows the player's (true) or the enemy's arena deployment with `arenaData` and hides the
+    /// other.
+    void SetArenaDeploy(const PlayerArenaData& arenaData, bool player);
 
     // --- Settings -----------------------------------------------------------------------------
     /// Indexed by Building::Type (entry 0 may be empty).
     std::vector<engine::Ref<BuildingObject>> buildingObjects;
     /// Indexed by Resource::Type.
     std::vector<engine::SpritePtr> resourceSprites;
+    std::vector<Building::StateColor> stateColor;
+    /// Units placed in the scene itself; each is initialised before the first frame.
+    std::vector<engine::Ref<Character>> characters;
     std::vector<engine::Rect> patrolAreas;
     engine::Rect scavengerArea;
     /// Template names of the default and the extra worker figures.
@@ -123,13 +135,14 @@ public:
     engine::Ref<engine::GameObject> panEnableObj;
     /// Resource path of the battle music.
     std::string battleClip;
+    engine::Ref<ArenaDeployManager> arenaDeployManagerPlayer, arenaDeployManagerEnemy;
 
     // --- State --------------------------------------------------------------------------------
     /// The camera is in the deployment, battle or repair view.
     bool isBattle = false;
-    ObjectPooler<TownFigure> characterPooler{"Prefabs/Town/figures/"};
-    std::map<int, engine::Ref<TownFigure>> currentCharacters;
-    std::vector<engine::Ref<TownFigure>> restWorkers, workingWorkers;
+    ObjectPooler<Character> characterPooler{"Prefabs/Battle/Character/"};
+    std::map<int, engine::Ref<Character>> currentCharacters;
+    std::vector<engine::Ref<CharacterWorker>> restWorkers, workingWorkers;
 
 private:
     engine::Routine ZoomOutAndFocus(float scale, float duration,
@@ -139,8 +152,12 @@ private:
     void FollowAtOnce(engine::GameObject* target);
     void EnterRoom(int room);
     void LayOutRestWorkers();
-    void PlaceInArea(TownFigure& figure, const engine::Rect& area);
-    TownFigure* MakeFigure(const std::string& path);
+    void PlaceInArea(Character& unit, const engine::Rect& area);
+    /// A survivor's unit of the model's template, on the player's side, out of battle.
+    Character* MakeSurvivor(const Character::Data& data);
+    CharacterWorker* MakeWorker(const std::string& path);
+    /// Binds the survivor's current record and sets the unit going.
+    void ResetSurvivor(Character& unit, int id);
     int CountFigures(const std::string& path) const;
 
     engine::Coroutine zoomRoutine_, panRoutine_;
@@ -148,3 +165,16 @@ private:
 };
 
 }  // namespace vosk
+
+namespace engine {
+
+template <>
+struct FieldTraits<vosk::Building::StateColor> {
+    static void Read(vosk::Building::StateColor& v, const nlohmann::json& j, ReadContext& ctx);
+    static void Copy(vosk::Building::StateColor& dst, const vosk::Building::StateColor& src,
+                     CopyContext&) {
+        dst = src;
+    }
+};
+
+}  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "foundation/GameClock.h"
 #include "game/GameData.h"
@@ -16,12 +17,10 @@
 namespace vosk {
 namespace {
 
-std::string ZombiePath(int id) {
+std::optional<Character::Data> ZombieData(int id) {
     const GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-    if (gm && gm->gameData)
-        for (const auto& m : gm->gameData->zombieDatas)
-            if (m.id == id) return m.path;
-    return {};
+    if (!gm || !gm->gameData) return std::nullopt;
+    return gm->GetZombieData(id, 1);
 }
 
 int64_t StoredSpawnTime() {
@@ -31,8 +30,8 @@ int64_t StoredSpawnTime() {
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-void Forget(std::vector<engine::Ref<TownFigure>>& list, TownFigure* unit) {
-    std::erase_if(list, [unit](const engine::Ref<TownFigure>& z) { return !z || z.get() == unit; });
+void Forget(std::vector<engine::Ref<Character>>& list, Character* unit) {
+    std::erase_if(list, [unit](const engine::Ref<Character>& z) { return !z || z.get() == unit; });
 }
 
 }  // namespace
@@ -102,16 +101,28 @@ engine::Rect TownZombieManager::GetPatrolRect(engine::Vector3 pos) const {
             patrolAreaSize.y};
 }
 
-TownFigure* TownZombieManager::MakeZombie(int id, engine::Vector3 localPosition) {
-    std::string path = ZombiePath(id);
-    if (path.empty()) {
+Character* TownZombieManager::MakeZombie(int id, engine::Vector3 localPosition,
+                                         engine::Vector3 patrolCentre,
+                                         void (TownZombieManager::*listener)(Character*),
+                                         std::vector<std::string> drops, std::string unitId) {
+    std::optional<Character::Data> data = ZombieData(id);
+    if (!data || data->modelData.path.empty()) {
         engine::Debug::LogError("TownZombieManager: no zombie model " + std::to_string(id));
         return nullptr;
     }
-    TownFigure* unit = zombiePooler.Get(path, Parent());
+    Character* unit = zombiePooler.Get(data->modelData.path, Parent());
     if (!unit) return nullptr;
     unit->transform().SetLocalPosition(localPosition);
+    unit->SetPatrolArea(ToWorld(GetPatrolRect(patrolCentre)));
+    engine::Ref<TownZombieManager> self(this);
+    unit->SetDeadCompleteEvent([self, listener](Character* dead) {
+        if (self) (self.get()->*listener)(dead);
+    });
     unit->gameObject()->SetActive(true);
+    unit->SetDropItems(std::move(drops));
+    if (!unitId.empty()) unit->SetID(std::move(unitId));
+    unit->SetCharacterData(*data);
+    unit->Init();
     unit->isBattle = false;
     unit->SetDepth(0);
     return unit;
@@ -122,16 +133,11 @@ void TownZombieManager::SpawnZombie() {
     int id =
         zombieIdList[static_cast<size_t>(TownRandom::Index(static_cast<int>(zombieIdList.size())))];
     bool land = std::find(landZombies.begin(), landZombies.end(), id) != landZombies.end();
-    TownFigure* unit =
-        MakeZombie(id, TownRandom::PointIn(land ? zombiePatrolRect : zombieSpawnRect));
+    engine::Vector3 at = TownRandom::PointIn(land ? zombiePatrolRect : zombieSpawnRect);
+    Character* unit = MakeZombie(id, at, TownRandom::PointIn(zombiePatrolRect),
+                                 &TownZombieManager::DeadZombie, {"coin"}, std::to_string(id + 1));
     if (!unit) return;
     currentZombies.emplace_back(unit);
-    engine::Ref<TownZombieManager> self(this);
-    unit->SetDeadCompleteEvent([self](TownFigure* dead) {
-        if (self) self->DeadZombie(dead);
-    });
-    unit->ID = std::to_string(id + 1);
-    unit->StartPatrol(ToWorld(GetPatrolRect(TownRandom::PointIn(zombiePatrolRect))));
     // Written from a buffer on the stack: a spawn in the middle of a frame allocates nothing.
     char text[24];
     const char* end = std::to_chars(text, text + sizeof text, GameClock::CurrentTime()).ptr;
@@ -139,7 +145,7 @@ void TownZombieManager::SpawnZombie() {
                              std::string_view(text, static_cast<size_t>(end - text)));
 }
 
-void TownZombieManager::DeadZombie(TownFigure* unit) {
+void TownZombieManager::DeadZombie(Character* unit) {
     Forget(currentZombies, unit);
     if (engine::IsAlive(unit)) {
         unit->gameObject()->SetActive(false);
@@ -148,7 +154,7 @@ void TownZombieManager::DeadZombie(TownFigure* unit) {
     if (!spawning_ && !isDestroy) StartSpawnRoutine();
 }
 
-void TownZombieManager::DeadScavengerZombie(TownFigure* unit) {
+void TownZombieManager::DeadScavengerZombie(Character* unit) {
     Forget(scavengerZombies, unit);
     if (engine::IsAlive(unit)) {
         unit->gameObject()->SetActive(false);
@@ -164,26 +170,22 @@ void TownZombieManager::ShowScavengerZombies(bool show) {
     }
     if (scavengersMade_) {
         for (const auto& z : scavengerZombies)
-            if (TownFigure* unit = z.get()) {
+            if (Character* unit = z.get()) {
                 unit->gameObject()->SetActive(true);
-                unit->isBattle = false;
-                // Shown again, it walks its own area again.
-                unit->StartPatrol(unit->patrolArea());
+                unit->BattleMode(false);
             }
         return;
     }
     scavengersMade_ = true;
     if (scavengerZombieIds.empty() || scavengerZombieCount <= 0) return;
-    engine::Ref<TownZombieManager> self(this);
     for (int i = 0; i < scavengerZombieCount; ++i) {
         int id = scavengerZombieIds[static_cast<size_t>(
             TownRandom::Index(static_cast<int>(scavengerZombieIds.size())))];
-        TownFigure* unit = MakeZombie(id, TownRandom::PointIn(scavengerZombieArea));
+        Character* unit = MakeZombie(id, TownRandom::PointIn(scavengerZombieArea),
+                                     TownRandom::PointIn(scavengerZombieArea),
+                                     &TownZombieManager::DeadScavengerZombie, {}, {});
         if (!unit) continue;
-        unit->StartPatrol(ToWorld(GetPatrolRect(TownRandom::PointIn(scavengerZombieArea))));
-        unit->SetDeadCompleteEvent([self](TownFigure* dead) {
-            if (self) self->DeadScavengerZombie(dead);
-        });
+        unit->BattleMode(false);
         scavengerZombies.emplace_back(unit);
     }
 }

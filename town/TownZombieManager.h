@@ -4,8 +4,8 @@
 /// also shows a separate group in the scavenger area while the scavenger popup asks for it.
 /// A plain scene component, reached through TownManager::townZombieManager. Main thread only.
 ///
-/// The zombies are TownFigure stand-ins of the unit model (see TownFigure.h): they carry no
-/// coin drop until the unit model does.
+/// The zombies are units (Character) from "Prefabs/Town/zombies/" with their design row at
+/// level 1: a tap hurts them, and a wandering one drops a coin pickup when it dies.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "town/TownFigure.h"
+#include "units/Character.h"
 
 namespace engine {
 class GameObject;
@@ -37,10 +37,10 @@ public:
     void SpawnZombie();
     /// A wandering zombie's death: back to the pool; the appearance routine starts when none
     /// runs.
-    void DeadZombie(TownFigure* unit);
+    void DeadZombie(Character* unit);
     /// A scavenger-area zombie's death: back to the pool; it is no wandering zombie, so the
     /// appearance routine is not started for it.
-    void DeadScavengerZombie(TownFigure* unit);
+    void DeadScavengerZombie(Character* unit);
     /// Shows the scavenger-area group (made on first use) or hides it.
     void ShowScavengerZombies(bool show);
     /// The rectangle of `patrolAreaSize` centred on `pos`.
@@ -63,15 +63,19 @@ public:
     std::vector<int> scavengerZombieIds;
     int zombieCoin = 1;  // carried, not used
 
-    std::vector<engine::Ref<TownFigure>> currentZombies;
-    std::vector<engine::Ref<TownFigure>> scavengerZombies;
-    ObjectPooler<TownFigure> zombiePooler{"Prefabs/Town/zombies/"};
+    std::vector<engine::Ref<Character>> currentZombies;
+    std::vector<engine::Ref<Character>> scavengerZombies;
+    ObjectPooler<Character> zombiePooler{"Prefabs/Town/zombies/"};
 
 private:
     engine::Routine DelaySpawnZombie(float delay);
     void StartSpawnRoutine();
-    /// A zombie of model `id` from the pool under the parent, active, at a local point.
-    TownFigure* MakeZombie(int id, engine::Vector3 localPosition);
+    /// A zombie of model `id` from the pool under the parent, at a local point, patrolling a
+    /// rectangle of `patrolAreaSize` around `patrolCentre` (local), bound to its level 1 row and
+    /// initialised, out of battle; `listener` hears the end of its death.
+    Character* MakeZombie(int id, engine::Vector3 localPosition, engine::Vector3 patrolCentre,
+                          void (TownZombieManager::*listener)(Character*),
+                          std::vector<std::string> drops, std::string unitId);
     engine::Rect ToWorld(engine::Rect local) const;
     engine::Transform* Parent() const;
     int SpawnTerm() const;

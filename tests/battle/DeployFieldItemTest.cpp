@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "platform/ui/Text.h"
 #include "town/TownManager.h"
+#include "units/CharacterPatrol.h"
 
 namespace vosk::test {
 namespace {
@@ -74,24 +75,27 @@ TEST_F(DeployTest, TappingAPlacedSurvivorSendsItBackToTheTown) {
     Hire(101);
     town->patrolAreas = {engine::Rect(-2, -2, 4, 4)};
     town->UpdateCharacters();
+    Character* inTown = town->GetCharacter(101);
+    ASSERT_NE(inTown, nullptr);
     Show();
     Place(101, "3_1");
     DeployFieldItem* cell = Cell("3_1");
     Character* unit = cell->GetCurrentCharacter();
+    EXPECT_EQ(unit, inTown) << "the cell holds the survivor's own town unit";
     ASSERT_NE(unit, nullptr);
     EXPECT_TRUE(unit->isBattle);
+    EXPECT_TRUE(unit->gameObject()->activeSelf());
     EXPECT_EQ(unit->transform().position(), cell->StandPosition());
-    TownFigure* figure = town->GetCharacter(101);
-    ASSERT_NE(figure, nullptr);
-    EXPECT_FALSE(figure->gameObject()->activeSelf());  // the survivor stands on the cell
 
     cell->ClickItem();
     EXPECT_EQ(cell->data->type, DeployType::NONE);
     EXPECT_EQ(player().currentDeck["3_1"].type, DeployType::NONE);
     EXPECT_EQ(cell->GetCurrentCharacter(), nullptr);
-    EXPECT_FALSE(unit->gameObject()->activeSelf());
-    EXPECT_TRUE(figure->gameObject()->activeSelf());
-    EXPECT_TRUE(figure->isPatrolling());
+    EXPECT_TRUE(unit->gameObject()->activeSelf()) << "back in the town, not hidden";
+    EXPECT_FALSE(unit->isBattle);
+    EXPECT_EQ(unit->patrol->patrolArea, town->patrolAreas[0]);
+    engine::Vector3 at = unit->transform().position();
+    EXPECT_TRUE(town->patrolAreas[0].Contains({at.x, at.y}));
 }
 
 TEST_F(DeployTest, TheUnitIsBroughtAtTheEndOfTheFrame) {

@@ -130,14 +130,21 @@ TEST_F(DeployTest, QuestionsAnswerFromTheGridLastShownNotTheDeck) {
 TEST_F(DeployTest, DeadOrHealingSurvivorsLeaveTheirCellsWhenShown) {
     Hire(101);
     Hire(102);
+    Hire(103);
+    Hire(104);
     Survivor(101, "0_0");
     Survivor(102, "1_0");
+    Survivor(103, "2_0");
+    Survivor(104, "3_0");
     player().characterDatas[101].currentHp = 0;
     player().bedDatas.push_back({0, 102, 0});
+    player().characterDatas[103].currentHp = 40;
+    player().healWaitCharacters = {103};  // waiting for a bed
     Show();
-    EXPECT_EQ(grid->GetCharacterCount(), 0);
-    EXPECT_EQ(player().currentDeck["0_0"].type, DeployType::NONE);
-    EXPECT_EQ(player().currentDeck["1_0"].type, DeployType::NONE);
+    EXPECT_EQ(grid->GetCharacterCount(), 1) << "only the healthy one stays";
+    for (const char* key : {"0_0", "1_0", "2_0"})
+        EXPECT_EQ(player().currentDeck[key].type, DeployType::NONE) << key;
+    EXPECT_EQ(player().currentDeck["3_0"].type, DeployType::CHARACTER);
 }
 
 TEST_F(DeployTest, AReturningSurvivorTakesItsOldCellOnlyWhileItIsFree) {

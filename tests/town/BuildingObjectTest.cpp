@@ -13,6 +13,7 @@
 #include "town/BuildingIndicator.h"
 #include "town/BuildingNameIndicator.h"
 #include "town/TownFixture.h"
+#include "units/CharacterWorker.h"
 
 namespace vosk {
 namespace {
@@ -118,14 +119,14 @@ TEST_F(BuildingObjectTest, AWorkerWhoLeavesTakesHisFigureHome) {
     gm->Produce(View(BT::MINE));
     gm->Produce(View(BT::MINE));
     ASSERT_EQ(Object(BT::MINE).currentWorkers.size(), 2u);
-    TownFigure* first = Object(BT::MINE).currentWorkers.front().get();
+    CharacterWorker* first = Object(BT::MINE).currentWorkers.front().get();
 
     gm->RemoveProduce(&View(BT::MINE));
     EXPECT_EQ(View(BT::MINE).currentData->state, BS::PRODUCING) << "one worker is left";
     ASSERT_EQ(Object(BT::MINE).currentWorkers.size(), 1u);
     EXPECT_EQ(Object(BT::MINE).currentWorkers.front().get(), first) << "the first keeps his place";
     EXPECT_EQ(Resting(), 2);
-    EXPECT_FALSE(town->restWorkers.back()->isWorking());
+    EXPECT_FALSE(town->restWorkers.back()->isWorking);
 }
 
 TEST_F(BuildingObjectTest, AnUpgradeOfAProducingFarmKeepsOnlyItsBuilders) {

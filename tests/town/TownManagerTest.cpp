@@ -8,11 +8,15 @@
 #include "battle/BattleManager.h"
 #include "game/CharacterManager.h"
 #include "game/PrefsKey.h"
+#include "modes/ArenaDeployManager.h"
 #include "platform/device/Prefs.h"
 #include "platform/motion/CameraPanZoom.h"
 #include "platform/motion/CameraRooms.h"
 #include "platform/motion/FollowCamera.h"
 #include "town/TownFixture.h"
+#include "units/CharacterPatrol.h"
+#include "units/CharacterWorker.h"
+#include "units/HPObject.h"
 
 namespace vosk {
 namespace {
@@ -52,6 +56,7 @@ protected:
         m.id = id;
         m.path = path;
         m.hp = 100;
+        m.speed = 1.5f;
         design().characterDatas.push_back(m);
         Character::CurrentData& c = player().characterDatas[id];
         c = Character::CurrentData(m, 1);
@@ -143,8 +148,8 @@ TEST_F(TownManagerTest, RestingWorkersCloseUpTheirQueue) {
     ASSERT_EQ(town->restWorkers.size(), 3u);
     auto at = [&](size_t i) { return town->restWorkers[i]->transform().position(); };
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(at(i), town->workerWaitPositions[i]);
-    TownFigure* second = town->restWorkers[1].get();
-    TownFigure* leaving = town->GetRestWorker();
+    CharacterWorker* second = town->restWorkers[1].get();
+    CharacterWorker* leaving = town->GetRestWorker();
     ASSERT_NE(leaving, nullptr);
     EXPECT_EQ(town->restWorkers.size(), 2u);
     EXPECT_EQ(town->restWorkers[0].get(), second);
@@ -154,7 +159,7 @@ TEST_F(TownManagerTest, RestingWorkersCloseUpTheirQueue) {
     town->AddRestWorker(leaving);
     EXPECT_EQ(town->restWorkers.back().get(), leaving);
     EXPECT_EQ(at(2), town->workerWaitPositions[2]) << "back at the end";
-    EXPECT_FALSE(leaving->isWorking());
+    EXPECT_FALSE(leaving->isWorking);
     town->AddRestWorker(leaving);
     EXPECT_EQ(town->restWorkers.size(), 3u) << "never twice in the queue";
 
@@ -179,24 +184,93 @@ TEST_F(TownManagerTest, SurvivorsPatrolHideAndComeBack) {
     Character::CurrentData& hurt = Hire(101, "survivor_pistol");
     Hire(102, "survivor_rifle").working = 9;
     CharacterManager::Instance()->SetData(design(), player());  // the roster shows them
-    TownFigure* figure = town->GetCharacter(101);
-    ASSERT_NE(figure, nullptr);
-    EXPECT_TRUE(figure->gameObject()->activeSelf());
-    EXPECT_TRUE(figure->isPatrolling());
-    EXPECT_EQ(figure->patrolArea(), town->patrolAreas[0]);
+    Character* unit = town->GetCharacter(101);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->gameObject()->activeSelf());
+    EXPECT_EQ(unit->ID(), "101");
+    EXPECT_EQ(unit->side(), HPObject::Side::PLAYER);
+    EXPECT_TRUE(unit->alive);
+    EXPECT_FALSE(unit->isBattle);
+    ASSERT_NE(unit->patrol.get(), nullptr);
+    EXPECT_EQ(unit->patrol->patrolArea, town->patrolAreas[0]);
     EXPECT_TRUE(town->patrolAreas[0].Contains(
-        {figure->transform().position().x, figure->transform().position().y}));
-    EXPECT_EQ(town->GetCharacter(102)->patrolArea(), town->scavengerArea) << "on a run";
+        {unit->transform().position().x, unit->transform().position().y}));
+    EXPECT_EQ(town->GetCharacter(102)->patrol->patrolArea, town->scavengerArea) << "on a run";
+
+    // It walks about its area on its own.
+    engine::Vector3 from = unit->transform().position();
+    bool walked = false;
+    for (int i = 0; i < 40 && !walked; ++i) {
+        rt.Run(0.25f);
+        walked = unit->transform().position() != from;
+        engine::Vector3 at = unit->transform().position();
+        EXPECT_TRUE(town->patrolAreas[0].Contains({at.x, at.y})) << "stays in its area";
+    }
+    EXPECT_TRUE(walked);
 
     hurt.currentHp = 0;
     town->UpdateCharacters();
-    EXPECT_FALSE(figure->gameObject()->activeSelf()) << "hidden at 0 hit points";
-    EXPECT_EQ(town->GetCharacter(101), figure) << "but kept";
+    EXPECT_FALSE(unit->gameObject()->activeSelf()) << "hidden at 0 hit points";
+    EXPECT_EQ(town->GetCharacter(101), unit) << "but kept";
     hurt.currentHp = 50;
     town->UpdateCharacters();
-    EXPECT_TRUE(figure->gameObject()->activeSelf());
-    EXPECT_TRUE(figure->isPatrolling());
+    EXPECT_TRUE(unit->gameObject()->activeSelf());
+    EXPECT_TRUE(unit->alive);
+    ASSERT_NE(unit->GetHPObj(), nullptr);
+    EXPECT_FLOAT_EQ(unit->GetHPObj()->GetHP(), 0.5f) << "bound to the record's health";
     EXPECT_EQ(town->GetCharacter(103), nullptr);
+}
+
+TEST_F(TownManagerTest, SurvivorsAtTheHospitalDoNotWander) {
+    Hire(101, "survivor_pistol");
+    Hire(102, "survivor_rifle").currentHp = 20;
+    Hire(103, "survivor_shotgun").currentHp = 30;
+    player().bedDatas = {BedData{0, 102, 0}};
+    player().healWaitCharacters = {103};
+    CharacterManager::Instance()->SetData(design(), player());
+    EXPECT_FALSE(town->GetCharacter(102)->gameObject()->activeSelf()) << "lying in a bed";
+    Character* waiting = town->GetCharacter(103);
+    ASSERT_TRUE(waiting->gameObject()->activeSelf());
+    EXPECT_EQ(waiting->transform().position(), Object(Building::Type::HOSPITAL).GetWorkPosition(0))
+        << "waits at the hospital";
+    rt.Run(3.f);
+    EXPECT_EQ(waiting->transform().position(), Object(Building::Type::HOSPITAL).GetWorkPosition(0))
+        << "and stays there";
+
+    // Out of bed and queue: both go back to wandering the town.
+    player().bedDatas = {BedData{0, 0, 0}};
+    player().healWaitCharacters.clear();
+    town->UpdateCharacters();
+    for (int id : {102, 103}) {
+        Character* unit = town->GetCharacter(id);
+        EXPECT_TRUE(unit->gameObject()->activeSelf()) << id;
+        engine::Vector3 at = unit->transform().position();
+        EXPECT_TRUE(town->patrolAreas[0].Contains({at.x, at.y})) << id;
+    }
+}
+
+TEST_F(TownManagerTest, StateColoursAndArenaSides) {
+    town->stateColor = {{Building::State::BUILDING, engine::Color(1, 0, 0, 1)},
+                        {Building::State::BUILDING, engine::Color(0, 1, 0, 1)}};
+    EXPECT_EQ(town->GetColor(Building::State::BUILDING), engine::Color(1, 0, 0, 1))
+        << "the first entry of the state";
+    EXPECT_EQ(town->GetColor(Building::State::PRODUCING), engine::Color::white());
+
+    auto side = [](const char* name) {
+        return engine::GameObject::Create(name)->AddComponent<ArenaDeployManager>();
+    };
+    town->arenaDeployManagerPlayer = side("PlayerSide");
+    town->arenaDeployManagerEnemy = side("EnemySide");
+    PlayerArenaData record;
+    record.nickName = "rival";
+    town->SetArenaDeploy(record, false);
+    EXPECT_FALSE(town->arenaDeployManagerPlayer->gameObject()->activeSelf());
+    ASSERT_TRUE(town->arenaDeployManagerEnemy->gameObject()->activeSelf());
+    ASSERT_TRUE(town->arenaDeployManagerEnemy->data.has_value());
+    EXPECT_EQ(town->arenaDeployManagerEnemy->data->nickName, "rival");
+    town->SetArenaDeploy(record, true);
+    EXPECT_TRUE(town->arenaDeployManagerPlayer->gameObject()->activeSelf());
+    EXPECT_FALSE(town->arenaDeployManagerEnemy->gameObject()->activeSelf());
 }
 
 TEST_F(TownManagerTest, TheRescueDialoguePlaysOnce) {

@@ -1,0 +1,9 @@
+#include "modes/ArenaDeployManager.h"
+
+#include "platform/core/ComponentType.h"
+
+namespace vosk {
+
+ENGINE_COMPONENT(ArenaDeployManager, "ArenaDeployManager");
+
+}  // namespace vosk
