@@ -290,7 +290,9 @@ void BattleFlow::ClickRepair() {
 }
 
 void BattleFlow::ReturnGetCoin() {
-    GameManager::Instance()->UseCoin(markers_.battleGetCoinAmount);
+    // A run that picked up nothing has nothing to give back.
+    if (markers_.battleGetCoinAmount > 0)
+        GameManager::Instance()->UseCoin(markers_.battleGetCoinAmount);
     markers_.battleGetCoinAmount = 0;
 }
 
