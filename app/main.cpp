@@ -27,13 +27,14 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: vosk [--frames N --screenshot FILE.png] [--script FILE] [--data-dir DIR]\n"
-        "            [--record FILE]\n"
+        "            [--record FILE] [--test-mode]\n"
         "  --frames N          run N frames off-screen (no display needed), then exit\n"
         "  --screenshot FILE   write the last off-screen frame as PNG\n"
         "  --script FILE       play the steps of FILE off-screen; exit 0 when all pass\n"
         "  --data-dir DIR      keep saves and preferences in DIR (scripts: a fresh folder)\n"
         "  --record FILE       start from the player record in FILE (JSON, as saved) when\n"
-        "                      the data folder holds none\n");
+        "                      the data folder holds none\n"
+        "  --test-mode         developer build features: the options' developer panel\n");
 }
 
 // A prepared record (scripted play, testing) goes into the store as the game saves one, so the
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             record = v;
+        } else if (a == "--test-mode") {
+            setenv("VOSK_TESTMODE", "1", 1);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

@@ -309,7 +309,8 @@ void BattleManager::DefaultGameSpeed() {
 
 void BattleManager::PauseGame() {
     currentGameSpeed = engine::Time::timeScale();
-    SetGameSpeed(0);
+    // The speed button keeps showing the chosen speed under the pause.
+    engine::Time::SetTimeScale(0);
 }
 
 void BattleManager::ResumeGame() {

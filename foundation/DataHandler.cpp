@@ -1,5 +1,6 @@
 #include "foundation/DataHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "foundation/DevLog.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Application.h"
 
 namespace vosk {
@@ -27,6 +29,17 @@ bool SafeRelative(const std::string& rel) {
     for (const auto& part : p)
         if (part == "..") return false;
     return true;
+}
+
+/// Whether `path` lies inside the game's shipped resources (a data folder pointed there).
+bool InsideResources(const fs::path& path) {
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::absolute(engine::Resources::Root(), ec), ec);
+    if (ec || root.empty()) return false;
+    fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return false;
+    auto [r, t] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return r == root.end();
 }
 
 /// Writes all bytes, replacing the file, through a temporary so a failure leaves the old one.
@@ -72,6 +85,12 @@ std::string DataHandler::WavePath(int wave) {
 
 void DataHandler::saveWaveText(const std::string& json, int wave) {
     std::string path = WavePath(wave);
+    if (InsideResources(path)) {
+        // A recording never replaces what the game ships.
+        DevLog::Log("Failed To PlayerInfo Data to: " + Backslashed(path));
+        DevLog::Log("Error: the data folder lies inside the game's resources");
+        return;
+    }
     std::string error;
     if (!WriteAll(path, json, error))
         DevLog::Log("Failed To PlayerInfo Data to: " + Backslashed(path));

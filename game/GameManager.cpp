@@ -69,6 +69,7 @@ void ClearSources() {
 
 void GameManager::Awake() {
     Singleton::Awake();
+    if (TestModeAsked()) TESTMODE = true;
     InstallSources();
     records_.PrepareStore();
     scenes_.PlayIntroOnce();
@@ -193,7 +194,8 @@ ENGINE_COMPONENT(
     PART_FIELD(screenFilter, ScreenFilter, screenColorTints),
     PART_FIELD(screenFilter, ScreenFilter, defaultGrayscale),
     PART_FIELD(screenFilter, ScreenFilter, defaultColor),
-    PART_FIELD(screenFilter, ScreenFilter, grayscaleMaterial), ENGINE_FIELD(GameManager, criColor),
+    PART_FIELD(screenFilter, ScreenFilter, grayscaleMaterial),
+    PART_FIELD(supportMail, SupportMail, supportAddress), ENGINE_FIELD(GameManager, criColor),
     ENGINE_FIELD(GameManager, arenaEnterLowLevel), ENGINE_FIELD(GameManager, arenaEnterMaxLevel),
     PART_FIELD(modes, ModeProgress, exploreMax), ENGINE_FIELD(GameManager, exploreHitLayerMask),
     ENGINE_FIELD(GameManager, exploreHitCount), PART_FIELD(battle, BattleProgress, stageSelectMax),

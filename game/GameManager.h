@@ -11,6 +11,8 @@
 ///   NetworkClock    the network time           RemoteSettings  remote configuration, version
 ///   LogicalScreen   the logical screen size     ScreenFilter    the screen colour filter
 ///   ScreenLog       the on-screen debug lines   Promotions      coin drops, check-in, packages
+///   DevSwitches     developer switches, test operations (test-mode runs only)
+///   SupportMail     the support mail
 ///
 /// The feature flags (GameFlags) and the settings of other subsystems are fields here; the
 /// settings of a part are fields of the part, set on the scene object under their own names.
@@ -28,6 +30,7 @@
 #include "game/BattleProgress.h"
 #include "game/Cheat.h"
 #include "game/Construction.h"
+#include "game/DevSwitches.h"
 #include "game/GameData.h"
 #include "game/GameFlags.h"
 #include "game/LogicalScreen.h"
@@ -45,6 +48,7 @@
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
 #include "game/ShopItem.h"
+#include "game/SupportMail.h"
 #include "game/Survivors.h"
 #include "game/Wallet.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
@@ -240,13 +244,21 @@ public:
     bool RemoveArenaFightCoolTime(int cost) { return modes_.RemoveArenaFightCoolTime(cost); }
     bool IsRewardArena() const { return modes_.IsRewardArena(); }
 
-    // --- Developer switches ---------------------------------------------------------------------
-    // STAND-IN: nothing switches them yet (until the developer panel is built).
-    bool IsCheat(Cheat::Type type) const {
-        return std::find(currentCheats.begin(), currentCheats.end(), type) != currentCheats.end();
-    }
-    /// The switches that are on; empty at every start.
-    std::vector<Cheat::Type> currentCheats;
+    // --- Developer switches and test operations (DevSwitches) ----------------------------------
+    DevSwitches& switches() { return switches_; }
+    bool IsCheat(Cheat::Type type) const { return switches_.IsCheat(type); }
+    void ToggleCheat(Cheat::Type type) { switches_.ToggleCheat(type); }
+    void CheatBuildingLevelup() { switches_.CheatBuildingLevelup(); }
+    void TestRewardDay() { switches_.TestRewardDay(); }
+    void TestCharacterUpgrade() { switches_.TestCharacterUpgrade(); }
+    void TestExpirePackage(const std::string& id) { switches_.TestExpirePackage(id); }
+    void PackageOpen(const std::string& id) { promotions_.PackageOpen(id); }
+
+    // --- Support mail (SupportMail) -----------------------------------------------------------
+    SupportMail& supportMail() { return mail_; }
+    const SupportMail& supportMail() const { return mail_; }
+    void SendingBugReport() { mail_.SendingBugReport(); }
+    static std::string EscapeURL(std::string_view text) { return SupportMail::EscapeURL(text); }
 
     // --- Saving and records (RecordKeeper) ----------------------------------------------------
     void SetPlayerData(std::shared_ptr<PlayerData> data) { records_.Adopt(std::move(data)); }
@@ -549,6 +561,8 @@ private:
                            }};
     ModeProgress modes_{records_, wallet_};
     Survivors survivors_{records_, wallet_};
+    DevSwitches switches_{records_, scenes_, promotions_};
+    SupportMail mail_{records_, this};
     LogicalScreen screen_;
     ScreenFilter filter_;
 
@@ -562,6 +576,10 @@ public:
     const std::shared_ptr<PlayerData>& playerData = records_.playerData();
     /// The design tables; loaded by LoadData.
     const std::shared_ptr<GameData>& gameData = records_.gameData();
+    /// The developer switches that are on; empty at every start.
+    std::vector<Cheat::Type>& currentCheats = switches_.currentCheats;
+    /// The player's own roster while CHARACTER_ALL_UNLOCK is on.
+    std::map<int, Character::CurrentData>& originCharacterData = switches_.originCharacterData;
 };
 
 }  // namespace vosk

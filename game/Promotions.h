@@ -24,6 +24,8 @@ public:
     void CheckDailyCheck();
     void PackageWaitOpen();
     void PackageForceOpen(const std::string& id, const std::string& time);
+    /// Opens the sale of every package of that id; without sale windows nothing opens.
+    void PackageOpen(const std::string& /*id*/) {}
 
     /// Stand-in: true, nothing to claim, while there is no check-in.
     bool IsRewardDailyCheck() const { return true; }

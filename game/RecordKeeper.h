@@ -114,7 +114,8 @@ public:
 
     /// The deck cells the free survivors of a new game take, in order (setting).
     std::vector<std::string> deckOrder;
-    /// STAND-IN: the developer switches' CHARACTER_ALL_UNLOCK, until the switches are built.
+    /// The roster is the developer switch CHARACTER_ALL_UNLOCK's (DevSwitches): never saved, and
+    /// the played time is not counted.
     bool characterAllUnlock = false;
     /// The daily sell allowance.
     int totalSellCost = 1000;

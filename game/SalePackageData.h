@@ -21,6 +21,9 @@ struct SalePackageData {
 
     /// The player asked today not to see it again ("PACKAGE_SKIP_{id}" holds today's key).
     bool IsSkip() const;
+    /// Shortens a running sale to its last 10 seconds; without sale windows nothing runs, so
+    /// nothing changes.
+    void Expire() {}
 
     bool operator==(const SalePackageData& o) const { return id == o.id; }
 };

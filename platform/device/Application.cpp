@@ -28,8 +28,8 @@ std::function<void()>& QuitHandler() {
     return handler;
 }
 
-std::function<void(const std::string&)>& OpenURLHook() {
-    static std::function<void(const std::string&)> hook;
+std::function<bool(const std::string&)>& OpenURLHook() {
+    static std::function<bool(const std::string&)> hook;
     return hook;
 }
 
@@ -176,14 +176,23 @@ std::string systemLanguage() {
 }
 
 bool OpenURL(const std::string& url) {
+    return OpenURLWatched(url)->load() != OpenOutcome::Failed;
+}
+
+OpenState OpenURLWatched(const std::string& url) {
+    auto state = std::make_shared<std::atomic<OpenOutcome>>(OpenOutcome::Pending);
+    auto failed = [&state] {
+        state->store(OpenOutcome::Failed);
+        return state;
+    };
     if (!IsAllowedURL(url)) {
         Debug::LogError("Application::OpenURL: refused \"" + Printable(url) +
                         "\"; only http, https and mailto links are opened");
-        return false;
+        return failed();
     }
     if (auto hook = OpenURLHook()) {
-        hook(url);
-        return true;
+        state->store(hook(url) ? OpenOutcome::Opened : OpenOutcome::Failed);
+        return state;
     }
     std::string program = "xdg-open";
     std::string arg = url;
@@ -193,20 +202,24 @@ bool OpenURL(const std::string& url) {
     if (rc != 0) {
         Debug::LogError("Application::OpenURL: cannot start xdg-open: " +
                         std::string(std::strerror(rc)));
-        return false;
+        return failed();
     }
-    // Reap the opener when it ends so no zombie is left; nobody waits for it.
+    // Reap the opener when it ends so no zombie is left; its exit status is the outcome.
     try {
-        std::thread([pid] {
+        std::thread([pid, state] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t r = 0;
+            while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
+            bool ok = r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            state->store(ok ? OpenOutcome::Opened : OpenOutcome::Failed);
         }).detach();
     } catch (const std::system_error& e) {
         Debug::LogWarning("Application::OpenURL: xdg-open started but cannot be reaped: " +
                           std::string(e.what()));
+        state->store(OpenOutcome::Opened);
     }
-    return true;
+    return state;
 }
 
 void Quit() {
@@ -243,6 +256,17 @@ void RemoveLogMessageListener(int id) {
 }
 
 void SetOpenURLHandlerForTests(std::function<void(const std::string&)> handler) {
+    if (!handler) {
+        OpenURLHook() = nullptr;
+        return;
+    }
+    OpenURLHook() = [handler = std::move(handler)](const std::string& url) {
+        handler(url);
+        return true;
+    };
+}
+
+void SetOpenURLResultForTests(std::function<bool(const std::string&)> handler) {
     OpenURLHook() = std::move(handler);
 }
 

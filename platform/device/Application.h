@@ -1,7 +1,9 @@
 /// Device and application facts, and the few things the game asks of the desktop: open a link,
 /// quit, hear every log line. Main thread only; OpenURL never goes through a shell.
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Log.h"  // LogListener
@@ -30,6 +32,14 @@ std::string systemLanguageCode();
 /// text is refused with a logged error. Returns whether the opener was started.
 bool OpenURL(const std::string& url);
 
+/// What became of a link handed to the desktop: the opener still runs, it ended well, or it
+/// could not start or ended with a failure (no program for the link).
+enum class OpenOutcome { Pending = 0, Opened = 1, Failed = 2 };
+using OpenState = std::shared_ptr<const std::atomic<OpenOutcome>>;
+/// As OpenURL, and tells how the opener ended; set from a helper thread, so read it on the
+/// main thread by polling (a routine waiting for it to leave Pending).
+OpenState OpenURLWatched(const std::string& url);
+
 /// Asks the registered handler (the runtime's) to end the game; without one, only logs.
 void Quit();
 void SetQuitHandler(std::function<void()> handler);
@@ -46,5 +56,7 @@ void RemoveLogMessageListener(int id);
 /// Tests: OpenURL hands accepted links to `handler` instead of starting xdg-open; an empty
 /// handler restores the real opener.
 void SetOpenURLHandlerForTests(std::function<void(const std::string&)> handler);
+/// The same, where the handler answers whether a program took the link.
+void SetOpenURLResultForTests(std::function<bool(const std::string&)> handler);
 
 }  // namespace engine::Application

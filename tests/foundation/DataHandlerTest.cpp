@@ -8,6 +8,7 @@
 #include "foundation/DevLog.h"
 #include "game/PlayerData.h"
 #include "game/WaveData.h"
+#include "platform/core/Resources.h"
 
 using namespace vosk;
 namespace fs = std::filesystem;
@@ -73,6 +74,26 @@ TEST_F(DataHandlerTest, BrokenFilesAndPathsOutsideTheFolderAreRefused) {
     fs::remove(dir_.parent_path() / "outside.txt");
     DataHandler::saveData(PlayerData(), "../escape");
     EXPECT_FALSE(fs::exists(dir_ / "escape.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// A data folder pointed into the game's resources (a mistaken setting) never gets a recording
+// written over or beside the shipped files.
+TEST_F(DataHandlerTest, ARecordedWaveIsNeverWrittenIntoTheShippedResources) {
+    const std::string root = engine::Resources::Root();
+    engine::Resources::SetRoot(dir_.string());
+    WaveData w;
+    w.waveData = {{0.f, 201}};
+    DataHandler::saveData(w, 3);
+    EXPECT_FALSE(fs::exists(dir_ / "Replay" / "Wave_0003.json"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("inside the game's resources"), std::string::npos);
+    engine::Resources::SetRoot(root);
+    DataHandler::saveData(w, 3);
+    EXPECT_TRUE(fs::exists(dir_ / "Replay" / "Wave_0003.json")) << "an ordinary folder is written";
 }
 
 }  // namespace

@@ -387,3 +387,20 @@ TEST_F(GameManagerEconomyTest, TheLevelLimitSettingReachesTheRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, TestModeComesOnlyFromARunThatAsksForIt) {
+    unsetenv("VOSK_TESTMODE");
+    GameManager* gm = MakeGM();
+    EXPECT_FALSE(gm->TESTMODE) << "the player's game";
+    engine::DestroyImmediate(gm->gameObject());
+    setenv("VOSK_TESTMODE", "1", 1);
+    gm = MakeGM();
+    EXPECT_TRUE(gm->TESTMODE);
+    EXPECT_TRUE(gm->currentCheats.empty()) << "test mode switches nothing on by itself";
+    engine::DestroyImmediate(gm->gameObject());
+    unsetenv("VOSK_TESTMODE");
+}
+
+}  // namespace

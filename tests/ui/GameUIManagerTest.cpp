@@ -21,6 +21,7 @@
 #include "town/TownManager.h"
 #include "ui/HudScene.h"
 #include "ui/LogList.h"
+#include "ui/PopupPause.h"
 #include "ui/SalePackageList.h"
 
 namespace vosk {
@@ -376,12 +377,12 @@ TEST_F(HudNavigationTest, OptionKeyActsOnceUntilItsPopupCloses) {
     hud->panels().isPauseReady = true;
     hud->ClickOption();
     EXPECT_FALSE(hud->panels().isPauseReady);
-    EXPECT_EQ(TopMessage(), ComingSoon()) << "outside the town: the pause popup, not built yet";
+    EXPECT_NE(dynamic_cast<PopupPause*>(popups->GetCurrentPopup()), nullptr)
+        << "outside the town: the pause popup";
     hud->ClickOption();
     EXPECT_EQ(popups->GetPopupCount(), 1) << "a second press does nothing";
     CloseTop();
-    EXPECT_TRUE(hud->panels().isPauseReady)
-        << "closing what stood for the pause gives the key back";
+    EXPECT_TRUE(hud->panels().isPauseReady) << "closing the pause gives the key back";
 
     TutorialManager::Instance()->isTutorial = true;
     hud->ClickOption();

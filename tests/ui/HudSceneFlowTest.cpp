@@ -9,6 +9,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "ui/HudScene.h"
+#include "ui/PopupOption.h"
+#include "ui/PopupPause.h"
 
 namespace vosk {
 namespace {
@@ -84,14 +86,15 @@ TEST_F(HudSceneFlowTest, TheOptionKeyInTheTown) {
     ASSERT_TRUE(RunUntilArrived(Scene::TOWN));
     Run(1.f);
     ASSERT_TRUE(hud->panels().isPauseReady);
-    const std::string soon = TextManager::Get("coming_soon");
 
     int answers = 0;
     popups->Message("one", [&](bool) { ++answers; });
     popups->Message("two", true, [&](bool) { ++answers; });
     hud->ClickOption();
+    Run(0.1f);
     EXPECT_EQ(popups->GetPopupCount(), 1) << "the open popups closed at once";
-    EXPECT_EQ(TopMessage(), soon) << "then the options, not built yet";
+    EXPECT_NE(dynamic_cast<PopupOption*>(popups->GetCurrentPopup()), nullptr)
+        << "then the options, outside a battle";
     EXPECT_FALSE(hud->panels().isPauseReady);
     popups->ClosePopup();
     Run(0.5f);
@@ -99,8 +102,11 @@ TEST_F(HudSceneFlowTest, TheOptionKeyInTheTown) {
 
     BattleManager::Instance()->isStartGame = true;
     hud->ClickOption();
-    EXPECT_EQ(TopMessage(), soon) << "a running battle pauses";
+    EXPECT_NE(dynamic_cast<PopupPause*>(popups->GetCurrentPopup()), nullptr)
+        << "a running battle pauses";
     EXPECT_EQ(popups->GetPopupCount(), 1);
+    popups->ClosePopup();
+    Run(0.5f);
     BattleManager::Instance()->isStartGame = false;
 }
 
