@@ -102,6 +102,17 @@ enum PointerHook : uint32_t {
     kEndDrag = 128,
 };
 
+/// The contact notices a component type overrides; physics queues and delivers only those.
+enum ContactHook : uint8_t {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kCollisionExit = 32,
+    kAllContactHooks = 63,
+};
+
 struct ComponentType {
     std::string name;
     const ComponentType* base = nullptr;
@@ -113,6 +124,8 @@ struct ComponentType {
     /// the nearest object that handles an event, as the UI toolkit expects).
     uint32_t pointerHooks = 0;
     bool HandlesPointer(uint32_t hook) const { return (pointerHooks & hook) != 0; }
+    /// Bits of ContactHook; all of them for a type made without TypeOf.
+    uint8_t contactHooks = kAllContactHooks;
     bool registered = false;
 
     /// The field by name here or in a base; nullptr when unknown.
@@ -153,6 +166,16 @@ ComponentType& TypeOf() {
                           (std::is_same_v<decltype(&T::OnBeginDrag), PH> ? 0u : kBeginDrag) |
                           (std::is_same_v<decltype(&T::OnDrag), PH> ? 0u : kDrag) |
                           (std::is_same_v<decltype(&T::OnEndDrag), PH> ? 0u : kEndDrag);
+        using TH = void (Component::*)(Collider2D*);
+        using CH = void (Component::*)(const Collision2D&);
+        ct.contactHooks = static_cast<uint8_t>(
+            (std::is_same_v<decltype(&T::OnTriggerEnter2D), TH> ? 0u : unsigned{kTriggerEnter}) |
+            (std::is_same_v<decltype(&T::OnTriggerStay2D), TH> ? 0u : unsigned{kTriggerStay}) |
+            (std::is_same_v<decltype(&T::OnTriggerExit2D), TH> ? 0u : unsigned{kTriggerExit}) |
+            (std::is_same_v<decltype(&T::OnCollisionEnter2D), CH> ? 0u
+                                                                  : unsigned{kCollisionEnter}) |
+            (std::is_same_v<decltype(&T::OnCollisionStay2D), CH> ? 0u : unsigned{kCollisionStay}) |
+            (std::is_same_v<decltype(&T::OnCollisionExit2D), CH> ? 0u : unsigned{kCollisionExit}));
         return ct;
     }();
     return t;

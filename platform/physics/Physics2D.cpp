@@ -5,10 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <new>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
@@ -110,70 +110,15 @@ int32_t SlotOf(const b2DynamicTree& t, int32_t proxy) {
 // ---- which notices a component handles ----
 // Most objects of a pair (bodies, sprites, moves) have no use for the stay notice of every step;
 // a component whose type keeps Component's empty handler is skipped, and a stay whose objects
-// have no such component is not queued at all. Told from the component's vtable: under the
-// Itanium C++ ABI on x86 (GCC, Clang) a pointer to a virtual member function holds one plus the
-// byte offset of its slot. Elsewhere every component counts as handling everything.
-enum Hook : uint8_t {
-    kTriggerEnter = 1,
-    kTriggerStay = 2,
-    kTriggerExit = 4,
-    kCollisionEnter = 8,
-    kCollisionStay = 16,
-    kCollisionExit = 32,
-    kAllHooks = 63,
-};
-#if defined(__GXX_ABI_VERSION) && (defined(__x86_64__) || defined(__i386__))
-struct HookSlots {
-    size_t slot[6];
-    const void* empty[6];  // Component's own handlers
-};
-template <class Pmf>
-size_t VtableSlot(Pmf pmf) {
-    static_assert(sizeof(Pmf) == 2 * sizeof(ptrdiff_t));
-    ptrdiff_t rep[2];
-    std::memcpy(rep, &pmf, sizeof rep);
-    return static_cast<size_t>((rep[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*)));
-}
-const void* VtableEntry(const Component* c, size_t slot) {
-    const void* const* vtable;
-    std::memcpy(&vtable, c, sizeof vtable);
-    return vtable[slot];
-}
-const HookSlots& Slots() {
-    static const HookSlots slots = [] {
-        HookSlots h;
-        h.slot[0] = VtableSlot(&Component::OnTriggerEnter2D);
-        h.slot[1] = VtableSlot(&Component::OnTriggerStay2D);
-        h.slot[2] = VtableSlot(&Component::OnTriggerExit2D);
-        h.slot[3] = VtableSlot(&Component::OnCollisionEnter2D);
-        h.slot[4] = VtableSlot(&Component::OnCollisionStay2D);
-        h.slot[5] = VtableSlot(&Component::OnCollisionExit2D);
-        const Component plain;
-        for (int i = 0; i < 6; ++i) h.empty[i] = VtableEntry(&plain, h.slot[i]);
-        return h;
-    }();
-    return slots;
-}
+// have no such component is not queued at all. The type record knows which handlers it overrides.
+constexpr uint8_t kAllHooks = kAllContactHooks;
 uint8_t HooksOf(const Component* c) {
-    const HookSlots& s = Slots();
-    uint8_t hooks = 0;
-    for (int i = 0; i < 6; ++i)
-        if (VtableEntry(c, s.slot[i]) != s.empty[i]) hooks |= static_cast<uint8_t>(1u << i);
-    return hooks;
+    const ComponentType* t = c->type();
+    return t ? t->contactHooks : kAllHooks;
 }
 bool Handles(const Component* c, uint8_t hook) {
-    const HookSlots& s = Slots();
-    const int i = std::countr_zero(hook);
-    return VtableEntry(c, s.slot[i]) != s.empty[i];
+    return (HooksOf(c) & hook) != 0;
 }
-#else
-uint8_t HooksOf(const Component*) {
-    return kAllHooks;
-}
-bool Handles(const Component*, uint8_t) {
-    return true;
-}
-#endif
 }  // namespace
 
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) {

@@ -81,8 +81,12 @@ TEST_F(UI2DSpriteAnimationTest, FrameTimingByRateAndLoop) {
         EXPECT_EQ(Record(a, 30, &shortest), c.shown);
         EXPECT_EQ(completions, c.completions);
         EXPECT_EQ(a->isPlaying(), c.playingAfter);
-        if (c.shown.size() > 2) EXPECT_GE(shortest * kFrame, 1.f / 16);  // each at least 1/16 s
-        if (!c.loop && c.rate != 0) EXPECT_EQ(a->frameIndex, c.shown.back());  // stays on it
+        if (c.shown.size() > 2) {
+            EXPECT_GE(shortest * kFrame, 1.f / 16);  // each at least 1/16 s
+        }
+        if (!c.loop && c.rate != 0) {
+            EXPECT_EQ(a->frameIndex, c.shown.back());  // stays on it
+        }
         engine::DestroyImmediate(a->gameObject());
     }
 }

@@ -76,9 +76,10 @@ TEST_F(HudBattleTest, AWinOfTheNewestWaveOffersTheDoubledRewardEveryBonusPeriod)
         battle->ClearWave();
         EXPECT_TRUE(hud->battle().resultObj->activeSelf());
         EXPECT_EQ(AdvertOffered(), c.offered);
-        if (c.offered)
+        if (c.offered) {
             EXPECT_EQ(hud->battle().battleAdvertiseRewardText->text(),
                       "(" + TextManager::Get("reward") + " x2)");
+        }
     }
 }
 
