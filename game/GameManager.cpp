@@ -186,6 +186,56 @@ namespace {
 
 }  // namespace
 
+// --- Arena fights and rewards
+// ---------------------------------------------------------------------
+
+void GameManager::StartArenaFight(const PlayerArenaData& player, const PlayerArenaData& enemy) {
+    engine::Debug::Log("GameManager.StartArenaFight   " + player.id + "//" + enemy.id);
+    if (PlayerData* p = GetPlayerData()) {
+        // Today's count first, so a count kept from another day starts over.
+        p->arenaFightCount = GetPlayerArenaFightCount() + 1;
+        p->arenaFightTime = GameClock::CurrentStandardTime();
+        p->arenaFightDay = GameClock::GetDayString(GameClock::CurrentStandardDateTime());
+    }
+    currentPlayerArenaData = player;
+    currentEnemyArenaData = enemy;
+    GoScene(Scene::ARENA);
+}
+
+int GameManager::GetArenaRewardMaxPoint() const {
+    return arenaRewardDatas.empty() ? 0 : arenaRewardDatas.back().point;
+}
+
+void GameManager::RewardArenaPoint(const ArenaPointRewardData& data) {
+    PlayerData* p = GetPlayerData();
+    if (!p || !data.IsRewardAvailable()) return;
+    for (const RewardItem::Data& row : data.rewardDatas) ChargeReward(row, true);
+    p->arenaPointRewarded.push_back(data.id);
+    if (data.point == GetArenaRewardMaxPoint()) {
+        p->arenaPoint = 0;
+        p->arenaPointRewarded.clear();
+    }
+    PopupManager::Instance()->UpdateAllPopup();
+}
+
+void GameManager::RewardArena(const PlayerArenaData& data) {
+    bool taken = IsRewardArena();
+    engine::Debug::Log("GameManager.RewardArena  " + std::to_string(data.rank) + "//" +
+                       (taken ? "True" : "False"));
+    PlayerData* p = GetPlayerData();
+    const GameData* d = records_.gameData().get();
+    if (taken || !p || !d) return;
+    for (size_t i = 0; i < d->arenaRankData.size(); ++i) {
+        const ArenaRankRewardData& row = d->arenaRankData[i];
+        engine::Debug::Log("i : " + std::to_string(i) + " || " + std::to_string(row.topRank) +
+                           "//" + std::to_string(row.lowRank));
+        if (!row.Holds(data.rank)) continue;
+        for (const RewardItem::Data& reward : row.GetRewardData()) ChargeReward(reward, true);
+        p->arenaRewardDay = GameClock::GetDayString(GameClock::CurrentStandardDateTime());
+        return;
+    }
+}
+
 ENGINE_COMPONENT(
     GameManager, "GameManager", GAME_FLAG(TUTORIAL), GAME_FLAG(TESTMODE), GAME_FLAG(NOCONNECT),
     GAME_FLAG(scavenger), GAME_FLAG(arena), GAME_FLAG(EXPLORE_SKILL), GAME_FLAG(LOG),
@@ -217,6 +267,7 @@ ENGINE_COMPONENT(
     PART_FIELD(construction, Construction, buildingLevelLimit),
     PART_FIELD(construction, Construction, buildingRewardAdvertiseTerm),
     PART_FIELD(modes, ModeProgress, arenaWinPoint), PART_FIELD(modes, ModeProgress, arenaLosePoint),
+    ENGINE_FIELD(GameManager, arenaBotDatas), ENGINE_FIELD(GameManager, arenaRewardDatas),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),
     ENGINE_FIELD(GameManager, arenaCharacterBuffHP), ENGINE_FIELD(GameManager, hpGaugeColor),
     ENGINE_FIELD(GameManager, noTouchLayer), ENGINE_FIELD(GameManager, testCharacterRescue),

@@ -51,6 +51,9 @@
 #include "game/SupportMail.h"
 #include "game/Survivors.h"
 #include "game/Wallet.h"
+#include "modes/ArenaModelData.h"
+#include "modes/ArenaPointRewardData.h"
+#include "modes/PlayerArenaData.h"
 #include "platform/core/ComponentType.h"  // settings read from the scene
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
@@ -243,6 +246,29 @@ public:
     bool RechargeArenaFightCount(int cost) { return modes_.RechargeArenaFightCount(cost); }
     bool RemoveArenaFightCoolTime(int cost) { return modes_.RemoveArenaFightCoolTime(cost); }
     bool IsRewardArena() const { return modes_.IsRewardArena(); }
+    /// Counts and stamps the fight (today's count, the cool-down mark, the day key), keeps both
+    /// records for the arena scene and goes there.
+    void StartArenaFight(const PlayerArenaData& player, const PlayerArenaData& enemy);
+    const PlayerArenaData& GetPlayerArenaData() const { return currentPlayerArenaData; }
+    const PlayerArenaData& GetEnemyArenaData() const { return currentEnemyArenaData; }
+    int GetArenaWinPoint() const { return modes_.arenaWinPoint; }
+    int GetArenaLosePoint() const { return modes_.arenaLosePoint; }
+    const std::vector<ArenaPointRewardData>& GetArenaRewardDatas() const {
+        return arenaRewardDatas;
+    }
+    /// The point of the last reward row (the end of a point cycle); 0 without rows.
+    int GetArenaRewardMaxPoint() const;
+    /// Grants an available point reward box and marks it taken; the last box starts a new cycle.
+    void RewardArenaPoint(const ArenaPointRewardData& data);
+    /// Grants the weekly rank reward of the band holding `data.rank`, once per arena day.
+    void RewardArena(const PlayerArenaData& data);
+
+    PlayerArenaData currentPlayerArenaData;
+    PlayerArenaData currentEnemyArenaData;
+    /// Bots that seed a new embedded arena store (scene setting).
+    ArenaModelDatas arenaBotDatas;
+    /// The point reward boxes, ascending by point (scene setting).
+    std::vector<ArenaPointRewardData> arenaRewardDatas;
 
     // --- Developer switches and test operations (DevSwitches) ----------------------------------
     DevSwitches& switches() { return switches_; }
