@@ -189,6 +189,30 @@ TEST_F(ExploreRunTest, TheStarTimerRunsOnGameTimeFromTheTruck) {
     EXPECT_EQ(em->timer.starCount, 1);
 }
 
+TEST_F(ExploreRunTest, TheSkillGaugeFillsFromKillsAndHitsAndEmptiesWhenUsed) {
+    Start({101});
+    struct Step {
+        const char* what;
+        float hitShare;  // < 0: a kill
+        int points;
+    };
+    for (const Step& s :
+         {Step{"a kill", -1, 10}, Step{"a tenth of the maximum", 0.1f, 20},
+          Step{"a part point is dropped", 0.0199f, 21}, Step{"a whole maximum", 1.0f, 121}}) {
+        SCOPED_TRACE(s.what);
+        if (s.hitShare < 0)
+            em->KillZombie();
+        else
+            em->CharacterDamaged(s.hitShare);
+        EXPECT_EQ(em->currentSkillPoint, s.points);
+    }
+    em->Skill();
+    EXPECT_EQ(em->currentSkillPoint, 0) << "points above the total are lost";
+    em->AddSkillPoint(99);
+    em->Skill();
+    EXPECT_EQ(em->currentSkillPoint, 99) << "not full: nothing happens";
+}
+
 TEST_F(ExploreRunTest, AutoHealPicksTheMostHurtAndTheLeaderOnTies) {
     Start({101, 102, 103});
     EXPECT_FALSE(em->AutoHeal()) << "everyone at full health";
