@@ -194,6 +194,10 @@ std::string CheckShop(const ShopItem::Data& s) {
 std::string CheckDrop(const ExplorePointItem::DropItem& d) {
     if (d.rate < 0 || d.rate > 100) return "rate must be 0 to 100";
     if (d.amount < 0) return "amount is negative";
+    // A point's survivor is its characterId; a survivor drop would carry its id where the
+    // check point does not read it.
+    if (d.type == ExploreCheckPoint::Type::CHARACTER)
+        return "survivor drops are not used (the point's characterId is its survivor)";
     if (d.type == ExploreCheckPoint::Type::CHARACTER_ITEM) {
         auto sep = d.itemId.find('_');
         int kind = 0, level = 0;

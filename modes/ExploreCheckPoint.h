@@ -1,9 +1,23 @@
-/// Kinds of explore check points and drop rows. Data only for now.
+/// A check point of an explore map, and the kinds and rolled content of check points and drop
+/// rows. The leader takes it by standing inside for its duration; it then yields its loot into
+/// the run, frees a survivor who joins the crew, springs a trap or turns out empty.
 #pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace vosk {
 
-struct ExploreCheckPoint {
+struct Character;
+
+class ExploreCheckPoint : public engine::Component {
+public:
     enum class Type {
         NONE = 0,
         CHARACTER = 1,
@@ -12,6 +26,33 @@ struct ExploreCheckPoint {
         TRAP = 4,
         RESOURCE = 5
     };
+
+    struct Data {
+        int id = 0;
+        Type type = Type::NONE;
+        int targetCharacterId = 0;
+        std::string targetItemId;
+        int amount = 0;
+        float getDuration = 5;  // seconds the leader stays to take it
+    };
+
+    void SetData(const Data& content);
+    engine::Routine CheckGetItem();
+    void GetItem();
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+    void OnTriggerExit2D(engine::Collider2D* other) override;
+
+    Data data;
+    int id = 0;
+    float getDuration = 5;
+    engine::Ref<engine::GameObject> boxObj;
+    engine::Ref<Character> targetCharacter;
+    bool isGet = false;
+    bool onEnter = false;
+    engine::Ref<Character> colliderCharacter;
+
+private:
+    engine::Coroutine checking_;
 };
 
 }  // namespace vosk

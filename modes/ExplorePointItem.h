@@ -1,10 +1,15 @@
-/// Explore point rows and their drop rows; the drops are joined to their points at load.
-/// Data only for now.
+/// Explore point rows and their drop rows (joined to their points at load, in table order),
+/// and the rolls that turn a point's drops into check-point contents, possible loot and the loot
+/// of an automatic explore. The rolls draw from `RandomInt` (0 to n - 1; 0 when n is 0), the
+/// game's uniform source unless a caller gives another.
 #pragma once
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "foundation/JsonRecord.h"
+#include "game/RewardItem.h"
 #include "modes/ExploreCheckPoint.h"
 #include "platform/core/Math.h"
 
@@ -41,6 +46,30 @@ struct ExplorePointItem {
         engine::Vector3 trapSpawnRange;
         int minDrop = 0;
         int firstMinDrop = 0;
+
+        using Types = std::vector<ExploreCheckPoint::Type>;
+        /// 0 to n - 1, both ends possible; 0 when n <= 0.
+        using RandomInt = std::function<int(int n)>;
+
+        /// A pick weighted by `rate` among the rows of `types` (CHARACTER_ITEM and COIN when not
+        /// given); kind NONE when no row is of those kinds.
+        ExploreCheckPoint::Data GetDropItemData(const RandomInt& random = {}) const;
+        ExploreCheckPoint::Data GetDropItemData(const Types& types,
+                                                const RandomInt& random = {}) const;
+        /// A pick of 0 to 99 over every row's `rate` as a percent; kind NONE past the rates'
+        /// total, and for a picked row of a kind outside `types` when they are given.
+        ExploreCheckPoint::Data GetDropItemRandomData(const RandomInt& random = {}) const;
+        ExploreCheckPoint::Data GetDropItemRandomData(const Types& types,
+                                                      const RandomInt& random = {}) const;
+        /// The point's survivor to rescue.
+        ExploreCheckPoint::Data GetCharacterData() const;
+        static RewardItem::Data GetRewardItemData(const DropItem& drop);
+        static RewardItem::Data GetRewardItemData(const ExploreCheckPoint::Data& content);
+        /// Each reward the rows of `types` with a rate above 0 can give, once by type and id.
+        std::vector<RewardItem::Data> GetRewardAvailableItems(const Types& types) const;
+        /// The loot of one automatic explore: `firstMinDrop` picks of coins and resources, the
+        /// first `minDrop` weighted (with at most one survivor item), the rest percent picks.
+        std::vector<RewardItem::Data> GetAutoReward(const RandomInt& random = {}) const;
     };
 };
 

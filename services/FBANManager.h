@@ -31,6 +31,15 @@ public:
     virtual void BattleHealCharacter(int wave, int characterId, float hp, int battleTime) {
         (void)wave, (void)characterId, (void)hp, (void)battleTime;
     }
+    // Stand-ins of the explore events, sending nothing until the service exists.
+    virtual void EndExplore(int exploreId, bool clear, int leaderId, int characterCount,
+                            int deadCount, int healCount, int rewardCount, int coin, int playTime) {
+        (void)exploreId, (void)clear, (void)leaderId, (void)characterCount, (void)deadCount,
+            (void)healCount, (void)rewardCount, (void)coin, (void)playTime;
+    }
+    virtual void ExploreHealCharacter(int exploreId, int characterId, float hp, int playTime) {
+        (void)exploreId, (void)characterId, (void)hp, (void)playTime;
+    }
     // The hospital's two heals: the survivor's hit points as a fraction of its full ones.
     virtual void HospitalHealCharacter(int characterId, float characterHp) {
         (void)characterId, (void)characterHp;

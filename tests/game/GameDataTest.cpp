@@ -182,6 +182,9 @@ TEST(GameDataTest, RowsThatWouldBreakARuleAreSkippedAndNamed) {
          "levelDataWAREHOUSE row 17: storage_repair_pack is negative"},
         {"exploreDrop", R"({"exploreId":2,"type":3,"amount":-30,"rate":10})",
          "exploreDrop row 3: amount is negative"},
+        // A survivor drop would name its survivor where the check point does not look.
+        {"exploreDrop", R"({"exploreId":1,"type":1,"itemId":"106","amount":1,"rate":10})",
+         "exploreDrop row 3: survivor drops are not used"},
         // Tables keyed by id keep the first row of an id.
         {"zombieWaveData",
          R"({"level":1,"startDay":11,"finishDay":20,"startHPS":10,"finishHPS":40,"zombie_normal":9})",

@@ -1,0 +1,177 @@
+#include "modes/ExploreCheckPoint.h"
+
+#include <charconv>
+
+#include "foundation/SoundManager.h"
+#include "game/CharacterManager.h"
+#include "game/GameManager.h"
+#include "game/RewardItem.h"
+#include "game/TutorialManager.h"
+#include "modes/ExploreManager.h"
+#include "modes/ExploreZombieManager.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "units/Character.h"
+#include "units/Weapon.h"
+
+namespace vosk {
+
+namespace {
+
+int Number(std::string_view text) {
+    int n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return n;
+}
+
+Character* LeaderOf(engine::Collider2D* other) {
+    if (!other || other->gameObject()->name() != ExploreManager::LEADER) return nullptr;
+    if (Character* c = other->gameObject()->GetComponent<Character>()) return c;
+    engine::Transform* parent = other->transform().parent();
+    return parent ? parent->gameObject()->GetComponent<Character>() : nullptr;
+}
+
+void LockWeapon(Character* unit, bool locked) {
+    if (unit)
+        if (Weapon* w = unit->currentWeapon.get()) w->isLock = locked;
+}
+
+void Play(engine::GameObject* on, const char* sound) {
+    SoundManager::Instance()->PlayEffect(on, sound);
+}
+
+}  // namespace
+
+void ExploreCheckPoint::SetData(const Data& content) {
+    data = content;
+    isGet = false;
+    getDuration = content.getDuration;
+    id = content.id;
+    ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    switch (content.type) {
+        case Type::CHARACTER: {
+            if (run) {
+                Character::Data survivor =
+                    CharacterManager::Instance()->GetCharacterData(content.targetCharacterId);
+                Character* unit =
+                    run->characterPooler.Get(survivor.modelData.path, transform().parent());
+                if (unit) {
+                    unit->transform().SetPosition(transform().position());
+                    unit->SetCharacterData(survivor);
+                    unit->SetLayer(true);
+                    unit->ExploreWaitCharacter();
+                    unit->SetNightMode(true, nullptr);
+                    targetCharacter = unit;
+                }
+                run->AddCheckPoint();
+            }
+            if (boxObj) boxObj->SetActive(false);
+            break;
+        }
+        case Type::CHARACTER_ITEM:
+        case Type::COIN:
+        case Type::RESOURCE:
+            if (run) run->AddCheckPoint();
+            if (boxObj) boxObj->SetActive(true);
+            break;
+        default:
+            break;  // traps and empty points are not counted
+    }
+}
+
+void ExploreCheckPoint::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (isGet) return;
+    Character* leader = LeaderOf(other);
+    if (!leader) return;
+    colliderCharacter = leader;
+    LockWeapon(leader, true);
+    onEnter = true;
+    StopCoroutine(checking_);
+    checking_ = StartCoroutine(CheckGetItem());
+}
+
+void ExploreCheckPoint::OnTriggerExit2D(engine::Collider2D* other) {
+    if (!LeaderOf(other)) return;
+    onEnter = false;
+    if (Character* c = colliderCharacter.get()) LockWeapon(c, false);
+    colliderCharacter = {};
+}
+
+engine::Routine ExploreCheckPoint::CheckGetItem() {
+    float waited = 0;
+    while (onEnter && waited < getDuration) {
+        co_await engine::WaitForEndOfFrame();
+        waited += engine::Time::deltaTime();
+    }
+    checking_ = {};
+    if (onEnter && !isGet) GetItem();
+}
+
+void ExploreCheckPoint::GetItem() {
+    isGet = true;
+    ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    auto loot = [&](RewardItem::Type type, int rid, int level, int amount) {
+        if (run) run->GetRewardItems(type, rid, level, amount);
+    };
+    switch (data.type) {
+        case Type::NONE:
+            Play(gameObject(), "check_point_fail");
+            break;
+        case Type::CHARACTER: {
+            Play(gameObject(), "check_point_box");
+            Character* unit = targetCharacter.get();
+            loot(RewardItem::Type::CHARACTER,
+                 unit && unit->GetData() ? unit->GetData()->modelData.id : data.targetCharacterId,
+                 0, 1);
+            if (run) {
+                run->CheckPoint(id);
+                if (unit) {
+                    if (engine::Transform* marker = run->GetLastWayFollow()) {
+                        unit->transform().SetPosition(marker->position());
+                        unit->SetPatrolTransform(marker);
+                    }
+                    unit->SetExploreCrew(run->leaderSpeed);
+                    run->AddCrew(unit);
+                }
+            }
+            if (TutorialManager* t = TutorialManager::Instance(); t->isTutorial) t->Next();
+            break;
+        }
+        case Type::CHARACTER_ITEM: {
+            Play(gameObject(), "check_point_box");
+            const std::string& item = data.targetItemId;
+            auto sep = item.find('_');
+            std::string_view text(item);
+            loot(RewardItem::Type::CHARACTER_ITEM, Number(text.substr(0, sep)),
+                 sep == std::string::npos ? 0 : Number(text.substr(sep + 1)), 1);
+            if (run) run->CheckPoint(id);
+            break;
+        }
+        case Type::COIN:
+            Play(gameObject(), "check_point_coin");
+            loot(RewardItem::Type::COIN, 0, 0, data.amount);
+            if (run) run->CheckPoint(id);
+            break;
+        case Type::TRAP:
+            Play(gameObject(), "check_point_fail");
+            if (ExploreZombieManager::HasInstance() && run)
+                ExploreZombieManager::Instance()->Trap(
+                    Number(data.targetItemId), transform().position(),
+                    run->exploreData.trapSpawnRange, data.amount);
+            break;
+        case Type::RESOURCE:
+            Play(gameObject(), "check_point_box");
+            loot(RewardItem::Type::RESOURCE, Number(data.targetItemId), 0, data.amount);
+            if (run) run->CheckPoint(id);
+            break;
+    }
+    if (Character* c = colliderCharacter.get()) LockWeapon(c, false);
+    colliderCharacter = {};
+    if (boxObj) boxObj->SetActive(false);
+}
+
+ENGINE_COMPONENT(ExploreCheckPoint, "ExploreCheckPoint", ENGINE_FIELD(ExploreCheckPoint, boxObj));
+
+}  // namespace vosk

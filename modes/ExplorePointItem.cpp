@@ -1,0 +1,155 @@
+#include "modes/ExplorePointItem.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/RandomPick.h"
+
+namespace vosk {
+
+namespace {
+
+using Type = ExploreCheckPoint::Type;
+using Point = ExplorePointItem::ExplorePointData;
+
+int Draw(const Point::RandomInt& random, int n) {
+    if (n <= 0) return 0;
+    return random ? random(n) : RandomPick::RandomRange(0, n);
+}
+
+bool Among(const Point::Types& types, Type t) {
+    return std::find(types.begin(), types.end(), t) != types.end();
+}
+
+ExploreCheckPoint::Data Content(const ExplorePointItem::DropItem* row) {
+    ExploreCheckPoint::Data d;
+    if (!row) return d;
+    d.type = row->type;
+    d.targetItemId = row->itemId;
+    d.amount = row->amount;
+    return d;
+}
+
+int Number(std::string_view text) {
+    int n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return n;
+}
+
+RewardItem::Data Reward(Type type, const std::string& itemId, int amount) {
+    RewardItem::Data r;
+    switch (type) {
+        case Type::CHARACTER:
+            r.type = RewardItem::Type::CHARACTER;
+            r.id = Number(itemId);
+            r.amount = 1;
+            break;
+        case Type::CHARACTER_ITEM: {
+            r.type = RewardItem::Type::CHARACTER_ITEM;
+            auto sep = itemId.find('_');
+            std::string_view text(itemId);
+            r.id = Number(text.substr(0, sep));
+            r.level = sep == std::string::npos ? 0 : Number(text.substr(sep + 1));
+            r.amount = 1;
+            break;
+        }
+        case Type::COIN:
+            r.type = RewardItem::Type::COIN;
+            r.amount = amount;
+            break;
+        case Type::RESOURCE:
+            r.type = RewardItem::Type::RESOURCE;
+            r.id = Number(itemId);
+            r.amount = amount;
+            break;
+        default:
+            break;  // traps and empty points reward nothing
+    }
+    return r;
+}
+
+}  // namespace
+
+ExploreCheckPoint::Data Point::GetDropItemData(const RandomInt& random) const {
+    return GetDropItemData({Type::CHARACTER_ITEM, Type::COIN}, random);
+}
+
+ExploreCheckPoint::Data Point::GetDropItemData(const Types& types, const RandomInt& random) const {
+    int sum = 0;
+    for (const DropItem& row : dropItems)
+        if (Among(types, row.type)) sum += row.rate;
+    const int r = Draw(random, sum);
+    int total = 0;
+    for (const DropItem& row : dropItems) {
+        if (!Among(types, row.type)) continue;
+        total += row.rate;
+        if (total > r) return Content(&row);
+    }
+    return Content(nullptr);
+}
+
+ExploreCheckPoint::Data Point::GetDropItemRandomData(const RandomInt& random) const {
+    const int r = Draw(random, 100);
+    int total = 0;
+    for (const DropItem& row : dropItems) {
+        total += row.rate;
+        if (total > r) return Content(&row);
+    }
+    return Content(nullptr);
+}
+
+ExploreCheckPoint::Data Point::GetDropItemRandomData(const Types& types,
+                                                     const RandomInt& random) const {
+    ExploreCheckPoint::Data d = GetDropItemRandomData(random);
+    if (d.type != Type::NONE && !Among(types, d.type)) d = Content(nullptr);
+    return d;
+}
+
+ExploreCheckPoint::Data Point::GetCharacterData() const {
+    ExploreCheckPoint::Data d;
+    d.type = Type::CHARACTER;
+    d.targetCharacterId = characterId;
+    d.getDuration = 8;
+    return d;
+}
+
+RewardItem::Data Point::GetRewardItemData(const DropItem& drop) {
+    return Reward(drop.type, drop.itemId, drop.amount);
+}
+
+RewardItem::Data Point::GetRewardItemData(const ExploreCheckPoint::Data& content) {
+    return Reward(content.type, content.targetItemId, content.amount);
+}
+
+std::vector<RewardItem::Data> Point::GetRewardAvailableItems(const Types& types) const {
+    std::vector<RewardItem::Data> list;
+    for (const DropItem& row : dropItems) {
+        if (row.rate <= 0 || !Among(types, row.type)) continue;
+        RewardItem::Data r = GetRewardItemData(row);
+        bool listed = std::any_of(list.begin(), list.end(), [&](const RewardItem::Data& l) {
+            return l.type == r.type && l.id == r.id;
+        });
+        if (!listed) list.push_back(r);
+    }
+    return list;
+}
+
+std::vector<RewardItem::Data> Point::GetAutoReward(const RandomInt& random) const {
+    std::vector<RewardItem::Data> loot;
+    bool gotItem = false;
+    for (int i = 0; i < firstMinDrop; ++i) {
+        Types kinds{Type::COIN, Type::RESOURCE};
+        if (i < minDrop) {
+            if (!gotItem) kinds.push_back(Type::CHARACTER_ITEM);
+            ExploreCheckPoint::Data pick = GetDropItemData(kinds, random);
+            loot.push_back(GetRewardItemData(pick));
+            gotItem = gotItem || pick.type == Type::CHARACTER_ITEM;
+        } else {
+            ExploreCheckPoint::Data pick = GetDropItemRandomData(kinds, random);
+            if (pick.type != Type::NONE) loot.push_back(GetRewardItemData(pick));
+        }
+    }
+    return loot;
+}
+
+}  // namespace vosk

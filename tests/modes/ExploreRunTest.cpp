@@ -1,0 +1,329 @@
+// An explore run in a stepped runtime: the game's real tables and survivor templates, a test map
+// of check-point anchors built here, a new player record.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "foundation/RandomPick.h"
+#include "foundation/TestDataDir.h"
+#include "game/CharacterManager.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "modes/ExploreCheckPoint.h"
+#include "modes/ExploreCost.h"
+#include "modes/ExploreManager.h"
+#include "modes/ExploreMap.h"
+#include "modes/ExploreZombieManager.h"
+#include "modes/ExploreZombieSpawner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "town/Resource.h"
+#include "units/HPObject.h"
+#include "units/WayFollowObject.h"
+
+using namespace vosk;
+
+namespace {
+
+using Type = ExploreCheckPoint::Type;
+
+class ExploreRunTest : public TestDataDir {
+protected:
+    static constexpr float kDt = 1.f / 64;
+
+    void SetUp() override {
+        TestDataDir::SetUp();
+        listener_ = engine::Debug::AddLogListener(
+            [this](const std::string& m, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Error || t == engine::LogType::Exception)
+                    errors.push_back(m);
+            });
+        rt.activeScene().buildIndex = 2;
+        RandomPick::SetRandomSeed(7);
+        gm = GameManager::Instance();
+        rt.Step(kDt);  // loads the game's tables
+        gm->records().Adopt(std::make_shared<PlayerData>());
+        CharacterManager::Instance()->SetData(*gm->records().gameData(), *gm->GetPlayerData());
+        em = engine::GameObject::Create("ExploreManager")->AddComponent<ExploreManager>();
+        em->checkPointObj = "Prefabs/Battle/Explore/check_point";
+        em->characterStartPosition = {{0, 0, 0}, {-1, 0, 0}, {-2, 0, 0}, {-3, 0, 0}, {-4, 0, 0}};
+        auto* mapObject = engine::GameObject::Create("map");
+        map = mapObject->AddComponent<ExploreMap>();
+        auto* anchors = engine::GameObject::Create("anchors", &mapObject->transform());
+        for (int i = 0; i < 3; ++i)
+            engine::GameObject::Create("anchor", &anchors->transform())
+                ->transform()
+                .SetPosition({3.f + 3 * i, 0, 0});
+        map->checkPointsParent = anchors;
+        em->map = map;
+        point.exploreId = 1;
+        point.exploreTime = {60, 60, 60};
+        point.firstMinDrop = 3;
+        point.minDrop = 3;
+        point.dropItems = {{1, Type::COIN, "", 25, 100}};
+        errors.clear();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        engine::Debug::RemoveLogListener(listener_);
+        TestDataDir::TearDown();
+    }
+
+    /// The run set up with `crew` and the crew out of the truck.
+    void Start(const std::vector<int>& crew) {
+        ASSERT_TRUE(em->SetUp(point, crew));
+        rt.Run(1, kDt);
+        ASSERT_TRUE(em->startGame);
+    }
+    std::vector<ExploreCheckPoint*> CheckPoints() {
+        std::vector<ExploreCheckPoint*> list;
+        for (engine::Transform* t : map->transform().children())
+            if (auto* c = t->gameObject()->GetComponent<ExploreCheckPoint>()) list.push_back(c);
+        return list;
+    }
+    std::vector<int> Ids(const std::vector<Character*>& units) {
+        std::vector<int> ids;
+        for (Character* c : units) ids.push_back(c->GetData()->id);
+        return ids;
+    }
+
+    engine::Runtime rt;
+    GameManager* gm = nullptr;
+    ExploreManager* em = nullptr;
+    ExploreMap* map = nullptr;
+    ExplorePointItem::ExplorePointData point;
+    std::vector<std::string> errors;
+
+private:
+    int listener_ = 0;
+};
+
+TEST_F(ExploreRunTest, TheLeadPassesDownTheFileAndTheLastDeathFailsTheRun) {
+    Start({101, 102, 103});
+    ASSERT_EQ(em->leader->GetData()->id, 101);
+    EXPECT_EQ(em->leader->gameObject()->name(), ExploreManager::LEADER);
+    EXPECT_EQ(Ids(em->GetCharacters()), (std::vector<int>{102, 103, 101})) << "leader last";
+    ASSERT_EQ(em->followObjects.size(), 3u) << "one marker each, one for a rescue";
+
+    // A real death of the leader: the first crew member takes over and 103 closes up to marker 0.
+    em->leader->hpObject->Damage(1000000);
+    rt.Run(0.5f, kDt);
+    ASSERT_TRUE(em->leader);
+    EXPECT_EQ(em->leader->GetData()->id, 102);
+    EXPECT_EQ(em->leader->gameObject()->name(), ExploreManager::LEADER);
+    EXPECT_EQ(Ids(em->GetCharacters()), (std::vector<int>{103, 102}));
+    EXPECT_EQ(em->GetLastWayFollow(), &em->followObjects[1]->transform());
+    EXPECT_EQ(em->deadCharacterCount, 1);
+    EXPECT_TRUE(em->startGame);
+
+    // A crew member's death leaves the leader alone; the leader's then ends the run.
+    Character* last = em->characters.front().get();
+    em->DeadCharacter(last);
+    EXPECT_EQ(Ids(em->GetCharacters()), (std::vector<int>{102}));
+    EXPECT_TRUE(em->startGame);
+    em->DeadCharacter(em->leader.get());
+    EXPECT_FALSE(em->startGame);
+    EXPECT_TRUE(em->finished);
+    EXPECT_EQ(em->deadCharacterCount, 3);
+}
+
+TEST_F(ExploreRunTest, BoardingAfterEveryCheckPointGrantsTheLootAndRecordsTheClear) {
+    Start({101, 102});
+    auto points = CheckPoints();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(em->totalCheckPoint, 3);
+    const int coins = gm->GetPlayerData()->coin;
+
+    points[0]->GetItem();
+    points[1]->GetItem();
+    em->ArrivalTruck();  // one check point left: the truck does not take the crew
+    rt.Run(2, kDt);
+    EXPECT_TRUE(em->startGame);
+    EXPECT_FALSE(gm->isClearExplore(1));
+
+    points[2]->GetItem();
+    ASSERT_EQ(em->rewardItems.size(), 3u);
+    EXPECT_EQ(gm->GetPlayerData()->coin, coins) << "loot waits for the truck";
+    em->ArrivalTruck();
+    rt.Run(3, kDt);
+    EXPECT_FALSE(em->startGame);
+    EXPECT_EQ(gm->GetPlayerData()->coin, coins + 75);
+    EXPECT_TRUE(gm->isClearExplore(1));
+    EXPECT_EQ(gm->GetExploreStar(1), 3) << "cleared within the first window";
+}
+
+TEST_F(ExploreRunTest, AWipedOutCrewGetsNothingOfTheLoot) {
+    Start({101});
+    for (ExploreCheckPoint* p : CheckPoints()) p->GetItem();
+    const int coins = gm->GetPlayerData()->coin;
+    em->leader->hpObject->Damage(1000000);
+    rt.Run(1, kDt);
+    EXPECT_FALSE(em->startGame);
+    em->ArrivalTruck();  // a dead crew boards nothing
+    rt.Run(2, kDt);
+    EXPECT_EQ(gm->GetPlayerData()->coin, coins);
+    EXPECT_FALSE(gm->isClearExplore(1));
+}
+
+TEST_F(ExploreRunTest, TooFewStartOffsetsForTheCrewAreANamedErrorAndNoRun) {
+    em->characterStartPosition.resize(3);  // a crew of three needs four
+    ASSERT_TRUE(em->SetUp(point, {101, 102, 103}));
+    rt.Run(1, kDt);
+    EXPECT_FALSE(em->startGame);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("characterStartPosition holds 3 offsets; a crew of 3 needs 4"),
+              std::string::npos)
+        << errors[0];
+    errors.clear();
+}
+
+TEST_F(ExploreRunTest, TheStarTimerRunsOnGameTimeFromTheTruck) {
+    Start({101});
+    rt.Run(60, kDt);
+    EXPECT_EQ(em->timer.starCount, 2);
+    EXPECT_GE(em->timer.flowTime, 60);
+    EXPECT_EQ(em->exploreTime, em->timer.flowTime);
+    rt.Run(60, kDt);
+    EXPECT_EQ(em->timer.starCount, 1);
+}
+
+TEST_F(ExploreRunTest, TheSkillGaugeFillsFromKillsAndHitsAndEmptiesWhenUsed) {
+    Start({101});
+    struct Step {
+        const char* what;
+        float hitShare;  // < 0: a kill
+        int points;
+    };
+    for (const Step& s :
+         {Step{"a kill", -1, 10}, Step{"a tenth of the maximum", 0.1f, 20},
+          Step{"a part point is dropped", 0.0199f, 21}, Step{"a whole maximum", 1.0f, 121}}) {
+        SCOPED_TRACE(s.what);
+        if (s.hitShare < 0)
+            em->KillZombie();
+        else
+            em->CharacterDamaged(s.hitShare);
+        EXPECT_EQ(em->currentSkillPoint, s.points);
+    }
+    em->Skill();
+    EXPECT_EQ(em->currentSkillPoint, 0) << "points above the total are lost";
+    em->AddSkillPoint(99);
+    em->Skill();
+    EXPECT_EQ(em->currentSkillPoint, 99) << "not full: nothing happens";
+}
+
+TEST_F(ExploreRunTest, AutoHealPicksTheMostHurtAndTheLeaderOnTies) {
+    Start({101, 102, 103});
+    EXPECT_FALSE(em->AutoHeal()) << "everyone at full health";
+    Character* leader = em->leader.get();
+    Character* second = em->characters[0].get();
+    Character* third = em->characters[1].get();
+    leader->hpObject->SetHP(0.5f);
+    second->hpObject->SetHP(0.5f);
+    third->hpObject->SetHP(0.7f);
+    EXPECT_TRUE(em->AutoHeal());
+    EXPECT_FLOAT_EQ(leader->hpObject->GetHP(), 1);
+    EXPECT_FLOAT_EQ(second->hpObject->GetHP(), 0.5f);
+    EXPECT_TRUE(em->AutoHeal());
+    EXPECT_FLOAT_EQ(second->hpObject->GetHP(), 1);
+}
+
+TEST_F(ExploreRunTest, TheShippedMapsLoadWithTheirCheckPointsAndZombieGroups) {
+    engine::Destroy(map->gameObject());
+    rt.Step(kDt);
+    em->map = {};
+    const GameData& design = *gm->records().gameData();
+    std::set<std::string> maps;
+    for (const auto& row : design.explorePointData) maps.insert(row.prefabPath);
+    ASSERT_GE(maps.size(), 3u);
+    for (const std::string& name : maps) {
+        SCOPED_TRACE(name);
+        ExplorePointItem::ExplorePointData row = point;
+        row.prefabPath = name;
+        em->map = {};
+        em->totalCheckPoint = 0;
+        em->finished = false;
+        ASSERT_TRUE(em->SetUp(row, {101, 102, 103, 104}));
+        ExploreMap* loaded = em->map.get();
+        ASSERT_TRUE(loaded);
+        EXPECT_GE(loaded->GetTotalCheckPoints(), 3);
+        EXPECT_EQ(em->totalCheckPoint, loaded->GetTotalCheckPoints()) << "all coins: all counted";
+        ASSERT_TRUE(loaded->zombieManager);
+        EXPECT_FALSE(loaded->zombieManager->triggerSpawnZombies.empty());
+        EXPECT_TRUE(loaded->zombieManager->triggerSpawnZombies.count(loaded->lastSpawnId));
+        rt.Run(1, kDt);
+        EXPECT_TRUE(em->startGame);
+        for (auto& [id, group] : loaded->zombieManager->triggerSpawnZombies)
+            EXPECT_FALSE(group->activeSelf()) << "group " << id << " waits for its trigger";
+        em->GameOver();
+        engine::Destroy(loaded->gameObject());
+        rt.Step(kDt);
+    }
+}
+
+TEST_F(ExploreRunTest, ASpawnerKeepsMaxCountAliveAndReplacesADeathAtOnce) {
+    auto* zombies = engine::GameObject::Create("zombies", &map->transform())
+                        ->AddComponent<ExploreZombieManager>();
+    zombies->Init();
+    auto* spawnerObject = engine::GameObject::Create("spawner", &map->transform());
+    spawnerObject->SetActive(false);
+    auto* spawner = spawnerObject->AddComponent<ExploreZombieSpawner>();
+    spawner->maxCount = 2;
+    spawner->spawnTerm = 1;
+    spawner->spawnList = {"zombie_normal"};
+    spawnerObject->SetActive(true);
+    auto alive = [&] {
+        int n = 0;
+        for (auto& z : spawner->currentZombies)
+            if (z && z->alive) ++n;
+        return n;
+    };
+    rt.Run(8, kDt);
+    EXPECT_EQ(alive(), 2) << "never more than maxCount";
+    EXPECT_EQ(zombies->checkZombieId, 2);
+    spawner->currentZombies.front()->hpObject->Damage(1000000);
+    rt.Run(4, kDt);  // the body goes, a replacement comes
+    EXPECT_EQ(alive(), 2);
+    EXPECT_EQ(zombies->checkZombieId, 3);
+}
+
+TEST_F(ExploreRunTest, AnAutoExploreChecksFoodAndTicketBeforeSpendingEither) {
+    gm->ClearExplore(1, 30);  // three stars
+    ASSERT_EQ(gm->GetExploreStar(1), 3);
+    PlayerData* p = gm->GetPlayerData();
+    auto set = [&](int food, int tickets) {
+        p->hasResources[Resource::Type::FOOD] = food;
+        p->hasResources[Resource::Type::AUTO_TICKET] = tickets;
+    };
+    using R = ExploreCost::AutoRefusal;
+    struct Case {
+        const char* what;
+        int food, tickets;
+        R refusal;
+    };
+    for (const Case& c : {Case{"food short", 9, 1, R::FOOD}, Case{"no ticket", 50, 0, R::TICKET}}) {
+        SCOPED_TRACE(c.what);
+        set(c.food, c.tickets);
+        const int coins = p->coin;
+        EXPECT_EQ(ExploreCost::CheckAutoExplore(point, 10), c.refusal);
+        EXPECT_FALSE(ExploreCost::AutoExplore(point, 10));
+        EXPECT_EQ(gm->GetResource(Resource::Type::FOOD), c.food) << "nothing spent";
+        EXPECT_EQ(gm->GetResource(Resource::Type::AUTO_TICKET), c.tickets);
+        EXPECT_EQ(p->coin, coins);
+    }
+    set(10, 1);
+    const int coins = p->coin;
+    auto loot = ExploreCost::AutoExplore(point, 10, [](int) { return 0; });
+    ASSERT_TRUE(loot);
+    ASSERT_EQ(loot->size(), 3u) << "firstMinDrop picks, all weighted coins";
+    EXPECT_EQ(gm->GetResource(Resource::Type::FOOD), 0);
+    EXPECT_EQ(gm->GetResource(Resource::Type::AUTO_TICKET), 0);
+    EXPECT_EQ(p->coin, coins + 75);
+    EXPECT_EQ(gm->GetExploreStar(1), 3) << "no clear time recorded";
+    point.exploreId = 2;  // no stars there
+    set(10, 1);
+    EXPECT_EQ(ExploreCost::CheckAutoExplore(point, 10), R::STARS);
+}
+
+}  // namespace
