@@ -2,6 +2,8 @@
 
 #include <box2d/b2_settings.h>
 
+#include <algorithm>
+
 #include "platform/core/ComponentType.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/ColliderShape.h"
@@ -18,6 +20,11 @@ void PolygonCollider2D::BuildShape(ColliderShape& out, const Affine2D& m) const 
         cachedPoints_ = points;
         cached_ = true;
     }
+    // Room for the pieces past the first, grown by doubling: a path whose piece count moves
+    // every step does not allocate each time it reaches a new high.
+    if (const size_t more = counts_.empty() ? 0 : counts_.size() - 1;
+        out.morePolys.capacity() < more)
+        out.morePolys.reserve(std::max(more, 2 * out.morePolys.capacity()));
     Vector2 w[b2_maxPolygonVertices];
     size_t at = 0;
     for (int n : counts_) {
