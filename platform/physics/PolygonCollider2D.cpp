@@ -20,11 +20,11 @@ void PolygonCollider2D::BuildShape(ColliderShape& out, const Affine2D& m) const 
         cachedPoints_ = points;
         cached_ = true;
     }
-    // Room for the pieces past the first, grown by doubling: a path whose piece count moves
-    // every step does not allocate each time it reaches a new high.
-    if (const size_t more = counts_.empty() ? 0 : counts_.size() - 1;
+    // Room for as many pieces past the first as the path can ever make (one triangle per point
+    // past the second): a path reshaped every step does not allocate at each new high.
+    if (const size_t more = counts_.empty() ? 0 : std::max(counts_.size(), points.size() - 2) - 1;
         out.morePolys.capacity() < more)
-        out.morePolys.reserve(std::max(more, 2 * out.morePolys.capacity()));
+        out.morePolys.reserve(more);
     Vector2 w[b2_maxPolygonVertices];
     size_t at = 0;
     for (int n : counts_) {
