@@ -106,6 +106,7 @@ void BM_LineOfSight100(benchmark::State& state) {
     for (const Counter* c : counters) counted += c->notices;
     state.counters["notices"] = static_cast<double>(counted);
 }
-BENCHMARK(BM_LineOfSight100)->Unit(benchmark::kMicrosecond);
+// A fixed run: a goal missed ends a benchmark after its first batch, which would be one step.
+BENCHMARK(BM_LineOfSight100)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

@@ -93,10 +93,18 @@ void RaycastHitCollider::Rebuild() {
     const engine::Vector3 c = body->bounds().center;
     const engine::Vector2 origin{c.x, c.y};
     const engine::Transform& own = transform();
-    points.resize(static_cast<size_t>(hitNum));
+    const auto n = static_cast<size_t>(hitNum);
+    points.resize(n);
+    if (dirsFor_ != hitNum) {
+        dirs_.resize(n);
+        for (int i = 0; i < hitNum; ++i) dirs_[static_cast<size_t>(i)] = RayDirection(i, hitNum);
+        hits_.resize(n);
+        dirsFor_ = hitNum;
+    }
+    engine::Physics2D::RaycastFan(origin, dirs_, radius, hitLayer, hits_);
     for (int i = 0; i < hitNum; ++i) {
-        const engine::Vector2 dir = RayDirection(i, hitNum);
-        const engine::RaycastHit2D hit = engine::Physics2D::Raycast(origin, dir, radius, hitLayer);
+        const engine::Vector2 dir = dirs_[static_cast<size_t>(i)];
+        const engine::RaycastHit2D& hit = hits_[static_cast<size_t>(i)];
         const engine::Vector2 end = hit ? hit.point : origin + dir * radius;
         const engine::Vector3 local = own.InverseTransformPoint({end.x, end.y, own.position().z});
         points[static_cast<size_t>(i)] = engine::Vector2{local.x, local.y} - polygon->offset;

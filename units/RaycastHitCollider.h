@@ -16,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Physics2D.h"
 
 namespace engine {
 class CircleCollider2D;
@@ -63,6 +64,12 @@ public:
     /// Switches the polygon off with it: the area is gone.
     void OnDisable() override;
     void FixedUpdate() override;
+
+private:
+    // The fan's directions for `dirsFor_` rays and the hits of the last cast, kept between steps.
+    std::vector<engine::Vector2> dirs_;
+    std::vector<engine::RaycastHit2D> hits_;
+    int dirsFor_ = 0;
 };
 
 }  // namespace vosk

@@ -70,6 +70,7 @@ private:
     friend struct RayCaster;
     friend struct PointFinder;
     friend struct Picker;
+    friend struct FanGatherer;
     /// The world shape for the current fields and transform, rebuilt only when either changed
     /// since the last build (colliders that never move cost a check per step).
     const ColliderShape& Refresh() const;

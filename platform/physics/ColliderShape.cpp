@@ -224,6 +224,9 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
         area2 += Cross(pts[0], pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)]);
     if (!(std::fabs(area2) * 0.5f > kMinArea)) return;
     if (area2 < 0) std::reverse(pts.begin(), pts.end());
+    // The most the pieces can hold: a path reshaped every step settles into this storage.
+    outPoints.reserve(3 * points.size());
+    outCounts.reserve(points.size());
 
     auto P = [&](int i) { return pts[static_cast<size_t>(i)]; };
     auto& ring = s.ring;

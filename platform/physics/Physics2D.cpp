@@ -321,9 +321,19 @@ void Physics2D::MakeProxy(int32_t slot, const b2AABB& box) {
 }
 
 void Physics2D::SyncAll() {
+    SyncEntries(kAllLayers, true);
+    Runtime* rt = Runtime::Current();
+    syncFrame_ = rt ? rt->time().frameCount : 0;
+    syncStep_ = steps_;
+    syncedLayers_ = kAllLayers;
+}
+
+void Physics2D::SyncEntries(uint32_t layers, bool all) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.c) continue;
+        // A query places only what it can see (by the layer the object has now).
+        if (!all && !(LayerBit(e.go->layer()) & layers)) continue;
         if (e.c->ShapeStale(e.go->transform()) || e.placedBuild != e.c->builds_) {
             Place(static_cast<int32_t>(i));
         } else {
@@ -337,16 +347,23 @@ void Physics2D::SyncAll() {
                 MakeProxy(static_cast<int32_t>(i), e.c->shape_.aabb);
         }
     }
-    Runtime* rt = Runtime::Current();
-    syncFrame_ = rt ? rt->time().frameCount : 0;
-    syncStep_ = steps_;
 }
 
-void Physics2D::SyncIfStale() {
+void Physics2D::SyncIfStale(uint32_t mask) {
     DropDoomedProxies();
     Runtime* rt = Runtime::Current();
     int frame = rt ? rt->time().frameCount : 0;
-    if (frame != syncFrame_ || steps_ != syncStep_) SyncAll();
+    if (frame != syncFrame_ || steps_ != syncStep_) {
+        syncFrame_ = frame;
+        syncStep_ = steps_;
+        syncedLayers_ = 0;
+    }
+    // Colliders of layers no query looks at wait for the step (rays at walls need not place
+    // every moving unit first).
+    if (const uint32_t need = mask & ~syncedLayers_) {
+        SyncEntries(need, false);
+        syncedLayers_ |= need;
+    }
 }
 
 void Physics2D::SyncTransforms() {
@@ -647,24 +664,56 @@ struct RayCaster {
         return true;
     }
 
-    float RayCastCallback(const b2RayCastInput& in, int32_t proxy) {
-        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(*tree, proxy))].c;
-        if (!ph->Accepts(c, mask)) return in.maxFraction;
+    // Tests one accepted collider against the ray; false when the ray misses it. `inside`:
+    // whether the origin is in the shape, when the caller knows.
+    bool Visit(Collider2D* c, int inside = -1) {
         const ColliderShape& s = c->shape_;
         float f = 0;
         Vector2 n;
-        if (s.TestPoint(origin)) {
+        if (inside < 0 ? s.TestPoint(origin) : inside != 0) {
             n = -dir;
         } else if (!ClippedCast(s, f, n)) {
-            return in.maxFraction;
+            return false;
         }
         if (Physics2D::Better(c, f, best, bestF)) {
             best = c;
             bestF = f;
             bestN = n;
         }
+        return true;
+    }
+
+    float RayCastCallback(const b2RayCastInput& in, int32_t proxy) {
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(*tree, proxy))].c;
+        if (!ph->Accepts(c, mask) || !Visit(c)) return in.maxFraction;
         // Keep visiting colliders at the same distance for the tie rule (0 would stop the walk).
         return std::max(bestF, std::numeric_limits<float>::min());
+    }
+
+    RaycastHit2D Result(float distance) const {
+        RaycastHit2D hit;
+        if (!best) return hit;
+        hit.collider = best;
+        hit.fraction = bestF;
+        hit.distance = bestF * distance;
+        hit.point = origin + dir * hit.distance;
+        hit.normal = bestN;
+        return hit;
+    }
+};
+
+// The colliders whose boxes meet the box around a whole fan of rays: every collider a ray of
+// the fan can hit is among them.
+struct FanGatherer {
+    Physics2D* ph;
+    uint32_t mask;
+    Vector2 origin;
+    const b2DynamicTree* tree = nullptr;  // being walked
+    bool QueryCallback(int32_t proxy) {
+        Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(*tree, proxy))].c;
+        // Every ray of the fan starts at the same point: whether it is inside is asked once.
+        if (ph->Accepts(c, mask)) ph->fanCands_.push_back({c, c->shape_.TestPoint(origin)});
+        return true;
     }
 };
 
@@ -701,7 +750,7 @@ RaycastHit2D Physics2D::DoRaycast(Vector2 origin, Vector2 direction, float dista
         }
         return hit;
     }
-    SyncIfStale();
+    SyncIfStale(mask);
     RayCaster rc{this, mask, origin, origin + dir * distance, dir, distance, nullptr, 1.f, {}};
     b2RayCastInput in;
     in.p1 = {rc.origin.x, rc.origin.y};
@@ -714,18 +763,48 @@ RaycastHit2D Physics2D::DoRaycast(Vector2 origin, Vector2 direction, float dista
         rc.tree->RayCast(&rc, in);
         in.maxFraction = std::max(rc.bestF, std::numeric_limits<float>::min());
     }
-    if (!rc.best) return hit;
-    hit.collider = rc.best;
-    hit.fraction = rc.bestF;
-    hit.distance = rc.bestF * distance;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = rc.bestN;
-    return hit;
+    return rc.Result(distance);
+}
+
+void Physics2D::DoRaycastFan(Vector2 origin, std::span<const Vector2> directions, float distance,
+                             uint32_t mask, std::span<RaycastHit2D> hits) {
+    const size_t count = std::min(directions.size(), hits.size());
+    // Long rays see most of the world: one walk each costs less than testing everything seen.
+    constexpr float kFanReach = 64.f;
+    if (!Finite(origin) || std::isnan(distance) || !(distance > 0) || distance > kFanReach) {
+        for (size_t i = 0; i < count; ++i)
+            hits[i] = DoRaycast(origin, directions[i], distance, mask);
+        return;
+    }
+    SyncIfStale(mask);
+    fanCands_.clear();
+    FanGatherer g{this, mask, origin};
+    b2AABB box;
+    box.lowerBound = {origin.x - distance, origin.y - distance};
+    box.upperBound = {origin.x + distance, origin.y + distance};
+    for (uint64_t t = filledTrees_ & mask; t; t &= t - 1) {
+        g.tree = &trees_[static_cast<size_t>(std::countr_zero(t))];
+        g.tree->Query(&g, box);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Vector2 direction = directions[i];
+        const float len = direction.magnitude();
+        if (!Finite(direction) || len < 1e-6f) {
+            hits[i] = DoRaycast(origin, direction, distance, mask);
+            continue;
+        }
+        const Vector2 dir = direction / len;
+        RayCaster rc{this, mask, origin, origin + dir * distance, dir, distance, nullptr, 1.f, {}};
+        // The same tests as the walk of the trees, on the colliders near enough: Better orders
+        // every pair, so the answer does not depend on the order.
+        for (const FanCand& fc : fanCands_) rc.Visit(fc.c, fc.inside ? 1 : 0);
+        hits[i] = rc.Result(distance);
+    }
 }
 
 Collider2D* Physics2D::DoOverlap(Vector2 centre, float radius, uint32_t mask) {
     if (!Finite(centre) || std::isnan(radius)) return nullptr;
-    SyncIfStale();
+    SyncIfStale(mask);
     static ColliderShape probe;  // main thread only
     bool circle = radius > 0;
     if (circle) {
@@ -749,6 +828,16 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
                                 uint32_t layerMask) {
     Physics2D* p = Current();
     return p ? p->DoRaycast(origin, direction, distance, layerMask) : RaycastHit2D{};
+}
+
+void Physics2D::RaycastFan(Vector2 origin, std::span<const Vector2> directions, float distance,
+                           uint32_t layerMask, std::span<RaycastHit2D> hits) {
+    const size_t count = std::min(directions.size(), hits.size());
+    if (Physics2D* p = Current()) {
+        p->DoRaycastFan(origin, directions, distance, layerMask, hits);
+    } else {
+        for (size_t i = 0; i < count; ++i) hits[i] = RaycastHit2D{};
+    }
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
@@ -797,7 +886,7 @@ struct Picker {
 GameObject* Physics2D::PickObject(Vector2 worldPoint, uint32_t layerMask) {
     Physics2D* p = Current();
     if (!p || !Finite(worldPoint)) return nullptr;
-    p->SyncIfStale();
+    p->SyncIfStale(layerMask);
     Picker picker{p, layerMask, worldPoint};
     b2AABB box;
     box.lowerBound = box.upperBound = {worldPoint.x, worldPoint.y};

@@ -22,7 +22,8 @@
 /// excludes the other); unlisted layers meet everything.
 ///
 /// Queries (Raycast, OverlapPoint, OverlapCircle, PickObject) see colliders as placed at the last
-/// step, or at the first query of a frame when that came later (SyncTransforms forces it). They
+/// step, or at the first query of a frame that could see them when that came later
+/// (SyncTransforms forces it). They
 /// hit triggers while `queriesHitTriggers` is true, and walk only the trees of their layer mask.
 ///
 /// Sections: types; installation; queries; layer matrix; the step.
@@ -82,6 +83,11 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
                                 float distance = std::numeric_limits<float>::infinity(),
                                 uint32_t layerMask = kDefaultRaycastLayers);
+    /// Casts one ray from `origin` along each of `directions`, all `distance` long, into the
+    /// same slot of `hits` (which must be as long): each answer is what Raycast gives for that
+    /// ray, for the cost of one look through the trees for the whole fan.
+    static void RaycastFan(Vector2 origin, std::span<const Vector2> directions, float distance,
+                           uint32_t layerMask, std::span<RaycastHit2D> hits);
     /// A collider containing `point` (ties as for Raycast), or nullptr.
     static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers);
     /// A collider touching the circle (ties as for Raycast), or nullptr. Radius 0 or less tests
@@ -167,9 +173,12 @@ private:
     friend struct RayCaster;
     friend struct PointFinder;
     friend struct Picker;
+    friend struct FanGatherer;
 
     void SyncAll();
-    void SyncIfStale();
+    /// Places the colliders of the layers of `mask` not placed yet this frame and step.
+    void SyncIfStale(uint32_t mask);
+    void SyncEntries(uint32_t layers, bool all);
     void Place(int32_t slot);
     /// Makes the proxy of `slot` in its layer's tree (taking it out of another one).
     void MakeProxy(int32_t slot, const b2AABB& box);
@@ -196,6 +205,8 @@ private:
 
     RaycastHit2D DoRaycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
     Collider2D* DoOverlap(Vector2 centre, float radius, uint32_t mask);
+    void DoRaycastFan(Vector2 origin, std::span<const Vector2> directions, float distance,
+                      uint32_t mask, std::span<RaycastHit2D> hits);
 
     // One broad-phase tree per layer (and one for layers out of range): a query or a ray walks
     // only the trees of its mask, and pairs are looked for only in the trees of the layers that
@@ -220,11 +231,17 @@ private:
     std::vector<int32_t> moved_;     // slots whose proxy was made or reinserted since the last step
     std::vector<Notice> notices_;    // of the last step, delivered after it
     std::vector<Notice> exitStack_;  // exits of colliders being switched off
+    struct FanCand {
+        Collider2D* c;
+        bool inside;  // the fan's origin is in the shape
+    };
+    std::vector<FanCand> fanCands_;  // colliders near a fan of rays, reused
     uint32_t matrixVersion_ = 0;     // of the layer matrix the candidates were found with
     uint32_t nextSerial_ = 1;
     uint64_t steps_ = 0;
     int syncFrame_ = -1;
     uint64_t syncStep_ = ~0ull;
+    uint32_t syncedLayers_ = 0;  // placed for queries since syncFrame_ / syncStep_
 };
 
 }  // namespace engine

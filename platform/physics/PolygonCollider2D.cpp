@@ -2,6 +2,8 @@
 
 #include <box2d/b2_settings.h>
 
+#include <algorithm>
+
 #include "platform/core/ComponentType.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/ColliderShape.h"
@@ -18,6 +20,11 @@ void PolygonCollider2D::BuildShape(ColliderShape& out, const Affine2D& m) const 
         cachedPoints_ = points;
         cached_ = true;
     }
+    // Room for as many pieces past the first as the path can ever make (one triangle per point
+    // past the second): a path reshaped every step does not allocate at each new high.
+    if (const size_t more = counts_.empty() ? 0 : std::max(counts_.size(), points.size() - 2) - 1;
+        out.morePolys.capacity() < more)
+        out.morePolys.reserve(more);
     Vector2 w[b2_maxPolygonVertices];
     size_t at = 0;
     for (int n : counts_) {

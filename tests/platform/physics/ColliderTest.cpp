@@ -46,6 +46,12 @@ std::vector<Vector2> UShape() {
     return {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
 }
 
+// Directions round a full turn, ray 0 up.
+Vector2 RaycastHitFanDir(int i, int n) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    return {std::sin(a), std::cos(a)};
+}
+
 void ExpectNear(Vector2 got, Vector2 want, float tol = 1e-4f) {
     EXPECT_NEAR(got.x, want.x, tol);
     EXPECT_NEAR(got.y, want.y, tol);
@@ -421,4 +427,136 @@ TEST(ColliderShapeTest, CircleAgainstPolygonAgreesWithBox2DsManifold) {
     // Both answers came up plenty (the table is not one-sided).
     EXPECT_GT(touching, 500);
     EXPECT_GT(apart, 500);
+}
+
+// A fan answers each ray as Raycast does, over a field of every kind: walls and bodies on two
+// layers, a U-shaped polygon, a trigger, stacked colliders tied on distance, one around the
+// origin, fans long enough to fall back to single rays, and rays without direction.
+TEST_F(ColliderTest, AFanAnswersEachRayAsASingleRay) {
+    const int wall = LayerMask::NameToLayer("Wall"), body = LayerMask::NameToLayer("PlayerBody");
+    for (int i = 0; i < 12; ++i) {
+        auto* w =
+            Make<BoxCollider2D>("w" + std::to_string(i),
+                                {-6.f + 1.1f * static_cast<float>(i),
+                                 (i % 3 == 0 ? 2.5f : -2.f) + 0.3f * static_cast<float>(i % 4), 0},
+                                wall);
+        w->size = i % 2 ? Vector2{0.3f, 2.f} : Vector2{2.f, 0.3f};
+    }
+    Make<CircleCollider2D>("round", {1.5f, 1.5f}, body)->radius = 0.6f;
+    auto* trigger = Make<CircleCollider2D>("trigger", {-1.5f, 1}, body);
+    trigger->isTrigger = true;
+    Poly("u", {-2, -4.5f}, UShape())->gameObject()->SetLayer(wall);
+    Make<BoxCollider2D>("tie back", {0, 3, 1}, wall);
+    Make<BoxCollider2D>("tie front", {0, 3, -1}, wall);
+    Make<CircleCollider2D>("around", {4, -1}, wall)->radius = 1.5f;
+    rt.Step(0.016f);
+
+    std::vector<Vector2> dirs;
+    for (int i = 0; i < 24; ++i) dirs.push_back(RaycastHitFanDir(i, 24));
+    dirs.push_back({0, 0});    // a point test at the origin
+    dirs.push_back({NAN, 1});  // no ray at all
+    dirs.push_back({0, 5});    // not of unit length
+    const uint32_t masks[] = {LayerMask::GetMask({"Wall"}), Physics2D::kDefaultRaycastLayers,
+                              LayerMask::GetMask({"Enemy"})};
+    const Vector2 origins[] = {{0, 0}, {4.2f, -1}, {-1.5f, 1}, {1.9f, -1.9f}};
+    const float distances[] = {3, 0.5f, 100, INFINITY, 0, -1, NAN};
+    std::vector<RaycastHit2D> hits(dirs.size());
+    int hitsSeen = 0;
+    for (bool triggers : {true, false}) {
+        Physics2D::queriesHitTriggers = triggers;
+        for (Vector2 o : origins)
+            for (float d : distances)
+                for (uint32_t m : masks) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "origin (" << o.x << ", " << o.y << ") distance " << d
+                                 << " mask " << m << " triggers " << triggers);
+                    Physics2D::RaycastFan(o, dirs, d, m, hits);
+                    for (size_t i = 0; i < dirs.size(); ++i) {
+                        SCOPED_TRACE(i);
+                        const RaycastHit2D one = Physics2D::Raycast(o, dirs[i], d, m);
+                        ASSERT_EQ(hits[i].collider, one.collider);
+                        if (!one) continue;
+                        ++hitsSeen;
+                        EXPECT_EQ(hits[i].point, one.point);
+                        EXPECT_EQ(hits[i].normal, one.normal);
+                        EXPECT_EQ(hits[i].distance, one.distance);
+                        EXPECT_EQ(hits[i].fraction, one.fraction);
+                    }
+                }
+    }
+    EXPECT_GT(hitsSeen, 300);  // the field is hit from every origin, not missed throughout
+
+    // Without physics, nothing is hit and stale answers are cleared.
+    Runtime other;
+    hits.assign(dirs.size(), RaycastHit2D{trigger});
+    Physics2D::RaycastFan({0, 0}, dirs, 3, Physics2D::kAllLayers, hits);
+    for (const RaycastHit2D& h : hits) EXPECT_FALSE(h);
+}
+
+// A query at one layer places only what it can see: a body moved after a ray at the walls in
+// the same frame is still found where it is now by the first query that looks at bodies.
+TEST_F(ColliderTest, AQueryAtOneLayerLeavesTheOthersToTheQueryThatSeesThem) {
+    const int wall = LayerMask::NameToLayer("Wall"), body = LayerMask::NameToLayer("PlayerBody");
+    Make<BoxCollider2D>("wall", {3, 0}, wall);
+    auto* unit = Make<BoxCollider2D>("unit", {0, 5}, body);
+    rt.Step(0.016f);
+    unit->transform().SetPosition({1, 0});
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::GetMask({"Wall"})).collider->name(),
+              "wall");
+    unit->transform().SetPosition({2, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}, LayerMask::GetMask({"PlayerBody"})), unit);
+    // Once placed for this frame, it stays as placed until the next frame or step.
+    unit->transform().SetPosition({0, 5});
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}, LayerMask::GetMask({"PlayerBody"})), unit);
+    rt.Step(0.016f);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}, LayerMask::GetMask({"PlayerBody"})), nullptr);
+}
+
+// Outlines like a line of sight's (a fan of rays, some cut short by walls) and spiky stars split
+// into convex pieces of at most Box2D's vertex count that tile the outline exactly: their areas
+// add up to its area, so none is lost or laid twice.
+TEST_F(ColliderTest, DecomposedOutlinesAreTiledByConvexPieces) {
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    auto area = [&](const Vector2* p, int n) {
+        float a = 0;
+        for (int i = 1; i + 1 < n; ++i) a += cross(p[0], p[i], p[i + 1]);
+        return a * 0.5f;
+    };
+    ColliderShape::Scratch scratch;
+    std::vector<Vector2> outline, pieces;
+    std::vector<int> counts;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const int n = 5 + round % 28;
+        outline.clear();
+        for (int i = 0; i < n; ++i) {
+            // Clockwise, as the fan's rays go round; half the rounds cut rays short.
+            const float a = -6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+            const float r = round % 2 ? 3.f : 0.4f + 2.6f * next();
+            outline.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        ColliderShape::Decompose(outline, scratch, pieces, counts);
+        ASSERT_FALSE(counts.empty());
+        float total = 0;
+        size_t at = 0;
+        for (int c : counts) {
+            ASSERT_GE(c, 3);
+            ASSERT_LE(c, b2_maxPolygonVertices);
+            const Vector2* p = pieces.data() + at;
+            for (int i = 0; i < c; ++i)
+                EXPECT_GE(cross(p[i], p[(i + 1) % c], p[(i + 2) % c]), -1e-5f) << "not convex";
+            total += area(p, c);
+            at += static_cast<size_t>(c);
+        }
+        EXPECT_EQ(at, pieces.size());
+        EXPECT_NEAR(total, -area(outline.data(), n), 1e-3f);
+        if (round % 2) EXPECT_LE(counts.size(), static_cast<size_t>((n - 2 + 5) / 6 + 2));
+    }
 }
