@@ -129,6 +129,18 @@ std::string ArenaService::Open() {
     hub_ = std::make_unique<ListenerHub>(config_.database);
     http_ = std::make_unique<httplib::Server>();
     Routes();
+    // A finished fight is kept a day, so that a repeated finish still finds its outcome.
+    housekeeping_ = std::thread([this] {
+        std::unique_lock lock(stopMutex_);
+        while (
+            !stopCv_.wait_for(lock, std::chrono::minutes(1), [this] { return stopping_.load(); })) {
+            const std::string now = std::to_string(Now());
+            auto conn = pool_->Acquire();
+            conn->Exec("DELETE FROM arena_fight WHERE finished AND started < $1::bigint - 86400",
+                       {now});
+            conn->Exec("DELETE FROM arena_token WHERE expires <= $1::bigint", {now});
+        }
+    });
     return {};
 }
 
@@ -138,7 +150,11 @@ bool ArenaService::Serve() {
 }
 
 void ArenaService::Stop() {
-    stopping_ = true;
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopCv_.notify_all();
     if (http_) http_->stop();
 }
 

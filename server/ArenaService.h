@@ -6,11 +6,13 @@
 /// Sections: sign-in and tokens; reads; own writes; fights; the gate; change streams.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "server/CellRules.h"
@@ -65,6 +67,10 @@ private:
     std::unique_ptr<ListenerHub> hub_;
     std::unique_ptr<httplib::Server> http_;
     std::atomic<bool> stopping_{false};
+    /// Removes finished fights a day old and expired tokens, once a minute.
+    std::thread housekeeping_;
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
 
     struct Token {
         std::string player;

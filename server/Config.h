@@ -23,7 +23,7 @@ struct Config {
     int port = 8741;
     /// Request threads; each open change stream holds one.
     int threads = 128;
-    int dbConnections = 24;
+    int dbConnections = 48;
     /// How long a fight lock stays live, in seconds.
     int64_t fightTimeLimit = 60;
     /// Fights a player may start per day (UTC+9); 0 = no limit.

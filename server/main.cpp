@@ -5,6 +5,8 @@
 //                                    whose ids begin with "bot_"), straight to the database
 //
 // The database address comes from VOSK_ARENA_DATABASE only.
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -14,12 +16,6 @@
 #include "server/ArenaService.h"
 
 namespace {
-
-arena::ArenaService* g_service = nullptr;
-
-void OnSignal(int) {
-    if (g_service) g_service->Stop();
-}
 
 int PutBots(const arena::Config& config, const char* path) {
     std::ifstream in(path);
@@ -82,6 +78,14 @@ int PutBots(const arena::Config& config, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SIGINT and SIGTERM are taken by a thread of their own (a handler may not lock); every
+    // thread started later inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
     std::string error;
     auto config = arena::ConfigFromEnvironment(error);
     if (!config) {
@@ -103,18 +107,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vosk-arena: %s\n", why.c_str());
         return 1;
     }
-    g_service = &service;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+    std::thread([&service, stopSignals] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        service.Stop();
+    }).detach();
     std::printf("vosk-arena: serving on %s:%d\n", config->host.c_str(), config->port);
     std::fflush(stdout);
     if (!service.Serve()) {
-        if (g_service) {
-            std::fprintf(stderr, "vosk-arena: cannot listen on %s:%d\n", config->host.c_str(),
-                         config->port);
-            return 1;
-        }
+        std::fprintf(stderr, "vosk-arena: cannot listen on %s:%d\n", config->host.c_str(),
+                     config->port);
+        return 1;
     }
     return 0;
 }

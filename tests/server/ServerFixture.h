@@ -62,6 +62,9 @@ public:
     /// `settings` are extra VOSK_ARENA_* variables.
     explicit ServiceProcess(std::map<std::string, std::string> settings)
         : settings_(std::move(settings)), port_(FreePort()) {
+        // Several run at once against one database: a few connections each.
+        settings_.emplace("VOSK_ARENA_DB_CONNECTIONS", "8");
+        settings_.emplace("VOSK_ARENA_THREADS", "48");
         schema_ = "t" + RandomTag();
         arena::Connection c(TestDatabase());
         created_ = c.ok() && c.Exec("CREATE SCHEMA " + schema_).ok;
