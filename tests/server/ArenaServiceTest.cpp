@@ -51,16 +51,24 @@ RaceOutcome RunRace(ArenaBackend& backend, const std::string& tag, int players, 
     RaceOutcome out;
     std::vector<std::string> ids;
     for (int i = 0; i < players; ++i) ids.push_back("race" + tag + "-" + std::to_string(i));
-    std::vector<std::unique_ptr<ArenaExchange>> ex;
-    for (const auto& id : ids) {
-        ex.push_back(backend.Join(id));
-        if (!ex.back()->Enter(Starter(id))) out.failures.push_back(id + " could not enter");
+    std::vector<std::unique_ptr<ArenaExchange>> ex(players);
+    {
+        // Everyone enters at once: each must get a rank of its own.
+        std::vector<std::thread> entering;
+        std::vector<char> entered(players, 0);
+        for (int p = 0; p < players; ++p)
+            entering.emplace_back([&, p] {
+                ex[p] = backend.Join(ids[p]);
+                entered[p] = ex[p]->Enter(Starter(ids[p]));
+            });
+        for (auto& t : entering) t.join();
+        for (int p = 0; p < players; ++p)
+            if (!entered[p]) out.failures.push_back(ids[p] + " could not enter");
     }
     for (const auto& id : ids)
         if (auto r = ex[0]->Read(id)) out.startRanks[id] = r->rank;
     std::mutex m;
     std::atomic<int> finished{0};
-    std::atomic<bool> over{false};
     std::thread side;
     if (during) side = std::thread([&] { during(finished); });
     std::vector<std::thread> threads;
@@ -101,7 +109,6 @@ RaceOutcome RunRace(ArenaBackend& backend, const std::string& tag, int players, 
             }
         });
     for (auto& t : threads) t.join();
-    over = true;
     if (side.joinable()) side.join();
     return out;
 }
