@@ -160,6 +160,15 @@ BEGIN
       RETURN;
     END IF;
   END IF;
+  -- A look without locks first: a refused claim then takes no row lock and needs no flush of
+  -- its own at commit. The answer is checked again under the locks below.
+  FOR r IN SELECT * FROM arena_record WHERE id IN (p_player, p_opponent) LOOP
+    IF r.fighting_time >= 1 AND p_now - r.fighting_time < p_limit THEN
+      RETURN QUERY SELECT CASE WHEN r.id = p_player THEN 'busy_self' ELSE 'busy' END, 0::bigint,
+        NULL::text, NULL::bigint, NULL::bigint, NULL::integer, NULL::text, NULL::jsonb;
+      RETURN;
+    END IF;
+  END LOOP;
   FOR r IN SELECT * FROM arena_record WHERE id IN (p_player, p_opponent) ORDER BY id FOR UPDATE
   LOOP
     n := n + 1;
