@@ -41,7 +41,7 @@ engine::arena::Record Starter() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int clients = 64, seconds = 20, records = 256;
+    int clients = 64, seconds = 20, records = 1024;
     std::string url;
     for (int i = 1; i < argc; ++i) {
         auto number = [&](int& out) {
