@@ -178,6 +178,15 @@ Reply<Record> ArenaServiceClient::UpdateOwn(const Record& record) {
                          [](const Json& j) { return RecordFromJson(j); });
 }
 
+Reply<Record> ArenaServiceClient::UpdateProfile(int level,
+                                                const std::optional<std::string>& nickName) {
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["nickName"] = nickName ? nlohmann::ordered_json(*nickName) : nullptr;
+    return Parse<Record>(Request("PATCH", "/arena/records/" + playerId_, j.dump()),
+                         [](const Json& r) { return RecordFromJson(r); });
+}
+
 Reply<Record> ArenaServiceClient::PutCell(const Cell& cell) {
     return Parse<Record>(Request("PUT", "/arena/records/" + playerId_ + "/cells/" + cell.key,
                                  CellToJson(cell).dump()),

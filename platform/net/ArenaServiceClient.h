@@ -69,6 +69,8 @@ public:
     Reply<std::vector<Record>> AtRank(int64_t rank);
     /// Writes the own record's level, name and deployment.
     Reply<Record> UpdateOwn(const Record& record);
+    /// Writes the own record's level and name only; the deployment stays as stored.
+    Reply<Record> UpdateProfile(int level, const std::optional<std::string>& nickName);
     Reply<Record> PutCell(const Cell& cell);
     Reply<Record> RemoveCell(const std::string& key);
     /// Locks both records for a fight, checked and stamped by the service. A claim whose reply

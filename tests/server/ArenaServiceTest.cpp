@@ -278,6 +278,11 @@ TEST(ArenaServiceAccess, OwnWritesKeepTheRankAndAreStoredInTheRecordForm) {
     EXPECT_EQ(updated.value->rank, entered.value->rank);
     EXPECT_EQ(updated.value->level, 4);
     EXPECT_EQ(updated.value->characterDatas, changed.characterDatas);
+    auto profile = c.UpdateProfile(5, "Renamed");
+    ASSERT_TRUE(profile.ok()) << profile.error;
+    EXPECT_EQ(profile.value->characterDatas, changed.characterDatas)
+        << "a profile write moved cells";
+    ASSERT_TRUE(c.UpdateProfile(4, "Renamed").ok());
     ASSERT_TRUE(c.RemoveCell("0_0").ok());
     EXPECT_TRUE(c.RemoveCell("0_0").ok()) << "a cell that is not there is removed already";
     auto top = c.Top(3);
