@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: simulate run test test-sanitize bench deps build-release build-debug build-sanitize build-fuzz fuzz play format format-check clean art
+# arena-server: a local arena server (PostgreSQL in build/arena-server, the service on 127.0.0.1).
+.PHONY: arena-server arena-load simulate run test test-sanitize bench deps build-release build-debug build-sanitize build-fuzz fuzz play format format-check clean art
 FUZZ_TIME ?= 30
 
 deps:
@@ -36,6 +37,21 @@ test-sanitize: build-sanitize
 fuzz: build-fuzz
 	@scripts/run-fuzz $(FUZZ_TIME)
 
+# A local arena server: PostgreSQL in a data folder of its own (build/arena-server; a Unix socket
+# there, no TCP port) and the vosk-arena service on VOSK_ARENA_ADDRESS (default 127.0.0.1:8741),
+# in the foreground. Point the game at it with the setting the README names.
+arena-server: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target vosk-arena
+	@scripts/arena-server run
+
+# 64 clients fighting for 20 s against a server of its own with the gate off (the figure of the
+# README); the server's folder is build/arena-load, removed afterwards.
+arena-load: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target vosk-arena vosk-arena-load
+	@scripts/arena-load
+
 # Plays waves 1-10 headless with a simple deploy and upgrade policy and prints each battle.
 simulate: build-release
 	./build/release/vosk_wavesim
@@ -48,7 +64,7 @@ bench: build-release
 art:
 	@python3 scripts/make-placeholder-art
 
-SOURCES = find platform foundation game ui units battle town modes services app tests bench \
+SOURCES = find platform foundation game ui units battle town modes services app server tests bench \
 	  \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null
 
 format:

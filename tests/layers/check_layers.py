@@ -15,6 +15,7 @@ import sys
 RANKS = [
     ["platform/core"],
     ["platform/device"],
+    ["platform/net"],
     ["platform/audio"],
     ["platform/render"],
     ["platform/input"],
@@ -27,11 +28,12 @@ RANKS = [
     ["units"],
     ["game", "ui", "battle", "town", "modes", "services"],
     ["app"],
+    ["server"],
     ["bench"],
     ["tests"],
 ]
 # Nothing may include these, whatever its rank (tests may include their own helpers).
-NEVER_INCLUDED = {"app": set(), "tests": {"tests"}}
+NEVER_INCLUDED = {"app": set(), "tests": {"tests"}, "server": {"server", "tests", "bench"}}
 
 RANK = {folder: i for i, folders in enumerate(RANKS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
