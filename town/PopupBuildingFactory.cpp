@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "town/BuildingManager.h"
@@ -66,11 +67,15 @@ void MechanicObjectListItem::Awake() {
 
 void MechanicObjectListItem::SetData(const Obstacle::ModelData& d) {
     ListItem::SetData(d);
-    if (UI2DSpriteAnimation* a = ani.get())
-        if (const auto* frames = ObstacleManager::Instance()->GetAnimationSprites(d.path)) {
-            a->frames = *frames;
-            a->Play();  // a row made before its frames stopped itself
-        }
+    if (UI2DSpriteAnimation* a = ani.get()) {
+        const auto* frames = ObstacleManager::Instance()->GetAnimationSprites(d.path);
+        // A scene without the chain's animation shows its first frame.
+        a->frames = frames ? *frames
+                           : std::vector<engine::SpritePtr>{
+                                 engine::Sprite::Load("Graphics/Mechanic/" + d.path + "_00")};
+        if (!a->frames.front()) a->frames.clear();
+        a->Play();  // a row made before its frames stopped itself
+    }
     const bool locked = StoredFactoryLevel() < d.unlockLevel;
     Show(lockObj, locked);
     if (locked) SetText(unlockLevelText, "Lv." + std::to_string(d.unlockLevel));
