@@ -266,6 +266,7 @@ ENGINE_COMPONENT(
     PART_FIELD(mechanics, Mechanics, skillCostGroundFlame),
     PART_FIELD(construction, Construction, buildingLevelLimit),
     PART_FIELD(construction, Construction, buildingRewardAdvertiseTerm),
+    PART_FIELD(scavenging, Scavenging, scavengerDatas),
     PART_FIELD(modes, ModeProgress, arenaWinPoint), PART_FIELD(modes, ModeProgress, arenaLosePoint),
     ENGINE_FIELD(GameManager, arenaBotDatas), ENGINE_FIELD(GameManager, arenaRewardDatas),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),

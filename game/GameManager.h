@@ -44,6 +44,7 @@
 #include "game/RemoteSettings.h"
 #include "game/ResourceIcons.h"
 #include "game/RewardItem.h"
+#include "game/Scavenging.h"
 #include "game/SceneFlow.h"
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
@@ -112,6 +113,8 @@ public:
     const BattleProgress& battle() const { return battle_; }
     ModeProgress& modes() { return modes_; }
     const ModeProgress& modes() const { return modes_; }
+    Scavenging& scavenging() { return scavenging_; }
+    const Scavenging& scavenging() const { return scavenging_; }
 
     // --- Scenes (SceneFlow) -------------------------------------------------------------------
     void GoScene(Scene scene) { scenes_.GoScene(scene); }
@@ -269,6 +272,27 @@ public:
     ArenaModelDatas arenaBotDatas;
     /// The point reward boxes, ascending by point (scene setting).
     std::vector<ArenaPointRewardData> arenaRewardDatas;
+
+    // --- Scavenger runs (Scavenging) ----------------------------------------------------------
+    const std::vector<ScavengerData>& GetScavengerDatas() const {
+        return scavenging_.GetScavengerDatas();
+    }
+    bool StartScavenger(const ScavengerData& data, const std::vector<Character::Data>& characters) {
+        return scavenging_.StartScavenger(data, characters);
+    }
+    const ScavengerData* GetCurrentScavengerData() const {
+        return scavenging_.GetCurrentScavengerData();
+    }
+    int GetScavengerRemain(const ScavengerData* data) const {
+        return scavenging_.GetScavengerRemain(data);
+    }
+    int GetCurrentScavengerRemain() const { return scavenging_.GetCurrentScavengerRemain(); }
+    int GetScavengerCharacterCount() const { return scavenging_.GetScavengerCharacterCount(); }
+    int GetScavengerCompleteCost() { return scavenging_.GetScavengerCompleteCost(); }
+    static int GetScavengerRewardCoin(int min, int max, int step) {
+        return Scavenging::GetScavengerRewardCoin(min, max, step);
+    }
+    std::vector<RewardItem::Data> CompleteScavenger() { return scavenging_.CompleteScavenger(); }
 
     // --- Developer switches and test operations (DevSwitches) ----------------------------------
     DevSwitches& switches() { return switches_; }
@@ -587,6 +611,7 @@ private:
                            }};
     ModeProgress modes_{records_, wallet_};
     Survivors survivors_{records_, wallet_};
+    Scavenging scavenging_{*this, records_, wallet_, construction_, battle_};
     DevSwitches switches_{records_, scenes_, promotions_};
     SupportMail mail_{records_, this};
     LogicalScreen screen_;

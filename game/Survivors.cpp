@@ -1,6 +1,8 @@
 // Sections: survivors / items / pictures.
 #include "game/Survivors.h"
 
+#include <algorithm>
+
 #include "foundation/RandomPick.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
@@ -228,14 +230,15 @@ std::vector<Character::ItemData> Survivors::GetCharacterItemDatas(Character::Ite
 
 int Survivors::GetRemainSellCost() const {
     const PlayerData* p = records_.playerData().get();
-    return p ? p->remainSellCost : 0;
+    return p ? std::max(p->remainSellCost, 0) : 0;
 }
 
 void Survivors::SellItem(const Character::ItemData& item) {
     PlayerData* p = records_.playerData().get();
     if (!p) return;
     int price = GetItemSellCost(item.level);
-    if (p->remainSellCost < price) return;
+    // A negative price from bad tables would raise the allowance and take coins away.
+    if (price < 0 || p->remainSellCost < price) return;
     if (!UseCharacterItem(item.type, item.level)) return;
     p->remainSellCost -= price;
     if (price > 0) wallet_.ChargeCoin(price);

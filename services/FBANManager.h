@@ -47,6 +47,8 @@ public:
     virtual void HPHealCharacter(int characterId, float characterHp) {
         (void)characterId, (void)characterHp;
     }
+    /// Building boosters of `time` seconds used, `amount` at once.
+    virtual void BuildingBooster(int time, int amount) { (void)time, (void)amount; }
     virtual void BoostingRewardVideo(int count);
     virtual void CoinRewardVideo(int count);
     // Stand-ins of the building events, sending nothing until the service exists.

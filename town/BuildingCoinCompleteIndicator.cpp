@@ -36,12 +36,11 @@ void BuildingCoinCompleteIndicator::ClickBuilding() {
     BT kind = data->modelData.type;
     bool tutorial = TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial;
     if (kind == BT::SAWMILL && tutorial) return;
-    // The production popup of the farm, mine and sawmill comes with its own issue.
     if (kind == BT::FARM || kind == BT::MINE || kind == BT::SAWMILL) {
-        OpenPopupOrComingSoon("building_product");
+        OpenProductPopup(*data);
         return;
     }
-    OpenBuildingPopupOrComingSoon(data->obj->gameObject()->name(), *data);
+    OpenBuildingPopup(*data);
 }
 
 ENGINE_COMPONENT_BASE(BuildingCoinCompleteIndicator, "BuildingCoinCompleteIndicator",

@@ -273,8 +273,7 @@ void BuildingObject::ClickEvent() {
             break;
         case BS::COMPLETE:
             if (TutorialRuns() && !Continuous(type)) {
-                // The building's own popup; its contents come with it.
-                OpenBuildingPopupOrComingSoon(gameObject()->name(), *data);
+                OpenBuildingPopup(*data);
             } else {
                 upgradeOverlay();
             }

@@ -63,7 +63,7 @@ void BuildingUpgradeIndicator::ClickBuilding() {
         return;
     }
     // HQ, warehouse, hospital, factory: the building's own popup, named after its object.
-    if (data->obj) OpenBuildingPopupOrComingSoon(data->obj->gameObject()->name(), *data);
+    OpenBuildingPopup(*data);
 }
 
 void BuildingUpgradeIndicator::ClickUpgrade() {

@@ -14,8 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdvertiseManager.h"
+#include "town/BuildingBoosterIndicator.h"
 #include "town/BuildingManager.h"
 #include "town/BuildingObject.h"
+#include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
@@ -25,6 +27,8 @@ void CoinCompleteIndicator::Awake() {
         b->onClick.AddListener([this] { ClickCoinComplete(); });
     if (engine::Button* b = adButton.get())
         b->onClick.AddListener([this] { FastShowRewardVideo(); });
+    if (engine::Button* b = boosterButton.get())
+        b->onClick.AddListener([this] { ClickBoosting(); });
     if (engine::Button* b = closeButton.get()) b->onClick.AddListener([this] { Close(); });
 }
 
@@ -62,7 +66,27 @@ void CoinCompleteIndicator::SetData(const Building::Data& data) {
     SetTarget(data.obj ? &data.obj->transform() : nullptr, engine::Camera::main());
     StopCoroutine(countdown_);
     countdown_ = StartCoroutine(Countdown());
-    if (engine::Text* t = adViewText.get()) t->SetText(TextManager::Get("view_advertise"));
+    StopCoroutine(advertCountdown_);
+    remainAdTime = GameManager::Instance()->GetBuildingRewardRemainTime();
+    if (remainAdTime <= 0) {
+        if (engine::Text* t = adViewText.get()) t->SetText(TextManager::Get("view_advertise"));
+    } else {
+        advertCountdown_ = StartCoroutine(AdvertCountdown());
+    }
+}
+
+engine::Routine CoinCompleteIndicator::AdvertCountdown() {
+    for (bool first = true;; first = false) {
+        if (!first) --remainAdTime;
+        if (remainAdTime <= 0) {
+            if (engine::Text* t = adViewText.get()) t->SetText(TextManager::Get("view_advertise"));
+            advertCountdown_ = {};
+            co_return;
+        }
+        if (engine::Text* t = adViewText.get())
+            t->SetText("-" + TimeText::GetTimeString(remainAdTime));
+        co_await engine::WaitForSeconds(1);
+    }
 }
 
 engine::Routine CoinCompleteIndicator::Countdown() {
@@ -87,16 +111,28 @@ void CoinCompleteIndicator::ClickCoinComplete() {
 }
 
 void CoinCompleteIndicator::FastShowRewardVideo() {
+    if (remainAdTime > 0) return;  // the label shows the cool-down
     engine::Ref<CoinCompleteIndicator> self(this);
     AdvertiseManager::Instance()->ShowRewardVideo([self](bool rewarded) {
         if (!rewarded || !self) return;
         Building::Data* data = self->Data();
         if (!data) return;
-        if (PlayerData* p = GameManager::Instance()->GetPlayerData())
-            p->buildingAdRewardTime = GameClock::CurrentTime();
+        GameManager::Instance()->SetBuildingAdReawrdTime();
         BuildingManager::Instance()->FastProcessing(*data);
         self->Close();
     });
+}
+
+void CoinCompleteIndicator::ClickBoosting() {
+    Building::Data* data = Data();
+    GameManager* gm = GameManager::Instance();
+    if (!data || !gm->gameUIManager) return;
+    if (auto* booster = dynamic_cast<BuildingBoosterIndicator*>(
+            gm->gameUIManager->GetIndicator("building_booster"))) {
+        booster->SetTarget(data->obj ? &data->obj->transform() : nullptr, engine::Camera::main());
+        booster->SetData(*data);
+    }
+    Indicator::Close();
 }
 
 void CoinCompleteIndicator::Close() {
@@ -112,6 +148,7 @@ ENGINE_COMPONENT_BASE(CoinCompleteIndicator, "CoinCompleteIndicator", "Indicator
                       ENGINE_FIELD(CoinCompleteIndicator, adViewText),
                       ENGINE_FIELD(CoinCompleteIndicator, coinButton),
                       ENGINE_FIELD(CoinCompleteIndicator, adButton),
+                      ENGINE_FIELD(CoinCompleteIndicator, boosterButton),
                       ENGINE_FIELD(CoinCompleteIndicator, closeButton));
 
 }  // namespace vosk

@@ -1,13 +1,9 @@
 /// The finish-now overlay over a farm, mine, sawmill or factory whose construction (or, for the
 /// factory, production) still runs (template "coin_complete"): the remaining time counting its
 /// own seconds from the moment it was filled, the coin price of finishing at once, and a
-/// rewarded-advert button that takes a fixed time off. It closes itself when its count reaches
-/// the building's finish time, and closing it lets every building show its state again.
-/// Main thread only.
-///
-/// STAND-IN: the advert cool-down is not counted (the game manager's building advert timer
-/// comes with the advert rules) and the booster button is left out until the booster overlay
-/// exists.
+/// rewarded-advert button that takes a fixed time off once per advert cool-down, and a button
+/// to the booster overlay. It closes itself when its count reaches the building's finish time,
+/// and closing it lets every building show its state again. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,6 +31,9 @@ public:
     void ClickCoinComplete();
     /// A rewarded advert takes the building's advert time off the finish time.
     void FastShowRewardVideo();
+    /// Hands the building to the booster overlay and steps aside (the buildings keep their
+    /// markers: the booster overlay is over the same building).
+    void ClickBoosting();
     void Close() override;
 
     /// The price text of `remain` seconds: "free" or the number of coins.
@@ -42,13 +41,15 @@ public:
 
     // Settings.
     engine::Ref<engine::Text> remainTimeText, coinCompleteCostText, adViewText;
-    engine::Ref<engine::Button> coinButton, adButton;
+    engine::Ref<engine::Button> coinButton, adButton, boosterButton;
     /// A tap beside the overlay closes it.
     engine::Ref<engine::Button> closeButton;
 
     Building::Type buildingType = Building::Type::NONE;
     /// The overlay's own copy of the game clock, one second on per second.
     int64_t checkCurrentTime = 0;
+    /// Seconds until the next advert may be watched.
+    int remainAdTime = 0;
 
 protected:
     /// The remaining time in the overlay's format.
@@ -59,7 +60,8 @@ private:
     int Remain() const;
     void Refresh();
     engine::Routine Countdown();
-    engine::Coroutine countdown_;
+    engine::Routine AdvertCountdown();
+    engine::Coroutine countdown_, advertCountdown_;
 };
 
 }  // namespace vosk

@@ -1,8 +1,4 @@
-/// Opening a popup that may not be built yet: the popup of that template when it exists, else
-/// the "coming_soon" message box (whose closing runs `closed`, what the popup's own closing
-/// would have done).
-/// STAND-IN: the town's buttons lead to the buildings' own popups, the production popup and the
-/// shop through it until all of them exist; then they open them directly.
+/// Opening the popups of the town's buildings, and a popup that may not be built yet.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,11 +6,14 @@
 #include "foundation/TextManager.h"
 #include "platform/core/Resources.h"
 #include "town/Building.h"
-#include "town/PopupBuildingHospital.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
 
+/// The popup of that template when it exists, else the "coming_soon" message box (whose
+/// closing runs `closed`, what the popup's own closing would have done).
+/// STAND-IN: the shop is reached through it until the shop popup exists; then its callers open
+/// it directly.
 inline Popup* OpenPopupOrComingSoon(const std::string& name, std::function<void()> closed = {}) {
     if (engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name))
         return PopupManager::Instance()->Open(name);
@@ -25,11 +24,10 @@ inline Popup* OpenPopupOrComingSoon(const std::string& name, std::function<void(
     return nullptr;
 }
 
-/// A building's own popup (named after its object), filled with the building's view.
-inline Popup* OpenBuildingPopupOrComingSoon(const std::string& name, const Building::Data& data) {
-    Popup* popup = OpenPopupOrComingSoon(name);
-    if (auto* hospital = dynamic_cast<PopupBuildingHospital*>(popup)) hospital->SetData(data);
-    return popup;
-}
+/// A building's own popup, named after its object: the hospital and the factory are filled
+/// with the building's view, the headquarters and the warehouse fill themselves on opening.
+Popup* OpenBuildingPopup(const Building::Data& data);
+/// The production popup of a farm, mine or sawmill.
+Popup* OpenProductPopup(const Building::Data& data);
 
 }  // namespace vosk

@@ -174,8 +174,8 @@ TEST_F(HudStateTest, ProductionBlinkReachesOnlyBarEntries) {
 }
 
 TEST_F(HudStateTest, SwitchedOffFeaturesHideTheirButtons) {
-    // The title scene switches the scavenger, the log and the explore skill off.
-    EXPECT_FALSE(Shown("UIRight/TownState/Scavenger"));
+    // The title scene switches the log and the explore skill off (the scavenger stays on; its
+    // switch is HudButtonSetTest's).
     EXPECT_FALSE(Shown("UITop/Log"));
     EXPECT_FALSE(Shown("UIBottom/ExploreControls/Skill"));
 }
@@ -398,8 +398,7 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
     } cases[] = {{"shop", &GameUIManager::ClickShopButton},
                  {"quest", &GameUIManager::ClickQuest},
                  {"daily_check", &GameUIManager::ClickDailyCheck},
-                 {"explore", &GameUIManager::ClickExplore},
-                 {"scavenger", &GameUIManager::ClickOpenScavenger}};
+                 {"explore", &GameUIManager::ClickExplore}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(engine::Resources::Exists(std::string("Prefabs/Popup/") + c.name))
