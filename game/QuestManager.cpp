@@ -58,8 +58,9 @@ void QuestManager::Reset() {
 }
 
 void QuestManager::Clear() {
+    bool had = !quests_.empty();
     Reset();
-    RedrawPopups();
+    if (had) RedrawPopups();
 }
 
 void QuestManager::RedrawPopups() {
@@ -335,10 +336,12 @@ std::string QuestManager::GetQuestTitle(const Quest::Data& quest) const {
             return with("quest_produce_mechanic");
         case QT::CRAFT_ITEM:
             return with("quest_craft_item");
+        // These two titles need no count, but a text that asks for one gets it rather than a
+        // bare "{0}".
         case QT::DAILY_ALL_CLEAR:
-            return TextManager::Get("quest_daily_all_clear");
+            return with("quest_daily_all_clear");
         case QT::CHARACTER_LEVELUP:
-            return TextManager::Get("quest_character_levelup");
+            return with("quest_character_levelup");
         case QT::MECHANIC_DEPLOY:
             return with("quest_mechanic_deploy");
         case QT::MECHANIC_SELL:

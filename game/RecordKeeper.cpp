@@ -280,10 +280,9 @@ void RecordKeeper::CheckUpdateDay(PlayerData& data) {
     if (today == data.updateDay) return;
     data.updateDay = today;
     data.remainSellCost = totalSellCost;
-    if (&data == player_.get())
-        ResetDailyQuest();
-    else
-        data.dailyQuestDatas.clear();
+    data.dailyQuestDatas.clear();
+    // The quest books may point into the cleared records; the town entry rebuilds them next.
+    if (&data == player_.get() && QuestManager::HasInstance()) QuestManager::Instance()->Clear();
 }
 
 void RecordKeeper::CheckDailyQuest() {

@@ -396,5 +396,34 @@ TEST_F(QuestTest, AnOpenQuestTakesThePlayerToItsPlaceAndPlaysItsDialogue) {
     gm->gameUIManager = {};
 }
 
+// --- Titles -------------------------------------------------------------------------------------
+
+TEST_F(QuestTest, TitlesNameTheTargetAndTheCount) {
+    const std::string farm = bm->GetName(Building::Type::FARM);  // loads the text table first
+    TextManager::textData["quest_building_text"] = "Upgrade {1} to {0}";
+    TextManager::textData["quest_produce_text"] = "Produce {1} {0}";
+    TextManager::textData["wood"] = "Wood";
+    TextManager::textData["quest_character_levelup"] = "Level up {0} times";
+    TextManager::textData["quest_daily_all_clear"] = "Clear all";
+    struct Case {
+        Quest::ModelData row;
+        std::string title;
+    } cases[] = {
+        {Row(1, 1, QT::BUILDING, 2, 3), "Upgrade " + farm + " to 3"},
+        {Row(2, 1, QT::PRODUCE, 2, 12000), "Produce 12,000 Wood"},
+        {Row(3, 1, QT::KILL_ENEMY, 0, 1500), "Defeat 1,500 zombies"},
+        // A count where the text asks for one, none where it does not.
+        {Row(4, 1, QT::CHARACTER_LEVELUP, 0, 2), "Level up 2 times"},
+        {Row(5, 1, QT::DAILY_ALL_CLEAR, 1, 4), "Clear all"},
+        {Row(6, 1, QT::PRODUCE_RESOURCE_RATE, 0, 4), ""},
+    };
+    for (const Case& c : cases) {
+        Quest::Data q;
+        q.modelData = c.row;
+        EXPECT_EQ(qm->GetQuestTitle(q), c.title);
+    }
+    EXPECT_EQ(qm->GetIconSprite(QT::MECHANIC_SELL), nullptr);  // no icons configured
+}
+
 }  // namespace
 }  // namespace vosk::test
