@@ -8,6 +8,7 @@
 #include "game/Wallet.h"
 #include "platform/core/Log.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupReward.h"
 
 namespace vosk {
 
@@ -65,7 +66,8 @@ void QuestRewards::Grant(Quest::Data& quest, bool refreshPopups) {
     QuestManager::Instance()->UpdateQuest();
 
     PopupManager* popups = PopupManager::Instance();
-    popups->Open("reward");
+    if (auto* shown = dynamic_cast<PopupReward*>(popups->Open("reward")))
+        shown->SetData({TextManager::Get("reward_message"), quest.rewardData});
     if (refreshPopups) popups->UpdateAllPopup();
     records_.SaveGame();
 }
