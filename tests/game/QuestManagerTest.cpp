@@ -13,8 +13,11 @@
 #include "game/QuestManager.h"
 #include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "town/BuildingObject.h"
 #include "ui/GameUIManager.h"
+#include "ui/Indicator.h"
 #include "ui/MessageTooltip.h"
 
 namespace vosk::test {
@@ -41,7 +44,17 @@ Quest::ModelData Row(int id, int category, QT type, int target, int total,
 /// Notes the battle button and the quest mark.
 struct QuestHUD : GameUIManager {
     void ClickBattle() override { battles++; }
+    /// An "arrow" is a real marker; the other kinds are only noted.
+    Indicator* GetIndicator(const std::string& path) override {
+        asked.push_back(path);
+        if (path != "arrow") return nullptr;
+        arrow = engine::GameObject::Create("arrow")->AddComponent<Indicator>();
+        return arrow;
+    }
+    void PutIndicator(Indicator* i) override { i->gameObject()->SetActive(false); }
     int battles = 0;
+    std::vector<std::string> asked;
+    Indicator* arrow = nullptr;
 };
 /// Notes which popups were closed as well.
 struct ClosingPopups : RecordingPopups {
@@ -393,6 +406,35 @@ TEST_F(QuestTest, AnOpenQuestTakesThePlayerToItsPlaceAndPlaysItsDialogue) {
     EXPECT_TRUE(shop);
     EXPECT_EQ(std::count(popups->opened.begin(), popups->opened.end(), "dialogue_bottom"), 1);
     EXPECT_EQ(player().coin, 1000);  // none of them was claimed
+    gm->gameUIManager = {};
+}
+
+TEST_F(QuestTest, ABuildingQuestShowsTheArrowForThreeSecondsOfGameTime) {
+    auto* hud = engine::GameObject::Create("HUD")->AddComponent<QuestHUD>();
+    gm->gameUIManager = hud;
+    auto* farm = engine::GameObject::Create("building_farm")->AddComponent<BuildingObject>();
+    farm->type = Building::Type::FARM;
+    View(Building::Type::FARM).obj = farm;
+    design().quest = {Row(1, 1, QT::BUILDING, 2, 5), Row(2, 2, QT::PRODUCE, 1, 500),
+                      Row(3, 3, QT::PRODUCE, 2, 500)};
+    Build();
+    // Resource quests go to the producing building without an arrow.
+    qm->DoQuest(Find(qm->GetQuestList(), 2));
+    qm->DoQuest(Find(qm->GetQuestList(), 3));
+    EXPECT_EQ(std::count(hud->asked.begin(), hud->asked.end(), "arrow"), 0);
+
+    qm->DoQuest(Find(qm->GetQuestList(), 1));
+    EXPECT_EQ(std::count(hud->asked.begin(), hud->asked.end(), "arrow"), 1);
+    ASSERT_NE(hud->arrow, nullptr);
+    rt.Run(2.5f);
+    EXPECT_TRUE(hud->arrow->gameObject()->activeSelf());
+    // Paused game time holds the arrow.
+    engine::Time::State().timeScale = 0;
+    rt.Run(2.0f);
+    EXPECT_TRUE(hud->arrow->gameObject()->activeSelf());
+    engine::Time::State().timeScale = 1;
+    rt.Run(0.7f);
+    EXPECT_FALSE(hud->arrow->gameObject()->activeSelf());
     gm->gameUIManager = {};
 }
 
