@@ -12,7 +12,7 @@
 ///   LogicalScreen   the logical screen size     ScreenFilter    the screen colour filter
 ///   ScreenLog       the on-screen debug lines   Promotions      coin drops, check-in, packages
 ///   DevSwitches     developer switches, test operations (test-mode runs only)
-///   SupportMail     the support mail
+///   SupportMail     the support mail            QuestRewards    claiming a quest's rewards
 ///
 /// The feature flags (GameFlags) and the settings of other subsystems are fields here; the
 /// settings of a part are fields of the part, set on the scene object under their own names.
@@ -40,6 +40,7 @@
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/Quest.h"
+#include "game/QuestRewards.h"
 #include "game/RecordKeeper.h"
 #include "game/RemoteSettings.h"
 #include "game/ResourceIcons.h"
@@ -233,6 +234,9 @@ public:
     void ChargeReward(const RewardItem::Data& data, bool force) {
         battle_.ChargeReward(data, force);
     }
+    /// A quest's rewards, once (QuestRewards).
+    void RewardQuest(Quest::Data* quest) { questRewards_.RewardQuest(quest); }
+    void ForceRewardQuest(Quest::Data* quest) { questRewards_.ForceRewardQuest(quest); }
 
     // --- Explore and arena progress (ModeProgress) ------------------------------------------
     int ExploreMax() const { return modes_.exploreMax; }
@@ -610,6 +614,7 @@ private:
                                return Hud<StageView>();
                            }};
     ModeProgress modes_{records_, wallet_};
+    QuestRewards questRewards_{records_, wallet_, mechanics_, battle_};
     Survivors survivors_{records_, wallet_};
     Scavenging scavenging_{*this, records_, wallet_, construction_, battle_};
     DevSwitches switches_{records_, scenes_, promotions_};

@@ -1,10 +1,11 @@
-/// Quest records: the design row of a story or daily quest and its saved progress. Data only
-/// for now; the quest service is built on them.
+/// Quest records: the design row of a story or daily quest, its saved progress and the run-time
+/// quest the quest service builds from both.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "foundation/JsonRecord.h"
+#include "game/RewardItem.h"
 
 namespace vosk {
 
@@ -51,6 +52,22 @@ struct Quest {
         bool rewarded = false;
         bool alerted = false;
         bool check = false;
+    };
+
+    /// The run-time quest. `currentData` is the record inside the player record's map, so a
+    /// change made here is part of the next save; the quest service rebuilds its quests whenever
+    /// those maps are cleared or replaced, so it never outlives its record.
+    struct Data {
+        int id = 0;
+        ModelData modelData;
+        std::vector<RewardItem::Data> rewardData;
+        CurrentData* currentData = nullptr;
+
+        /// Negative when this quest comes first: complete and unclaimed first, then the higher
+        /// progress ratio.
+        int CompareTo(const Data& other) const;
+        /// step / totalStep; 1 for a quest that needs no step.
+        float Ratio() const;
     };
 };
 

@@ -122,6 +122,8 @@ void RecordKeeper::Adopt(std::shared_ptr<PlayerData> data) {
             "GameManager.SetPlayerData: no record given; the current one is kept");
         return;
     }
+    // The quest books point into the record being replaced; the town entry builds them anew.
+    if (QuestManager::HasInstance()) QuestManager::Instance()->Clear();
     player_ = std::move(data);
     PlayerData& p = *player_;
     // A stored number past what the game can reach would overflow the rules that use it.
@@ -278,10 +280,9 @@ void RecordKeeper::CheckUpdateDay(PlayerData& data) {
     if (today == data.updateDay) return;
     data.updateDay = today;
     data.remainSellCost = totalSellCost;
-    if (&data == player_.get())
-        ResetDailyQuest();
-    else
-        data.dailyQuestDatas.clear();
+    data.dailyQuestDatas.clear();
+    // The quest books may point into the cleared records; the town entry rebuilds them next.
+    if (&data == player_.get() && QuestManager::HasInstance()) QuestManager::Instance()->Clear();
 }
 
 void RecordKeeper::CheckDailyQuest() {
@@ -291,11 +292,19 @@ void RecordKeeper::CheckDailyQuest() {
     player_->updateDay = today;
     player_->remainSellCost = totalSellCost;
     ResetDailyQuest();
-    if (design_) QuestManager::Instance()->SetData(*design_, *player_);
 }
 
 void RecordKeeper::ResetDailyQuest() {
-    if (player_) player_->dailyQuestDatas.clear();
+    if (!player_) return;
+    player_->dailyQuestDatas.clear();
+    // The quest books point into the cleared records: rebuilt at once, so the day's first
+    // report already counts toward the new day's quests.
+    if (QuestManager::HasInstance()) {
+        if (design_)
+            QuestManager::Instance()->SetData(*design_, *player_);
+        else
+            QuestManager::Instance()->Clear();
+    }
 }
 
 void RecordKeeper::ResetSellCost() {

@@ -11,6 +11,7 @@
 #include "foundation/GameClock.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/PopupQuest.h"
 #include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Resources.h"
@@ -396,7 +397,6 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
         const char* name;
         void (GameUIManager::*click)();
     } cases[] = {{"shop", &GameUIManager::ClickShopButton},
-                 {"quest", &GameUIManager::ClickQuest},
                  {"daily_check", &GameUIManager::ClickDailyCheck},
                  {"explore", &GameUIManager::ClickExplore}};
     for (const Case& c : cases) {
@@ -416,7 +416,9 @@ TEST_F(HudNavigationTest, TheQuestButtonOnScreenAnswers) {
     hud->ShowUI(Pos::LEFT, true);
     Run(0.55f);
     ASSERT_TRUE(input.TapObject(Obj("UILeft/Quest")));
-    EXPECT_EQ(TopMessage(), ComingSoon());
+    auto* quests = dynamic_cast<PopupQuest*>(popups->GetCurrentPopup());
+    ASSERT_NE(quests, nullptr) << "the quest popup";
+    EXPECT_TRUE(quests->isDailyTab);
 }
 
 TEST_F(HudNavigationTest, ArenaOpensForHeadquartersLevelsFiveToSeventeen) {
