@@ -1,5 +1,5 @@
-/// The one reward record of quests, check-ins, packages, runs and battle results.
-/// STAND-IN: only its record (until the reward popup is built).
+/// The one reward record of quests, check-ins, packages, runs and battle results; the row that
+/// draws it is ui/RewardItemList.h.
 #pragma once
 #include "foundation/JsonRecord.h"
 

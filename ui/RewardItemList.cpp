@@ -2,11 +2,17 @@
 
 #include <string>
 
+#include "battle/ObstacleManager.h"
+#include "foundation/TextFormat.h"
+#include "foundation/TextManager.h"
+#include "foundation/TimeText.h"
+#include "foundation/UI2DSpriteAnimation.h"
+#include "game/CharacterManager.h"
+#include "game/Mechanics.h"
 #include "game/ResourceIcons.h"
-#include "game/SkillType.h"
+#include "game/Survivors.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -14,47 +20,206 @@ namespace vosk {
 
 namespace {
 
-template <class E>
-const char* NameOf(E value) {
-    for (const auto& [v, name] : EnumNames<E>::values)
-        if (v == value) return name;
-    return "NONE";
+using T = RewardItem::Type;
+using RT = Resource::Type;
+
+std::string Thousands(int amount) {
+    return TextFormat::Format("{0:n0}", {amount});
 }
 
-/// The tile's picture by the reward's kind: `id` names a resource, skill or item kind by type.
-engine::SpritePtr RewardSprite(const RewardItem::Data& d) {
-    using T = RewardItem::Type;
-    switch (d.type) {
-        case T::COIN:
-            return engine::Sprite::Load("Graphics/TownResource/COIN");
-        case T::SKILL:
-            return engine::Sprite::Load(std::string("Graphics/skill/") +
-                                        NameOf(static_cast<SkillType>(d.id)));
-        case T::RESOURCE:
-            return ResourceIcons::GetResourceSprite(d);
+template <class E>
+std::string LowerName(E value) {
+    for (const auto& [v, name] : EnumNames<E>::values)
+        if (v == value) {
+            std::string s = name;
+            for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return s;
+        }
+    return "none";
+}
+
+const char* PackageName(T type) {
+    switch (type) {
+        case T::PACKAGE_CHARACTER_ITEM:
+            return "PACKAGE_CHARACTER_ITEM";
+        case T::PACKAGE_RESOURCE:
+            return "PACKAGE_RESOURCE";
         default:
-            return nullptr;
+            return "PACKAGE_REPAIR";
     }
+}
+
+const std::vector<engine::SpritePtr>& NoFrames() {
+    static const std::vector<engine::SpritePtr> none;
+    return none;
 }
 
 }  // namespace
 
 void RewardItemListItem::SetData(const RewardItem::Data& d) {
     ListItem::SetData(d);
-    if (engine::Image* icon = iconImage.get()) {
-        engine::SpritePtr sprite = RewardSprite(d);
-        icon->SetSprite(sprite);
-        // No picture rather than a blank square.
-        icon->gameObject()->SetActive(sprite != nullptr);
+    switch (d.type) {
+        case T::COIN:
+            ShowAniObject(true);
+            ShowAnimation(coinFrames);
+            ShowBox(false);
+            SetScale(1.f);
+            SetAmount(Thousands(d.amount));
+            break;
+        case T::CHARACTER: {
+            ShowAniObject(true);
+            const std::vector<engine::SpritePtr>* frames =
+                CharacterManager::HasInstance()
+                    ? CharacterManager::Instance()->GetAnimationSprites(d.id)
+                    : nullptr;
+            ShowAnimation(frames ? *frames : NoFrames());
+            ShowBox(false);
+            SetScale(characterScale);
+            SetAmount(std::to_string(d.amount));
+            if (characterBgSprite) SetFrame(characterBgSprite);
+            break;
+        }
+        case T::CHARACTER_ITEM:
+            ShowAniObject(true);
+            ShowPicture(
+                Survivors::GetCharacterItemSprite(static_cast<Character::ItemType>(d.id), d.level));
+            ShowBox(false);
+            SetScale(characterItemScale);
+            SetAmount("X" + std::to_string(d.amount));
+            if (characterItemBgSprite) SetFrame(characterItemBgSprite);
+            break;
+        case T::MECHANIC: {
+            ShowAniObject(true);
+            // The mechanic store lives in the town scene only; elsewhere the row has no frames.
+            const std::vector<engine::SpritePtr>* frames =
+                ObstacleManager::HasInstance()
+                    ? ObstacleManager::Instance()->GetAnimationSprites(d.id)
+                    : nullptr;
+            ShowAnimation(frames ? *frames : NoFrames());
+            ShowBox(false);
+            SetAmount(std::to_string(d.amount));
+            break;
+        }
+        case T::SKILL:
+            ShowAniObject(true);
+            ShowPicture(
+                engine::Sprite::Load(Mechanics::GetSkillSpritePath(static_cast<SkillType>(d.id))));
+            ShowBox(false);
+            SetAmount(std::to_string(d.amount));
+            break;
+        case T::RESOURCE:
+            ShowAniObject(true);
+            ShowBox(false);
+            DrawResource(d);
+            break;
+        case T::BOX:
+            ShowAniObject(false);
+            ShowBox(true);
+            SetAmount(Thousands(d.amount));
+            break;
+        case T::BUILDING_BOOSTER:
+            ShowAniObject(true);
+            ShowPicture(ResourceIcons::GetResourceSprite(RT::BUILDING_BOOSTER));
+            ShowBox(false);
+            SetAmount(TimeText::GetTimeAmount(d.level) + "x" + std::to_string(d.amount));
+            break;
+        case T::PACKAGE_CHARACTER_ITEM:
+        case T::PACKAGE_RESOURCE:
+        case T::PACKAGE_REPAIR:
+            ShowAniObject(true);
+            ShowPicture(
+                engine::Sprite::Load(std::string("Graphics/TownResource/") + PackageName(d.type)));
+            ShowBox(false);
+            SetAmount("X" + Thousands(d.amount));
+            break;
+        default:
+            return;  // an unknown kind draws nothing
     }
-    if (engine::Text* t = amountText.get()) t->SetText("x" + std::to_string(d.amount));
+    if (engine::Image* picture = rewardImage.get()) picture->SetNativeSize();
+}
+
+void RewardItemListItem::DrawResource(const RewardItem::Data& d) {
+    const auto kind = static_cast<RT>(d.id);
+    if (kind == RT::REPAIR_KIT || kind == RT::WORKER_EXTEND)
+        ShowAnimation(ResourceIcons::GetResourceSprites(kind));
+    else
+        ShowPicture(ResourceIcons::GetResourceSprite(d));
+
+    if (kind == RT::BOOSTER)
+        SetAmount(TimeText::GetTimeString(d.amount));
+    else if (kind == RT::WORKER_EXTEND)
+        SetAmount(TextManager::Get(LowerName(kind)) + "x" + std::to_string(d.amount));
+    else
+        SetAmount("X" + Thousands(d.amount));
+
+    float scale = 1.f;
+    for (const auto& entry : resourceSizes)
+        if (entry.type == kind) scale = entry.scale;
+    SetScale(scale);
+
+    const engine::SpritePtr* frame = nullptr;
+    for (const auto& entry : resourceFrameSprites)
+        if (entry.type == kind) frame = &entry.sprite;
+    if (frame) SetFrame(*frame);
+}
+
+void RewardItemListItem::ShowAnimation(const std::vector<engine::SpritePtr>& frames) {
+    UI2DSpriteAnimation* ani = rewardAni.get();
+    if (!ani) return;
+    if (frames.empty()) {
+        // No frames to play: an empty picture, not the previous row's.
+        ShowPicture(nullptr);
+        return;
+    }
+    ani->frames = frames;
+    ani->ResetToBeginning();  // the first frame shows at once, before the next tick
+    ani->Play();
+}
+
+void RewardItemListItem::ShowPicture(engine::SpritePtr sprite) {
+    // The animation would paint over the still picture.
+    if (UI2DSpriteAnimation* ani = rewardAni.get()) ani->Pause();
+    if (engine::Image* picture = rewardImage.get()) {
+        // No picture rather than a blank square.
+        picture->SetEnabled(sprite != nullptr);
+        picture->SetSprite(std::move(sprite));
+    }
+}
+
+void RewardItemListItem::SetScale(float s) {
+    if (engine::Image* picture = rewardImage.get()) picture->transform().SetLocalScale({s, s, 1});
+}
+
+void RewardItemListItem::SetFrame(const engine::SpritePtr& sprite) {
+    if (engine::Image* frame = frameImage.get()) frame->SetSprite(sprite);
+}
+
+void RewardItemListItem::SetAmount(const std::string& text) {
+    if (engine::Text* t = amountText.get()) t->SetText(text);
+}
+
+void RewardItemListItem::ShowAniObject(bool show) {
+    if (UI2DSpriteAnimation* ani = rewardAni.get()) ani->gameObject()->SetActive(show);
+}
+
+void RewardItemListItem::ShowBox(bool show) {
+    if (engine::GameObject* box = boxObj.get()) box->SetActive(show);
 }
 
 [[maybe_unused]] static const bool registeredList = engine::RegisterComponent<RewardItemList>(
     "RewardItemList", CustomList<RewardItem::Data>::Fields());
 [[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<RewardItemListItem>(
-    "RewardItemListItem", ListItem<RewardItem::Data>::Fields(
-                              {engine::MakeField("iconImage", &RewardItemListItem::iconImage),
-                               engine::MakeField("amountText", &RewardItemListItem::amountText)}));
+    "RewardItemListItem",
+    ListItem<RewardItem::Data>::Fields(
+        {ENGINE_FIELD(RewardItemListItem, frameImage),
+         ENGINE_FIELD(RewardItemListItem, rewardImage), ENGINE_FIELD(RewardItemListItem, rewardAni),
+         ENGINE_FIELD(RewardItemListItem, coinFrames), ENGINE_FIELD(RewardItemListItem, amountText),
+         ENGINE_FIELD(RewardItemListItem, boxObj), ENGINE_FIELD(RewardItemListItem, saleText),
+         ENGINE_FIELD(RewardItemListItem, characterItemScale),
+         ENGINE_FIELD(RewardItemListItem, characterScale),
+         ENGINE_FIELD(RewardItemListItem, characterItemBgSprite),
+         ENGINE_FIELD(RewardItemListItem, characterBgSprite),
+         ENGINE_FIELD(RewardItemListItem, resourceSizes),
+         ENGINE_FIELD(RewardItemListItem, resourceFrameSprites)}));
 
 }  // namespace vosk
