@@ -397,7 +397,6 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
         void (GameUIManager::*click)();
     } cases[] = {{"shop", &GameUIManager::ClickShopButton},
                  {"quest", &GameUIManager::ClickQuest},
-                 {"daily_check", &GameUIManager::ClickDailyCheck},
                  {"explore", &GameUIManager::ClickExplore},
                  {"scavenger", &GameUIManager::ClickOpenScavenger}};
     for (const Case& c : cases) {
@@ -468,7 +467,9 @@ protected:
             SalePackageData d;
             d.id = id;
             d.name = id;
+            d.duration = 3600;
             gm->promotions().packageDatas.push_back(d);
+            gm->PackageOpen(id);  // on sale for the hour
         }
     }
     void SkipToday(const std::string& id) {
