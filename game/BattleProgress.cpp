@@ -385,10 +385,7 @@ void BattleProgress::ChargeReward(const RewardItem::Data& data, bool force) {
             p->hasBuildingBooster[data.level] += data.amount;
             return;
         default:
-            engine::Debug::LogWarning("ChargeReward: reward kind " +
-                                      std::to_string(static_cast<int>(data.type)) +
-                                      " is not granted yet");
-            return;
+            return;  // mechanics, boxes and packages are shown, never granted by themselves
     }
 }
 

@@ -37,6 +37,15 @@ template WorkerView* GameManager::Hud<WorkerView>() const;
 template SkillCountView* GameManager::Hud<SkillCountView>() const;
 template StageView* GameManager::Hud<StageView>() const;
 
+engine::SpritePtr GameManager::GetPackageSprite(RewardItem::Type type) {
+    using T = RewardItem::Type;
+    const char* name = type == T::PACKAGE_CHARACTER_ITEM ? "PACKAGE_CHARACTER_ITEM"
+                       : type == T::PACKAGE_RESOURCE     ? "PACKAGE_RESOURCE"
+                       : type == T::PACKAGE_REPAIR       ? "PACKAGE_REPAIR"
+                                                         : nullptr;
+    return name ? engine::Sprite::Load(std::string("Graphics/TownResource/") + name) : nullptr;
+}
+
 // --- Start-up -------------------------------------------------------------------------------
 
 namespace {
@@ -273,6 +282,26 @@ ENGINE_COMPONENT(
     ENGINE_FIELD(GameManager, arenaCharacterBuffHP), ENGINE_FIELD(GameManager, hpGaugeColor),
     ENGINE_FIELD(GameManager, noTouchLayer), ENGINE_FIELD(GameManager, testCharacterRescue),
     PART_FIELD(remoteSettings, RemoteSettings, storePageUrl),
-    PART_FIELD(wallet, Wallet, resourceCosts), PART_FIELD(wallet, Wallet, boostingCostPerMinute));
+    PART_FIELD(wallet, Wallet, resourceCosts), PART_FIELD(wallet, Wallet, boostingCostPerMinute),
+    PART_FIELD(promotions, Promotions, dailyCheckRewards),
+    PART_FIELD(promotions, Promotions, dailyCheckTotalReward),
+    PART_FIELD(promotions, Promotions, coinRewardAdvertise),
+    PART_FIELD(promotions, Promotions, boostingRewardTotalCount),
+    PART_FIELD(promotions, Promotions, coinRewardAdvertiseTerm),
+    PART_FIELD(promotions, Promotions, boostingRewardAdvertiseTerm),
+    PART_FIELD(promotions, Promotions, advertiseRewardData),
+    PART_FIELD(promotions, Promotions, packageDatas),
+    PART_FIELD(promotions, Promotions, salePackageDatas),
+    PART_FIELD(shopLists, ShopLists, shopItemNum),
+    PART_FIELD(shopLists, ShopLists, shopRepairItemNum),
+    PART_FIELD(shopLists, ShopLists, shopResourceItemNum),
+    PART_FIELD(shopLists, ShopLists, itemRefreshFreeCount),
+    PART_FIELD(shopLists, ShopLists, repairItemRefreshFreeCount),
+    PART_FIELD(shopLists, ShopLists, resourceItemRefreshFreeCount),
+    PART_FIELD(shopLists, ShopLists, itemRefreshCosts),
+    PART_FIELD(shopLists, ShopLists, repairItemRefreshCosts),
+    PART_FIELD(shopLists, ShopLists, resourceItemRefreshCosts),
+    PART_FIELD(shopLists, ShopLists, boostItemRefreshCosts),
+    PART_FIELD(shopLists, ShopLists, numRates));
 
 }  // namespace vosk

@@ -50,6 +50,7 @@
 #include "game/ScreenFilter.h"
 #include "game/ScreenLog.h"
 #include "game/ShopItem.h"
+#include "game/ShopLists.h"
 #include "game/SupportMail.h"
 #include "game/Survivors.h"
 #include "game/Wallet.h"
@@ -110,6 +111,9 @@ public:
     const ScreenFilter& screenFilter() const { return filter_; }
     ScreenLog& screenLog() { return log_; }
     Promotions& promotions() { return promotions_; }
+    const Promotions& promotions() const { return promotions_; }
+    ShopLists& shopLists() { return shop_; }
+    const ShopLists& shopLists() const { return shop_; }
     BattleProgress& battle() { return battle_; }
     const BattleProgress& battle() const { return battle_; }
     ModeProgress& modes() { return modes_; }
@@ -167,21 +171,101 @@ public:
     /// The localised "area" with the record's current explore point; empty without a record.
     std::string GetCurrentExploreName() const;
 
-    // --- Economy operations used by start-up (Promotions) -------------------------------------
-    // STAND-IN: they change nothing until the coin-drop, daily check-in and sale package rules
-    // are built (see Promotions).
+    // --- Coin drops, daily check-in, advert rewards and sale packages (Promotions) -----------
+    using DailyReward = Promotions::DailyReward;
     void UpdateCoinDropRate() { promotions_.UpdateCoinDropRate(); }
+    bool IsCoinDrop() const { return promotions_.IsCoinDrop(); }
     void CheckDailyCheck() { promotions_.CheckDailyCheck(); }
-    void PackageWaitOpen() { promotions_.PackageWaitOpen(); }
+    bool IsRewardDailyCheck() const { return promotions_.IsRewardDailyCheck(); }
+    bool IsRewardTotalDailyCheck() const { return promotions_.IsRewardTotalDailyCheck(); }
+    bool IsAvailableTotalDailCheckReward() const {
+        return promotions_.IsAvailableTotalDailCheckReward();
+    }
+    int GetCurrentDailyCheckCount() const { return promotions_.GetCurrentDailyCheckCount(); }
+    std::vector<DailyReward> GetDailyRewards() const { return promotions_.GetDailyRewards(); }
+    void RewardDailyCheck() { promotions_.RewardDailyCheck(); }
+    void RewardTotalDailyCheck() { promotions_.RewardTotalDailyCheck(); }
+    void UpdateCoinRewardAdvertise() { promotions_.UpdateCoinRewardAdvertise(); }
+    int GetCoinRewardRemainTime() const { return promotions_.GetCoinRewardRemainTime(); }
+    int GetBoostingRewardRemainTime() const { return promotions_.GetBoostingRewardRemainTime(); }
+    int GetCoinRewardTotalCount() const { return promotions_.GetCoinRewardTotalCount(); }
+    int GetBoostingRewardTotalCount() const { return promotions_.GetBoostingRewardTotalCount(); }
+    int GetCoinRewardCurrentCount() const { return promotions_.GetCoinRewardCurrentCount(); }
+    int GetBoostingRewardCurrentCount() const {
+        return promotions_.GetBoostingRewardCurrentCount();
+    }
+    int GetCoinRewardCurrentCoin() const { return promotions_.GetCoinRewardCurrentCoin(); }
+    int GetBoostringRewardCurrent() const { return promotions_.GetBoostringRewardCurrent(); }
+    void SetCoinRewardAdTime(int64_t time) { promotions_.SetCoinRewardAdTime(time); }
+    void SetBoostingRewardAdTime(int64_t time) { promotions_.SetBoostingRewardAdTime(time); }
+    const RewardItem::Data& GetAdvertiseRewardData() const {
+        return promotions_.GetAdvertiseRewardData();
+    }
+    int64_t GetAdRewardTime() const { return promotions_.GetAdRewardTime(); }
+    void SetAdRewardTime(int64_t time) { promotions_.SetAdRewardTime(time); }
+    void PackageOpen(const std::string& id) { promotions_.PackageOpen(id); }
+    void PackageOpen(const std::string& id, int64_t time) { promotions_.PackageOpen(id, time); }
     void PackageForceOpen(const std::string& id, const std::string& time) {
         promotions_.PackageForceOpen(id, time);
     }
-    bool IsCoinDrop() const { return promotions_.IsCoinDrop(); }
-    bool IsRewardDailyCheck() const { return promotions_.IsRewardDailyCheck(); }
-    bool IsRewardTotalDailyCheck() const { return promotions_.IsRewardTotalDailyCheck(); }
+    void PackageWaitOpen() { promotions_.PackageWaitOpen(); }
+    std::vector<SalePackageData> GetCurrentPackageData() const {
+        return promotions_.GetCurrentPackageData();
+    }
     std::vector<SalePackageData> GetCurrentSalePackageData() const {
         return promotions_.GetCurrentSalePackageData();
     }
+    std::vector<SalePackageData> GetSalePackageDatas() const {
+        return promotions_.GetSalePackageDatas();
+    }
+    void BuyPackage(const std::string& id) { promotions_.BuyPackage(id); }
+    void BuyPackageData(const SalePackageData& data) { promotions_.BuyPackageData(data); }
+    void BuySalePackageData(const SalePackageData& data) { promotions_.BuySalePackageData(data); }
+    /// "Graphics/TownResource/{kind}" of a package reward kind.
+    static engine::SpritePtr GetPackageSprite(RewardItem::Type type);
+
+    // --- Shop lists (ShopLists) ---------------------------------------------------------------
+    std::vector<ShopItem::Data> GetShopItemData() { return shop_.GetShopItemData(); }
+    std::vector<ShopItem::Data> GetShopRepairItemData() const {
+        return shop_.GetShopRepairItemData();
+    }
+    std::vector<ShopItem::Data> GetShopResourceItemData() const {
+        return shop_.GetShopResourceItemData();
+    }
+    std::vector<ShopItem::Data> CreateShopItemList() { return shop_.CreateShopItemList(); }
+    std::vector<ShopItem::Data> CreateShopRepairItemList() {
+        return shop_.CreateShopRepairItemList();
+    }
+    std::vector<ShopItem::Data> CreateShopResourceItemList() {
+        return shop_.CreateShopResourceItemList();
+    }
+    void RefreshShopItems() { shop_.RefreshShopItems(); }
+    void RefreshShopRepairItems() { shop_.RefreshShopRepairItems(); }
+    void RefreshShopResourceItems() { shop_.RefreshShopResourceItems(); }
+    int GetShopItemRefreshCost() const { return shop_.GetShopItemRefreshCost(); }
+    int GetShopRepairItemRefreshCost() const { return shop_.GetShopRepairItemRefreshCost(); }
+    int GetShopResourceItemRefreshCost() const { return shop_.GetShopResourceItemRefreshCost(); }
+    int GetShopItemRefreshRemainTime() const { return shop_.GetShopItemRefreshRemainTime(); }
+    int GetShopRepairItemRefreshRemainTime() const {
+        return shop_.GetShopRepairItemRefreshRemainTime();
+    }
+    std::string GetShopItemRefreshText() const { return shop_.GetShopItemRefreshText(); }
+    std::string GetShopRepairItemRefreshText() const {
+        return shop_.GetShopRepairItemRefreshText();
+    }
+    std::string GetShopResourceItemRefreshText() const {
+        return shop_.GetShopResourceItemRefreshText();
+    }
+    ShopItem::Data GetRandomShopItem(const std::vector<ShopItem::Data>& datas, ShopItem::Tab tab,
+                                     int id) const {
+        return shop_.GetRandomShopItem(datas, tab, id);
+    }
+    int GetRandomSkillItemNum() const { return shop_.GetRandomSkillItemNum(); }
+    bool isBuyItem(int id) const { return shop_.isBuyItem(id); }
+    bool isBuyRepairItem(int id) const { return shop_.isBuyRepairItem(id); }
+    bool isBuyResourceItem(int id) const { return shop_.isBuyResourceItem(id); }
+    bool isBuyBoostItem(int id) const { return shop_.isBuyBoostItem(id); }
+    void BuyShopItem(const ShopItem::Data& data) { shop_.BuyShopItem(data); }
 
     // --- Battle deck, waves and battle rewards (BattleProgress) -----------------------------
     using DeployLineData = BattleProgress::DeployLineData;
@@ -306,7 +390,6 @@ public:
     void TestRewardDay() { switches_.TestRewardDay(); }
     void TestCharacterUpgrade() { switches_.TestCharacterUpgrade(); }
     void TestExpirePackage(const std::string& id) { switches_.TestExpirePackage(id); }
-    void PackageOpen(const std::string& id) { promotions_.PackageOpen(id); }
 
     // --- Support mail (SupportMail) -----------------------------------------------------------
     SupportMail& supportMail() { return mail_; }
@@ -600,6 +683,7 @@ private:
     // them. Each takes the flags (this manager), the view of the display it draws on and the
     // parts it calls.
     Promotions promotions_;
+    ShopLists shop_;
     ScreenLog log_{[this] { return Hud<LogView>(); }, *this};
     RecordKeeper records_{*this, log_, promotions_, this};
     RemoteSettings remote_{*this, *this, promotions_};

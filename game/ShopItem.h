@@ -1,6 +1,8 @@
 /// Shop offer records: the design templates of the shop pools and the rolled lists saved in the
-/// player record. Data only for now; the shop row widget is built on it.
+/// player record, with the price and name of an offer.
 #pragma once
+#include <string>
+
 #include "foundation/JsonRecord.h"
 #include "game/SkillType.h"
 #include "town/Resource.h"
@@ -42,6 +44,13 @@ struct ShopItem {
         int rate = 0;
         int sale = 0;
         Tab tab = Tab::NONE;
+
+        /// Coins: the sale applies to the unit price of skills and building boosters, to the
+        /// total of repair and resource offers.
+        int GetCost() const;
+        /// Repair kits (survivors only).
+        int GetPlasmaCost() const;
+        std::string GetName() const;
 
         Data() = default;
         /// The offer of a survivor kind.

@@ -61,6 +61,8 @@ public:
 
 protected:
     engine::Transform& TweenTransform();
+    /// The running close is the manager's CloseAll, which runs no close actions.
+    bool closingImmediately() const { return immediate_; }
 
 private:
     void KillTweens();

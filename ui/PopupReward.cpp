@@ -24,6 +24,7 @@ void PopupReward::SetCompleteAction(std::function<void()> action) {
 void PopupReward::Close() {
     if (isClosing()) return;  // one close, one action
     Popup::Close();
+    if (closingImmediately()) return;  // closing every popup at once runs no close actions
     if (closeAction) {
         // A copy: the action may open another reward popup and set that one's action.
         std::function<void()> action = closeAction;

@@ -8,6 +8,7 @@
 #include "foundation/TimeText.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "game/CharacterManager.h"
+#include "game/GameManager.h"
 #include "game/Mechanics.h"
 #include "game/ResourceIcons.h"
 #include "game/Survivors.h"
@@ -36,17 +37,6 @@ std::string LowerName(E value) {
             return s;
         }
     return "none";
-}
-
-const char* PackageName(T type) {
-    switch (type) {
-        case T::PACKAGE_CHARACTER_ITEM:
-            return "PACKAGE_CHARACTER_ITEM";
-        case T::PACKAGE_RESOURCE:
-            return "PACKAGE_RESOURCE";
-        default:
-            return "PACKAGE_REPAIR";
-    }
 }
 
 const std::vector<engine::SpritePtr>& NoFrames() {
@@ -127,8 +117,7 @@ void RewardItemListItem::SetData(const RewardItem::Data& d) {
         case T::PACKAGE_RESOURCE:
         case T::PACKAGE_REPAIR:
             ShowAniObject(true);
-            ShowPicture(
-                engine::Sprite::Load(std::string("Graphics/TownResource/") + PackageName(d.type)));
+            ShowPicture(GameManager::GetPackageSprite(d.type));
             ShowBox(false);
             SetAmount("X" + Thousands(d.amount));
             break;

@@ -329,6 +329,21 @@ def town_resources():
     pen.part(pen.rrect(-4, -4, 4, 8, 1.5), GOLD)
     out["BOX"] = done(cv)
 
+    # The check-in chest opening: the lid rises and the gold shows (BOX_00 closed .. BOX_03 open).
+    for k in range(4):
+        cv, pen = new()
+        lift = 6 * k
+        if k:
+            pen.fill(pen.rrect(-18, 2, 18, 6 + 2 * k, 2), GOLD)
+        body = pen.rect(-24, -20, 24, 4); pen.part(body, WOOD); pen.shade(body, pen.rect(-25, -21, 25, -12), dark(WOOD, 0.8))
+        lid = pen.poly([(-24, 4 + lift), (24, 4 + lift), (24, 12 + lift), (16, 18 + lift), (-16, 18 + lift), (-24, 12 + lift)])
+        pen.part(lid, lite(WOOD, 0.1))
+        for x in (-18, 14):
+            pen.fill(pen.rect(x, -20, x + 4, 4), GOLD_D)
+        if k == 3:
+            P(pen, star_pts(0, 16, 9, 4, 5), hexc("fff07a"))
+        out["BOX_%02d" % k] = done(cv)
+
     for name, col, rib, emblem in (("PACKAGE_CHARACTER_ITEM", PURPLE, GOLD, "star"), ("PACKAGE_RESOURCE", GREEN, GOLD, "log"),
                                    ("PACKAGE_REPAIR", BLUE, ORANGE, "wrench")):
         cv, pen = new()

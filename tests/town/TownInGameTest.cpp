@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "town/BuildingManager.h"
 #include "ui/GameUIManager.h"
+#include "ui/PopupManager.h"
 
 namespace vosk {
 namespace {
@@ -57,6 +58,9 @@ protected:
         input->TapLogical({320, 700});
         for (float t = 0; t < 10 && !InTown(); t += kDt) Run(kDt);
         Run(1.5f);
+        // The day's check-in opens on arrival and would cover the town.
+        if (PopupManager::HasInstance()) PopupManager::Instance()->CloseAll();
+        Run(0.2f);
         return InTown();
     }
     void Quit() {

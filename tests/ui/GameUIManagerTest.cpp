@@ -397,7 +397,6 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
         const char* name;
         void (GameUIManager::*click)();
     } cases[] = {{"shop", &GameUIManager::ClickShopButton},
-                 {"daily_check", &GameUIManager::ClickDailyCheck},
                  {"explore", &GameUIManager::ClickExplore}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,7 +468,9 @@ protected:
             SalePackageData d;
             d.id = id;
             d.name = id;
+            d.duration = 3600;
             gm->promotions().packageDatas.push_back(d);
+            gm->PackageOpen(id);  // on sale for the hour
         }
     }
     void SkipToday(const std::string& id) {

@@ -26,6 +26,7 @@
 #include "platform/sdl/SdlRenderBackend.h"
 #include "ui/GameUIManager.h"
 #include "ui/InGameFixture.h"
+#include "ui/PopupManager.h"
 #include "ui/TimeIndicator.h"
 
 namespace vosk {
@@ -55,6 +56,9 @@ TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
         rt.Run(1.f / 60);
     ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
     rt.Run(1.5f);  // the fade-in and the panels
+    // The day's check-in opened on arrival; it would cover the town.
+    PopupManager::Instance()->CloseAll();
+    rt.Run(0.2f);
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
 

@@ -26,6 +26,7 @@ protected:
         for (float t = 0; t < 5 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += kDt) Run(kDt);
         ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
         Run(1.5f);
+        popups->CloseAll();  // the day's check-in opened on arrival
         p = gm->GetPlayerData();
         battle = BattleManager::Instance();
     }

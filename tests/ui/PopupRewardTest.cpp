@@ -188,6 +188,17 @@ TEST_F(PopupRewardTest, TheCloseActionRunsOnceAtTheCloseStartWhileThePopupIsOnTo
     EXPECT_FALSE(manager->HasPopup());
 }
 
+TEST_F(PopupRewardTest, ClosingEveryPopupAtOnceRunsNoCloseAction) {
+    int runs = 0;
+    auto* popup = dynamic_cast<PopupReward*>(manager->Open("reward"));
+    ASSERT_NE(popup, nullptr);
+    popup->SetData({"", {}});
+    popup->SetCompleteAction([&] { ++runs; });
+    manager->CloseAll();
+    Run(0.5f);
+    EXPECT_EQ(runs, 0);
+}
+
 TEST_F(PopupRewardTest, TheScavengerTemplateNameIsItsOwnPoolEntryOfTheSamePopup) {
     auto* lower = dynamic_cast<PopupReward*>(manager->Open("reward"));
     auto* upper = dynamic_cast<PopupReward*>(manager->Open("Reward"));
