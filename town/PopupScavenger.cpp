@@ -3,6 +3,7 @@
 #include "town/PopupScavenger.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
@@ -20,6 +21,7 @@
 #include "ui/CharacterSelectList.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupReward.h"
 
 namespace vosk {
 namespace {
@@ -273,7 +275,9 @@ void PopupScavenger::Complete() {
     gm->SaveGame();
     InitCharacterDatas();
     UpdatePopup();
-    if (!loot.empty()) PopupManager::Instance()->Message(TextManager::Get("reward_message"));
+    if (loot.empty()) return;
+    if (auto* shown = dynamic_cast<PopupReward*>(PopupManager::Instance()->Open("reward")))
+        shown->SetData({TextManager::Get("reward_message"), std::move(loot)});
 }
 
 void PopupScavenger::ClickCompleteScavenger() {

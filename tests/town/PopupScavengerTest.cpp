@@ -12,6 +12,7 @@
 #include "town/PopupScavenger.h"
 #include "town/TownFixture.h"
 #include "ui/PopupMessage.h"
+#include "ui/PopupReward.h"
 
 namespace vosk {
 namespace {
@@ -170,6 +171,8 @@ TEST_F(PopupScavengerTest, ADueRunCompletesWithoutAQuestion) {
     p.ClickCompleteScavenger();
     EXPECT_EQ(gm->GetCurrentScavengerData(), nullptr);
     EXPECT_GE(player().coin, coins + 20) << "two hourly coin draws of 10 and more";
+    EXPECT_NE(dynamic_cast<PopupReward*>(real->GetCurrentPopup()), nullptr)
+        << "the loot is shown in the reward popup";
 }
 
 }  // namespace
