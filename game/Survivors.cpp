@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/EnumName.h"
 #include "foundation/RandomPick.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
@@ -45,19 +46,6 @@ void SuccessNotice(const std::string& nameKey) {
             dynamic_cast<PopupDialogue*>(PopupManager::Instance()->Open("dialogue_bottom")))
         dialogue->SetData(TextFormat::Format(TextManager::Get("success_buy_character"),
                                              TextManager::Get(nameKey)));
-}
-
-std::string Lower(IT type) {
-    switch (type) {
-        case IT::ATK:
-            return "atk";
-        case IT::HP:
-            return "hp";
-        case IT::CRI:
-            return "cri";
-        default:
-            return "none";
-    }
 }
 
 }  // namespace
@@ -264,11 +252,11 @@ std::optional<Character::ItemData> Survivors::CraftItem(const Character::ItemDat
 // --- Pictures -----------------------------------------------------------------------------------
 
 engine::SpritePtr Survivors::GetCharacterStatSprite(Character::ItemType type) {
-    return engine::Sprite::Load("Graphics/CharacterStat/" + Lower(type));
+    return engine::Sprite::Load("Graphics/CharacterStat/" + LowerEnumName(type));
 }
 
 engine::SpritePtr Survivors::GetCharacterItemSprite(Character::ItemType type, int level) {
-    return engine::Sprite::Load("Graphics/CharacterItem/" + Lower(type) + "_" +
+    return engine::Sprite::Load("Graphics/CharacterItem/" + LowerEnumName(type) + "_" +
                                 std::to_string(level));
 }
 

@@ -26,17 +26,13 @@
 #include "ui/CharacterSelectList.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
-
-void Show(const engine::Ref<engine::GameObject>& obj, bool show) {
-    if (engine::GameObject* o = obj.get()) o->SetActive(show);
-}
+using hud::SetText;
+using hud::Show;
 
 template <class F>
 void Bind(const engine::Ref<engine::Button>& button, F action) {

@@ -7,6 +7,7 @@
 
 #include "battle/DeployObstalceListItem.h"
 #include "battle/ObstacleManager.h"
+#include "foundation/EnumName.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/TimeText.h"
@@ -26,49 +27,17 @@
 #include "ui/GameUIManager.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 namespace {
 
+using hud::SetText;
+using hud::Show;
+using hud::Shown;
+
 using IT = Character::ItemType;
 using RT = Resource::Type;
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
-
-void Show(const engine::Ref<engine::GameObject>& obj, bool show) {
-    if (engine::GameObject* o = obj.get()) o->SetActive(show);
-}
-
-bool Shown(const engine::Ref<engine::GameObject>& cover) {
-    return cover && cover->activeSelf();
-}
-
-std::string LowerName(const char* name) {
-    std::string s = name;
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Lower(RT type) {
-    for (const auto& [v, name] : EnumNames<RT>::values)
-        if (v == type) return LowerName(name);
-    return "none";
-}
-
-std::string Lower(IT type) {
-    switch (type) {
-        case IT::ATK:
-            return "atk";
-        case IT::HP:
-            return "hp";
-        case IT::CRI:
-            return "cri";
-        default:
-            return "none";
-    }
-}
 
 }  // namespace
 
@@ -172,7 +141,7 @@ void PopupBuildingWarehouse::Open(engine::Vector3 position) {
 
 std::string PopupBuildingWarehouse::GetRepairTitle() const {
     std::string title = "(";
-    for (RT type : topResources) title += TextManager::Get(Lower(type)) + "/";
+    for (RT type : topResources) title += TextManager::Get(LowerEnumName(type)) + "/";
     return title + TextManager::Get("building_booster") + ")";
 }
 
@@ -267,7 +236,7 @@ void PopupBuildingWarehouse::SellItem(const Character::ItemData& item) {
     if (item.type == IT::NONE || item.amount <= 0) return;
     GameManager* gm = GameManager::Instance();
     std::string name = TextManager::Get(
-        TextFormat::Format("character_item_{0}_{1}", Lower(item.type), item.level));
+        TextFormat::Format("character_item_{0}_{1}", LowerEnumName(item.type), item.level));
     std::string question = TextFormat::Format(TextManager::Get("sell_character_item"), name,
                                               gm->GetItemSellCost(item.level));
     engine::Ref<PopupBuildingWarehouse> self(this);

@@ -22,23 +22,16 @@
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupReward.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 namespace {
 
+using hud::SetText;
+using hud::Show;
+using hud::Shown;
+
 using RT = Resource::Type;
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
-
-void Show(const engine::Ref<engine::GameObject>& obj, bool show) {
-    if (engine::GameObject* o = obj.get()) o->SetActive(show);
-}
-
-bool Shown(const engine::Ref<engine::GameObject>& cover) {
-    return cover && cover->activeSelf();
-}
 
 void ShowScavengerZombies(bool show) {
     if (TownManager::HasInstance()) TownManager::Instance()->ShowScavengerZombies(show);

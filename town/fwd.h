@@ -4,7 +4,7 @@
 namespace vosk {
 
 struct Building;
-struct BuildingBoosterList;
+class BuildingBoosterList;
 class BuildingManager;
 class BuildingObject;
 struct ProductTimeList;

@@ -1,5 +1,6 @@
 #include "ui/CharacterItemListItem.h"
 
+#include "foundation/EnumName.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/GameManager.h"
@@ -15,16 +16,7 @@ namespace vosk {
 using IT = Character::ItemType;
 
 std::string CharacterItemListItem::KindName(IT type) {
-    switch (type) {
-        case IT::ATK:
-            return "atk";
-        case IT::HP:
-            return "hp";
-        case IT::CRI:
-            return "cri";
-        default:
-            return {};
-    }
+    return LowerEnumName(type);
 }
 
 void CharacterItemListItem::Awake() {

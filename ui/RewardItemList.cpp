@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/ObstacleManager.h"
+#include "foundation/EnumName.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/TimeText.h"
@@ -26,17 +27,6 @@ using RT = Resource::Type;
 
 std::string Thousands(int amount) {
     return TextFormat::Format("{0:n0}", {amount});
-}
-
-template <class E>
-std::string LowerName(E value) {
-    for (const auto& [v, name] : EnumNames<E>::values)
-        if (v == value) {
-            std::string s = name;
-            for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return s;
-        }
-    return "none";
 }
 
 const std::vector<engine::SpritePtr>& NoFrames() {
@@ -137,7 +127,7 @@ void RewardItemListItem::DrawResource(const RewardItem::Data& d) {
     if (kind == RT::BOOSTER)
         SetAmount(TimeText::GetTimeString(d.amount));
     else if (kind == RT::WORKER_EXTEND)
-        SetAmount(TextManager::Get(LowerName(kind)) + "x" + std::to_string(d.amount));
+        SetAmount(TextManager::Get(LowerEnumName(kind)) + "x" + std::to_string(d.amount));
     else
         SetAmount("X" + Thousands(d.amount));
 

@@ -103,7 +103,9 @@ TEST_F(CloudManagerTest, TheOpponentSearchDrawsOnlyFromItsWindowAndStopsWhenFull
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_GE(list[i].rank, 4);
         EXPECT_LT(list[i].rank, 9);
-        if (i) EXPECT_LT(list[i - 1].rank, list[i].rank);
+        if (i) {
+            EXPECT_LT(list[i - 1].rank, list[i].rank);
+        }
     }
     EXPECT_EQ(store->queries.load(), 3);
 

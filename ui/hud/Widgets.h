@@ -26,6 +26,11 @@ inline void Show(const engine::Ref<engine::GameObject>& obj, bool show) {
     if (engine::GameObject* go = obj.get()) go->SetActive(show);
 }
 
+/// Whether a referenced object is there and switched on.
+inline bool Shown(const engine::Ref<engine::GameObject>& obj) {
+    return obj && obj->activeSelf();
+}
+
 template <class C>
 void ShowOf(const engine::Ref<C>& c, bool show) {
     if (C* comp = c.get()) comp->gameObject()->SetActive(show);

@@ -576,7 +576,9 @@ TEST_F(PrefsFaultTest, SideFilesLeftReadOnlyAreWrittenAgainOnceTheFileIs) {
     Prefs::Close();  // a connection must not cross fork()
     // The store the child makes is its own.
     for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) fs::remove(dir_ / f);
-    if (geteuid() == 0) ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    }
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

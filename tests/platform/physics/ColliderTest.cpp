@@ -557,6 +557,8 @@ TEST_F(ColliderTest, DecomposedOutlinesAreTiledByConvexPieces) {
         }
         EXPECT_EQ(at, pieces.size());
         EXPECT_NEAR(total, -area(outline.data(), n), 1e-3f);
-        if (round % 2) EXPECT_LE(counts.size(), static_cast<size_t>((n - 2 + 5) / 6 + 2));
+        if (round % 2) {
+            EXPECT_LE(counts.size(), static_cast<size_t>((n - 2 + 5) / 6 + 2));
+        }
     }
 }
