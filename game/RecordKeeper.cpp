@@ -11,6 +11,7 @@
 #include "foundation/SaveCipher.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/BuildingLevels.h"
 #include "game/CharacterManager.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -51,33 +52,13 @@ RecordRanges RangesOf(const GameData* design) {
         return level;
     };
     for (const auto& b : design->buildingDatas) {
-        using T = Building::Type;
         int level = 0;
-        switch (b.type) {
-            case T::HQ:
-                level = top(design->levelDataHQ);
-                break;
-            case T::FARM:
-                level = top(design->levelDataFARM);
-                break;
-            case T::MINE:
-                level = top(design->levelDataMINE);
-                break;
-            case T::SAWMILL:
-                level = top(design->levelDataSAWMILL);
-                break;
-            case T::WAREHOUSE:
-                level = top(design->levelDataWAREHOUSE);
-                break;
-            case T::HOSPITAL:
-                level = top(design->levelDataHOSPITAL);
-                break;
-            case T::FACTORY:
-                level = top(design->levelDataFACTORY);
-                break;
-            default:
-                continue;
-        }
+        if (b.type == Building::Type::WAREHOUSE)
+            level = top(design->levelDataWAREHOUSE);
+        else if (const auto* table = BuildingLevelTable(*design, b.type))
+            level = top(*table);
+        else
+            continue;
         r.buildingLevels[b.id] = level;
     }
     return r;

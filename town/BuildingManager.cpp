@@ -8,6 +8,7 @@
 #include "foundation/GameClock.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/BuildingLevels.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -168,23 +169,7 @@ Building::Data* BuildingManager::GetData(Building::Type type) {
 }
 
 const std::vector<Building::LevelData>* BuildingManager::Table(Building::Type type) const {
-    if (!gameData_) return nullptr;
-    switch (type) {
-        case Building::Type::HQ:
-            return &gameData_->levelDataHQ;
-        case Building::Type::FARM:
-            return &gameData_->levelDataFARM;
-        case Building::Type::MINE:
-            return &gameData_->levelDataMINE;
-        case Building::Type::SAWMILL:
-            return &gameData_->levelDataSAWMILL;
-        case Building::Type::HOSPITAL:
-            return &gameData_->levelDataHOSPITAL;
-        case Building::Type::FACTORY:
-            return &gameData_->levelDataFACTORY;
-        default:
-            return nullptr;  // the warehouse's rows are of their own kind
-    }
+    return gameData_ ? BuildingLevelTable(*gameData_, type) : nullptr;
 }
 
 const Building::LevelData* BuildingManager::GetLevelData(Building::Type type, int level) const {
