@@ -19,6 +19,9 @@ constexpr int kTopLimit = 20;
 constexpr int kRepeats = 2;
 /// Status of a store that cannot serve at all (no identity): not an HTTP status.
 constexpr int kUnusable = -1;
+/// After the service could not be reached, reads fail at once for this long: an opponent
+/// search of many reads does not wait out a time-out for each.
+constexpr auto kUnreachableHold = std::chrono::seconds(3);
 
 // ---- wire records -----------------------------------------------------------------------------
 
@@ -190,11 +193,32 @@ auto SharedArenaStore::Call(F call) {
         r.error = unusable_;
         return r;
     }
-    if (!EnsureSignedInLocked(r.error, r.status)) return r;
+    if (!EnsureSignedInLocked(r.error, r.status)) {
+        NoteReach(r.status);
+        return r;
+    }
     r = call(*client_);
     // A token the service no longer knows (expired, or its store was reset): sign in again.
     if (r.status == 401 && SignInLocked(r.error, r.status)) r = call(*client_);
+    NoteReach(r.status);
     return r;
+}
+
+void SharedArenaStore::NoteReach(int status) {
+    unreachableSince_ =
+        status == 0 ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+}
+
+template <class F>
+auto SharedArenaStore::ReadCall(F call) {
+    using R = decltype(call(*client_));
+    if (unreachableSince_ != std::chrono::steady_clock::time_point{} &&
+        std::chrono::steady_clock::now() - unreachableSince_ < kUnreachableHold) {
+        R r;
+        r.error = "it was not a moment ago; not asked again yet";
+        return r;
+    }
+    return Call(call);
 }
 
 std::optional<CloudUser> SharedArenaStore::SignIn(const std::string&) {
@@ -228,19 +252,19 @@ int64_t SharedArenaStore::Now() {
 
 CloudRecordReply SharedArenaStore::Read(const std::string& id) {
     std::lock_guard lock(mutex_);
-    return RecordReply(Call([&](ArenaServiceClient& c) { return c.Get(id); }));
+    return RecordReply(ReadCall([&](ArenaServiceClient& c) { return c.Get(id); }));
 }
 
 CloudListReply SharedArenaStore::FirstByRank(int limit) {
     if (limit <= 0) return {CloudStatus::Ok, {}, {}};
     std::lock_guard lock(mutex_);
-    return ListReply(
-        Call([&](ArenaServiceClient& c) { return c.Top(limit < kTopLimit ? limit : kTopLimit); }));
+    return ListReply(ReadCall(
+        [&](ArenaServiceClient& c) { return c.Top(limit < kTopLimit ? limit : kTopLimit); }));
 }
 
 CloudRecordReply SharedArenaStore::LastByRank() {
     std::lock_guard lock(mutex_);
-    CloudListReply list = ListReply(Call([](ArenaServiceClient& c) { return c.Last(); }));
+    CloudListReply list = ListReply(ReadCall([](ArenaServiceClient& c) { return c.Last(); }));
     if (list.status != CloudStatus::Ok) return {list.status, std::nullopt, list.error};
     if (list.records.empty()) return {CloudStatus::NotFound, std::nullopt, {}};
     return {CloudStatus::Ok, std::move(list.records.front()), {}};
@@ -248,7 +272,7 @@ CloudRecordReply SharedArenaStore::LastByRank() {
 
 CloudListReply SharedArenaStore::AtRank(int64_t rank) {
     std::lock_guard lock(mutex_);
-    return ListReply(Call([&](ArenaServiceClient& c) { return c.AtRank(rank); }));
+    return ListReply(ReadCall([&](ArenaServiceClient& c) { return c.AtRank(rank); }));
 }
 
 // ---- own-record writes ------------------------------------------------------------------------

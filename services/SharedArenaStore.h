@@ -9,6 +9,7 @@
 /// (the lobby's own time-outs then show the notice). Nothing here logs the secret or the token.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,6 +79,10 @@ private:
     /// Runs `call` signed in; once more after a fresh sign-in when the token was refused.
     template <class F>
     auto Call(F call);
+    /// A read: as Call, but failed at once while the service was unreachable a moment ago.
+    template <class F>
+    auto ReadCall(F call);
+    void NoteReach(int status);
     void Deliver(const PlayerArenaData& record);
 
     std::string url_;
@@ -89,6 +94,8 @@ private:
     bool signedIn_ = false;
     /// After SignOut no call signs in on its own until SignIn.
     bool signedOut_ = false;
+    /// When a call last found the service unreachable; none after one that reached it.
+    std::chrono::steady_clock::time_point unreachableSince_{};
     /// The service's clock minus ours, learnt at sign-in.
     std::atomic<int64_t> clockOffset_{0};
 

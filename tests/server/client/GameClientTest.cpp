@@ -279,6 +279,9 @@ TEST_F(SharedArenaClient, AnUnreachableServiceAnswersConnectionFailedAndTheLobby
     }
     EXPECT_FALSE(store->SignIn(""));
     EXPECT_EQ(store->Listen(me, [](const PlayerArenaData&) {}), 0);
+    // Reads right after a failure are not sent: an opponent search does not wait out one
+    // time-out per rank.
+    EXPECT_NE(store->AtRank(4).error.find("not asked again"), std::string::npos);
 
     // Through the game's client: no record and no opponent ever reach the lobby (its own
     // time-out shows the notice); the top list comes back empty.
