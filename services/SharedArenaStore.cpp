@@ -155,8 +155,9 @@ std::shared_ptr<SharedArenaStore> SharedArenaStore::Unusable(std::string why) {
 }
 
 SharedArenaStore::~SharedArenaStore() {
-    // The stream's thread calls into this object: it ends before any member does.
-    std::lock_guard lock(mutex_);
+    // The stream's thread calls into this object: it ends before any member does. Not under
+    // the calls' lock, which a listener in flight may be waiting for.
+    std::lock_guard lock(streamMutex_);
     if (client_) client_->StopListening();
 }
 
@@ -401,7 +402,7 @@ CloudWriteReply SharedArenaStore::ClearFightCoolTime() {
 // ---- listeners --------------------------------------------------------------------------------
 
 int64_t SharedArenaStore::Listen(const std::string& id, Listener listener) {
-    if (id.empty() || id != identity_.playerId || !listener) return 0;
+    if (!client_ || id.empty() || id != identity_.playerId || !listener) return 0;
     int64_t token;
     {
         std::lock_guard lock(listenMutex_);
@@ -411,7 +412,7 @@ int64_t SharedArenaStore::Listen(const std::string& id, Listener listener) {
     bool started = false;
     {
         std::lock_guard lock(mutex_);
-        if (!client_) return token;
+        std::lock_guard stream(streamMutex_);
         if (!streaming_) {
             std::string error;
             int status = 0;
@@ -458,7 +459,7 @@ void SharedArenaStore::Unlisten(int64_t token) {
     // A call that took the listener before it was removed ends before Unlisten returns.
     { std::lock_guard wait(deliverMutex_); }
     if (!none) return;
-    std::lock_guard lock(mutex_);
+    std::lock_guard stream(streamMutex_);
     if (streaming_ && client_) client_->StopListening();
     streaming_ = false;
 }

@@ -104,6 +104,9 @@ private:
     std::mutex deliverMutex_;
     int64_t nextToken_ = 1;
     std::map<int64_t, Listener> listeners_;
+    /// Guards starting and stopping the stream (stopping waits for its thread, so never under
+    /// `mutex_`, which a listener may need).
+    std::mutex streamMutex_;
     bool streaming_ = false;
 };
 
