@@ -7,6 +7,7 @@
 #include "game/PlayerData.h"
 #include "game/RecordKeeper.h"
 #include "game/Wallet.h"
+#include "services/CloudManager.h"
 
 namespace vosk {
 
@@ -114,6 +115,8 @@ bool ModeProgress::RechargeArenaFightCount(int cost) {
     if (!p || !wallet_.UseCoin(cost)) return false;
     p->arenaFightCount = 0;
     p->arenaFightTime = 0;
+    // A shared server holds the gate as well: it hears of the purchase.
+    if (CloudManager::HasInstance()) CloudManager::Instance()->RechargeFightCount();
     return true;
 }
 
@@ -121,6 +124,7 @@ bool ModeProgress::RemoveArenaFightCoolTime(int cost) {
     PlayerData* p = records_.playerData().get();
     if (!p || !wallet_.UseCoin(cost)) return false;
     p->arenaFightTime = 0;
+    if (CloudManager::HasInstance()) CloudManager::Instance()->ClearFightCoolTime();
     return true;
 }
 

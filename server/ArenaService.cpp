@@ -373,6 +373,13 @@ void ArenaService::Enter(const Req& req, Res& res) {
     Reply(res, 200, engine::arena::RecordToJson(RecordFromRow(rows, 0)).dump());
 }
 
+void ArenaService::ReplyOwnWrite(Res& res, const Rows& rows, const std::string& me) {
+    if (!rows.ok) return DatabaseFailed(res, rows);
+    if (rows.size() == 0) return Refuse(res, 404, "enter the arena first");
+    notifier_->Post(me);
+    Reply(res, 200, engine::arena::RecordToJson(RecordFromRow(rows, 0)).dump());
+}
+
 void ArenaService::PatchRecord(const Req& req, Res& res) {
     auto me = Authorize(req, res);
     if (!me) return;
@@ -398,10 +405,7 @@ void ArenaService::PatchRecord(const Req& req, Res& res) {
             kColumns,
         {*me, level ? Param(std::to_string(*level)) : Param(), nameSet ? "true" : "false", name,
          cellsText});
-    if (!rows.ok) return DatabaseFailed(res, rows);
-    if (rows.size() == 0) return Refuse(res, 404, "enter the arena first");
-    notifier_->Post(*me);
-    Reply(res, 200, engine::arena::RecordToJson(RecordFromRow(rows, 0)).dump());
+    ReplyOwnWrite(res, rows, *me);
 }
 
 void ArenaService::PutCell(const Req& req, Res& res) {
@@ -421,13 +425,10 @@ void ArenaService::PutCell(const Req& req, Res& res) {
                     "jsonb_object_keys(cells)) < $4) RETURNING ") +
             kColumns,
         {*me, key, engine::arena::CellToJson(*cell).dump(), std::to_string(CellRules::kMaxCells)});
-    if (!rows.ok) return DatabaseFailed(res, rows);
-    if (rows.size() == 0) {
-        if (RecordJson(*me).empty()) return Refuse(res, 404, "enter the arena first");
+    // No row: no record, or the deployment is full.
+    if (rows.ok && rows.size() == 0 && !RecordJson(*me).empty())
         return Refuse(res, 422, "a deployment holds at most 5 cells");
-    }
-    notifier_->Post(*me);
-    Reply(res, 200, engine::arena::RecordToJson(RecordFromRow(rows, 0)).dump());
+    ReplyOwnWrite(res, rows, *me);
 }
 
 void ArenaService::DeleteCell(const Req& req, Res& res) {
@@ -438,10 +439,7 @@ void ArenaService::DeleteCell(const Req& req, Res& res) {
         std::string("UPDATE arena_record SET cells = cells - $2 WHERE id = $1 RETURNING ") +
             kColumns,
         {*me, req.matches[2].str()});
-    if (!rows.ok) return DatabaseFailed(res, rows);
-    if (rows.size() == 0) return Refuse(res, 404, "enter the arena first");
-    notifier_->Post(*me);
-    Reply(res, 200, engine::arena::RecordToJson(RecordFromRow(rows, 0)).dump());
+    ReplyOwnWrite(res, rows, *me);
 }
 
 // ---- Fights ------------------------------------------------------------------------------------

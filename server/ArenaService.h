@@ -53,6 +53,9 @@ private:
     void PatchRecord(const Req& req, Res& res);
     void PutCell(const Req& req, Res& res);
     void DeleteCell(const Req& req, Res& res);
+    /// The end of an own write: the database's failure, no record (404), or the stored record
+    /// with a change notice to its listeners.
+    void ReplyOwnWrite(Res& res, const Rows& rows, const std::string& me);
     void Claim(const Req& req, Res& res);
     void Finish(const Req& req, Res& res);
     void Gate(const Req& req, Res& res, const std::string& change);

@@ -9,7 +9,7 @@
 /// clock (whole seconds of standard time, UTC+9), never the caller's.
 ///
 /// Sections: replies - identity - reads - own-record writes - atomic fight operations -
-/// listeners - bots.
+/// fight gate - listeners - bots.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -90,6 +90,9 @@ public:
     /// Signs in with a game-services server auth code. The embedded store has one local user
     /// and ignores the code.
     virtual std::optional<CloudUser> SignIn(const std::string& serverAuthCode) = 0;
+    /// True when SignIn needs a game-services server auth code; a store that signs in with an
+    /// identity of its own (the local user, the identity in the data folder) ignores the code.
+    virtual bool NeedsServerAuthCode() const { return false; }
     virtual void SignOut() = 0;
     /// The store's clock: whole seconds of standard time.
     virtual int64_t Now() = 0;
@@ -133,6 +136,14 @@ public:
     virtual CloudFinishReply FinishFight(int64_t fightId, const std::string& playerId,
                                          const std::string& enemyId, bool playerWin,
                                          int lockSeconds) = 0;
+
+    // ---- fight gate ----------------------------------------------------------------------------
+
+    /// The paid reset of today's fight count (the cool-down with it), and the paid removal of
+    /// the cool-down; the game takes the coins. A store that holds no gate of its own (the
+    /// embedded one: the game's record is the gate) has nothing to reset.
+    virtual CloudWriteReply RechargeFightCount() { return {CloudStatus::Ok, {}}; }
+    virtual CloudWriteReply ClearFightCoolTime() { return {CloudStatus::Ok, {}}; }
 
     // ---- listeners ---------------------------------------------------------------------------
 

@@ -1,11 +1,12 @@
 // Sections: set-up and frame - worker - sign-in - records and lists - opponent search - fights -
-// deploy and listeners - bots.
+// fight gate - deploy and listeners - bots.
 #include "services/CloudManager.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "foundation/GameClock.h"
+#include "foundation/GameSetting.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/SaveManager.h"
@@ -13,8 +14,10 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "services/ArenaIdentity.h"
 #include "services/EmbeddedArenaStore.h"
 #include "services/GPManager.h"
+#include "services/SharedArenaStore.h"
 
 namespace vosk {
 
@@ -55,11 +58,17 @@ void CloudManager::Update() {
 
 CloudBackend* CloudManager::backend() {
     if (!backend_) {
+        std::string dir = engine::Application::persistentDataPath();
+        // A shared server when the setting names one; the embedded store otherwise.
+        if (std::string server = GameSettingText("VOSK_ARENA_SERVER", "arenaServer");
+            !server.empty()) {
+            UseBackend(MakeSharedStore(server, dir));
+            return backend_.get();
+        }
         std::vector<PlayerArenaData> bots;
         if (GameManager::HasInstance())
             for (const ArenaModelData& d : GameManager::Instance()->arenaBotDatas.data)
                 bots.emplace_back(d);
-        std::string dir = engine::Application::persistentDataPath();
         std::string path =
             dir.empty() ? ":memory:" : (std::filesystem::path(dir) / "arena.db").string();
         UseBackend(std::make_shared<EmbeddedArenaStore>(path, std::move(bots)));
@@ -67,14 +76,35 @@ CloudBackend* CloudManager::backend() {
     return backend_.get();
 }
 
+std::shared_ptr<CloudBackend> CloudManager::MakeSharedStore(const std::string& url,
+                                                            const std::string& dataFolder) {
+    std::string error;
+    std::optional<ArenaIdentity> identity = ArenaIdentity::LoadOrCreate(dataFolder, error);
+    if (!identity) {
+        engine::Debug::LogError("arena: " + error);
+        return SharedArenaStore::Unusable(std::move(error));
+    }
+    engine::Debug::Log("arena: the shared server is in use");
+    return std::make_shared<SharedArenaStore>(url, std::move(*identity));
+}
+
 void CloudManager::UseBackend(std::shared_ptr<CloudBackend> backend) {
     Flush();
-    std::lock_guard lock(mutex_);
-    backend_ = std::move(backend);
-    ++generation_;
-    done_.clear();
-    listeners_.clear();
-    fightId_ = 0;
+    std::shared_ptr<CloudBackend> old;
+    std::map<std::string, int64_t> listening;
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(backend_);
+        backend_ = std::move(backend);
+        ++generation_;
+        done_.clear();
+        listening.swap(listeners_);
+        fightId_ = 0;
+    }
+    // Outside the lock: a listener of the old store may be waiting for it right now, and the
+    // old store may wait for that listener to finish.
+    if (old)
+        for (const auto& [id, token] : listening) old->Unlisten(token);
 }
 
 void CloudManager::Flush() {
@@ -92,6 +122,10 @@ void CloudManager::Flush() {
 // ---- worker -----------------------------------------------------------------------------------
 
 void CloudManager::Post(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+    }
     backend();
     std::lock_guard lock(mutex_);
     if (stop_) return;
@@ -132,18 +166,24 @@ void CloudManager::StopWorker() {
         wake_.notify_all();
     }
     if (worker_.joinable()) worker_.join();
-    std::lock_guard lock(mutex_);
-    // The store's listeners may call back into a manager that is gone.
-    if (backend_)
-        for (const auto& [id, token] : listeners_) backend_->Unlisten(token);
-    listeners_.clear();
+    std::shared_ptr<CloudBackend> backend;
+    std::map<std::string, int64_t> listening;
+    {
+        std::lock_guard lock(mutex_);
+        backend = std::move(backend_);
+        listening.swap(listeners_);
+    }
+    // The store's listeners may call back into a manager that is gone: they are removed, and
+    // the store let go, outside the lock, which a listener in flight may be waiting for.
+    if (backend)
+        for (const auto& [id, token] : listening) backend->Unlisten(token);
 }
 
 // ---- sign-in ----------------------------------------------------------------------------------
 
 void CloudManager::SignIn(const std::string& serverAuthCode) {
-    if (serverAuthCode.empty() && dynamic_cast<EmbeddedArenaStore*>(backend()) == nullptr) {
-        // The shared service needs a code: ask the game services for one, interactively.
+    if (serverAuthCode.empty() && backend()->NeedsServerAuthCode()) {
+        // A store that needs a code: ask the game services for one, interactively.
         GPManager::Instance()->SignInNoSilent(true);
         return;
     }
@@ -329,6 +369,24 @@ void CloudManager::FinishFighting(bool playerWin, PlayerArenaData& player, Playe
         if (r.status != CloudStatus::Ok)
             engine::Debug::Log("arena fight " + std::to_string(fight) +
                                " not finished: " + r.error);
+    });
+}
+
+// ---- fight gate -------------------------------------------------------------------------------
+
+void CloudManager::RechargeFightCount() {
+    Post([](CloudBackend& b) {
+        CloudWriteReply r = b.RechargeFightCount();
+        if (r.status != CloudStatus::Ok)
+            engine::Debug::LogWarning("arena fight count not reset at the store: " + r.error);
+    });
+}
+
+void CloudManager::ClearFightCoolTime() {
+    Post([](CloudBackend& b) {
+        CloudWriteReply r = b.ClearFightCoolTime();
+        if (r.status != CloudStatus::Ok)
+            engine::Debug::LogWarning("arena cool-down not removed at the store: " + r.error);
     });
 }
 

@@ -7,8 +7,8 @@
 /// a fight is one claim over both records and one finish with the claim's id. Writes are sent and
 /// not awaited; their failures are logged.
 ///
-/// Sections: set-up and frame - sign-in - records and lists - fights - deploy and listeners -
-/// bots.
+/// Sections: set-up and frame - sign-in - records and lists - fights - fight gate - deploy and
+/// listeners - bots.
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -49,9 +49,14 @@ public:
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
-    /// The backend in use; made on first use when none was given: the embedded store in the
-    /// player's data folder, seeded with the bots of GameManager::arenaBotDatas.
+    /// The backend in use; made on first use when none was given: the shared server named by
+    /// the setting VOSK_ARENA_SERVER (signed in with the identity in the player's data folder),
+    /// else the embedded store in the data folder, seeded with GameManager::arenaBotDatas.
     CloudBackend* backend();
+    /// The shared server's store for the identity kept in `dataFolder` (made there when new); a
+    /// store that answers Failed to everything when that identity cannot be had.
+    static std::shared_ptr<CloudBackend> MakeSharedStore(const std::string& url,
+                                                         const std::string& dataFolder);
     /// Serves from `backend` from now on (a shared service, or a test's store). Results still
     /// queued for the old one are dropped.
     void UseBackend(std::shared_ptr<CloudBackend> backend);
@@ -95,6 +100,13 @@ public:
     void FinishFighting(bool playerWin, PlayerArenaData& player, PlayerArenaData& enemy);
     /// The id of the claimed fight not finished yet; 0 when none.
     int64_t currentFightId() const { return fightId_; }
+
+    // ---- fight gate --------------------------------------------------------------------------
+
+    /// Tell the store of a paid reset of today's fight count / removal of the cool-down (the
+    /// game took the coins); the shared server holds a gate of its own.
+    void RechargeFightCount();
+    void ClearFightCoolTime();
 
     // ---- deploy and listeners -------------------------------------------------------------
 

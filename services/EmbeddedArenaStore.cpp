@@ -195,62 +195,46 @@ std::optional<PlayerArenaData> EmbeddedArenaStore::LoadLocked(const std::string&
     return r;
 }
 
-CloudRecordReply EmbeddedArenaStore::Read(const std::string& id) {
+CloudListReply EmbeddedArenaStore::LoadIds(const char* sql, const Param& param) {
     std::lock_guard lock(mutex_);
-    if (!db_) return {CloudStatus::Failed, std::nullopt, Error()};
-    // One read transaction, so the record and its cells are of one moment.
-    if (!Exec("BEGIN")) return {CloudStatus::Failed, std::nullopt, Error()};
-    auto r = LoadLocked(id);
+    // One read transaction, so every record and its cells are of one moment.
+    if (!db_ || !Exec("BEGIN")) return {CloudStatus::Failed, {}, Error()};
+    std::vector<std::string> ids;
+    {
+        Stmt s(db_, sql);
+        if (const int64_t* n = std::get_if<int64_t>(&param)) s.Bind(1, *n);
+        if (const std::string* t = std::get_if<std::string>(&param)) s.Bind(1, *t);
+        while (s.Step() == SQLITE_ROW) ids.push_back(s.Text(0));
+    }
+    CloudListReply out{CloudStatus::Ok, {}, {}};
+    for (const auto& id : ids)
+        if (auto r = LoadLocked(id)) out.records.push_back(std::move(*r));
     Exec("COMMIT");
-    if (!r) return {CloudStatus::NotFound, std::nullopt, {}};
-    return {CloudStatus::Ok, std::move(r), {}};
+    return out;
+}
+
+namespace {
+CloudRecordReply FirstOf(CloudListReply list) {
+    if (list.status != CloudStatus::Ok) return {list.status, std::nullopt, list.error};
+    if (list.records.empty()) return {CloudStatus::NotFound, std::nullopt, {}};
+    return {CloudStatus::Ok, std::move(list.records.front()), {}};
+}
+}  // namespace
+
+CloudRecordReply EmbeddedArenaStore::Read(const std::string& id) {
+    return FirstOf(LoadIds("SELECT id FROM arena WHERE id = ?", id));
 }
 
 CloudListReply EmbeddedArenaStore::FirstByRank(int limit) {
-    std::lock_guard lock(mutex_);
-    CloudListReply out;
-    if (!db_ || !Exec("BEGIN")) return {CloudStatus::Failed, {}, Error()};
-    std::vector<std::string> ids;
-    {
-        Stmt s(db_, "SELECT id FROM arena ORDER BY rank LIMIT ?");
-        s.Bind(1, limit < 0 ? 0 : limit);
-        while (s.Step() == SQLITE_ROW) ids.push_back(s.Text(0));
-    }
-    for (const auto& id : ids)
-        if (auto r = LoadLocked(id)) out.records.push_back(std::move(*r));
-    Exec("COMMIT");
-    out.status = CloudStatus::Ok;
-    return out;
+    return LoadIds("SELECT id FROM arena ORDER BY rank LIMIT ?", int64_t{limit < 0 ? 0 : limit});
 }
 
 CloudRecordReply EmbeddedArenaStore::LastByRank() {
-    std::lock_guard lock(mutex_);
-    if (!db_ || !Exec("BEGIN")) return {CloudStatus::Failed, std::nullopt, Error()};
-    std::optional<PlayerArenaData> r;
-    {
-        Stmt s(db_, "SELECT id FROM arena ORDER BY rank DESC LIMIT 1");
-        if (s.Step() == SQLITE_ROW) r = LoadLocked(s.Text(0));
-    }
-    Exec("COMMIT");
-    if (!r) return {CloudStatus::NotFound, std::nullopt, {}};
-    return {CloudStatus::Ok, std::move(r), {}};
+    return FirstOf(LoadIds("SELECT id FROM arena ORDER BY rank DESC LIMIT 1"));
 }
 
 CloudListReply EmbeddedArenaStore::AtRank(int64_t rank) {
-    std::lock_guard lock(mutex_);
-    CloudListReply out;
-    if (!db_ || !Exec("BEGIN")) return {CloudStatus::Failed, {}, Error()};
-    std::vector<std::string> ids;
-    {
-        Stmt s(db_, "SELECT id FROM arena WHERE rank = ? ORDER BY id");
-        s.Bind(1, rank);
-        while (s.Step() == SQLITE_ROW) ids.push_back(s.Text(0));
-    }
-    for (const auto& id : ids)
-        if (auto r = LoadLocked(id)) out.records.push_back(std::move(*r));
-    Exec("COMMIT");
-    out.status = CloudStatus::Ok;
-    return out;
+    return LoadIds("SELECT id FROM arena WHERE rank = ? ORDER BY id", rank);
 }
 
 // ---- own-record writes ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "services/CloudBackend.h"
@@ -67,6 +68,10 @@ public:
     static bool LockLive(int64_t stamp, int64_t now, int lockSeconds);
 
 private:
+    using Param = std::variant<std::monostate, int64_t, std::string>;
+    /// One read transaction: the records whose ids `sql` selects (binding `param`, if any), in
+    /// its order, each loaded whole.
+    CloudListReply LoadIds(const char* sql, const Param& param = {});
     bool Exec(const char* sql);
     bool Begin();
     bool Commit();

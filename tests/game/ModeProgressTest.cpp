@@ -6,6 +6,9 @@
 #include "game/GameManager.h"
 #include "game/ModeProgress.h"
 #include "game/PlayerData.h"
+#include "platform/core/GameObject.h"
+#include "services/CloudManager.h"
+#include "services/EmbeddedArenaStore.h"
 
 namespace vosk::test {
 namespace {
@@ -70,6 +73,36 @@ TEST_F(ModeProgressTest, TheArenaCountsFightsPerDayAndSellsAFreshStart) {
     EXPECT_TRUE(gm->RechargeArenaFightCount(20));
     EXPECT_EQ(player().arenaFightCount, 0);
     EXPECT_EQ(player().coin, 0);
+}
+
+/// Counts the paid gate resets the arena store hears of.
+class GateStore : public EmbeddedArenaStore {
+public:
+    GateStore() : EmbeddedArenaStore(":memory:") {}
+    CloudWriteReply RechargeFightCount() override {
+        ++recharges;
+        return {CloudStatus::Ok, {}};
+    }
+    CloudWriteReply ClearFightCoolTime() override {
+        ++coolRemovals;
+        return {CloudStatus::Ok, {}};
+    }
+    std::atomic<int> recharges{0}, coolRemovals{0};
+};
+
+TEST_F(ModeProgressTest, APaidGateResetReachesTheArenaStoreAndARefusedOneDoesNot) {
+    auto store = std::make_shared<GateStore>();
+    CloudManager* cloud = CloudManager::Instance();
+    cloud->UseBackend(store);
+    player().coin = 60;
+    EXPECT_TRUE(gm->RechargeArenaFightCount(50));
+    EXPECT_FALSE(gm->RechargeArenaFightCount(50)) << "10 coins left";
+    EXPECT_FALSE(gm->RemoveArenaFightCoolTime(50));
+    EXPECT_TRUE(gm->RemoveArenaFightCoolTime(10));
+    cloud->Flush();
+    EXPECT_EQ(store->recharges.load(), 1);
+    EXPECT_EQ(store->coolRemovals.load(), 1);
+    engine::DestroyImmediate(cloud->gameObject());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <set>
 
+#include "RaceFixture.h"
 #include "ServerFixture.h"
 
 namespace arena_test {
@@ -31,123 +32,6 @@ const std::map<std::string, std::string> kNoGate = {{"VOSK_ARENA_FIGHTS_PER_DAY"
 
 // ---- The rank race
 // -------------------------------------------------------------------------------
-
-struct FinishedFight {
-    int64_t fightId;
-    std::string player, opponent;
-    bool applied;
-};
-
-struct RaceOutcome {
-    std::map<std::string, int64_t> startRanks;
-    std::vector<FinishedFight> fights;
-    std::vector<std::string> failures;
-};
-
-/// `players` players each finish `fightsEach` fights against random others. `during` runs on
-/// its own thread with the count of fights finished so far, e.g. to kill the service.
-RaceOutcome RunRace(ArenaBackend& backend, const std::string& tag, int players, int fightsEach,
-                    std::function<void(std::atomic<int>&)> during = {}) {
-    RaceOutcome out;
-    std::vector<std::string> ids;
-    for (int i = 0; i < players; ++i) ids.push_back("race" + tag + "-" + std::to_string(i));
-    std::vector<std::unique_ptr<ArenaExchange>> ex(players);
-    {
-        // Everyone enters at once: each must get a rank of its own.
-        std::vector<std::thread> entering;
-        std::vector<char> entered(players, 0);
-        for (int p = 0; p < players; ++p)
-            entering.emplace_back([&, p] {
-                ex[p] = backend.Join(ids[p]);
-                entered[p] = ex[p]->Enter(Starter(ids[p]));
-            });
-        for (auto& t : entering) t.join();
-        for (int p = 0; p < players; ++p)
-            if (!entered[p]) out.failures.push_back(ids[p] + " could not enter");
-    }
-    for (const auto& id : ids)
-        if (auto r = ex[0]->Read(id)) out.startRanks[id] = r->rank;
-    std::mutex m;
-    std::atomic<int> finished{0};
-    std::thread side;
-    if (during) side = std::thread([&] { during(finished); });
-    std::vector<std::thread> threads;
-    for (int p = 0; p < players; ++p)
-        threads.emplace_back([&, p] {
-            std::mt19937 rng(static_cast<unsigned>(p) + 1000u);
-            std::uniform_int_distribution<int> pick(0, players - 1);
-            auto note = [&](std::string why) {
-                std::lock_guard lock(m);
-                out.failures.push_back(ids[p] + ": " + why);
-            };
-            // A lost reply (status 0: the service is away) is repeated until it is back.
-            auto patient = [](auto call) {
-                auto r = call();
-                for (int i = 0; i < 600 && r.status == 0; ++i) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    r = call();
-                }
-                return r;
-            };
-            for (int done = 0, attempt = 0; done < fightsEach;) {
-                const int o = pick(rng);
-                if (o == p) continue;
-                const std::string request = ids[p] + "-" + std::to_string(attempt++);
-                auto claim = patient([&] { return ex[p]->ClaimFight(ids[o], request); });
-                if (claim.status == 409) continue;  // either side is in a fight
-                if (claim.status != 200)
-                    return note("claim answered " + std::to_string(claim.status));
-                const bool win = (rng() & 1) != 0;
-                auto fin = patient([&] { return ex[p]->FinishFight(claim.fightId, win); });
-                if (fin.status != 200) return note("finish answered " + std::to_string(fin.status));
-                {
-                    std::lock_guard lock(m);
-                    out.fights.push_back({claim.fightId, ids[p], ids[o], fin.applied});
-                }
-                ++done;
-                ++finished;
-            }
-        });
-    for (auto& t : threads) t.join();
-    if (side.joinable()) side.join();
-    return out;
-}
-
-/// The race's end: ranks 1..N once each, no lock left, and the final ranks are exactly the
-/// start ranks with every applied fight's swap made once, in fight order (the locks keep fights
-/// of one participant apart, so fight order is the order their swaps were made).
-void ExpectRaceConsistent(ArenaBackend& backend, const RaceOutcome& race, int fightsTotal) {
-    ASSERT_TRUE(race.failures.empty()) << race.failures.front();
-    ASSERT_EQ(static_cast<int>(race.fights.size()), fightsTotal);
-    auto reader = backend.Join(race.startRanks.begin()->first);
-    std::map<std::string, int64_t> finalRanks;
-    std::vector<int64_t> ranks;
-    for (const auto& [id, _] : race.startRanks) {
-        auto r = reader->Read(id);
-        ASSERT_TRUE(r) << id;
-        EXPECT_EQ(r->fightingTime, 0) << id << " kept a fight lock";
-        finalRanks[id] = r->rank;
-        ranks.push_back(r->rank);
-    }
-    std::sort(ranks.begin(), ranks.end());
-    std::vector<int64_t> expected(ranks.size());
-    std::iota(expected.begin(), expected.end(), 1);
-    EXPECT_EQ(ranks, expected) << "ranks are not a permutation of 1..N";
-
-    std::vector<FinishedFight> fights = race.fights;
-    std::sort(fights.begin(), fights.end(),
-              [](const auto& a, const auto& b) { return a.fightId < b.fightId; });
-    std::set<int64_t> seen;
-    std::map<std::string, int64_t> replay = race.startRanks;
-    for (const auto& f : fights) {
-        EXPECT_TRUE(seen.insert(f.fightId).second) << "fight " << f.fightId << " finished twice";
-        if (!f.applied) continue;
-        EXPECT_LT(replay[f.opponent], replay[f.player])
-            << "fight " << f.fightId << " swapped with an opponent below";
-        std::swap(replay[f.player], replay[f.opponent]);
-    }
-    EXPECT_EQ(replay, finalRanks) << "the ranks do not follow from the applied fights";
-}
 
 TEST(ArenaServiceRace, ThirtyTwoPlayersFightFiftyTimesEachAndRanksStayAPermutation) {
     NEED_DATABASE();
@@ -253,6 +137,14 @@ TEST(ArenaServiceAccess, RefusedRequestsChangeNothing) {
     EXPECT_EQ(impostor.SignIn(other, "not-their-secret-0123").status, 401);
     EXPECT_EQ(impostor.SignIn("bot_1", "a-bot-secret-0123456789").status, 403);
     EXPECT_EQ(*mine.Get(other).value, theirsBefore);
+}
+
+TEST(ArenaServiceAccess, RefusedExchangesChangeNothing) {
+    NEED_DATABASE();
+    ServiceProcess service(kNoGate);
+    ASSERT_TRUE(service.Start());
+    ServiceBackend backend(service.url());
+    ExpectRefusedExchangesChangeNothing(backend, false);
 }
 
 TEST(ArenaServiceAccess, OwnWritesKeepTheRankAndAreStoredInTheRecordForm) {

@@ -2,6 +2,7 @@
 // environment, a service process of their own (its own schema in the test database), and the
 // exchange the race runs on, so that another store can run the same race.
 #pragma once
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -157,6 +158,12 @@ class ArenaBackend {
 public:
     virtual ~ArenaBackend() = default;
     virtual std::unique_ptr<ArenaExchange> Join(const std::string& playerId) = 0;
+    /// After a race: no participant is left in a fight. The service clears both locks at the
+    /// end of a fight, so no record keeps a stamp.
+    virtual void ExpectNoLockLeft(const std::map<std::string, Record>& finals) {
+        for (const auto& [id, r] : finals)
+            EXPECT_EQ(r.fightingTime, 0) << id << " kept a fight lock";
+    }
 };
 
 class ServiceExchange : public ArenaExchange {
