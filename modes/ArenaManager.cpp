@@ -56,6 +56,11 @@ void ArenaManager::SetUp(const PlayerArenaData& player, const PlayerArenaData& e
                 });
         return side->GetCharacterCount();
     };
+    if (player_.id.empty() || enemy_.id.empty()) {
+        // The scene was entered without a fight handed over: nothing to decide or to count.
+        engine::Debug::LogWarning("ArenaManager: no fight was handed over");
+        return;
+    }
     playerCharacterTotalCount = playerCharacterCount = spawn(playerDeployManager.get(), player_);
     enemyCharacterTotalCount = enemyCharacterCount = spawn(enemyDeployManager.get(), enemy_);
 

@@ -33,7 +33,8 @@ public:
     void OnDestroy() override;
 
     /// Both sides from the records, their counts, then the countdown (without a display the
-    /// fight starts on the next frame). A side without units decides the fight at once.
+    /// fight starts on the next frame). A side without units decides the fight at once; records
+    /// without ids (no fight handed over) start nothing.
     void SetUp(const PlayerArenaData& player, const PlayerArenaData& enemy);
     /// The end of the countdown: every unit fights, the clock runs.
     void BattleStart();

@@ -192,6 +192,21 @@ TEST_F(ArenaBattleTest, EachSideSpawnsItsStoredCellsOnAMirroredGridAndWaitsForTh
     EXPECT_LT(rival->transform().position().x, stand.x - 0.1f) << "walks toward the player";
 }
 
+TEST_F(ArenaBattleTest, ShowingAnotherRecordPutsTheFormerUnitsAway) {
+    Enter(Side("me", 4, Column(0, 10, 100)), Side("bot_1", 1, {Cell("0_0", 101, 10, 100)}));
+    std::vector<engine::Ref<Character>> former = Player().GetCharacters();
+    ASSERT_EQ(former.size(), 5u);
+    EXPECT_EQ(
+        Player().SetData(Side("me", 4, {Cell("1_1", 102, 10, 100), Cell("3_2", 103, 10, 100)})), 2);
+    int shown = 0;
+    for (const engine::Ref<Character>& u : former)
+        shown += u && u->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 2) << "two taken again from the pool, three put away";
+    EXPECT_EQ(Player().currentDeployFieldItems["0_0"]->currentCharacter.get(), nullptr);
+    ASSERT_NE(Player().currentDeployFieldItems["3_2"]->currentCharacter.get(), nullptr);
+    EXPECT_EQ(Player().currentDeployFieldItems["3_2"]->currentCharacter->GetData()->id, 103);
+}
+
 TEST_F(ArenaBattleTest, TheLastUnitDownDecidesOnceWithGaugesRankAndPoints) {
     struct Case {
         const char* name;
@@ -271,6 +286,17 @@ TEST_F(ArenaBattleTest, ASideThatSpawnsNoUnitLosesAtOnce) {
         EXPECT_EQ(gm->GetPlayerData()->arenaPoint,
                   points + (c.win ? gm->GetArenaWinPoint() : gm->GetArenaLosePoint()));
     }
+}
+
+TEST_F(ArenaBattleTest, TheSceneEnteredWithoutAFightDecidesNothing) {
+    const int points = gm->GetPlayerData()->arenaPoint;
+    Enter(PlayerArenaData(), PlayerArenaData());
+    rt.Run(1, kDt);
+    EXPECT_FALSE(arena->decided);
+    EXPECT_FALSE(arena->startBattle);
+    EXPECT_EQ(hud->countdowns, 0);
+    EXPECT_TRUE(hud->results.empty());
+    EXPECT_EQ(gm->GetPlayerData()->arenaPoint, points) << "no points for a fight never fought";
 }
 
 TEST_F(ArenaBattleTest, AtTheTimeLimitTheLargerShareAliveWinsAndATieLoses) {
