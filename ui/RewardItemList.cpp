@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/PopupPackage.h"
 
 namespace vosk {
 
@@ -115,6 +116,17 @@ void RewardItemListItem::SetData(const RewardItem::Data& d) {
             return;  // an unknown kind draws nothing
     }
     if (engine::Image* picture = rewardImage.get()) picture->SetNativeSize();
+    ShowSale();
+}
+
+void RewardItemListItem::ShowSale() {
+    engine::Text* label = saleText.get();
+    if (!label) return;
+    // A row inside a package view shows that package's discount; elsewhere the label is kept.
+    if (const PopupPackage* popup = GetComponentInParent<PopupPackage>())
+        label->SetText(std::to_string(popup->GetData().sale) + "%");
+    else if (const ShopPackageItem* row = GetComponentInParent<ShopPackageItem>())
+        label->SetText(std::to_string(row->GetData().sale) + "%");
 }
 
 void RewardItemListItem::DrawResource(const RewardItem::Data& d) {
