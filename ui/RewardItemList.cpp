@@ -123,10 +123,18 @@ void RewardItemListItem::ShowSale() {
     engine::Text* label = saleText.get();
     if (!label) return;
     // A row inside a package view shows that package's discount; elsewhere the label is kept.
+    int sale = 0;
     if (const PopupPackage* popup = GetComponentInParent<PopupPackage>())
-        label->SetText(std::to_string(popup->GetData().sale) + "%");
+        sale = popup->GetData().sale;
     else if (const ShopPackageItem* row = GetComponentInParent<ShopPackageItem>())
-        label->SetText(std::to_string(row->GetData().sale) + "%");
+        sale = row->GetData().sale;
+    else
+        return;
+    label->SetText(std::to_string(sale) + "%");
+    // The label sits on its badge, which the row template keeps hidden outside package views.
+    label->gameObject()->SetActive(true);
+    if (engine::Transform* badge = label->transform().parent(); badge && badge != &transform())
+        badge->gameObject()->SetActive(true);
 }
 
 void RewardItemListItem::DrawResource(const RewardItem::Data& d) {

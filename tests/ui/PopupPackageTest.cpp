@@ -219,5 +219,20 @@ TEST_F(PackageViewTest, TheButtonCountsDownAndDropsOutWhenTheSaleEnds) {
         << "a bought package leaves the shop";
 }
 
+TEST_F(PackageViewTest, TheDeveloperSwitchThatEndsASaleTellsTheButtons) {
+    hud->CloseTitle();
+    hud->ShowTownUI(TownManager::Camera::TOWN);
+    Run(0.2f);
+    auto* button = dynamic_cast<SalePackageItem*>(
+        hud->packages().salePackageList->GetItem(0)->GetComponent<SalePackageItem>());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->remainTimeText->text(), TimeText::GetTimeDayString(3600));
+    gm->TestExpirePackage(package.id);
+    EXPECT_EQ(button->remainTimeText->text(), TimeText::GetTimeDayString(10))
+        << "the button counts from the new end, not its old figure";
+    Run(11.5f);
+    EXPECT_TRUE(hud->packages().salePackageList->GetList().empty());
+}
+
 }  // namespace
 }  // namespace vosk::test
