@@ -11,6 +11,7 @@
 #include "foundation/TextManager.h"
 #include "foundation/TimeText.h"
 #include "foundation/UI2DSpriteAnimation.h"
+#include "game/CharacterManager.h"
 #include "platform/device/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -235,6 +236,27 @@ TEST_F(PopupShopTest, OfferRowsDrawTheirKind) {
     s.UpdatePopup();
     EXPECT_TRUE(survivor.soldoutButton->activeSelf());
     EXPECT_EQ(survivor.costText->text(), TextFormat::Format("{0:n0}", offer.GetCost()));
+}
+
+TEST_F(PopupShopTest, ASurvivorPreviewAttacksOnceThenIdlesAgain) {
+    PopupShop& s = Open();
+    s.SetCategory(Cat::CHARACTER);
+    Run(0.2f);
+    ShopItemListItem& row = *Rows(s.characterList).at(0);
+    const int id = row.GetData().id;
+    const auto* idle = CharacterManager::Instance()->GetAnimationSprites(id);
+    const auto* attack = CharacterManager::Instance()->GetAttackAnimationSprites(id);
+    ASSERT_TRUE(idle && attack && !attack->empty());
+    UI2DSpriteAnimation& preview = *row.characterImageAni;
+    EXPECT_EQ(preview.frames, *idle);
+    ASSERT_TRUE(input.TapObject(row.characterButton->gameObject()));
+    EXPECT_EQ(preview.frames, *attack);
+    EXPECT_FALSE(preview.loop) << "once";
+    Run(static_cast<float>(attack->size()) / preview.framerate + 0.5f);
+    EXPECT_EQ(preview.frames, *idle) << "back to idling";
+    EXPECT_TRUE(preview.loop);
+    EXPECT_TRUE(preview.isPlaying());
+    EXPECT_EQ(popups->GetCurrentPopup(), &s) << "a tap on the preview buys nothing";
 }
 
 TEST_F(PopupShopTest, ThePackageSectionShowsFinishedPackagesNewestFirst) {
