@@ -22,6 +22,7 @@
 #include "ui/CharacterSelectList.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupShop.h"
 
 namespace vosk {
 namespace {
@@ -110,13 +111,6 @@ int DeployIndicator::IronCost(const Obstacle::ModelData& model) {
         std::ceil(ObstacleManager::Instance()->obstacleResourceCost * model.resourceIron));
 }
 
-void DeployIndicator::OpenShop(const std::string& name) {
-    if (engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name))
-        PopupManager::Instance()->Open(name);
-    else
-        PopupManager::Instance()->Message(TextManager::Get("coming_soon"));
-}
-
 std::string DeployIndicator::ShortfallText(int wood, int iron) {
     GameManager* gm = GameManager::Instance();
     std::string text;
@@ -144,7 +138,8 @@ void DeployIndicator::SelectObstacleModel(const Obstacle::ModelData& data) {
     const std::string shortfall = ShortfallText(wood, iron);
     if (!shortfall.empty()) {
         if (auto* notice = dynamic_cast<PopupDialogue*>(popups->Open("dialogue_bottom")))
-            notice->SetData(shortfall, [] { OpenShop("Shop"); });
+            notice->SetData(shortfall,
+                            [] { PopupShop::OpenAt("Shop", PopupShop::Category::RESOURCE); });
         return;
     }
     if (wood > 0) gm->UseResource(Resource::Type::WOOD, wood);

@@ -45,8 +45,6 @@ public:
     /// One "not_enough_resource" line per missing resource (wood, then iron), joined by line
     /// breaks; empty when the player holds both amounts.
     static std::string ShortfallText(int wood, int iron);
-    /// The shop popup of that template; "coming soon" while the shop does not exist yet.
-    static void OpenShop(const std::string& name);
 
     // State.
     Tab currentTab = Tab::CHARACTER;

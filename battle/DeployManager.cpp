@@ -18,6 +18,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupShop.h"
 #include "units/HPObject.h"
 
 namespace vosk {
@@ -199,7 +200,7 @@ void DeployManager::ClickRepair() {
         if (auto* notice = dynamic_cast<PopupDialogue*>(popups->Open("dialogue_bottom")))
             notice->SetData(TextFormat::Format(TextManager::Get("not_enough_resource"),
                                                TextManager::Get("repair_kit")),
-                            [] { DeployIndicator::OpenShop("shop"); });
+                            [] { PopupShop::OpenAt("shop", PopupShop::Category::REPAIR); });
         return;
     }
     engine::Ref<DeployManager> self(this);

@@ -5,10 +5,12 @@
 #include "foundation/GameClock.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
+#include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
 #include "game/RecordKeeper.h"
 #include "game/SceneFlow.h"
+#include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
@@ -109,6 +111,10 @@ void DevSwitches::TestCharacterUpgrade() {
 void DevSwitches::TestExpirePackage(const std::string& id) {
     for (SalePackageData& package : promotions_.packageDatas)
         if (package.id == id) package.Expire();
+    // The package buttons count down from what they were given: they learn the new end.
+    if (GameManager::HasInstance())
+        if (GameUIManager* hud = GameManager::Instance()->gameUIManager.get())
+            hud->UpdatePackageList();
 }
 
 void DevSwitches::RebuildRoster() {

@@ -16,6 +16,7 @@
 #include "town/TownManager.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupShop.h"
 
 namespace vosk {
 namespace {
@@ -155,8 +156,7 @@ void PopupBuilding::ClickBuild() {
 
 void PopupBuilding::AfterShortfall(bool resource, Building::Type required, int requiredLevel) {
     if (resource) {
-        // The shop on its resource category; until the shop exists, a word that it is coming.
-        OpenPopupOrComingSoon("Shop");
+        PopupShop::OpenAt("Shop", PopupShop::Category::RESOURCE);
         return;
     }
     BuildingManager* bm = BuildingManager::Instance();

@@ -22,6 +22,7 @@
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupReward.h"
+#include "ui/PopupShop.h"
 #include "ui/hud/Widgets.h"
 
 namespace vosk {
@@ -249,7 +250,7 @@ void PopupScavenger::ClickScavenger() {
         } else if (gm->GetResource(RT::FOOD) < CurrentNeedFood()) {
             notice->SetData(TextFormat::Format(TextManager::Get("not_enough_resource"),
                                                TextManager::Get("food")),
-                            [] { OpenPopupOrComingSoon("shop"); });
+                            [] { PopupShop::OpenAt("shop", PopupShop::Category::RESOURCE); });
         } else {
             notice->SetData(TextManager::Get("no_select_scavenger"));
         }

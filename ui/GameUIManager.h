@@ -19,8 +19,7 @@
 /// The game's parts reach the display only through the narrow views of game/ it implements
 /// (LogView, SceneView, StockView, WorkerView, SkillCountView, StageView).
 ///
-/// STAND-IN: the shop and sale package popups, which open a "coming soon" message until those
-/// are built. The test battle's zombie picker is shown and hidden but not filled (until the
+/// STAND-IN: the test battle's zombie picker is shown and hidden but not filled (until the
 /// character list widget exists); the explore heal button waits for the explore run. The other
 /// popups behind the buttons open once their templates exist and say "coming soon" until then.
 #pragma once

@@ -4,7 +4,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "town/OpenPopup.h"
+#include "ui/PopupManager.h"
 
 namespace vosk {
 
@@ -15,8 +15,7 @@ void PopupMain::GamePlay() {
 }
 
 void PopupMain::ClickShop() {
-    // The shop is not built yet; until then it says so.
-    OpenPopupOrComingSoon("shop");
+    PopupManager::Instance()->Open("shop");
 }
 
 ENGINE_COMPONENT_BASE(PopupMain, "PopupMain", "Popup", ENGINE_FIELD(PopupMain, adRemainLabel),

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/PopupPackage.h"
 
 namespace vosk {
 
@@ -115,6 +116,25 @@ void RewardItemListItem::SetData(const RewardItem::Data& d) {
             return;  // an unknown kind draws nothing
     }
     if (engine::Image* picture = rewardImage.get()) picture->SetNativeSize();
+    ShowSale();
+}
+
+void RewardItemListItem::ShowSale() {
+    engine::Text* label = saleText.get();
+    if (!label) return;
+    // A row inside a package view shows that package's discount; elsewhere the label is kept.
+    int sale = 0;
+    if (const PopupPackage* popup = GetComponentInParent<PopupPackage>())
+        sale = popup->GetData().sale;
+    else if (const ShopPackageItem* row = GetComponentInParent<ShopPackageItem>())
+        sale = row->GetData().sale;
+    else
+        return;
+    label->SetText(std::to_string(sale) + "%");
+    // The label sits on its badge, which the row template keeps hidden outside package views.
+    label->gameObject()->SetActive(true);
+    if (engine::Transform* badge = label->transform().parent(); badge && badge != &transform())
+        badge->gameObject()->SetActive(true);
 }
 
 void RewardItemListItem::DrawResource(const RewardItem::Data& d) {

@@ -63,6 +63,7 @@ private:
     void SetAmount(const std::string& text);
     void ShowAniObject(bool show);
     void ShowBox(bool show);
+    void ShowSale();
 };
 
 }  // namespace vosk

@@ -1,12 +1,14 @@
-/// A sale package's button on the heads-up display; a tap offers the package.
-/// STAND-IN: shows the package's name only (until the sale packages are built: countdown and
-/// picture).
+/// A sale package's button on the heads-up display: its name, picture and the time left of its
+/// sale; a tap offers the package. When the sale runs out while shown, the display rebuilds its
+/// buttons, which drops this one.
 #pragma once
 #include "foundation/ListItem.h"
 #include "game/SalePackageData.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -15,11 +17,18 @@ namespace vosk {
 class SalePackageItem : public ListItem<SalePackageData> {
 public:
     void Awake() override;
+    /// Restarts the countdown from the package's time left.
     void SetData(const SalePackageData& d) override;
 
     engine::Ref<engine::Text> nameText;
+    engine::Ref<engine::Text> remainTimeText;
+    engine::Ref<engine::Image> bgImage;
     /// The row's button; the object's own when unset.
     engine::Ref<engine::Button> button;
+
+private:
+    engine::Routine Countdown(int remain);
+    engine::Coroutine countdown_;
 };
 
 }  // namespace vosk

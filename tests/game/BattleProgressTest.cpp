@@ -2,6 +2,8 @@
 // the battle reward lists, run by the game manager's own parts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/GameClock.h"
 #include "game/BattleProgress.h"
 #include "game/CharacterManager.h"
@@ -9,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/Promotions.h"
+#include "town/BuildingManager.h"
 
 namespace vosk::test {
 namespace {
@@ -257,42 +260,109 @@ TEST_F(BattleRewardTest, EachKindIsGrantedByTheOperationThatOwnsIt) {
     CharacterManager::Instance()->SetData(design(), player());
     player().hasBuildingBooster.clear();
     player().boostingFinishTime = 0;
-    ASSERT_FALSE(Saved());
+    const int cap = BuildingManager::Instance()->MaxResource(Resource::Type::WOOD);
+    ASSERT_GT(cap, 0);
 
-    const int helmet = static_cast<int>(Character::ItemType::ATK);
-    gm->ChargeReward({T::CHARACTER_ITEM, helmet, 2, 3, false}, false);
-    EXPECT_EQ(player().hasCharacterItems[Character::ItemType::ATK][2], 3);
-    EXPECT_TRUE(Saved()) << "an item grant is saved by its own operation";
-
-    gm->ChargeReward({T::CHARACTER, 105, 2, 1, false}, false);
-    ASSERT_TRUE(player().characterDatas.count(105));
-    EXPECT_EQ(player().characterDatas.at(105).level, 2);
-    EXPECT_TRUE(CharacterManager::Instance()->GetData(105)) << "the roster knows the new one";
-    gm->ChargeReward({T::CHARACTER, 102, 1, 1, false}, false);
-    EXPECT_EQ(player().characterDatas.at(102).level, 3) << "a survivor already had is kept";
-
-    const int skills = Skills();
-    gm->ChargeReward({T::SKILL, Skill(), 0, 4, false}, false);
-    EXPECT_EQ(Skills(), skills + 4);
-
-    // A boost row: rate in `level`, seconds in `amount`; no resource called BOOSTER is stocked.
+    const int atk = static_cast<int>(Character::ItemType::ATK);
     const int booster = static_cast<int>(Resource::Type::BOOSTER);
-    gm->ChargeReward({T::RESOURCE, booster, 2, 600, false}, false);
-    EXPECT_EQ(player().boosingRate, 2);
-    EXPECT_EQ(player().boostingFinishTime, GameClock::CurrentTime() + 600);
-    EXPECT_FALSE(player().hasResources.count(Resource::Type::BOOSTER));
-
-    gm->ChargeReward({T::BUILDING_BOOSTER, 7, 3600, 2, false}, false);
-    EXPECT_EQ(player().hasBuildingBooster.size(), 1u);
-    EXPECT_EQ(player().hasBuildingBooster[3600], 2) << "counted under its seconds, not its id";
-
-    // Display kinds grant nothing.
-    const int coins = player().coin;
-    const size_t mechanics = player().obstacleDatas.size();
-    for (T kind : {T::MECHANIC, T::BOX, T::PACKAGE_RESOURCE, T::NONE})
-        gm->ChargeReward({kind, 1, 1, 5, false}, false);
-    EXPECT_EQ(player().coin, coins);
-    EXPECT_EQ(player().obstacleDatas.size(), mechanics);
+    // What the row changed, read after the grant from the record as it was before.
+    using Check = std::function<void(const PlayerData& before)>;
+    const Check nothing = [this](const PlayerData& before) {
+        EXPECT_EQ(ToJson(player()), ToJson(before)) << "a display kind grants nothing";
+    };
+    struct Case {
+        const char* what;
+        RewardItem::Data row;
+        bool force;
+        bool saves;
+        Check check;
+    } cases[] = {
+        {"none", {T::NONE, 1, 1, 5, false}, false, false, nothing},
+        {"coins",
+         {T::COIN, 0, 0, 250, false},
+         false,
+         false,
+         [this](const PlayerData& b) { EXPECT_EQ(player().coin, b.coin + 250); }},
+        {"a new survivor at the row's level",
+         {T::CHARACTER, 105, 2, 1, false},
+         false,
+         false,
+         [this](const PlayerData&) {
+             ASSERT_TRUE(player().characterDatas.count(105));
+             EXPECT_EQ(player().characterDatas.at(105).level, 2);
+             EXPECT_TRUE(CharacterManager::Instance()->GetData(105)) << "the roster knows it";
+         }},
+        {"a survivor already had is kept",
+         {T::CHARACTER, 102, 1, 1, false},
+         false,
+         false,
+         [this](const PlayerData&) { EXPECT_EQ(player().characterDatas.at(102).level, 3); }},
+        {"items of the row's level",
+         {T::CHARACTER_ITEM, atk, 2, 3, false},
+         false,
+         true,
+         [this](const PlayerData& b) {
+             const auto& had = b.hasCharacterItems;
+             const int before =
+                 had.count(Character::ItemType::ATK) && had.at(Character::ItemType::ATK).count(2)
+                     ? had.at(Character::ItemType::ATK).at(2)
+                     : 0;
+             EXPECT_EQ(player().hasCharacterItems[Character::ItemType::ATK][2], before + 3);
+         }},
+        {"mechanics only come from quests", {T::MECHANIC, 1, 1, 2, false}, false, false, nothing},
+        {"skill uses",
+         {T::SKILL, Skill(), 0, 4, false},
+         false,
+         false,
+         [this](const PlayerData& b) {
+             EXPECT_EQ(Skills(), b.hasSkill.at(SkillType::AIR_DROP) + 4);
+         }},
+        {"wood up to the warehouse",
+         {T::RESOURCE, Wood(), 0, cap * 2, false},
+         false,
+         true,
+         [this, cap](const PlayerData&) { EXPECT_EQ(Stock(Resource::Type::WOOD), cap); }},
+        {"wood past the warehouse when forced",
+         {T::RESOURCE, Wood(), 0, cap * 2, false},
+         true,
+         true,
+         [this, cap](const PlayerData&) { EXPECT_EQ(Stock(Resource::Type::WOOD), cap * 3); }},
+        // A boost row: rate in `level`, seconds in `amount`; no resource called BOOSTER stocked.
+        {"a production boost",
+         {T::RESOURCE, booster, 2, 600, false},
+         false,
+         false,
+         [this](const PlayerData&) {
+             EXPECT_EQ(player().boosingRate, 2);
+             EXPECT_EQ(player().boostingFinishTime, GameClock::CurrentTime() + 600);
+             EXPECT_FALSE(player().hasResources.count(Resource::Type::BOOSTER));
+         }},
+        {"a box", {T::BOX, 1, 1, 3, false}, false, false, nothing},
+        {"building boosters by their seconds",
+         {T::BUILDING_BOOSTER, 7, 3600, 2, false},
+         false,
+         false,
+         [this](const PlayerData&) {
+             EXPECT_EQ(player().hasBuildingBooster.size(), 1u);
+             EXPECT_EQ(player().hasBuildingBooster[3600], 2) << "not under its id";
+         }},
+        {"a package's item tile",
+         {T::PACKAGE_CHARACTER_ITEM, 1, 1, 5, false},
+         true,
+         false,
+         nothing},
+        {"a package's resource tile", {T::PACKAGE_RESOURCE, 1, 1, 5, false}, true, false, nothing},
+        {"a package's repair tile", {T::PACKAGE_REPAIR, 1, 1, 5, false}, true, false, nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player().hasResources[Resource::Type::WOOD] = cap;  // a full warehouse
+        const PlayerData before = player();
+        engine::Prefs::DeleteKey(PrefsKey::PLAYERDATA);
+        gm->ChargeReward(c.row, c.force);
+        c.check(before);
+        EXPECT_EQ(Saved(), c.saves) << "only the item and resource grants save themselves";
+    }
 }
 
 }  // namespace

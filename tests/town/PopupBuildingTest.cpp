@@ -16,6 +16,7 @@
 #include "town/TownFixture.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupMessage.h"
+#include "ui/PopupShop.h"
 
 namespace vosk {
 namespace {
@@ -114,9 +115,10 @@ TEST_F(PopupBuildingTest, ShortResourcesAndWorkersLeadToTheShop) {
     EXPECT_EQ(BuildAndCloseNotice(p), Short("wood") + "\n" + TextManager::Get("not_enough_worker"))
         << "iron is there: two lines, in order";
     EXPECT_EQ(View(BT::FARM).currentData->state, BS::COMPLETE) << "nothing started";
-    auto* top = dynamic_cast<PopupMessage*>(real->GetCurrentPopup());
-    ASSERT_NE(top, nullptr) << "the shop, which is coming soon";
-    EXPECT_EQ(top->message, TextManager::Get("coming_soon"));
+    auto* shop = dynamic_cast<PopupShop*>(real->GetCurrentPopup());
+    ASSERT_NE(shop, nullptr) << "the shop";
+    EXPECT_TRUE(shop->tabs.at(0).scrollObj->activeSelf()) << "on the tab of its resources";
+    EXPECT_FALSE(shop->tabs.at(1).scrollObj->activeSelf());
     EXPECT_EQ(real->GetPopupCount(), 2) << "over the building popup";
 }
 

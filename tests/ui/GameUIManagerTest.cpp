@@ -22,7 +22,9 @@
 #include "town/TownManager.h"
 #include "ui/HudScene.h"
 #include "ui/LogList.h"
+#include "ui/PopupPackage.h"
 #include "ui/PopupPause.h"
+#include "ui/PopupShop.h"
 #include "ui/SalePackageList.h"
 
 namespace vosk {
@@ -396,8 +398,7 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
     struct Case {
         const char* name;
         void (GameUIManager::*click)();
-    } cases[] = {{"shop", &GameUIManager::ClickShopButton},
-                 {"explore", &GameUIManager::ClickExplore}};
+    } cases[] = {{"explore", &GameUIManager::ClickExplore}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(engine::Resources::Exists(std::string("Prefabs/Popup/") + c.name))
@@ -407,6 +408,15 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
         EXPECT_EQ(TopMessage(), ComingSoon());
         CloseTop();
     }
+}
+
+TEST_F(HudNavigationTest, TheShopButtonOpensTheShopOnItsItems) {
+    NewGame();
+    hud->ClickShopButton();
+    auto* shop = dynamic_cast<PopupShop*>(popups->GetCurrentPopup());
+    ASSERT_NE(shop, nullptr);
+    for (auto& tab : shop->tabs)
+        EXPECT_EQ(tab.scrollObj->activeSelf(), tab.tab == PopupShop::Tab::ITEM);
 }
 
 TEST_F(HudNavigationTest, TheQuestButtonOnScreenAnswers) {
@@ -487,7 +497,9 @@ TEST_F(HudPackageTest, ButtonsShowThePackagesOnSaleAndATapOffersOne) {
     EXPECT_EQ(names, (std::vector<std::string>{"starter", "builder", "fighter"}));
 
     ASSERT_TRUE(input.TapObject(hud->packages().salePackageList->GetItem(1)));
-    EXPECT_EQ(TopMessage(), TextManager::Get("coming_soon")) << "the package popup is not built";
+    auto* offer = dynamic_cast<PopupPackage*>(popups->GetCurrentPopup());
+    ASSERT_NE(offer, nullptr) << "the package popup";
+    EXPECT_EQ(offer->GetData().id, "builder");
     popups->CloseAll();
 
     TutorialManager::Instance()->isTutorial = true;
@@ -499,7 +511,9 @@ TEST_F(HudPackageTest, ButtonsShowThePackagesOnSaleAndATapOffersOne) {
 TEST_F(HudPackageTest, TheOfferOpensOncePerRun) {
     SkipToday("starter");
     hud->UpdatePackagePopup();
-    EXPECT_EQ(TopMessage(), TextManager::Get("coming_soon")) << "one package is not skipped";
+    auto* offer = dynamic_cast<PopupPackage*>(popups->GetCurrentPopup());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->GetData().id, "builder") << "the first not skipped today";
     popups->CloseAll();
     hud->UpdatePackagePopup();
     EXPECT_FALSE(popups->HasPopup()) << "once per run";

@@ -16,7 +16,9 @@
 #include "services/AdvertiseManager.h"
 #include "services/FBANManager.h"
 #include "town/BuildingManager.h"
+#include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupShop.h"
 #include "ui/RewardItemList.h"
 #include "ui/hud/Markers.h"
 #include "ui/hud/Panels.h"
@@ -255,9 +257,12 @@ void BattleFlow::ClickRepair() {
     }
     GameManager* gm = GameManager::Instance();
     if (gm->GetResource(RT::REPAIR_KIT) < 1) {
-        PopupManager::Instance()->MessageDialogue(TextFormat::Format(
-            TextManager::Get("not_enough_resource"), TextManager::Get("repair_kit")));
-        // The shop opens on its repair category once it exists; until then nothing follows.
+        // The shop opens on its repair category when the notice closes.
+        if (auto* notice =
+                dynamic_cast<PopupDialogue*>(PopupManager::Instance()->Open("dialogue_bottom")))
+            notice->SetData(TextFormat::Format(TextManager::Get("not_enough_resource"),
+                                               TextManager::Get("repair_kit")),
+                            [] { PopupShop::OpenAt("shop", PopupShop::Category::REPAIR); });
         return;
     }
     engine::Ref<engine::Component> self(&host_);

@@ -1,8 +1,8 @@
 #include "ui/hud/SalePackages.h"
 
 #include "ui/PopupManager.h"
+#include "ui/PopupPackage.h"
 #include "ui/SalePackageList.h"
-#include "ui/hud/TownButtons.h"
 #include "ui/hud/Widgets.h"
 
 namespace vosk {
@@ -18,10 +18,10 @@ void SalePackages::UpdatePackageList() {
     }
 }
 
-void SalePackages::OpenPackagePopup(const SalePackageData&) {
+void SalePackages::OpenPackagePopup(const SalePackageData& data) {
     if (IsTutorial()) return;
-    // The package popup shows the package; until it is built the offer is coming soon.
-    TownButtons::ComingSoon();
+    if (auto* popup = dynamic_cast<PopupPackage*>(PopupManager::Instance()->Open("sale_package")))
+        popup->SetData(data);
 }
 
 void SalePackages::UpdatePackagePopup() {

@@ -13,7 +13,7 @@ class SalePackageList;
 class SalePackages {
 public:
     void UpdatePackageList();
-    /// STAND-IN: the package popup says "coming soon" until it is built; nothing in the tutorial.
+    /// The "sale_package" popup of that package; nothing during the tutorial.
     void OpenPackagePopup(const SalePackageData& data);
     /// Once per run, when no popup is open: the first package on sale not skipped today.
     void UpdatePackagePopup();

@@ -10,6 +10,7 @@
 #include "services/GPManager.h"
 #include "town/BuildingManager.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupShop.h"
 #include "ui/SalePackageList.h"
 #include "ui/hud/Panels.h"
 #include "ui/hud/PlayerBar.h"
@@ -127,8 +128,7 @@ void TownButtons::ClickOption() {
 }
 
 void TownButtons::ClickShopButton() {
-    // The shop opens on its item category; until the shop is built it is coming soon.
-    ComingSoon();
+    PopupShop::OpenAt("shop", PopupShop::Category::ITEM);
 }
 
 void TownButtons::ClickQuest() {

@@ -1,6 +1,6 @@
 // The town buttons part on its own: a popup whose template does not exist yet says "coming
-// soon" and its closing does what the popup's would have, the deploy view's buttons, and the
-// option key that waits for its permission.
+// soon" and its closing does what the popup's would have, the shop button, the deploy view's
+// buttons, and the option key that waits for its permission.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,9 +33,9 @@ TEST_F(TownButtonsTest, APopupNotBuiltYetSaysComingSoonAndItsClosingRunsThePopup
     popups->answer(true);
     EXPECT_EQ(closed, 1);
 
-    town().ClickShopButton();  // the shop is not built: coming soon, nothing to run after
-    ASSERT_EQ(popups->said.size(), 2u);
-    popups->answer(true);
+    town().ClickShopButton();  // the shop exists: opened, nothing said
+    EXPECT_EQ(popups->opened, (std::vector<std::string>{"shop"}));
+    EXPECT_EQ(popups->said.size(), 1u);
 }
 
 TEST_F(TownButtonsTest, TheDeployViewLeavesOnlyTheTownButtonOfTheModeButtons) {
