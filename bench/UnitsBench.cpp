@@ -161,15 +161,17 @@ static void BM_Units100(benchmark::State& state) {
     if (alive < 60) state.SkipWithError("expected most units on the field");
 
     const int before = field.spawned;
-    size_t allocs = engine_bench::AllocCount();
+    const size_t before = engine_bench::AllocCount();
     for (auto _ : state) rt.Step(1 / 60.f);
-    BENCH_REPORT_ALLOCS(state, allocs);
+    // Counted once, before the counters below take their own storage.
+    const size_t allocs = engine_bench::AllocCount() - before;
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
-    engine_bench::CheckGoal(state, -1, static_cast<double>(engine_bench::AllocCount() - allocs) / n,
-                            -1, 0);
+    state.counters["allocs/iter"] = static_cast<double>(allocs) / n;
+    engine_bench::CheckGoal(state, -1, static_cast<double>(allocs) / n, -1, 0);
     state.counters["alive"] = alive;
     state.counters["respawns/iter"] =
         benchmark::Counter(static_cast<double>(field.spawned - before) /
                            static_cast<double>(state.iterations() ? state.iterations() : 1));
 }
-BENCHMARK(BM_Units100)->Unit(benchmark::kMicrosecond);
+// A fixed run: a goal missed ends a benchmark after its first batch, which would be one step.
+BENCHMARK(BM_Units100)->Unit(benchmark::kMicrosecond)->Iterations(600);
