@@ -161,10 +161,10 @@ static void BM_Units100(benchmark::State& state) {
     if (alive < 60) state.SkipWithError("expected most units on the field");
 
     const int before = field.spawned;
-    const size_t before = engine_bench::AllocCount();
+    const size_t allocsBefore = engine_bench::AllocCount();
     for (auto _ : state) rt.Step(1 / 60.f);
     // Counted once, before the counters below take their own storage.
-    const size_t allocs = engine_bench::AllocCount() - before;
+    const size_t allocs = engine_bench::AllocCount() - allocsBefore;
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
     state.counters["allocs/iter"] = static_cast<double>(allocs) / n;
     engine_bench::CheckGoal(state, -1, static_cast<double>(allocs) / n, -1, 0);
