@@ -5,6 +5,7 @@
 #include "foundation/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/motion/TweenSystem.h"
 #include "platform/motion/Tweens.h"
 
 namespace vosk {
@@ -42,20 +43,29 @@ void Effect::StartAnimation() {
     if (!effectSound.empty() && SoundManager::HasInstance())
         SoundManager::Instance()->PlayEffect(gameObject(), effectSound, 1, false);
     if (tweenData.type != TweenType::MOVE) return;
-    const auto done = CompleteFor(generation_);
     engine::Transform& tr = transform();
-    const TweenData d = tweenData;
-    engine::Ref<Effect> self(this);
+    const TweenData& d = tweenData;
+    legTo_ = d.finishValue;
+    legDuration_ = d.finishDuration;
+    legEase_ = d.finishEase;
+    // Both legs move this object, so their calls may hold the effect by pointer (see
+    // CompleteFor); they hold nothing more and take no storage.
     engine::Tweens::LocalMove(tr, d.targetValue, d.initDuration)
         .SetRelative()
         .SetEase(d.initEase)
-        .OnComplete([self, gen = generation_, d, done] {
-            if (!self || gen != self->generation_) return;
-            engine::Tweens::LocalMove(self->transform(), d.finishValue, d.finishDuration)
+        .OnComplete([self = this, gen = generation_] {
+            if (gen != self->generation_) return;
+            engine::Tweens::LocalMove(self->transform(), self->legTo_, self->legDuration_)
                 .SetRelative()
-                .SetEase(d.finishEase)
-                .OnComplete(done);
+                .SetEase(self->legEase_)
+                .OnComplete(self->CompleteFor(gen));
         });
+}
+
+void Effect::OnDestroy() {
+    // Its tweens' calls hold it by pointer; an effect removed from a living object ends them.
+    if (engine::TweenSystem* tweens = engine::TweenSystem::Get())
+        tweens->KillTarget(gameObject(), false);
 }
 
 void Effect::CompleteAnimation() {
@@ -73,10 +83,7 @@ void Effect::CompleteAnimation() {
 }
 
 std::function<void()> Effect::CompleteFor(unsigned generation) {
-    engine::Ref<Effect> self(this);
-    return [self, generation] {
-        if (Effect* e = self.get()) e->CompleteIf(generation);
-    };
+    return [self = this, generation] { self->CompleteIf(generation); };
 }
 
 void Effect::CompleteIf(unsigned generation) {

@@ -84,7 +84,9 @@ protected:
     virtual bool CompletesByItself() const { return tweenData.type == TweenType::MOVE; }
 
     /// A call that completes this effect only while the start it was made in is the latest and
-    /// still pending.
+    /// still pending. It holds the effect by pointer and the number (small enough to take no
+    /// storage), so it goes only to tweens of the effect's own object: they end with it, and an
+    /// effect removed on its own ends them (OnDestroy).
     std::function<void()> CompleteFor(unsigned generation);
     /// Completes now when the start numbered `generation` is the latest and still pending.
     void CompleteIf(unsigned generation);
@@ -92,12 +94,18 @@ protected:
     /// Bumps the start number and stops what an earlier start left running.
     virtual void BeginStart();
 
+    void OnDestroy() override;
+
 private:
     void ArmTimeout();
     engine::Routine TimeoutWait(unsigned generation, float seconds);
 
     unsigned generation_ = 0;
     bool pending_ = false;
+    // The second leg of a MOVE, as the start read it.
+    engine::Vector3 legTo_;
+    float legDuration_ = 0;
+    engine::Ease legEase_ = engine::kDefaultEase;
     engine::Coroutine timeout_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/motion/TweenSystem.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -23,6 +24,12 @@ void EffectTween::Init(engine::Vector3 initPosition, engine::Vector3 finishPosit
 void EffectTween::BeginStart() {
     Effect::BeginStart();
     if (sprite) engine::Tweens::Kill(sprite.get());
+}
+
+void EffectTween::OnDestroy() {
+    Effect::OnDestroy();
+    // The fade may be another object's sprite: its tween calls back here too.
+    if (sprite && engine::TweenSystem::Get()) engine::Tweens::Kill(sprite.get());
 }
 
 void EffectTween::RestoreValues() {

@@ -35,6 +35,7 @@ protected:
     void CompleteAnimation() override;
     bool CompletesByItself() const override;
     void BeginStart() override;
+    void OnDestroy() override;
 
 private:
     void RestoreValues();

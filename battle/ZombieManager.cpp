@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "battle/BattleManager.h"
 #include "battle/SpawnId.h"
@@ -138,7 +139,7 @@ void ZombieManager::Init() {
     }
     currentZombies.clear();
     currentIndex_.clear();
-    zombieMap.clear();
+    while (!zombieMap.empty()) spareKeys_.push_back(zombieMap.extract(zombieMap.begin()));
 }
 
 void ZombieManager::GameOver() {
@@ -216,11 +217,26 @@ Character* ZombieManager::SpawnZombie(const Character::Data& zombieData, engine:
     });
     ++zombieId;
     std::string id = SpawnId::Make(SpawnId::kZombie, zombieId);
-    zombieMap[id] = zombie;
+    if (spareKeys_.empty()) {
+        zombieMap[id] = zombie;
+    } else {
+        // A key taken out earlier: the map's node and the short key's storage are reused.
+        auto node = std::move(spareKeys_.back());
+        spareKeys_.pop_back();
+        node.key() = id;
+        node.mapped() = zombie;
+        auto put = zombieMap.insert(std::move(node));
+        if (!put.inserted) {
+            put.position->second = zombie;
+            spareKeys_.push_back(std::move(put.node));
+        }
+    }
     zombie->SetID(std::move(id));
     zombie->SetCharacterData(zombieData);
-    // A death empties the list, so every spawn sets it again: each wave zombie may drop a coin.
-    zombie->SetDropItems({"coin"});
+    // A death empties the list (keeping its storage), so every spawn sets it again: each wave
+    // zombie may drop a coin.
+    static const std::string kCoin = "coin";
+    zombie->dropItems.assign(1, kCoin);
     zombie->direction = direction;
     zombie->Init();
     return zombie;
@@ -243,7 +259,8 @@ void ZombieManager::DeadCompleteZombie(Character* zombie) {
     if (!zombie) return;
     RemoveCurrent(zombie);
     zombiePooler.Put(zombie);
-    if (auto it = zombieMap.find(zombie->ID()); it != zombieMap.end()) zombieMap.erase(it);
+    if (auto it = zombieMap.find(zombie->ID()); it != zombieMap.end())
+        spareKeys_.push_back(zombieMap.extract(it));
 }
 
 // --- Decorative zombies --------------------------------------------------------------------------
@@ -278,20 +295,32 @@ void ZombieManager::Start() {
 
 // --- Helpers -------------------------------------------------------------------------------------
 
+auto ZombieManager::FindCurrent(const Character* z)
+    -> std::vector<std::pair<const Character*, size_t>>::iterator {
+    return std::lower_bound(currentIndex_.begin(), currentIndex_.end(), z,
+                            [](const std::pair<const Character*, size_t>& e, const Character* c) {
+                                return std::less<const Character*>()(e.first, c);
+                            });
+}
+
 void ZombieManager::AddCurrent(Character* zombie) {
-    if (currentIndex_.count(zombie)) return;
-    currentIndex_[zombie] = currentZombies.size();
+    auto it = FindCurrent(zombie);
+    if (it != currentIndex_.end() && it->first == zombie) return;
+    currentIndex_.insert(it, {zombie, currentZombies.size()});
     currentZombies.emplace_back(zombie);
 }
 
 void ZombieManager::RemoveCurrent(Character* zombie) {
-    auto it = currentIndex_.find(zombie);
-    if (it == currentIndex_.end()) return;
+    auto it = FindCurrent(zombie);
+    if (it == currentIndex_.end() || it->first != zombie) return;
     const size_t at = it->second;
     currentIndex_.erase(it);
     if (at + 1 != currentZombies.size()) {
         currentZombies[at] = std::move(currentZombies.back());
-        if (Character* moved = currentZombies[at].get()) currentIndex_[moved] = at;
+        if (Character* moved = currentZombies[at].get()) {
+            auto m = FindCurrent(moved);
+            if (m != currentIndex_.end() && m->first == moved) m->second = at;
+        }
     }
     currentZombies.pop_back();
 }

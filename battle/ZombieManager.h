@@ -113,8 +113,12 @@ private:
     bool IsKillSkip(int id) const;
     void UpdateGauge() const;
 
-    /// Place of each live zombie in `currentZombies`, for removal without a search.
-    std::unordered_map<const Character*, size_t> currentIndex_;
+    /// Place of each live zombie in `currentZombies`, for removal without a search: sorted by
+    /// the zombie, kept between waves, so a spawn takes no storage.
+    std::vector<std::pair<const Character*, size_t>> currentIndex_;
+    std::vector<std::pair<const Character*, size_t>>::iterator FindCurrent(const Character* z);
+    /// Entries of `zombieMap` taken out at deaths and wave ends, for the next spawns' keys.
+    std::vector<std::unordered_map<std::string, engine::Ref<Character>>::node_type> spareKeys_;
 };
 
 }  // namespace vosk

@@ -99,10 +99,11 @@ void BM_LineOfSight100(benchmark::State& state) {
         rt.Step(dt);
         cpuMs += engine_bench::ThreadCpuMs() - cpuBefore;
     }
-    BENCH_REPORT_ALLOCS(state, before);
+    // Counted once, before the counters below take their own storage.
+    const size_t allocs = engine_bench::AllocCount() - before;
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
-    engine_bench::CheckGoal(state, cpuMs / n,
-                            static_cast<double>(engine_bench::AllocCount() - before) / n, 0.5, 0);
+    state.counters["allocs/iter"] = static_cast<double>(allocs) / n;
+    engine_bench::CheckGoal(state, cpuMs / n, static_cast<double>(allocs) / n, 0.5, 0);
     for (const Counter* c : counters) counted += c->notices;
     state.counters["notices"] = static_cast<double>(counted);
 }

@@ -90,7 +90,14 @@ struct Field {
     int next = 0;
     int spawned = 0;
 
-    Character::ModelData Model(const char* table, const std::string& path) {
+    // Read once per template: the driver stands in for a spawner, which holds its models.
+    std::map<std::string, Character::ModelData> models;
+    const Character::ModelData& Model(const char* table, const std::string& path) {
+        auto it = models.find(path);
+        if (it == models.end()) it = models.emplace(path, Read(table, path)).first;
+        return it->second;
+    }
+    Character::ModelData Read(const char* table, const std::string& path) {
         for (const auto& row : data->at(table))
             if (row.at("path") == path) {
                 Character::ModelData m;
@@ -112,7 +119,7 @@ struct Field {
         if (!f) f = u->gameObject()->AddComponent<Fighter>();
         f->enemies = player ? &enemies : &players;
         f->target = nullptr;
-        const Character::ModelData model = Model(player ? "characterDatas" : "zombieDatas", path);
+        const Character::ModelData& model = Model(player ? "characterDatas" : "zombieDatas", path);
         f->damage = model.damage;
         u->SetCharacterData(Character::Data(model, 1));
         u->SetLayer(player);
@@ -153,23 +160,26 @@ static void BM_Units100(benchmark::State& state) {
         field.Spawn(true);
         field.Spawn(false);
     }
-    // Into the thick of it: walking, striking, dying and respawning.
-    for (int i = 0; i < 600; ++i) rt.Step(1 / 60.f);
+    // Into the thick of it: walking, striking, dying and respawning, long enough for the pools
+    // to hold every unit a death leaves waiting and each pooled unit to have played once.
+    for (int i = 0; i < 3600; ++i) rt.Step(1 / 60.f);
     int alive = 0;
     for (Character* c : FindObjectsOfType<Character>()) alive += c->alive;
     if (field.spawned <= 100) state.SkipWithError("no unit died in the warm-up");
     if (alive < 60) state.SkipWithError("expected most units on the field");
 
     const int before = field.spawned;
-    size_t allocs = engine_bench::AllocCount();
+    const size_t allocsBefore = engine_bench::AllocCount();
     for (auto _ : state) rt.Step(1 / 60.f);
-    BENCH_REPORT_ALLOCS(state, allocs);
+    // Counted once, before the counters below take their own storage.
+    const size_t allocs = engine_bench::AllocCount() - allocsBefore;
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
-    engine_bench::CheckGoal(state, -1, static_cast<double>(engine_bench::AllocCount() - allocs) / n,
-                            -1, 0);
+    state.counters["allocs/iter"] = static_cast<double>(allocs) / n;
+    engine_bench::CheckGoal(state, -1, static_cast<double>(allocs) / n, -1, 0);
     state.counters["alive"] = alive;
     state.counters["respawns/iter"] =
         benchmark::Counter(static_cast<double>(field.spawned - before) /
                            static_cast<double>(state.iterations() ? state.iterations() : 1));
 }
-BENCHMARK(BM_Units100)->Unit(benchmark::kMicrosecond);
+// A fixed run: a goal missed ends a benchmark after its first batch, which would be one step.
+BENCHMARK(BM_Units100)->Unit(benchmark::kMicrosecond)->Iterations(600);

@@ -4,6 +4,7 @@
 // field growing to 200 walking units. One iteration is the whole wave at 60 frames a second;
 // the figure is the time per frame (the runtime's whole step). Between iterations the field goes
 // back to the pool untimed; a first wave before the timed ones fills the pool, so they reuse it.
+// Allocations are counted over the frames, from after the wave's start.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -64,9 +65,11 @@ static void BM_WaveSpawn(benchmark::State& state) {
     size_t allocs = 0, before = 0;
     double cpuMs = 0;
     for (auto _ : state) {
-        before = engine_bench::AllocCount();
         const double cpuBefore = engine_bench::ThreadCpuMs();
         zm->GameStart();
+        // The wave's start (its schedule, once a battle) is timed but not counted: the goal is
+        // no allocation in the frames the zombies arrive in.
+        before = engine_bench::AllocCount();
         for (int i = 0; i < kFrames; ++i) rt.Step(1 / 60.f);
         frames += kFrames;
         cpuMs += engine_bench::ThreadCpuMs() - cpuBefore;

@@ -229,6 +229,24 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
     outCounts.reserve(points.size());
 
     auto P = [&](int i) { return pts[static_cast<size_t>(i)]; };
+    // A convex outline (a line of sight no wall cuts short) needs no ear search: the clipping
+    // below would fan it from the last point and the merging join runs of six triangles. The
+    // same pieces, in the same order, straight away.
+    bool convex = true;
+    for (int i = 0; i < n && convex; ++i)
+        convex = Cross(P((i + n - 1) % n), P(i), P((i + 1) % n)) > 0;
+    if (convex) {
+        constexpr int kRun = b2_maxPolygonVertices - 2;  // triangles a piece can hold
+        for (int from = 0; from <= n - 3; from += kRun) {
+            const int to = std::min(from + kRun - 1, n - 3);  // the run's last triangle
+            outPoints.push_back(P(to));
+            outPoints.push_back(P(to + 1));
+            outPoints.push_back(P(n - 1));
+            for (int i = from; i < to; ++i) outPoints.push_back(P(i));
+            outCounts.push_back(to - from + 3);
+        }
+        return;
+    }
     auto& ring = s.ring;
     ring.clear();
     for (int i = 0; i < n; ++i) ring.push_back(i);

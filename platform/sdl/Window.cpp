@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,14 @@ void CloseOffscreen(std::unique_ptr<SdlRenderBackend> backend) {
     SDL_Quit();
 }
 
+bool IsSoftwareRasterizer(const std::string& glRenderer) {
+    std::string n = glRenderer;
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 int Run(Runtime& runtime, const WindowOptions& o) {
     if (o.offscreenFrames > 0) {
         auto backend = OpenOffscreen(o.width, o.height);
@@ -265,6 +274,24 @@ int Run(Runtime& runtime, const WindowOptions& o) {
                   win, -1,
                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)
             : nullptr;
+    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // With no GPU (a virtual display, a remote desktop) OpenGL runs on the CPU on several
+        // threads; SDL's software renderer costs a fraction of that. A driver the user named
+        // stands.
+        SDL_RendererInfo info{};
+        using GetString = const unsigned char* (*)(unsigned);
+        auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = nullptr;
+        if (SDL_GetRendererInfo(r, &info) == 0 && info.name &&
+            std::string(info.name).rfind("opengl", 0) == 0 && glGetString)
+            name = glGetString(0x1F01);  // GL_RENDERER
+        if (name && IsSoftwareRasterizer(reinterpret_cast<const char*>(name))) {
+            Debug::Log(std::string("Window: OpenGL runs on the CPU (") +
+                       reinterpret_cast<const char*>(name) + "): the software renderer draws");
+            SDL_DestroyRenderer(r);
+            r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
     if (!r && win) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         std::fprintf(stderr, "vosk: cannot open a window: %s\n", SDL_GetError());

@@ -32,6 +32,10 @@ std::unique_ptr<SdlRenderBackend> OpenOffscreen(int width, int height);
 /// Undoes OpenOffscreen.
 void CloseOffscreen(std::unique_ptr<SdlRenderBackend> backend);
 
+/// Whether an OpenGL renderer string names a rasteriser on the CPU (Mesa's llvmpipe, softpipe,
+/// swrast): there SDL's own software renderer draws the same frames for far less CPU.
+bool IsSoftwareRasterizer(const std::string& glRenderer);
+
 /// Runs the loop; returns the process exit code.
 int Run(Runtime& runtime, const WindowOptions& options);
 

@@ -154,6 +154,35 @@ TEST_F(EffectTest, TheBaseMoveRunsTwoRelativeLegsThenCompletes) {
     EXPECT_NEAR(e->transform().localPosition().y, 2, 1e-4);
 }
 
+// The legs' calls hold the effect by pointer: an effect removed from its living object ends
+// them, so nothing moves the object or calls back afterwards. The second leg is the one the
+// start read, whatever the template says by the time the first ends.
+TEST_F(EffectTest, AMoveRemovedMidLegEndsItsTweensAndTheSecondLegIsTheStartsOwn) {
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        auto* e = Make<Effect>("move");
+        e->tweenData.type = TweenType::MOVE;
+        e->tweenData.targetValue = {1, 0, 0};
+        e->tweenData.initDuration = 0.5f;
+        e->tweenData.finishValue = {0, 2, 0};
+        e->tweenData.finishDuration = 0.5f;
+        engine::GameObject* go = e->gameObject();
+        int done = 0;
+        e->Init({3, 0, 0}, {9, 9, 0}, Count(done));
+        Run(0.25f);
+        e->tweenData.finishValue = {0, -5, 0};
+        if (remove) engine::Destroy(e);
+        Run(0.25f + 2 * kDt);
+        const engine::Vector3 at = go->transform().localPosition();
+        Run(1);
+        EXPECT_EQ(done, remove ? 0 : 1);
+        if (remove)
+            EXPECT_EQ(go->transform().localPosition(), at) << "no leg runs on";
+        else
+            EXPECT_NEAR(go->transform().localPosition().y, 2, 1e-4);
+    }
+}
+
 TEST_F(EffectTest, ATweenReusedMidFlightCompletesOnceAndNeverKeepsAnOffset) {
     // MOVE also runs the base's relative legs: two completions for every start.
     auto* e = Tween(Make<EffectTween>("arc"), TweenType::MOVE, {0, 1, 0}, {0, 2, 0});

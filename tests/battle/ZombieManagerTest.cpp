@@ -259,6 +259,45 @@ TEST_F(ZombieManagerTest, ZombiesGoBackToThePoolAndAreUsedAgain) {
     EXPECT_EQ(zm->remainZombieCount, remain);
 }
 
+// Deaths in any order, spawns between them and a new battle after: the field's list holds the
+// living zombies once each and the key map names each of them by its own key, whichever keys
+// and places earlier zombies left behind.
+TEST_F(ZombieManagerTest, TheFieldAndItsKeysFollowDeathsInAnyOrderAndANewBattle) {
+    Design({Row(5, 0)}, Models(), 15);
+    auto consistent = [&](size_t expected) {
+        ASSERT_EQ(zm->currentZombies.size(), expected);
+        ASSERT_EQ(zm->zombieMap.size(), expected);
+        std::set<const Character*> seen;
+        for (const auto& ref : zm->currentZombies) {
+            Character* z = ref.get();
+            ASSERT_NE(z, nullptr);
+            EXPECT_TRUE(seen.insert(z).second) << "listed twice";
+            ASSERT_EQ(zm->zombieMap.count(z->ID()), 1u) << z->ID();
+            EXPECT_EQ(zm->zombieMap.at(z->ID()).get(), z);
+        }
+    };
+    for (int battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE(battle);
+        zm->GameStart();
+        Run(11);
+        consistent(5);
+        std::vector<Character*> field;
+        for (const auto& ref : zm->currentZombies) field.push_back(ref.get());
+        for (size_t i : {2u, 0u, 4u}) Kill(field[i]);
+        Run(3);  // the deaths play out
+        consistent(2);
+        zm->SpawnZombie("zombie_explode", {0, 0, 0}, FaceDirection::LEFT);
+        zm->SpawnZombie("zombie_normal", {0, 0, 0}, FaceDirection::LEFT);
+        consistent(4);
+        Kill(zm->currentZombies.back().get());
+        Kill(zm->currentZombies.front().get());
+        Run(3);
+        consistent(2);
+    }
+    zm->Init();
+    consistent(0);
+}
+
 TEST_F(ZombieManagerTest, GameOverStopsTheScheduleAndLeavesTheField) {
     Design({Row(20, 10)}, Models(), 15);
     zm->GameStart();

@@ -2,6 +2,7 @@
 // length, overlap and pick tests, bounds and closest points, non-convex polygons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -559,6 +560,46 @@ TEST_F(ColliderTest, DecomposedOutlinesAreTiledByConvexPieces) {
         EXPECT_NEAR(total, -area(outline.data(), n), 1e-3f);
         if (round % 2) {
             EXPECT_LE(counts.size(), static_cast<size_t>((n - 2 + 5) / 6 + 2));
+        }
+    }
+}
+
+// A convex outline (a fan no wall cut short) takes the fewest pieces: runs of six triangles
+// fanned from one corner, each piece holding that corner, in either winding.
+TEST_F(ColliderTest, ConvexOutlinesSplitIntoTheFewestPiecesFannedFromOneCorner) {
+    struct Case {
+        int points;
+        size_t pieces;
+    };
+    ColliderShape::Scratch scratch;
+    std::vector<Vector2> outline, pieces;
+    std::vector<int> counts;
+    for (const Case c :
+         {Case{3, 1}, Case{8, 1}, Case{9, 2}, Case{14, 2}, Case{16, 3}, Case{33, 6}}) {
+        for (const float turn : {1.f, -1.f}) {
+            SCOPED_TRACE(testing::Message() << c.points << " points, turn " << turn);
+            outline.clear();
+            for (int i = 0; i < c.points; ++i) {
+                const float a =
+                    turn * 6.2831853f * static_cast<float>(i) / static_cast<float>(c.points);
+                outline.push_back({2 + 3 * std::sin(a), -1 + 3 * std::cos(a)});
+            }
+            ColliderShape::Decompose(outline, scratch, pieces, counts);
+            ASSERT_EQ(counts.size(), c.pieces);
+            // The corner every piece shares.
+            std::vector<int> holding(outline.size(), 0);
+            size_t at = 0;
+            for (int n : counts) {
+                for (int k = 0; k < n; ++k)
+                    for (size_t q = 0; q < outline.size(); ++q)
+                        if (pieces[at + static_cast<size_t>(k)].x == outline[q].x &&
+                            pieces[at + static_cast<size_t>(k)].y == outline[q].y)
+                            ++holding[q];
+                at += static_cast<size_t>(n);
+            }
+            EXPECT_EQ(*std::max_element(holding.begin(), holding.end()),
+                      static_cast<int>(c.pieces));
+            EXPECT_EQ(std::count(holding.begin(), holding.end(), 0), 0) << "a corner lost";
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/sdl/Backends.h"
 #include "platform/sdl/SdlFontBackend.h"
+#include "platform/sdl/Window.h"
 
 using namespace engine;
 
@@ -102,4 +103,24 @@ TEST_F(BackendsTest, InstallingTwiceLeavesTheSameWorkingBackends) {
     EXPECT_TRUE(errors_.empty()) << testing::PrintToString(errors_);
 }
 
+}  // namespace
+
+namespace {
+// The window draws with SDL's software renderer where OpenGL itself runs on the CPU; real GPUs
+// keep OpenGL.
+TEST(WindowRenderer, OnlyRasterisersOnTheCpuCountAsSoftware) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    for (const Case c :
+         {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+          Case{"Mesa X11 swrast", true}, Case{"Software Rasterizer", true},
+          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.renderer);
+        EXPECT_EQ(engine::sdl::IsSoftwareRasterizer(c.renderer), c.software);
+    }
+}
 }  // namespace
