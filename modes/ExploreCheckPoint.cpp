@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "game/RewardItem.h"
 #include "game/TutorialManager.h"
+#include "modes/ExploreCheckPointMarker.h"
 #include "modes/ExploreFieldItem.h"
 #include "modes/ExploreManager.h"
 #include "modes/ExploreZombieManager.h"
@@ -53,16 +54,11 @@ void Play(engine::GameObject* on, const char* sound) {
 
 }  // namespace
 
-void ExploreCheckPoint::Start() {
-    if (indicator || isGet) return;
-    if (GameUIManager* hud = Hud())
-        if (Indicator* marker = hud->GetIndicator("check_point")) {
-            marker->SetTarget(&transform(), engine::Camera::main());
-            indicator = marker;
-        }
-}
-
 void ExploreCheckPoint::SetData(const Data& content) {
+    // The marker is taken before the check point's first frame, as it is made and filled.
+    auto* marker = GetComponent<ExploreCheckPointMarker>();
+    if (!marker) marker = gameObject()->AddComponent<ExploreCheckPointMarker>();
+    marker->Show();
     data = content;
     isGet = false;
     getDuration = content.getDuration;
@@ -131,19 +127,23 @@ engine::Routine ExploreCheckPoint::CheckGetItem() {
     if (onEnter && !isGet) GetItem();
 }
 
-void ExploreCheckPoint::ShowPicture(engine::SpritePtr sprite) {
+namespace {
+
+// The picture over the taken check point.
+void ShowPicture(ExploreCheckPoint& point, engine::SpritePtr sprite) {
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
-    engine::GameObject* copy = run ? run->GetFieldItemObj(&transform()) : nullptr;
+    engine::GameObject* copy = run ? run->GetFieldItemObj(&point.transform()) : nullptr;
     if (!copy) return;
     copy->transform().SetLocalPosition(engine::Vector3::zero());
     if (auto* picture = copy->GetComponent<ExploreFieldItem>())
         picture->SetSprite(std::move(sprite));
 }
 
+}  // namespace
+
 void ExploreCheckPoint::GetItem() {
     isGet = true;
-    if (Indicator* marker = indicator.get()) marker->Close();
-    indicator = {};
+    if (auto* marker = GetComponent<ExploreCheckPointMarker>()) marker->Close();
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
     // Loot goes to the display's list (the result panel) and to the run (granted on boarding).
@@ -153,7 +153,7 @@ void ExploreCheckPoint::GetItem() {
     };
     switch (data.type) {
         case Type::NONE:
-            if (run) ShowPicture(run->emptySprite);
+            if (run) ShowPicture(*this, run->emptySprite);
             Play(gameObject(), "check_point_fail");
             break;
         case Type::CHARACTER: {
@@ -184,20 +184,20 @@ void ExploreCheckPoint::GetItem() {
             const int kind = Number(text.substr(0, sep));
             const int level = sep == std::string::npos ? 0 : Number(text.substr(sep + 1));
             if (gm)
-                ShowPicture(
-                    gm->GetCharacterItemSprite(static_cast<Character::ItemType>(kind), level));
+                ShowPicture(*this, gm->GetCharacterItemSprite(
+                                       static_cast<Character::ItemType>(kind), level));
             loot(RewardItem::Type::CHARACTER_ITEM, kind, level, 1);
             if (run) run->CheckPoint(id);
             break;
         }
         case Type::COIN:
-            if (run) ShowPicture(run->coinSprite);
+            if (run) ShowPicture(*this, run->coinSprite);
             Play(gameObject(), "check_point_coin");
             loot(RewardItem::Type::COIN, 0, 0, data.amount);
             if (run) run->CheckPoint(id);
             break;
         case Type::TRAP:
-            if (run) ShowPicture(run->emptySprite);
+            if (run) ShowPicture(*this, run->emptySprite);
             Play(gameObject(), "check_point_fail");
             if (ExploreZombieManager::HasInstance() && run)
                 ExploreZombieManager::Instance()->Trap(
@@ -206,8 +206,8 @@ void ExploreCheckPoint::GetItem() {
             break;
         case Type::RESOURCE:
             if (gm)
-                ShowPicture(
-                    gm->GetResourceSprite(static_cast<Resource::Type>(Number(data.targetItemId))));
+                ShowPicture(*this, gm->GetResourceSprite(
+                                       static_cast<Resource::Type>(Number(data.targetItemId))));
             Play(gameObject(), "check_point_box");
             loot(RewardItem::Type::RESOURCE, Number(data.targetItemId), 0, data.amount);
             if (run) run->CheckPoint(id);

@@ -5,6 +5,7 @@
 
 #include "battle/AirDrop.h"
 #include "battle/FieldPools.h"
+#include "battle/Joystick.h"
 #include "battle/Missile.h"
 #include "foundation/DevLog.h"
 #include "game/CharacterManager.h"
@@ -58,6 +59,17 @@ const ExplorePointItem::ExplorePointData* CurrentPoint(GameManager& gm) {
     for (const auto& row : design->explorePointData)
         if (row.exploreId == id) return &row;
     return nullptr;
+}
+
+// The stick stands on whichever heads-up display is loaded, hidden until a run needs it.
+Joystick* StickOnDisplay() {
+    Joystick* found = nullptr;
+    engine::ForEachSceneObject(
+        [&](engine::GameObject* go) {
+            if (!found) found = go->GetComponent<Joystick>();
+        },
+        true);
+    return found;
 }
 
 void Show(Character* unit, bool on) {
@@ -250,10 +262,17 @@ engine::Routine ExploreManager::GetInTruck() {
     if (map) map->GetInTruckComplete(*this);
     RewardItems();
     startGame = false;
-    if (FBANManager::HasInstance())
-        FBANManager::Instance()->EndExplore(exploreData.exploreId, true, startLeader,
-                                            startCharacterCount, deadCharacterCount, healCount,
-                                            static_cast<int>(rewardItems.size()), 0, exploreTime);
+    if (FBANManager::HasInstance()) EndExplore(true);
+}
+
+// The loot rows and coins counted on the display during the run go with the report.
+void ExploreManager::EndExplore(bool cleared) {
+    GameUIManager* hud =
+        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+    FBANManager::Instance()->EndExplore(exploreData.exploreId, cleared, startLeader,
+                                        startCharacterCount, deadCharacterCount, healCount,
+                                        hud ? hud->GetBattleRewardItemCount() : 0,
+                                        hud ? hud->GetBattleGetCoin() : 0, exploreTime);
 }
 
 void ExploreManager::RewardItems() {
@@ -295,10 +314,7 @@ void ExploreManager::GameOver() {
     finished = true;
     startGame = false;
     UpdateCurrentCharacters();
-    if (FBANManager::HasInstance())
-        FBANManager::Instance()->EndExplore(exploreData.exploreId, false, startLeader,
-                                            startCharacterCount, deadCharacterCount, healCount,
-                                            static_cast<int>(rewardItems.size()), 0, exploreTime);
+    if (FBANManager::HasInstance()) EndExplore(false);
 }
 
 void ExploreManager::UpdateCurrentCharacters() {
@@ -328,6 +344,10 @@ void ExploreManager::SetLeader(Character* unit) {
     if (!unit->GetComponent<CharacterItem>()) unit->gameObject()->AddComponent<CharacterItem>();
     unit->SetExploreLeader(leaderSpeed);
     SetCameraTarget(&unit->transform(), 0);
+    if (Joystick* stick = StickOnDisplay()) {
+        stick->gameObject()->SetActive(true);
+        stick->SetEventListener(unit);
+    }
     for (auto& marker : followObjects)
         if (WayFollowObject* m = marker.get()) m->SetTarget(unit, leaderSpeed);
 }

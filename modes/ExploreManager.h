@@ -191,6 +191,7 @@ public:
 
 private:
     void BindCrewEvents(Character* unit);
+    void EndExplore(bool cleared);
     engine::Routine DarknessWait(float time);
     engine::Routine ConfusionWait(float time);
 

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "battle/ItemObject.h"
+#include "battle/Joystick.h"
 #include "foundation/RandomPick.h"
 #include "foundation/TestDataDir.h"
 #include "game/CharacterManager.h"
@@ -367,6 +369,49 @@ TEST_F(ExploreRunTest, TheMapsRoomsHoldTheCameraAndTheSecondIsEnteredWithoutAnim
     rt.Step(kDt);
     EXPECT_EQ(rooms->currentRoomIndex(), 1);
     EXPECT_FALSE(rooms->IsTransitioning());
+}
+
+TEST_F(ExploreRunTest, TheStickShowsAndSteersWhoeverLeads) {
+    auto* stickObject = engine::GameObject::Create("stick");
+    stickObject->SetActive(false);
+    Joystick* stick = stickObject->AddComponent<Joystick>();
+    Start({101, 102});
+    EXPECT_TRUE(stickObject->activeSelf()) << "shown for the run";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first leader" : "after the hand-over");
+        Character* steered = em->leader.get();
+        const float x = steered->transform().position().x;
+        stick->eventListener.Invoke({1, 0});
+        EXPECT_GT(steered->transform().position().x, x);
+        EXPECT_EQ(stick->eventListener.listenerCount(), 1);
+        if (round == 0) {
+            em->leader->hpObject->Damage(1000000);
+            rt.Run(0.5f, kDt);
+            ASSERT_EQ(em->leader->GetData()->id, 102);
+        }
+    }
+}
+
+TEST_F(ExploreRunTest, EveryDropOfTheRunsZombiesIsAPickupOfItsPool) {
+    Start({101});
+    struct Case {
+        const char* name;
+        ItemType type;
+    };
+    for (const Case& c :
+         {Case{"coin_explore", ItemType::COIN}, Case{"darkness", ItemType::DARKNESS},
+          Case{"confuse", ItemType::CONFUSION}}) {
+        SCOPED_TRACE(c.name);
+        FieldItem* item = em->GetItem(c.name);
+        ASSERT_TRUE(item);
+        ItemObject* body = item->GetComponentInChildren<ItemObject>(true);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->itemData.type, c.type);
+        EXPECT_EQ(body->itemData.path, c.name) << "it goes back to its own pool";
+        ASSERT_EQ(em->currentFieldItems.size(), 1u);
+        em->PutItem(item);
+        EXPECT_TRUE(em->currentFieldItems.empty());
+    }
 }
 
 TEST_F(ExploreRunTest, ASpawnerKeepsMaxCountAliveAndReplacesADeathAtOnce) {
