@@ -23,6 +23,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
 #include "ui/GameUIManager.h"
+#include "ui/PopupManager.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
 
@@ -67,7 +68,9 @@ static void BM_ExploreFrame(benchmark::State& state) {
         GameManager* gm = GameManager::Instance();
         if (gm->gameUIManager) gm->gameUIManager->ClickTitle();
         StepUntil(rt, 20, [&] { return gm->CurrentScene() == GameManager::Scene::TOWN; });
-        rt.Run(2, kDt);
+        rt.Run(1.5f, kDt);
+        PopupManager::Instance()->CloseAll();  // the day's check-in, as a player would
+        rt.Run(0.5f, kDt);
 
         // Point 1 with the first four survivors of the roster, leader first.
         PlayerData* player = gm->GetPlayerData();
