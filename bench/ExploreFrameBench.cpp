@@ -96,6 +96,9 @@ static void BM_ExploreFrame(benchmark::State& state) {
             engine::RenderBackend::SetCurrent(nullptr);
             return;
         }
+        // Long star windows (the developer run's): no star drops and no warning zombies come
+        // while the frames are measured, so every frame is the same run.
+        run->timer.Start(run->exploreData.exploreTime, true);
         std::vector<Character*> crew = run->GetCharacters();
         for (Character* c : crew) MakeTough(c);
         // The map's own groups come when the leader walks in; the 60 are placed around the
@@ -110,8 +113,9 @@ static void BM_ExploreFrame(benchmark::State& state) {
             engine::Vector3 p{at.x + spread.Range(1, 12), at.y + spread.Range(-3, 2.5f), 0};
             if (Character* z = zombies->SpawnZombie(d, p)) field.push_back(z);
         }
-        // The zombies close in and the fighting settles; the pools and lists fill.
-        rt.Run(20, kDt);
+        // The zombies close in and the fighting settles; the pools and lists fill, the routine
+        // frames of attacks too, whose most at once takes a while to come round.
+        rt.Run(60, kDt);
         int colliders = 0;
         for (engine::Collider2D* c : engine::FindObjectsOfType<engine::Collider2D>())
             colliders += c->isActiveAndEnabled() ? 1 : 0;
