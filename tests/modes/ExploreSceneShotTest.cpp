@@ -1,6 +1,7 @@
 // The explore scene as the player sees it, drawn off-screen by the real renderer: the title, the
 // town, then point 1 with the first four survivors. Pictures of the truck driving in, the crew
-// out on the map and the crew at a check point go to play-out/ in the build folder.
+// out on the map, the crew at a check point and the first zombies go to play-out/ in the build
+// folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,6 +112,12 @@ TEST_F(ExploreSceneShotTest, ThePlayerSeesTheTruckTheCrewAndTheCheckPoints) {
     ASSERT_TRUE(StepUntil(rt, 8, [&] { return first->isGet; }));
     rt.Run(0.4f, kDt);
     EXPECT_TRUE(Shot("explore-taken.png"));
+
+    // Further on, the first group comes out of the dark towards the crew's lights.
+    run->leader->transform().SetPosition({7, 0, 0});
+    map->TriggerSpawnZombie(1);
+    rt.Run(1.5f, kDt);
+    EXPECT_TRUE(Shot("explore-zombies.png"));
 }
 
 }  // namespace
