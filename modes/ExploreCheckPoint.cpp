@@ -7,13 +7,19 @@
 #include "game/GameManager.h"
 #include "game/RewardItem.h"
 #include "game/TutorialManager.h"
+#include "modes/ExploreCheckPointMarker.h"
+#include "modes/ExploreFieldItem.h"
 #include "modes/ExploreManager.h"
 #include "modes/ExploreZombieManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "ui/GameUIManager.h"
+#include "ui/Indicator.h"
 #include "units/Character.h"
+#include "units/UnitScene.h"
 #include "units/Weapon.h"
 
 namespace vosk {
@@ -24,6 +30,10 @@ int Number(std::string_view text) {
     int n = 0;
     std::from_chars(text.data(), text.data() + text.size(), n);
     return n;
+}
+
+GameUIManager* Hud() {
+    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
 }
 
 Character* LeaderOf(engine::Collider2D* other) {
@@ -45,6 +55,10 @@ void Play(engine::GameObject* on, const char* sound) {
 }  // namespace
 
 void ExploreCheckPoint::SetData(const Data& content) {
+    // The marker is taken before the check point's first frame, as it is made and filled.
+    auto* marker = GetComponent<ExploreCheckPointMarker>();
+    if (!marker) marker = gameObject()->AddComponent<ExploreCheckPointMarker>();
+    marker->Show();
     data = content;
     isGet = false;
     getDuration = content.getDuration;
@@ -100,23 +114,46 @@ void ExploreCheckPoint::OnTriggerExit2D(engine::Collider2D* other) {
 }
 
 engine::Routine ExploreCheckPoint::CheckGetItem() {
+    UnitScene* scene = UnitScene::Serving();
+    engine::Ref<engine::Component> countdown =
+        scene ? scene->ShowReloadMarker(&transform(), getDuration) : nullptr;
     float waited = 0;
     while (onEnter && waited < getDuration) {
         co_await engine::WaitForEndOfFrame();
         waited += engine::Time::deltaTime();
     }
     checking_ = {};
+    if (UnitScene* s = UnitScene::Serving(); s && countdown) s->CloseMarker(countdown.get());
     if (onEnter && !isGet) GetItem();
 }
 
+namespace {
+
+// The picture over the taken check point.
+void ShowPicture(ExploreCheckPoint& point, engine::SpritePtr sprite) {
+    ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    engine::GameObject* copy = run ? run->GetFieldItemObj(&point.transform()) : nullptr;
+    if (!copy) return;
+    copy->transform().SetLocalPosition(engine::Vector3::zero());
+    if (auto* picture = copy->GetComponent<ExploreFieldItem>())
+        picture->SetSprite(std::move(sprite));
+}
+
+}  // namespace
+
 void ExploreCheckPoint::GetItem() {
     isGet = true;
+    if (auto* marker = GetComponent<ExploreCheckPointMarker>()) marker->Close();
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    // Loot goes to the display's list (the result panel) and to the run (granted on boarding).
     auto loot = [&](RewardItem::Type type, int rid, int level, int amount) {
+        if (GameUIManager* hud = Hud()) hud->GetRewardItems(type, rid, level, amount);
         if (run) run->GetRewardItems(type, rid, level, amount);
     };
     switch (data.type) {
         case Type::NONE:
+            if (run) ShowPicture(*this, run->emptySprite);
             Play(gameObject(), "check_point_fail");
             break;
         case Type::CHARACTER: {
@@ -144,17 +181,23 @@ void ExploreCheckPoint::GetItem() {
             const std::string& item = data.targetItemId;
             auto sep = item.find('_');
             std::string_view text(item);
-            loot(RewardItem::Type::CHARACTER_ITEM, Number(text.substr(0, sep)),
-                 sep == std::string::npos ? 0 : Number(text.substr(sep + 1)), 1);
+            const int kind = Number(text.substr(0, sep));
+            const int level = sep == std::string::npos ? 0 : Number(text.substr(sep + 1));
+            if (gm)
+                ShowPicture(*this, gm->GetCharacterItemSprite(
+                                       static_cast<Character::ItemType>(kind), level));
+            loot(RewardItem::Type::CHARACTER_ITEM, kind, level, 1);
             if (run) run->CheckPoint(id);
             break;
         }
         case Type::COIN:
+            if (run) ShowPicture(*this, run->coinSprite);
             Play(gameObject(), "check_point_coin");
             loot(RewardItem::Type::COIN, 0, 0, data.amount);
             if (run) run->CheckPoint(id);
             break;
         case Type::TRAP:
+            if (run) ShowPicture(*this, run->emptySprite);
             Play(gameObject(), "check_point_fail");
             if (ExploreZombieManager::HasInstance() && run)
                 ExploreZombieManager::Instance()->Trap(
@@ -162,6 +205,9 @@ void ExploreCheckPoint::GetItem() {
                     run->exploreData.trapSpawnRange, data.amount);
             break;
         case Type::RESOURCE:
+            if (gm)
+                ShowPicture(*this, gm->GetResourceSprite(
+                                       static_cast<Resource::Type>(Number(data.targetItemId))));
             Play(gameObject(), "check_point_box");
             loot(RewardItem::Type::RESOURCE, Number(data.targetItemId), 0, data.amount);
             if (run) run->CheckPoint(id);

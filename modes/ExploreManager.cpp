@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/AirDrop.h"
+#include "battle/FieldPools.h"
+#include "battle/Joystick.h"
 #include "battle/Missile.h"
 #include "foundation/DevLog.h"
 #include "game/CharacterManager.h"
@@ -22,11 +24,15 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
+#include "platform/motion/CameraRooms.h"
 #include "platform/motion/CameraShake.h"
 #include "platform/motion/FollowCamera.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/FBANManager.h"
+#include "ui/GameUIManager.h"
+#include "ui/Indicator.h"
 #include "units/CharacterItem.h"
 #include "units/CharacterMove.h"
 #include "units/HPObject.h"
@@ -53,6 +59,17 @@ const ExplorePointItem::ExplorePointData* CurrentPoint(GameManager& gm) {
     for (const auto& row : design->explorePointData)
         if (row.exploreId == id) return &row;
     return nullptr;
+}
+
+// The stick stands on whichever heads-up display is loaded, hidden until a run needs it.
+Joystick* StickOnDisplay() {
+    Joystick* found = nullptr;
+    engine::ForEachSceneObject(
+        [&](engine::GameObject* go) {
+            if (!found) found = go->GetComponent<Joystick>();
+        },
+        true);
+    return found;
 }
 
 void Show(Character* unit, bool on) {
@@ -152,31 +169,19 @@ void ExploreManager::BindCrewEvents(Character* unit) {
 }
 
 FieldItem* ExploreManager::GetItem(const std::string& path) {
-    FieldItem* item = itemPooler.Get(path, Under(battleTransform));
-    if (!item) {
-        DevLog::Log("GetItem Exception " + path + "//e : no pickup template");
-        return nullptr;
-    }
-    currentFieldItems.push_back(item);
-    return item;
+    return FieldPools::TakePickup(itemPooler, path, Under(battleTransform), currentFieldItems);
 }
 
 void ExploreManager::PutItem(FieldItem* item) {
-    if (!item) return;
-    std::erase(currentFieldItems, item);
-    itemPooler.Put(item);
+    FieldPools::Return(itemPooler, item, currentFieldItems);
 }
 
 Missile* ExploreManager::GetMissile(const std::string& path) {
-    Missile* missile = missilePooler.Get(path, Under(battleTransform));
-    if (missile) currentMissiles.push_back(missile);
-    return missile;
+    return FieldPools::Take(missilePooler, path, Under(battleTransform), currentMissiles);
 }
 
 void ExploreManager::PutMissile(Missile* missile) {
-    if (!missile) return;
-    std::erase(currentMissiles, missile);
-    missilePooler.Put(missile);
+    FieldPools::Return(missilePooler, missile, currentMissiles);
 }
 
 engine::GameObject* ExploreManager::GetCheckPointObj() {
@@ -187,6 +192,14 @@ engine::GameObject* ExploreManager::GetLightObj() {
     return lightObj.empty() ? nullptr : Copy(lightObj);
 }
 
+engine::GameObject* ExploreManager::GetTruckObj() {
+    return truckObj.empty() ? nullptr : Copy(truckObj, Under(battleTransform));
+}
+
+engine::GameObject* ExploreManager::GetFieldItemObj(engine::Transform* parent) {
+    return fieldItemObj.empty() ? nullptr : Copy(fieldItemObj, parent);
+}
+
 // --- Check points, loot and the end of the run ------------------------------------------------
 
 void ExploreManager::AddCheckPoint() {
@@ -195,7 +208,16 @@ void ExploreManager::AddCheckPoint() {
 
 void ExploreManager::CheckPoint(int) {
     ++currentCheckPoint;
-    if (currentCheckPoint >= totalCheckPoint && map) map->LastTriggerSpawn();
+    if (currentCheckPoint < totalCheckPoint || !map) return;
+    map->LastTriggerSpawn();
+    if (truckIndicator) return;
+    GameUIManager* hud =
+        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+    engine::Transform* truck = map->GetTruckTransform();
+    if (Indicator* marker = hud && truck ? hud->GetIndicator("check_point") : nullptr) {
+        marker->SetTarget(truck, engine::Camera::main());
+        truckIndicator = marker;
+    }
 }
 
 void ExploreManager::GetRewardItems(RewardItem::Type type, int id, int level, int amount) {
@@ -209,6 +231,8 @@ void ExploreManager::GetRewardItems(RewardItem::Type type, int id, int level, in
 
 void ExploreManager::ArrivalTruck() {
     if (finished || currentCheckPoint < totalCheckPoint) return;
+    if (Indicator* marker = truckIndicator.get()) marker->Close();
+    truckIndicator = {};
     if (Character* l = leader.get()) Show(l, false);
     StartCoroutine(GetInTruck());
     if (map) map->AllTriggerSpawnZombie();
@@ -238,10 +262,17 @@ engine::Routine ExploreManager::GetInTruck() {
     if (map) map->GetInTruckComplete(*this);
     RewardItems();
     startGame = false;
-    if (FBANManager::HasInstance())
-        FBANManager::Instance()->EndExplore(exploreData.exploreId, true, startLeader,
-                                            startCharacterCount, deadCharacterCount, healCount,
-                                            static_cast<int>(rewardItems.size()), 0, exploreTime);
+    if (FBANManager::HasInstance()) EndExplore(true);
+}
+
+// The loot rows and coins counted on the display during the run go with the report.
+void ExploreManager::EndExplore(bool cleared) {
+    GameUIManager* hud =
+        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+    FBANManager::Instance()->EndExplore(exploreData.exploreId, cleared, startLeader,
+                                        startCharacterCount, deadCharacterCount, healCount,
+                                        hud ? hud->GetBattleRewardItemCount() : 0,
+                                        hud ? hud->GetBattleGetCoin() : 0, exploreTime);
 }
 
 void ExploreManager::RewardItems() {
@@ -283,10 +314,7 @@ void ExploreManager::GameOver() {
     finished = true;
     startGame = false;
     UpdateCurrentCharacters();
-    if (FBANManager::HasInstance())
-        FBANManager::Instance()->EndExplore(exploreData.exploreId, false, startLeader,
-                                            startCharacterCount, deadCharacterCount, healCount,
-                                            static_cast<int>(rewardItems.size()), 0, exploreTime);
+    if (FBANManager::HasInstance()) EndExplore(false);
 }
 
 void ExploreManager::UpdateCurrentCharacters() {
@@ -316,6 +344,10 @@ void ExploreManager::SetLeader(Character* unit) {
     if (!unit->GetComponent<CharacterItem>()) unit->gameObject()->AddComponent<CharacterItem>();
     unit->SetExploreLeader(leaderSpeed);
     SetCameraTarget(&unit->transform(), 0);
+    if (Joystick* stick = StickOnDisplay()) {
+        stick->gameObject()->SetActive(true);
+        stick->SetEventListener(unit);
+    }
     for (auto& marker : followObjects)
         if (WayFollowObject* m = marker.get()) m->SetTarget(unit, leaderSpeed);
 }
@@ -452,6 +484,38 @@ void ExploreManager::SetCameraTarget(engine::Transform* target, float duration) 
     camera->AddCameraTarget(*target, 1, 1, duration);
 }
 
+namespace {
+
+engine::CameraRooms* RoomsOf(engine::FollowCamera* camera) {
+    if (!camera) return nullptr;
+    auto* rooms = camera->GetComponent<engine::CameraRooms>();
+    return rooms ? rooms : camera->gameObject()->AddComponent<engine::CameraRooms>();
+}
+
+}  // namespace
+
+void ExploreManager::SetCamRect(engine::Rect rect) {
+    engine::CameraRooms* rooms = RoomsOf(cam.get());
+    if (!rooms) return;
+    if (rooms->rooms.empty()) rooms->AddRoom({});
+    rooms->rooms.front().rect = rect;
+}
+
+void ExploreManager::SetAddCamRect(engine::Rect rect) {
+    engine::CameraRooms* rooms = RoomsOf(cam.get());
+    if (!rooms) return;
+    if (rooms->rooms.empty()) rooms->AddRoom({});
+    engine::CameraRooms::Room room;
+    room.rect = rect;
+    room.transitionDuration = 1;
+    room.ease = engine::Ease::InOutQuad;
+    room.zoomScale = 1.5f;
+    rooms->AddRoom(room);
+    // The camera passes from one room to the other without animation.
+    rooms->rooms[0].transitionDuration = 0;
+    rooms->rooms[1].transitionDuration = 0;
+}
+
 engine::SpriteRenderer* ExploreManager::GetTargetSpriteRenderer() {
     engine::FollowCamera* camera = cam.get();
     engine::Transform* first = camera ? camera->firstTarget() : nullptr;
@@ -467,12 +531,7 @@ engine::SpriteRenderer* ExploreManager::GetTargetSpriteRenderer() {
 }
 
 void ExploreManager::ShakeCam(engine::Vector3 position, float strength) {
-    engine::CameraShake* shaker = shake.get();
-    if (!shaker) return;
-    engine::Vector3 from = shaker->transform().position();
-    float d = std::hypot(from.x - position.x, from.y - position.y);
-    float s = d > 1 ? strength / (d * 1.5f) : strength;
-    shaker->Shake(shakeDuration, {s, s}, 10, 0.1f, -1, 0.1f, false);
+    FieldPools::ShakeAt(shake.get(), shakeDuration, position, strength);
 }
 
 void ExploreManager::SetShadowColor(float amount, float duration) {
@@ -567,7 +626,8 @@ ENGINE_COMPONENT(
     ExploreManager, "ExploreManager", ENGINE_FIELD(ExploreManager, explorepath),
     ENGINE_FIELD(ExploreManager, battleTransform), ENGINE_FIELD(ExploreManager, checkPointObj),
     ENGINE_FIELD(ExploreManager, fieldItemObj), ENGINE_FIELD(ExploreManager, lightObj),
-    ENGINE_FIELD(ExploreManager, truckObj), ENGINE_FIELD(ExploreManager, getInTruckTimeLimit),
+    ENGINE_FIELD(ExploreManager, truckObj), ENGINE_FIELD(ExploreManager, coinSprite),
+    ENGINE_FIELD(ExploreManager, emptySprite), ENGINE_FIELD(ExploreManager, getInTruckTimeLimit),
     ENGINE_FIELD(ExploreManager, showDistance), ENGINE_FIELD(ExploreManager, dropRateDarkness),
     ENGINE_FIELD(ExploreManager, dropRateConfuse),
     ENGINE_FIELD(ExploreManager, characterStartPosition), ENGINE_FIELD(ExploreManager, cam),
