@@ -3,15 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "foundation/JsonRecord.h"
 #include "foundation/SaveCipher.h"
 #include "game/GameData.h"
+#include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/SaveManager.h"
+#include "modes/ArenaModelData.h"
+#include "modes/PlayerArenaData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -21,6 +25,7 @@
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/ScriptRun.h"
 #include "platform/sdl/Window.h"
+#include "services/CloudManager.h"
 
 namespace {
 void Usage() {
@@ -62,6 +67,56 @@ bool StoreStartRecord(const std::string& file) {
     }
     engine::Prefs::SetString(vosk::PrefsKey::PLAYERDATA, vosk::SaveCipher::Encrypt(text.str()));
     return engine::Prefs::HasKey(vosk::PrefsKey::PLAYERDATA);
+}
+
+// Scripted play's `run` commands: shortcuts past screens a script has no business clicking
+// through.
+//
+// "arena-fight BOT": the player's arena record against the bot defined by BOT (the JSON of one
+// bot definition, as the game's bot list holds them) through the arena store: the bot written,
+// the player entered, both locked for one fight and the arena scene started, as the lobby's
+// fight button does.
+bool ArenaFight(const std::string& args, std::string& why) {
+    using namespace vosk;
+    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (!gm || !gm->GetPlayerData()) return why = "no player record is loaded yet", false;
+    ArenaModelData definition;
+    try {
+        FromJson(Json::parse(args), definition);
+    } catch (const std::exception& e) {
+        return why = std::string("arena-fight needs a bot definition as JSON: ") + e.what(), false;
+    }
+    if (definition.rank < 1) return why = "the bot needs a rank of 1 or more", false;
+
+    CloudManager* cloud = CloudManager::Instance();
+    cloud->SetBotData(definition);
+    std::shared_ptr<PlayerArenaData> stored = SaveManager::Instance()->LoadPlayerArenaData();
+    PlayerArenaData mine = stored ? *stored : PlayerArenaData(*gm->GetPlayerData());
+    if (cloud->user()) mine.id = cloud->user()->id;
+    if (mine.id.empty()) mine.id = "player";
+
+    std::optional<PlayerArenaData> entered;
+    cloud->GetCurrentUserData(mine, [&](const PlayerArenaData& r) { entered = r; });
+    cloud->Flush();
+    if (!entered) return why = "the arena store did not enter the player", false;
+
+    PlayerArenaData bot(definition);
+    bool granted = false;
+    PlayerArenaData player, enemy;
+    cloud->ClaimFighting(*entered, bot,
+                         [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
+                             granted = ok;
+                             player = p;
+                             enemy = e;
+                         });
+    cloud->Flush();
+    if (!granted) return why = "the fight was not granted (a lock is live)", false;
+    gm->StartArenaFight(player, enemy);
+    return true;
+}
+
+engine::ScriptCommands PlayCommands() {
+    return {{"arena-fight", ArenaFight}};
 }
 }  // namespace
 
@@ -149,9 +204,9 @@ int main(int argc, char** argv) {
             runtime.LoadScene(0);
             // The configuration service answers once at start, on the first frame.
             engine::RemoteConfig::Fetch();
-            code = script.empty()
-                       ? engine::sdl::Run(runtime, opts)
-                       : engine::sdl::RunScript(runtime, script, opts.width, opts.height);
+            code = script.empty() ? engine::sdl::Run(runtime, opts)
+                                  : engine::sdl::RunScript(runtime, script, opts.width, opts.height,
+                                                           PlayCommands());
         }
         engine::sdl::CloseAudio();
     }

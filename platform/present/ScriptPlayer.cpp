@@ -148,6 +148,12 @@ ParsedScript ParseScript(const std::string& source) {
                         ok = false, fail("expect-scene: bad SECONDS (0 to 86400)");
                 }
             }
+        } else if (verb == "run") {
+            s.kind = Kind::Run;
+            if (!(in >> s.path))
+                ok = false, fail("run needs a NAME");
+            else
+                s.text = Rest(in);
         } else {
             ok = false;
             fail("unknown step '" + verb + "'");
@@ -295,6 +301,16 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             why = "scene '" + s.path + "' did not come within " + std::to_string(wait) +
                   " s (the scene is '" + SceneManager::GetActiveScene().name + "')";
             return false;
+        }
+        case Kind::Run: {
+            auto command = commands_.find(s.path);
+            if (command == commands_.end() || !command->second)
+                return why = "no command '" + s.path + "'", false;
+            if (!command->second(s.text, why)) {
+                if (why.empty()) why = "'" + s.path + "' failed";
+                return false;
+            }
+            return true;
         }
         case Kind::Dump: {
             nlohmann::json objects = nlohmann::json::array();

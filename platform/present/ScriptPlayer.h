@@ -7,6 +7,7 @@
 ///   tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 SECONDS | key back
 ///   wait SECONDS | wait-real SECONDS | screenshot FILE.png | dump FILE.json
 ///   expect-active PATH | expect-text PATH TEXT | expect-scene NAME [SECONDS]
+///   run NAME [ARGS]   a command the game offers to scripts (SetCommands); unknown: the step fails
 ///
 /// Time: frames are stepped on a virtual clock of `frameDelta` each. `wait` runs frames until
 /// SECONDS of game time have passed (scaled by the time scale). `wait-real` runs SECONDS worth of
@@ -20,6 +21,7 @@
 /// control characters escaped.
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,14 +41,15 @@ struct ScriptStep {
         ExpectActive,
         ExpectText,
         ExpectScene,
-        Dump
+        Dump,
+        Run
     };
     Kind kind = Kind::Tap;
     int line = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     float seconds = 0;
-    std::string path;  // object path, file, scene name or key name
-    std::string text;
+    std::string path;  // object path, file, scene name, key name or command name
+    std::string text;  // expected text or the command's arguments
 };
 
 struct ParsedScript {
@@ -60,6 +63,10 @@ constexpr float kMaxScriptSeconds = 24 * 3600;
 
 ParsedScript ParseScript(const std::string& source);
 
+/// A command of `run NAME ARGS`: gets the rest of the line; false with `why` when it failed.
+using ScriptCommand = std::function<bool(const std::string& args, std::string& why)>;
+using ScriptCommands = std::map<std::string, ScriptCommand>;
+
 class ScriptPlayer {
 public:
     /// `frameDelta` is the fixed frame step of the virtual clock.
@@ -72,6 +79,8 @@ public:
 
     /// Draws the current frame (set by the window backend for off-screen runs).
     void SetRenderHook(std::function<void()> render) { render_ = std::move(render); }
+    /// The commands `run` may name.
+    void SetCommands(ScriptCommands commands) { commands_ = std::move(commands); }
     /// How long expect-scene waits by default, in seconds of stepped frames.
     float sceneWait = 10.f;
     /// The most wall-clock time one wait-real lets pass, in seconds.
@@ -85,6 +94,7 @@ private:
     float dt_;
     std::string failure_;
     std::function<void()> render_;
+    ScriptCommands commands_;
 };
 
 }  // namespace engine

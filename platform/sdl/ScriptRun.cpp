@@ -14,7 +14,8 @@
 
 namespace engine::sdl {
 
-int RunScript(Runtime& runtime, const std::string& file, int width, int height) {
+int RunScript(Runtime& runtime, const std::string& file, int width, int height,
+              ScriptCommands commands) {
     // A folder opens as a stream on Linux and reads as nothing.
     std::error_code ec;
     std::ifstream in;
@@ -45,6 +46,7 @@ int RunScript(Runtime& runtime, const std::string& file, int width, int height) 
         });
 
     ScriptPlayer player(runtime);
+    player.SetCommands(std::move(commands));
     bool ok = player.Run(script.steps);
     Debug::RemoveLogListener(listener);
     Debug::SetEchoToStderr(true);

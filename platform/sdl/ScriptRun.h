@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "platform/present/ScriptPlayer.h"
+
 namespace engine {
 class Runtime;
 }
@@ -11,7 +13,9 @@ namespace engine::sdl {
 /// Runs the steps of `file` on an off-screen target of `width` x `height` pixels with a fixed
 /// frame step. Prints the failing step and the game's error lines; returns the exit code
 /// (0 all passed, 1 a step failed, 2 the script or the target could not be set up: a file that
-/// is missing, no regular file, unreadable, or holds a bad line or no step at all).
-int RunScript(Runtime& runtime, const std::string& file, int width, int height);
+/// is missing, no regular file, unreadable, or holds a bad line or no step at all). `commands`
+/// are what the script's `run` steps may name.
+int RunScript(Runtime& runtime, const std::string& file, int width, int height,
+              ScriptCommands commands = {});
 
 }  // namespace engine::sdl

@@ -33,6 +33,8 @@ TEST(ScriptParserTest, GoodLinesBecomeSteps) {
         {"expect-text A/B \"  padded \"", Kind::ExpectText, 0, 0, 0, 0, 0, "A/B", "  padded "},
         {"expect-scene Town", Kind::ExpectScene, 0, 0, 0, 0, -1, "Town", ""},
         {"expect-scene Town 3", Kind::ExpectScene, 0, 0, 0, 0, 3, "Town", ""},
+        {"run reset", Kind::Run, 0, 0, 0, 0, 0, "reset", ""},
+        {"run fight {\"rank\": 1}", Kind::Run, 0, 0, 0, 0, 0, "fight", "{\"rank\": 1}"},
     };
     for (const Case& c : cases) {
         ParsedScript p = ParseScript(std::string("# header\n\n") + c.line + "\n");
@@ -69,6 +71,7 @@ TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
         "expect-text",
         "expect-scene",
         "expect-scene Town soon",
+        "run",
         "jump 1 2",
         // Beyond a day: the frame count would not fit an int.
         "wait 1e30",
@@ -184,4 +187,35 @@ TEST_F(ScriptRunTest, WaitRealAlsoLetsTheWallClockPassUpToItsCap) {
     EXPECT_NEAR(Time::State().unscaledTime - t0, 3.0, 0.02) << "all the frames still run";
     EXPECT_LT(took, 2.0) << "the wall clock is capped";
     EXPECT_GE(took, 0.09);
+}
+
+TEST_F(ScriptRunTest, RunCallsTheNamedCommandWithTheRestOfTheLine) {
+    std::vector<std::string> heard;
+    ScriptCommands commands{
+        {"say",
+         [&](const std::string& args, std::string&) {
+             heard.push_back(args);
+             return true;
+         }},
+        {"refuse",
+         [&](const std::string& args, std::string& why) {
+             why = "refused " + args;
+             return false;
+         }},
+        {"quiet", [&](const std::string&, std::string&) { return false; }},
+    };
+    auto run = [&](const std::string& text) {
+        ParsedScript p = ParseScript(text);
+        EXPECT_TRUE(p.errors.empty());
+        ScriptPlayer player(rt);
+        player.SetCommands(commands);
+        player.Run(p.steps);
+        return player.failure();
+    };
+    EXPECT_EQ(run("run say hello there\nrun say\n"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{"hello there", ""}));
+    EXPECT_EQ(run("run say a\nrun refuse b\nrun say c\n"), "line 2: refused b");
+    EXPECT_EQ(heard.back(), "a") << "the script stops at the failing command";
+    EXPECT_EQ(run("run quiet\n"), "line 1: 'quiet' failed");
+    EXPECT_EQ(run("run jump\n"), "line 1: no command 'jump'");
 }
