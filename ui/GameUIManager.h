@@ -37,6 +37,7 @@
 #include "game/StockView.h"
 #include "game/WorkerView.h"
 #include "game/fwd.h"
+#include "modes/ArenaBattleView.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "town/Resource.h"
@@ -67,7 +68,8 @@ class GameUIManager : public engine::Component,
                       public StockView,
                       public WorkerView,
                       public SkillCountView,
-                      public StageView {
+                      public StageView,
+                      public ArenaBattleView {
 public:
     using UIPosition = vosk::UIPosition;
 
@@ -167,15 +169,15 @@ public:
     }
 
     // --- Arena battle (ArenaFlow) ---------------------------------------------------------------
-    virtual void ArenaBattleCountdown(std::function<void()> callback) {
+    void ArenaBattleCountdown(std::function<void()> callback) override {
         arena_.ArenaBattleCountdown(std::move(callback));
     }
     void ArenaBattleStart(std::function<void()> callback) {
         arena_.ArenaBattleStart(std::move(callback));
     }
-    virtual void UpdateArenaPlayerHPGauge(float hp) { arena_.UpdateArenaPlayerHPGauge(hp); }
-    virtual void UpdateArenaEnemyHPGauge(float hp) { arena_.UpdateArenaEnemyHPGauge(hp); }
-    virtual void ArenaShowResult(bool clear, int64_t rank, int arenaPoint) {
+    void UpdateArenaPlayerHPGauge(float hp) override { arena_.UpdateArenaPlayerHPGauge(hp); }
+    void UpdateArenaEnemyHPGauge(float hp) override { arena_.UpdateArenaEnemyHPGauge(hp); }
+    void ArenaShowResult(bool clear, int64_t rank, int arenaPoint) override {
         arena_.ArenaShowResult(clear, rank, arenaPoint);
     }
 

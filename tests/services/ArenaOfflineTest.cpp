@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "game/RosterFixture.h"
+#include "game/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "services/CloudManager.h"
 #include "services/EmbeddedArenaStore.h"
@@ -130,6 +131,33 @@ TEST_F(ArenaOfflineTest, ARestartKeepsTheRankAndTheDeployment) {
     EXPECT_EQ(top[5].id, "bot_5");
     engine::DestroyImmediate(cloud->gameObject());
     std::filesystem::remove(file);
+}
+
+TEST_F(ArenaOfflineTest, ALevelUpRewritesTheSurvivorsFirstArenaCellOnly) {
+    gm->arena = true;
+    Save(103, 1).itemATK = 4;
+    roster->levelupCosts = {0, 0, 100};
+    FeedRoster();
+    auto store = std::make_shared<EmbeddedArenaStore>(":memory:");
+    CloudManager* cloud = CloudManager::Instance();
+    cloud->UseBackend(store);
+    PlayerArenaData me;
+    me.id = "me";
+    for (const char* k : {"0_1", "3_2"})
+        me.characterDatas[k] = roster->GetCharacterArenaData(k, 103);
+    ASSERT_EQ(store->Enter(me).status, CloudStatus::Ok);
+    SaveManager::SaveArenaData(me);
+    const Character::StatData placed = me.characterDatas.at("0_1").statData;
+
+    roster->CharacterLevelup(103);
+    ASSERT_EQ(player().characterDatas.at(103).level, 2);
+    cloud->Flush();
+    CloudRecordReply after = store->Read("me");
+    ASSERT_TRUE(after.record.has_value());
+    const Character::ArenaData& first = after.record->characterDatas.at("0_1");
+    EXPECT_EQ(first.level, 2);
+    EXPECT_GT(first.statData.atk, placed.atk) << "the level and the item's bonus";
+    EXPECT_EQ(after.record->characterDatas.at("3_2").level, 1) << "only the first cell";
 }
 
 }  // namespace
