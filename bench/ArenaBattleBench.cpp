@@ -4,8 +4,9 @@
 // to die and no time limit, so the fight goes on unchanged. One iteration is one whole frame of
 // the runtime (update, physics, routines, tweens, the draw list); the backend takes the list and
 // draws nothing.
-// Counters: units alive, projectiles in flight and effects out at the end, allocations per
-// frame.
+// BM_ArenaBattle/hud:0 is the same frame with the heads-up display switched off: the fight's own
+// share (units, shots, physics, the scene's sprites).
+// Counters: units alive, projectiles in flight at the end, allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,6 +150,10 @@ static void BM_ArenaBattle(benchmark::State& state) {
         }
         // The sides meet and the fighting settles; the pools and lists fill.
         rt.Run(30, kDt);
+        if (state.range(0) == 0 && gm->gameUIManager) {
+            gm->gameUIManager->gameObject()->SetActive(false);
+            rt.Run(1, kDt);
+        }
 
         size_t allocs = 0;
         int64_t frames = 0;
@@ -176,4 +181,9 @@ static void BM_ArenaBattle(benchmark::State& state) {
     }
     engine::RenderBackend::SetCurrent(nullptr);
 }
-BENCHMARK(BM_ArenaBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ArenaBattle)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgNames({"hud"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
