@@ -635,6 +635,7 @@ engine::Routine PopupArena::OpenRankReward() {
     }
     // The hosted record once it has arrived; a rank in no band grants nothing.
     if (GameManager* gm = Game()) gm->RewardArena(playerArenaData_);
+    UpdateFightInfo();  // the box shows open once taken
 }
 
 // ---- registration -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "foundation/TextManager.h"
 #include "game/GameManager.h"
 #include "game/PrefsKey.h"
 #include "game/SaveManager.h"
@@ -23,6 +24,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/InGameFixture.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupMessage.h"
 
 namespace vosk {
 namespace {
@@ -154,7 +156,10 @@ TEST_F(PopupArenaInGameTest, AnEditIsOneCellWriteAndComesBackThroughTheListener)
 }
 
 TEST_F(PopupArenaInGameTest, AnAnswerLaterThanTheTimeOutLeavesTheRefreshButton) {
-    store->hold = true;
+    {
+        std::lock_guard lock(store->m);
+        store->hold = true;
+    }
     PopupArena* lobby = OpenLobby();
     ASSERT_NE(lobby, nullptr);
     rt.Run(1.f);
@@ -176,6 +181,33 @@ TEST_F(PopupArenaInGameTest, AnAnswerLaterThanTheTimeOutLeavesTheRefreshButton) 
     Settle();
     EXPECT_EQ(lobby->rankingList->currentCount, 20);
     EXPECT_FALSE(lobby->topRankRefresh->activeSelf());
+}
+
+TEST_F(PopupArenaInGameTest, AnOpponentInAnotherFightIsRefusedAndTheGateIsUntouched) {
+    PopupArena* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    Settle();
+    ASSERT_EQ(lobby->fightingList->currentCount, 3);
+    PlayerArenaData bot = lobby->fightingList->GetList()[2]->data;
+    ASSERT_EQ(bot.id, "bot_20");
+    // Someone else's fight with that bot has just begun.
+    PlayerArenaData other;
+    other.id = "other";
+    ASSERT_EQ(store->Enter(other).status, CloudStatus::Ok);
+    ASSERT_EQ(store->ClaimFight("other", "bot_20", 60).status, CloudStatus::Ok);
+
+    int fights = gm->GetPlayerArenaFightCount();
+    lobby->Fight(bot);
+    Settle();
+    EXPECT_EQ(gm->GetPlayerArenaFightCount(), fights);
+    EXPECT_EQ(gm->GetPlayerArenaFightTime(), 0) << "no cool-down began";
+    EXPECT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
+    auto* box = dynamic_cast<PopupMessage*>(PopupManager::Instance()->GetCurrentPopup());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->messageLabel1->text(), TextManager::Get("arena_already_fight"));
+    CloudRecordReply mine = store->Read("me");
+    ASSERT_TRUE(mine.record.has_value());
+    EXPECT_EQ(mine.record->fightingTime, 0) << "the refused claim locked nobody";
 }
 
 }  // namespace
