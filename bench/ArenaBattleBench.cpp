@@ -4,9 +4,8 @@
 // to die and no time limit, so the fight goes on unchanged. One iteration is one whole frame of
 // the runtime (update, physics, routines, tweens, the draw list); the backend takes the list and
 // draws nothing.
-// BM_ArenaBattle/hud:0 is the same frame with the heads-up display switched off: the fight's own
-// share (units, shots, physics, the scene's sprites).
-// Counters: units alive, projectiles in flight at the end, allocations per frame.
+// Counters: units alive, damage dealt per frame (the sides do fight), projectiles in flight at
+// the end, allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,9 +25,11 @@
 #include "platform/render/Screen.h"
 #include "ui/GameUIManager.h"
 #include "ui/Indicator.h"
+#include "ui/PopupManager.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
 #include "units/Projectile.h"
+#include "units/UnitScene.h"
 
 namespace {
 
@@ -53,18 +54,6 @@ void Toughen(PlayerArenaData& side) {
     for (auto& [key, cell] : side.characterDatas) cell.statData.hp = kTough;
 }
 
-/// Takes `count` of each name from the pool and puts them back, so it holds more than a long
-/// fight has out at once.
-template <class Pool>
-void Fill(Pool& pool, const std::vector<std::string>& names, engine::Transform* parent, int count) {
-    for (const std::string& name : names) {
-        std::vector<decltype(pool.Get(name, parent))> taken;
-        for (int i = 0; i < count; ++i)
-            if (auto* t = pool.Get(name, parent)) taken.push_back(t);
-        for (auto* t : taken) pool.Put(t);
-    }
-}
-
 }  // namespace
 
 static void BM_ArenaBattle(benchmark::State& state) {
@@ -84,6 +73,9 @@ static void BM_ArenaBattle(benchmark::State& state) {
         StepUntil(rt, 20, [&] {
             return gm->CurrentScene() == GameManager::Scene::TOWN && gm->GetPlayerData();
         });
+        // A new game's first visit opens the day's check-in: closed, as a player closes it.
+        rt.Run(1.5f, kDt);
+        while (PopupManager::Instance()->ClosePopup()) rt.Run(0.5f, kDt);
         if (!gm->GetPlayerData()) {
             state.SkipWithError("no player record");
             engine::RenderBackend::SetCurrent(nullptr);
@@ -134,30 +126,39 @@ static void BM_ArenaBattle(benchmark::State& state) {
              {arena->playerDeployManager.get(), arena->enemyDeployManager.get()})
             for (const engine::Ref<Character>& u : side->GetCharacters())
                 if (u) units.push_back(u.get());
-        // Hits and shots of a long fight: the pools get more than are ever out at once.
+        // Hits of a long fight: many more effects played at once than a fight ever has out, so
+        // the effect pool and the routines' frames they use are there before the frames counted.
         std::vector<std::string> hitEffects;
         for (Character* u : units)
             if (HPObject* hp = u->GetHPObj();
                 hp && !hp->hitEffect.empty() &&
                 std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
                 hitEffects.push_back(hp->hitEffect);
-        Fill(arena->effectPooler, hitEffects, &arena->transform(), 100);
+        if (UnitScene* scene = UnitScene::For(SceneId::ARENA))
+            for (const std::string& name : hitEffects)
+                for (int i = 0; i < 200; ++i) scene->PlayEffect(name, {0, 0, 0});
+        rt.Run(3, kDt);
         if (GameUIManager* hud = gm->gameUIManager.get()) {
             std::vector<Indicator*> taken;
             for (int i = 0; i < 40; ++i)
                 if (Indicator* marker = hud->GetIndicator("cri")) taken.push_back(marker);
             for (Indicator* marker : taken) marker->Close();
         }
-        // The sides meet and the fighting settles; the pools and lists fill.
-        rt.Run(30, kDt);
-        if (state.range(0) == 0 && gm->gameUIManager) {
-            gm->gameUIManager->gameObject()->SetActive(false);
-            rt.Run(1, kDt);
-        }
+        // The sides meet and the fighting settles; the pools, the routines' frames and the lists
+        // fill to the most a long fight has out at once.
+        rt.Run(90, kDt);
 
+        auto health = [&] {
+            int64_t sum = 0;
+            for (Character* u : units)
+                if (HPObject* hp = u->GetHPObj()) sum += hp->currentHP;
+            return sum;
+        };
+        const int64_t healthBefore = health();
         size_t allocs = 0;
         int64_t frames = 0;
         double cpuMs = 0;
+
         for (auto _ : state) {
             const size_t before = engine_bench::AllocCount();
             const double cpuBefore = engine_bench::ThreadCpuMs();
@@ -172,6 +173,8 @@ static void BM_ArenaBattle(benchmark::State& state) {
         for (Projectile* p : engine::FindObjectsOfType<Projectile>())
             flying += p->gameObject()->activeInHierarchy() && !p->complete ? 1 : 0;
         state.counters["units"] = alive;
+        state.counters["damage/frame"] =
+            static_cast<double>(healthBefore - health()) / static_cast<double>(frames ? frames : 1);
         state.counters["projectiles"] = flying;
         state.counters["decided"] = arena->decided;
         state.counters["allocs/frame"] =
@@ -181,9 +184,4 @@ static void BM_ArenaBattle(benchmark::State& state) {
     }
     engine::RenderBackend::SetCurrent(nullptr);
 }
-BENCHMARK(BM_ArenaBattle)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgNames({"hud"})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_ArenaBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
