@@ -13,6 +13,7 @@
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
 #include "platform/core/ComponentType.h"
+#include "services/CloudManager.h"
 #include "services/FBANManager.h"
 #include "town/BuildingManager.h"
 #include "town/TownManager.h"
@@ -72,17 +73,28 @@ Character::Data CharacterManager::GetCharacterData(int id) {
     return Character::Data(model ? *model : Character::ModelData{}, 1);
 }
 
+namespace {
+// Before the town entry hands the roster its tables, the loaded ones answer (arena bots are
+// made at the title).
+const GameData* DesignOr(const GameData* own) {
+    if (own) return own;
+    return GameManager::HasInstance() ? GameManager::Instance()->gameData.get() : nullptr;
+}
+}  // namespace
+
 const Character::ModelData* CharacterManager::FirstModel(int id) const {
-    if (!design_) return nullptr;
-    for (const auto& m : design_->characterDatas)
+    const GameData* design = DesignOr(design_);
+    if (!design) return nullptr;
+    for (const auto& m : design->characterDatas)
         if (m.id == id) return &m;
     return nullptr;
 }
 
 const Character::ModelData* CharacterManager::LastModel(int id) const {
-    if (!design_) return nullptr;
+    const GameData* design = DesignOr(design_);
+    if (!design) return nullptr;
     const Character::ModelData* found = nullptr;
-    for (const auto& m : design_->characterDatas)
+    for (const auto& m : design->characterDatas)
         if (m.id == id) found = &m;
     return found;
 }
@@ -236,8 +248,10 @@ Character::CurrentData& CharacterManager::LevelupCharacter(Character::CurrentDat
     data.itemATK = data.itemHP = data.itemCRI = 0;
     ++data.level;
     QuestManager::Instance()->CheckDailyQuest(Quest::Type::CHARACTER_LEVELUP, 0, 1);
-    // The survivor's online arena cell is rewritten by the hosted-database client, which is
-    // not there yet.
+    // The first arena cell holding this survivor takes its new stats.
+    if (gm->arena && CloudManager::HasInstance())
+        if (const Character::ModelData* model = FirstModel(data.id))
+            CloudManager::Instance()->PlayerCharacterLevelup(Character::Data(*model, &data));
     return data;
 }
 

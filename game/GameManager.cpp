@@ -23,6 +23,7 @@
 #include "platform/motion/Tweens.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupReward.h"
 
 namespace vosk {
 
@@ -218,6 +219,8 @@ int GameManager::GetArenaRewardMaxPoint() const {
 void GameManager::RewardArenaPoint(const ArenaPointRewardData& data) {
     PlayerData* p = GetPlayerData();
     if (!p || !data.IsRewardAvailable()) return;
+    if (auto* shown = dynamic_cast<PopupReward*>(PopupManager::Instance()->Open("reward")))
+        shown->SetData({TextManager::Get("reward_message"), data.rewardDatas});
     for (const RewardItem::Data& row : data.rewardDatas) ChargeReward(row, true);
     p->arenaPointRewarded.push_back(data.id);
     if (data.point == GetArenaRewardMaxPoint()) {
@@ -239,7 +242,10 @@ void GameManager::RewardArena(const PlayerArenaData& data) {
         engine::Debug::Log("i : " + std::to_string(i) + " || " + std::to_string(row.topRank) +
                            "//" + std::to_string(row.lowRank));
         if (!row.Holds(data.rank)) continue;
-        for (const RewardItem::Data& reward : row.GetRewardData()) ChargeReward(reward, true);
+        std::vector<RewardItem::Data> rewards = row.GetRewardData();
+        if (auto* shown = dynamic_cast<PopupReward*>(PopupManager::Instance()->Open("reward")))
+            shown->SetData({TextManager::Get("reward_message"), rewards});
+        for (const RewardItem::Data& reward : rewards) ChargeReward(reward, true);
         p->arenaRewardDay = GameClock::GetDayString(GameClock::CurrentStandardDateTime());
         return;
     }

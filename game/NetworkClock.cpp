@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "foundation/DevLog.h"
 #include "foundation/NetworkTime.h"
@@ -13,6 +14,28 @@
 #include "ui/PopupManager.h"
 
 namespace vosk {
+
+namespace {
+// Offline the device clock stands in for the time server. VOSK_CLOCK (universal seconds since
+// 1970) starts it at that moment instead, so a scripted play meets the same arena day on every
+// run; it goes on from there at the device clock's pace.
+DateTime OfflineNow() {
+    static const int64_t offset = [] {
+        const char* v = std::getenv("VOSK_CLOCK");
+        if (!v || !*v) return int64_t{0};
+        char* end = nullptr;
+        long long seconds = std::strtoll(v, &end, 10);
+        if (*end || seconds <= 0) {
+            DevLog::LogError(std::string("VOSK_CLOCK is not a count of seconds: ") + v);
+            return int64_t{0};
+        }
+        return DateTime::FromUnixSeconds(seconds, DateTimeKind::Utc).ticks -
+               DateTime::UtcNow().ticks;
+    }();
+    if (offset == 0) return DateTime::Now();
+    return DateTime(DateTime::UtcNow().ticks + offset, DateTimeKind::Utc).ToLocalTime();
+}
+}  // namespace
 
 DateTime NetworkClock::GetNetworkTime() const {
     double elapsed = engine::Time::realtimeSinceStartup() - setTime_;
@@ -42,7 +65,7 @@ void NetworkClock::Resume() {
     if (!flags_.TESTMODE && !flags_.NOCONNECT)
         host_.StartCoroutine(NetworkTime::GetNetworkTime());
     else
-        SetNetworkTime(DateTime::Now());
+        SetNetworkTime(OfflineNow());
 }
 
 }  // namespace vosk

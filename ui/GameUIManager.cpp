@@ -34,6 +34,10 @@ void GameUIManager::Awake() {
     Bind(battle_.repairObj, [this] { ClickRepair(); });
     Bind(battle_.deployAgainButton, [this] { ClickDeploy(); });
     Bind(battle_.resultTownButton, [this] { ClickTown(); });
+    Bind(arena_.arenaResultTownButton, [this] {
+        arena_.HideResult();
+        ClickTown();
+    });
     Bind(stages_.stageSelectButton, [this] { ClickStageSelect(); });
     Bind(log_.logButton, [this] { CloseLog(); });
 }
@@ -104,6 +108,15 @@ ENGINE_COMPONENT(
     HUD_FIELD(battle, BattleFlow, battleStartBgImage),
     HUD_FIELD(battle, BattleFlow, battleStartAni), HUD_FIELD(battle, BattleFlow, battleStartText),
     HUD_FIELD(battle, BattleFlow, battleGaugeObj), HUD_FIELD(battle, BattleFlow, arenaGaugeObj),
+    // The arena battle.
+    HUD_FIELD(arena, ArenaFlow, arenaStartBgImage), HUD_FIELD(arena, ArenaFlow, arenaStartAni),
+    HUD_FIELD(arena, ArenaFlow, arenaCountText), HUD_FIELD(arena, ArenaFlow, arenaPlayerGaugeImage),
+    HUD_FIELD(arena, ArenaFlow, arenaEnemyGaugeImage),
+    HUD_FIELD(arena, ArenaFlow, arenaPlayerNameText),
+    HUD_FIELD(arena, ArenaFlow, arenaEnemyNameText), HUD_FIELD(arena, ArenaFlow, arenaResultObj),
+    HUD_FIELD(arena, ArenaFlow, arenaClearAni), HUD_FIELD(arena, ArenaFlow, arenaFailAni),
+    HUD_FIELD(arena, ArenaFlow, arenaResultText),
+    HUD_FIELD(arena, ArenaFlow, arenaResultTownButton),
     HUD_FIELD(battle, BattleFlow, exploreResultObj),
     HUD_FIELD(battle, BattleFlow, playerGaugeImage), HUD_FIELD(battle, BattleFlow, enemyGaugeImage),
     HUD_FIELD(battle, BattleFlow, zombieCreateList),

@@ -11,6 +11,7 @@
 ///   TownButtons   the town's button sets, the option key, the popups behind the buttons
 ///   BattleFlow    the battle button's steps, the intro, the gauges, the result panel, the
 ///                 advert's doubled reward, the repair
+///   ArenaFlow     the arena's countdown, intro, health gauges and result panel
 ///   StageSelect   the stage select, the game speed, the kit buttons and taps
 ///   Markers       the marker pool, flying icons and coins, the run's coin count
 ///   SalePackages  the sale package buttons and the once-a-run offer
@@ -35,12 +36,14 @@
 #include "game/StockView.h"
 #include "game/WorkerView.h"
 #include "game/fwd.h"
+#include "modes/ArenaBattleView.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "town/Resource.h"
 #include "town/TownManager.h"
 #include "ui/Indicator.h"
 #include "ui/StageSelectList.h"
+#include "ui/hud/ArenaFlow.h"
 #include "ui/hud/BattleFlow.h"
 #include "ui/hud/DebugLog.h"
 #include "ui/hud/Markers.h"
@@ -64,7 +67,8 @@ class GameUIManager : public engine::Component,
                       public StockView,
                       public WorkerView,
                       public SkillCountView,
-                      public StageView {
+                      public StageView,
+                      public ArenaBattleView {
 public:
     using UIPosition = vosk::UIPosition;
 
@@ -84,6 +88,8 @@ public:
     const TownButtons& town() const { return town_; }
     BattleFlow& battle() { return battle_; }
     const BattleFlow& battle() const { return battle_; }
+    ArenaFlow& arena() { return arena_; }
+    const ArenaFlow& arena() const { return arena_; }
     StageSelect& stages() { return stages_; }
     const StageSelect& stages() const { return stages_; }
     Markers& markers() { return markers_; }
@@ -161,6 +167,19 @@ public:
         battle_.GetRewardItems(type, id, level, amount);
     }
 
+    // --- Arena battle (ArenaFlow) ---------------------------------------------------------------
+    void ArenaBattleCountdown(std::function<void()> callback) override {
+        arena_.ArenaBattleCountdown(std::move(callback));
+    }
+    void ArenaBattleStart(std::function<void()> callback) {
+        arena_.ArenaBattleStart(std::move(callback));
+    }
+    void UpdateArenaPlayerHPGauge(float hp) override { arena_.UpdateArenaPlayerHPGauge(hp); }
+    void UpdateArenaEnemyHPGauge(float hp) override { arena_.UpdateArenaEnemyHPGauge(hp); }
+    void ArenaShowResult(bool clear, int64_t rank, int arenaPoint) override {
+        arena_.ArenaShowResult(clear, rank, arenaPoint);
+    }
+
     // --- Stage select, game speed and kit buttons (StageSelect) -------------------------------
     void ClickStageSelect() { stages_.ClickStageSelect(); }
     void ShowStageSelectList() { stages_.ShowStageSelectList(); }
@@ -225,6 +244,7 @@ private:
     DebugLog log_{*this};
     TownButtons town_{*this, bar_, panels_, stages_, packages_};
     BattleFlow battle_{*this, bar_, panels_, town_, stages_, markers_};
+    ArenaFlow arena_{*this, panels_, battle_};
 };
 
 }  // namespace vosk

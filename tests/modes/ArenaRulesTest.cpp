@@ -2,6 +2,8 @@
 // reward cycle, the weekly rank reward, the fight stamp; and the lobby's fight gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/GameManager.h"
 #include "game/RosterFixture.h"
 #include "modes/ArenaFightGate.h"
@@ -13,7 +15,12 @@
 namespace vosk::test {
 namespace {
 
-using ArenaRulesTest = RosterTest;
+class ArenaRulesTest : public RosterTest {
+protected:
+    int RewardPopups() const {
+        return static_cast<int>(std::count(popups->opened.begin(), popups->opened.end(), "reward"));
+    }
+};
 
 TEST_F(ArenaRulesTest, ABotTakesCellsOneToFiveAlwaysAndSixOrSevenOnlyWithAKind) {
     FeedRoster();
@@ -96,6 +103,7 @@ TEST_F(ArenaRulesTest, PointBoxesOpenAtTheirMarkOnceAndTheLastStartsANewCycle) {
     EXPECT_EQ(player().coin, coins + 10) << "taken once a cycle";
     gm->RewardArenaPoint(gm->arenaRewardDatas[2]);
     EXPECT_EQ(player().coin, coins + 10) << "not reached";
+    EXPECT_EQ(RewardPopups(), 1) << "only a granted box shows the reward popup";
 
     player().arenaPoint = 1000;
     gm->RewardArenaPoint(gm->arenaRewardDatas[2]);
@@ -139,6 +147,7 @@ TEST_F(ArenaRulesTest, TheRankRewardIsTheFirstBandHoldingTheRankOncePerArenaDay)
     me.rank = 1;
     gm->RewardArena(me);
     EXPECT_EQ(player().coin, coins + 3700);
+    EXPECT_EQ(RewardPopups(), 2) << "each granted band shows the reward popup";
 }
 
 TEST_F(ArenaRulesTest, AFightStartCountsTodayStampsTheCoolDownAndKeepsBothRecords) {

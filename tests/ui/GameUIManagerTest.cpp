@@ -13,6 +13,7 @@
 #include "foundation/TextManager.h"
 #include "game/PopupQuest.h"
 #include "game/TutorialManager.h"
+#include "modes/PopupArena.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Prefs.h"
@@ -445,9 +446,8 @@ TEST_F(HudNavigationTest, ArenaOpensForHeadquartersLevelsFiveToSeventeen) {
         bool arena, testMode;
         int hq;
         std::string message;
-    } cases[] = {{false, false, 10, update},     {true, true, 1, ComingSoon()},
-                 {true, false, 0, low},          {true, false, 4, low},
-                 {true, false, 5, ComingSoon()}, {true, false, 17, ComingSoon()},
+    } cases[] = {{false, false, 10, update}, {true, true, 1, ""},  {true, false, 0, low},
+                 {true, false, 4, low},      {true, false, 5, ""}, {true, false, 17, ""},
                  {true, false, 18, update}};
     ASSERT_EQ(gm->arenaEnterLowLevel, 5);
     ASSERT_EQ(gm->arenaEnterMaxLevel, 17);
@@ -461,7 +461,10 @@ TEST_F(HudNavigationTest, ArenaOpensForHeadquartersLevelsFiveToSeventeen) {
         p.buildingDatas[1].state = Building::State::COMPLETE;
         Feed();
         hud->ClickArena();
-        EXPECT_EQ(TopMessage(), c.message) << "the arena popup is not built yet: coming soon";
+        EXPECT_EQ(TopMessage(), c.message);
+        // No message: the lobby opened.
+        EXPECT_EQ(dynamic_cast<PopupArena*>(PopupManager::Instance()->GetCurrentPopup()) != nullptr,
+                  c.message.empty());
         CloseTop();
     }
     gm->arena = gm->TESTMODE = false;
