@@ -16,6 +16,7 @@
 #include "platform/core/Runtime.h"
 #include "services/GPManager.h"
 #include "services/LocalGameServices.h"
+#include "services/PopupGameServices.h"
 #include "ui/PopupManager.h"
 
 using namespace vosk;
@@ -219,6 +220,41 @@ TEST_F(LocalServicesTest, ProgressAndBestScoresAreKeptAndNeverGoBack) {
     EXPECT_EQ(list[1].percentCompleted, 100);
     EXPECT_TRUE(list[1].completed);
     EXPECT_EQ(s.bestScores(), (std::map<std::string, int64_t>{{"kills", 10}, {"waves", 3}}));
+}
+
+TEST_F(LocalServicesTest, TheGameScreensShowWhatWasReportedBeforeTheyOpen) {
+    TextManager::Instance();
+    auto s = Machine("screens");
+    using T = GPManager::AchievementsData::Type;
+    gp->achievementsDatas = {{"kills", T::KILL_ZOMBIE, 100}, {"waves", T::STAGE_CLEAR, 10}};
+    gp->killLeaderboardId = "board_kills";
+    gp->stageLeaderboardId = "board_waves";
+    gp->Initialze();
+    s->SetSignInPrompt([](const std::string&, std::function<void(bool)> answer) { answer(true); });
+    Record(0);
+    gm->GetPlayerData()->comulativeKills = 250;
+    gm->GetPlayerData()->currentWaves = 5;
+    gm->GetPlayerData()->clearWaves = 4;
+
+    gp->ShowAchievements();  // signs in first; no screen yet
+    EXPECT_TRUE(popups->opened.empty());
+    gp->ShowAchievements();
+    gp->ShowLeaderboards();
+    EXPECT_EQ(popups->opened, (std::vector<std::string>{"achievements", "leaderboards"}));
+
+    auto* screen = engine::GameObject::Create("screen")->AddComponent<PopupGameServices>();
+    auto line = [](const char* key, int reached, int total, int percent) {
+        return TextFormat::Format(TextManager::Get(key), reached, total) + "   " +
+               std::to_string(percent) + "%";
+    };
+    EXPECT_EQ(screen->Lines(),
+              (std::vector<std::string>{line("achievement_kill_zombie", 100, 100, 100),
+                                        line("achievement_stage_clear", 5, 10, 50)}));
+    screen->kind = PopupGameServices::Kind::LEADERBOARDS;
+    EXPECT_EQ(screen->Lines(),
+              (std::vector<std::string>{
+                  TextManager::Get("leaderboard_kills") + ":   250   " + s->nickname(),
+                  TextManager::Get("leaderboard_waves") + ":   4   " + s->nickname()}));
 }
 
 // ---- the notification plan --------------------------------------------------------------------
