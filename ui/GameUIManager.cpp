@@ -23,6 +23,8 @@ void GameUIManager::Awake() {
     Bind(town_.optionButton, [this] { ClickOption(); });
     Bind(bar_.questButtonObj, [this] { ClickQuest(); });
     Bind(town_.dailyCheckButton, [this] { ClickDailyCheck(); });
+    Bind(town_.achievementsButton, [this] { town_.ClickAchievements(); });
+    Bind(town_.leaderboardsButton, [this] { town_.ClickLeaderboards(); });
     Bind(town_.shopButton, [this] { ClickShopButton(); });
     Bind(town_.exploreButton, [this] { ClickExplore(); });
     Bind(town_.scavengerButton, [this] { ClickOpenScavenger(); });
@@ -90,6 +92,8 @@ ENGINE_COMPONENT(
     HUD_FIELD(town, TownButtons, exploreButton), HUD_FIELD(town, TownButtons, arenaButton),
     HUD_FIELD(town, TownButtons, shopButton), HUD_FIELD(town, TownButtons, optionButton),
     HUD_FIELD(town, TownButtons, dailyCheckButton), HUD_FIELD(town, TownButtons, battleButtonObj),
+    HUD_FIELD(town, TownButtons, achievementsButton),
+    HUD_FIELD(town, TownButtons, leaderboardsButton),
     HUD_FIELD(town, TownButtons, exploreButtonObj),
     HUD_FIELD(town, TownButtons, exploreCheckPointObj),
     HUD_FIELD(town, TownButtons, townStateRightObj), HUD_FIELD(town, TownButtons, gameSpeedButton),

@@ -554,6 +554,23 @@ def ui_icons():
     P(pen, star_pts(0, 12, 7, 3, 5), lite(GOLD, 0.6))
     out["arena"] = done(cv)
 
+    # Game services: a medal on a ribbon, and a podium of three bars.
+    cv, pen = new()
+    for sx in (-1, 1):
+        P(pen, [(4 * sx, 28), (16 * sx, 28), (6 * sx, -2), (-4 * sx, -2)], RED if sx < 0 else hexc("3e6e9a"))
+    disc(pen, 15, GOLD, 0, -12)
+    disc(pen, 10, GOLD_D, 0, -12)
+    P(pen, star_pts(0, -12, 8, 3.5, 5), lite(GOLD, 0.6))
+    out["achievements"] = done(cv)
+
+    cv, pen = new()
+    for x0, x1, top, col in ((-26, -10, 0, hexc("b0b8c0")), (-9, 9, 14, GOLD), (10, 26, -8, hexc("c08050"))):
+        bar = pen.rect(x0, -26, x1, top)
+        pen.part(bar, col)
+        pen.shade(bar, pen.rect(x0, top - 5, x1, top), lite(col, 0.4))
+    P(pen, star_pts(0, 24, 7, 3, 5), lite(GOLD, 0.6))
+    out["leaderboards"] = done(cv)
+
     cv, pen = new()
     mp = pen.poly([(-26, -18), (-9, -22), (9, -18), (26, -22), (26, 18), (9, 22), (-9, 18), (-26, 22)])
     pen.part(mp, PAPER)

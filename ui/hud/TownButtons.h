@@ -60,6 +60,8 @@ public:
         shopButton;
     /// The option key and the daily check-in on screen.
     engine::Ref<engine::GameObject> optionButton, dailyCheckButton;
+    /// The game services' two screens.
+    engine::Ref<engine::GameObject> achievementsButton, leaderboardsButton;
     engine::Ref<engine::GameObject> battleButtonObj, exploreButtonObj, exploreCheckPointObj,
         townStateRightObj, gameSpeedButton, joystick, scavengerButton;
 
