@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
+#include "ui/GameUIManager.h"
 #include "units/Character.h"
 #include "units/Weapon.h"
 
@@ -112,7 +113,11 @@ engine::Routine ExploreCheckPoint::CheckGetItem() {
 void ExploreCheckPoint::GetItem() {
     isGet = true;
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    GameUIManager* hud =
+        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+    // The display lists the row for the result panel; the run grants it once aboard.
     auto loot = [&](RewardItem::Type type, int rid, int level, int amount) {
+        if (hud) hud->GetRewardItems(type, rid, level, amount);
         if (run) run->GetRewardItems(type, rid, level, amount);
     };
     switch (data.type) {

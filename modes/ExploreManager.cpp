@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/AirDrop.h"
+#include "battle/Joystick.h"
 #include "battle/Missile.h"
 #include "foundation/DevLog.h"
 #include "game/CharacterManager.h"
@@ -27,6 +28,7 @@
 #include "platform/motion/Tweens.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/FBANManager.h"
+#include "ui/GameUIManager.h"
 #include "units/CharacterItem.h"
 #include "units/CharacterMove.h"
 #include "units/HPObject.h"
@@ -59,6 +61,11 @@ void Show(Character* unit, bool on) {
     if (unit) unit->gameObject()->SetActive(on);
 }
 
+GameUIManager* Hud() {
+    if (!GameManager::HasInstance()) return nullptr;
+    return GameManager::Instance()->gameUIManager.get();
+}
+
 }  // namespace
 
 // --- Set-up and pools -------------------------------------------------------------------------
@@ -75,7 +82,8 @@ void ExploreManager::Awake() {
     // A scene opened without a chosen crew (a test, a stray load) has no run to build.
     const PlayerData* player = gm->GetPlayerData();
     std::vector<int> crew = player ? player->exploreCharacters : std::vector<int>{};
-    const auto* point = CurrentPoint(*gm);
+    const auto* point = gm->GetCurrentExplorePointData();
+    if (!point) point = CurrentPoint(*gm);
     if (crew.empty() || !point) {
         engine::Debug::LogWarning("Explore: no point or crew chosen; no run");
         return;
@@ -137,9 +145,14 @@ bool ExploreManager::SetUp(const ExplorePointItem::ExplorePointData& point,
     deadCharacterCount = healCount = exploreTime = 0;
     map->Init(*this);
     currentCheckPoint = 0;
+    if (GameUIManager* hud = Hud()) hud->SetExploreCheckPointState(totalCheckPoint, 0);
     if (TutorialManager* tutorial = TutorialManager::Instance(); tutorial->isTutorial)
         tutorial->Next();
     timer.Start(point.exploreTime, gm && gm->IsCheat(Cheat::Type::EXPLORE));
+    if (GameUIManager* hud = Hud()) {
+        hud->SetExploreRemainTime(timer.Remain(), timer.starCount);
+        hud->UpdateExploreSkill(currentSkillPoint, totalSkillPoint);
+    }
     return static_cast<bool>(leader);
 }
 
@@ -191,10 +204,14 @@ engine::GameObject* ExploreManager::GetLightObj() {
 
 void ExploreManager::AddCheckPoint() {
     ++totalCheckPoint;
+    if (GameUIManager* hud = Hud())
+        hud->SetExploreCheckPointState(totalCheckPoint, currentCheckPoint);
 }
 
 void ExploreManager::CheckPoint(int) {
     ++currentCheckPoint;
+    if (GameUIManager* hud = Hud())
+        hud->SetExploreCheckPointState(totalCheckPoint, currentCheckPoint);
     if (currentCheckPoint >= totalCheckPoint && map) map->LastTriggerSpawn();
 }
 
@@ -238,10 +255,14 @@ engine::Routine ExploreManager::GetInTruck() {
     if (map) map->GetInTruckComplete(*this);
     RewardItems();
     startGame = false;
+    GameUIManager* hud = Hud();
     if (FBANManager::HasInstance())
         FBANManager::Instance()->EndExplore(exploreData.exploreId, true, startLeader,
                                             startCharacterCount, deadCharacterCount, healCount,
-                                            static_cast<int>(rewardItems.size()), 0, exploreTime);
+                                            hud ? hud->GetBattleRewardItemCount() : 0,
+                                            hud ? hud->GetBattleGetCoin() : 0, exploreTime);
+    // The clear, its loot and the crew are kept at once: a run won is never lost to a crash.
+    if (GameManager::HasInstance()) GameManager::Instance()->SaveGame();
 }
 
 void ExploreManager::RewardItems() {
@@ -283,10 +304,14 @@ void ExploreManager::GameOver() {
     finished = true;
     startGame = false;
     UpdateCurrentCharacters();
+    GameUIManager* hud = Hud();
+    if (hud) hud->ShowExploreResult(false);
     if (FBANManager::HasInstance())
         FBANManager::Instance()->EndExplore(exploreData.exploreId, false, startLeader,
                                             startCharacterCount, deadCharacterCount, healCount,
-                                            static_cast<int>(rewardItems.size()), 0, exploreTime);
+                                            hud ? hud->GetBattleRewardItemCount() : 0,
+                                            hud ? hud->GetBattleGetCoin() : 0, exploreTime);
+    if (GameManager::HasInstance()) GameManager::Instance()->SaveGame();
 }
 
 void ExploreManager::UpdateCurrentCharacters() {
@@ -316,6 +341,11 @@ void ExploreManager::SetLeader(Character* unit) {
     if (!unit->GetComponent<CharacterItem>()) unit->gameObject()->AddComponent<CharacterItem>();
     unit->SetExploreLeader(leaderSpeed);
     SetCameraTarget(&unit->transform(), 0);
+    if (GameUIManager* hud = Hud())
+        if (engine::GameObject* stick = hud->town().joystick.get()) {
+            stick->SetActive(true);
+            if (Joystick* j = stick->GetComponent<Joystick>()) j->SetEventListener(unit);
+        }
     for (auto& marker : followObjects)
         if (WayFollowObject* m = marker.get()) m->SetTarget(unit, leaderSpeed);
 }
@@ -528,6 +558,10 @@ engine::Routine ExploreManager::CheckRemainTime() {
         co_await engine::WaitForSeconds(1);
         if (!startGame) co_return;
         ExploreStarTimer::Step step = timer.Tick();
+        GameUIManager* hud = Hud();
+        if (hud) hud->SetExploreRemainTime(step.remain, step.star);
+        if (hud && step.warning != ExploreStarTimer::Warning::NONE)
+            hud->ShowWarning(step.warning == ExploreStarTimer::Warning::START);
         if (step.warning == ExploreStarTimer::Warning::START &&
             ExploreZombieManager::HasInstance()) {
             GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
@@ -548,6 +582,7 @@ engine::Routine ExploreManager::CheckExploreTime() {
 
 void ExploreManager::AddSkillPoint(int point) {
     currentSkillPoint += point;
+    if (GameUIManager* hud = Hud()) hud->UpdateExploreSkill(currentSkillPoint, totalSkillPoint);
 }
 
 void ExploreManager::CharacterDamaged(float hp) {
@@ -557,6 +592,7 @@ void ExploreManager::CharacterDamaged(float hp) {
 void ExploreManager::Skill() {
     if (currentSkillPoint < totalSkillPoint) return;
     currentSkillPoint = 0;
+    if (GameUIManager* hud = Hud()) hud->UpdateExploreSkill(currentSkillPoint, totalSkillPoint);
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
     if (AirDrop* drop = airDrop.get(); drop && leader)
         drop->StartFly(gm ? gm->GetAirDropDamage() : 0, leader->transform().position(),

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "ui/GameUIManager.h"
 
 namespace vosk {
 
@@ -97,6 +98,8 @@ engine::Routine ExploreMap::InitTruckDelay(float delay) {
 
 void ExploreMap::InitTruck() {
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (GameUIManager* hud = gm ? gm->gameUIManager.get() : nullptr) hud->ExploreStart();
     if (run && !run->truckObj.empty())
         if (const engine::GameObject* t = engine::Resources::LoadTemplate(run->truckObj))
             truckTransform = engine::Instantiate(t, &transform());
@@ -119,6 +122,7 @@ void ExploreMap::TruckInitComplete() {
 void ExploreMap::GetInTruckComplete(ExploreManager& run) {
     if (engine::Transform* truck = GetTruckTransform()) run.SetCameraTarget(truck, 0);
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (GameUIManager* hud = gm ? gm->gameUIManager.get() : nullptr) hud->ShowExploreResult(true);
     if (gm) gm->ClearExplore(exploreData.exploreId, run.timer.flowTime);
     QuestManager* quests = QuestManager::Instance();
     quests->CheckQuest(Quest::Type::EXPLORE_UNLOCK, exploreData.exploreId, 1);
