@@ -10,6 +10,7 @@
 #include "battle/BattleUnits.h"
 #include "battle/DecoyPigs.h"
 #include "battle/DeployManager.h"
+#include "battle/FieldPools.h"
 #include "battle/ItemStateIcon.h"
 #include "battle/Missile.h"
 #include "battle/ReplayManager.h"
@@ -56,13 +57,8 @@ int CurrentWave() {
     return GameManager::HasInstance() ? GameManager::Instance()->GetCurrentWave() : 0;
 }
 
-template <class T>
-void Remove(std::vector<engine::Ref<T>>& list, T* item) {
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == item) {
-            list.erase(it);
-            return;
-        }
+engine::Transform* Under(const engine::Ref<engine::GameObject>& field) {
+    return field ? &field->transform() : nullptr;
 }
 
 constexpr const char* kGameSpeedKey = "GAME_SPEED";
@@ -359,17 +355,11 @@ void BattleManager::SetCameraBoundary(CameraBoundaryState state) {
 }
 
 float BattleManager::ShakeStrength(float distance, float strength) {
-    return distance <= 1 ? strength : strength / (distance * 1.5f);
+    return FieldPools::ShakeStrength(distance, strength);
 }
 
 void BattleManager::ShakeCam(engine::Vector3 position, float strength) {
-    engine::CameraShake* shaker = shake.get();
-    if (!shaker) return;
-    // Distance on the ground plane: the camera's depth is not part of the explosion's distance.
-    engine::Vector3 from = shaker->transform().position();
-    float d = std::hypot(from.x - position.x, from.y - position.y);
-    float s = ShakeStrength(d, strength);
-    shaker->Shake(shakeDuration, {s, s}, 10, 0.1f, -1, 0.1f, false);
+    FieldPools::ShakeAt(shake.get(), shakeDuration, position, strength);
 }
 
 void BattleManager::SetCameraTown() {
@@ -407,33 +397,19 @@ void BattleManager::RemoveCameraTarget() {
 // --- Pools and pickups --------------------------------------------------------------------------
 
 FieldItem* BattleManager::GetItem(const std::string& path) {
-    engine::Transform* parent = battleTransform ? &battleTransform->transform() : nullptr;
-    FieldItem* item = itemPooler.Get(path, parent);
-    if (!item) {
-        DevLog::Log("GetItem Exception " + path + "//e : no pickup template");
-        return nullptr;
-    }
-    currentFieldItems.emplace_back(item);
-    return item;
+    return FieldPools::TakePickup(itemPooler, path, Under(battleTransform), currentFieldItems);
 }
 
 void BattleManager::PutItem(FieldItem* item) {
-    if (!item) return;
-    Remove(currentFieldItems, item);
-    itemPooler.Put(item);
+    FieldPools::Return(itemPooler, item, currentFieldItems);
 }
 
 Missile* BattleManager::GetMissile(const std::string& path) {
-    engine::Transform* parent = battleTransform ? &battleTransform->transform() : nullptr;
-    Missile* missile = missilePooler.Get(path, parent);
-    if (missile) currentMissiles.emplace_back(missile);
-    return missile;
+    return FieldPools::Take(missilePooler, path, Under(battleTransform), currentMissiles);
 }
 
 void BattleManager::PutMissile(Missile* missile) {
-    if (!missile) return;
-    Remove(currentMissiles, missile);
-    missilePooler.Put(missile);
+    FieldPools::Return(missilePooler, missile, currentMissiles);
 }
 
 const WeaponData* BattleManager::GetWeaponData() const {

@@ -7,14 +7,18 @@
 #include "game/GameManager.h"
 #include "game/RewardItem.h"
 #include "game/TutorialManager.h"
+#include "modes/ExploreFieldItem.h"
 #include "modes/ExploreManager.h"
 #include "modes/ExploreZombieManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
 #include "ui/GameUIManager.h"
+#include "ui/Indicator.h"
 #include "units/Character.h"
+#include "units/UnitScene.h"
 #include "units/Weapon.h"
 
 namespace vosk {
@@ -25,6 +29,10 @@ int Number(std::string_view text) {
     int n = 0;
     std::from_chars(text.data(), text.data() + text.size(), n);
     return n;
+}
+
+GameUIManager* Hud() {
+    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
 }
 
 Character* LeaderOf(engine::Collider2D* other) {
@@ -44,6 +52,15 @@ void Play(engine::GameObject* on, const char* sound) {
 }
 
 }  // namespace
+
+void ExploreCheckPoint::Start() {
+    if (indicator || isGet) return;
+    if (GameUIManager* hud = Hud())
+        if (Indicator* marker = hud->GetIndicator("check_point")) {
+            marker->SetTarget(&transform(), engine::Camera::main());
+            indicator = marker;
+        }
+}
 
 void ExploreCheckPoint::SetData(const Data& content) {
     data = content;
@@ -101,27 +118,42 @@ void ExploreCheckPoint::OnTriggerExit2D(engine::Collider2D* other) {
 }
 
 engine::Routine ExploreCheckPoint::CheckGetItem() {
+    UnitScene* scene = UnitScene::Serving();
+    engine::Ref<engine::Component> countdown =
+        scene ? scene->ShowReloadMarker(&transform(), getDuration) : nullptr;
     float waited = 0;
     while (onEnter && waited < getDuration) {
         co_await engine::WaitForEndOfFrame();
         waited += engine::Time::deltaTime();
     }
     checking_ = {};
+    if (UnitScene* s = UnitScene::Serving(); s && countdown) s->CloseMarker(countdown.get());
     if (onEnter && !isGet) GetItem();
+}
+
+void ExploreCheckPoint::ShowPicture(engine::SpritePtr sprite) {
+    ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    engine::GameObject* copy = run ? run->GetFieldItemObj(&transform()) : nullptr;
+    if (!copy) return;
+    copy->transform().SetLocalPosition(engine::Vector3::zero());
+    if (auto* picture = copy->GetComponent<ExploreFieldItem>())
+        picture->SetSprite(std::move(sprite));
 }
 
 void ExploreCheckPoint::GetItem() {
     isGet = true;
+    if (Indicator* marker = indicator.get()) marker->Close();
+    indicator = {};
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
-    GameUIManager* hud =
-        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-    // The display lists the row for the result panel; the run grants it once aboard.
+    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    // Loot goes to the display's list (the result panel) and to the run (granted on boarding).
     auto loot = [&](RewardItem::Type type, int rid, int level, int amount) {
-        if (hud) hud->GetRewardItems(type, rid, level, amount);
+        if (GameUIManager* hud = Hud()) hud->GetRewardItems(type, rid, level, amount);
         if (run) run->GetRewardItems(type, rid, level, amount);
     };
     switch (data.type) {
         case Type::NONE:
+            if (run) ShowPicture(run->emptySprite);
             Play(gameObject(), "check_point_fail");
             break;
         case Type::CHARACTER: {
@@ -149,17 +181,23 @@ void ExploreCheckPoint::GetItem() {
             const std::string& item = data.targetItemId;
             auto sep = item.find('_');
             std::string_view text(item);
-            loot(RewardItem::Type::CHARACTER_ITEM, Number(text.substr(0, sep)),
-                 sep == std::string::npos ? 0 : Number(text.substr(sep + 1)), 1);
+            const int kind = Number(text.substr(0, sep));
+            const int level = sep == std::string::npos ? 0 : Number(text.substr(sep + 1));
+            if (gm)
+                ShowPicture(
+                    gm->GetCharacterItemSprite(static_cast<Character::ItemType>(kind), level));
+            loot(RewardItem::Type::CHARACTER_ITEM, kind, level, 1);
             if (run) run->CheckPoint(id);
             break;
         }
         case Type::COIN:
+            if (run) ShowPicture(run->coinSprite);
             Play(gameObject(), "check_point_coin");
             loot(RewardItem::Type::COIN, 0, 0, data.amount);
             if (run) run->CheckPoint(id);
             break;
         case Type::TRAP:
+            if (run) ShowPicture(run->emptySprite);
             Play(gameObject(), "check_point_fail");
             if (ExploreZombieManager::HasInstance() && run)
                 ExploreZombieManager::Instance()->Trap(
@@ -167,6 +205,9 @@ void ExploreCheckPoint::GetItem() {
                     run->exploreData.trapSpawnRange, data.amount);
             break;
         case Type::RESOURCE:
+            if (gm)
+                ShowPicture(
+                    gm->GetResourceSprite(static_cast<Resource::Type>(Number(data.targetItemId))));
             Play(gameObject(), "check_point_box");
             loot(RewardItem::Type::RESOURCE, Number(data.targetItemId), 0, data.amount);
             if (run) run->CheckPoint(id);

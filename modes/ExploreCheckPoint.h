@@ -2,6 +2,7 @@
 /// rows. The leader takes it by standing inside for its duration; it then yields its loot into
 /// the run, frees a survivor who joins the crew, springs a trap or turns out empty.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -10,11 +11,13 @@
 
 namespace engine {
 class GameObject;
-}
+class Sprite;
+}  // namespace engine
 
 namespace vosk {
 
 struct Character;
+class Indicator;
 
 class ExploreCheckPoint : public engine::Component {
 public:
@@ -36,6 +39,8 @@ public:
         float getDuration = 5;  // seconds the leader stays to take it
     };
 
+    /// Takes its "check_point" marker from the display when it has none.
+    void Start() override;
     void SetData(const Data& content);
     engine::Routine CheckGetItem();
     void GetItem();
@@ -50,8 +55,12 @@ public:
     bool isGet = false;
     bool onEnter = false;
     engine::Ref<Character> colliderCharacter;
+    engine::Ref<Indicator> indicator;
 
 private:
+    /// The picture over the taken check point.
+    void ShowPicture(std::shared_ptr<const engine::Sprite> sprite);
+
     engine::Coroutine checking_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/AirDrop.h"
+#include "battle/FieldPools.h"
 #include "battle/Joystick.h"
 #include "battle/Missile.h"
 #include "foundation/DevLog.h"
@@ -23,12 +24,15 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
+#include "platform/motion/CameraRooms.h"
 #include "platform/motion/CameraShake.h"
 #include "platform/motion/FollowCamera.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/FBANManager.h"
 #include "ui/GameUIManager.h"
+#include "ui/Indicator.h"
 #include "units/CharacterItem.h"
 #include "units/CharacterMove.h"
 #include "units/HPObject.h"
@@ -165,31 +169,19 @@ void ExploreManager::BindCrewEvents(Character* unit) {
 }
 
 FieldItem* ExploreManager::GetItem(const std::string& path) {
-    FieldItem* item = itemPooler.Get(path, Under(battleTransform));
-    if (!item) {
-        DevLog::Log("GetItem Exception " + path + "//e : no pickup template");
-        return nullptr;
-    }
-    currentFieldItems.push_back(item);
-    return item;
+    return FieldPools::TakePickup(itemPooler, path, Under(battleTransform), currentFieldItems);
 }
 
 void ExploreManager::PutItem(FieldItem* item) {
-    if (!item) return;
-    std::erase(currentFieldItems, item);
-    itemPooler.Put(item);
+    FieldPools::Return(itemPooler, item, currentFieldItems);
 }
 
 Missile* ExploreManager::GetMissile(const std::string& path) {
-    Missile* missile = missilePooler.Get(path, Under(battleTransform));
-    if (missile) currentMissiles.push_back(missile);
-    return missile;
+    return FieldPools::Take(missilePooler, path, Under(battleTransform), currentMissiles);
 }
 
 void ExploreManager::PutMissile(Missile* missile) {
-    if (!missile) return;
-    std::erase(currentMissiles, missile);
-    missilePooler.Put(missile);
+    FieldPools::Return(missilePooler, missile, currentMissiles);
 }
 
 engine::GameObject* ExploreManager::GetCheckPointObj() {
@@ -198,6 +190,14 @@ engine::GameObject* ExploreManager::GetCheckPointObj() {
 
 engine::GameObject* ExploreManager::GetLightObj() {
     return lightObj.empty() ? nullptr : Copy(lightObj);
+}
+
+engine::GameObject* ExploreManager::GetTruckObj() {
+    return truckObj.empty() ? nullptr : Copy(truckObj, Under(battleTransform));
+}
+
+engine::GameObject* ExploreManager::GetFieldItemObj(engine::Transform* parent) {
+    return fieldItemObj.empty() ? nullptr : Copy(fieldItemObj, parent);
 }
 
 // --- Check points, loot and the end of the run ------------------------------------------------
@@ -210,9 +210,16 @@ void ExploreManager::AddCheckPoint() {
 
 void ExploreManager::CheckPoint(int) {
     ++currentCheckPoint;
-    if (GameUIManager* hud = Hud())
-        hud->SetExploreCheckPointState(totalCheckPoint, currentCheckPoint);
-    if (currentCheckPoint >= totalCheckPoint && map) map->LastTriggerSpawn();
+    GameUIManager* hud = Hud();
+    if (hud) hud->SetExploreCheckPointState(totalCheckPoint, currentCheckPoint);
+    if (currentCheckPoint < totalCheckPoint || !map) return;
+    map->LastTriggerSpawn();
+    if (truckIndicator) return;
+    engine::Transform* truck = map->GetTruckTransform();
+    if (Indicator* marker = hud && truck ? hud->GetIndicator("check_point") : nullptr) {
+        marker->SetTarget(truck, engine::Camera::main());
+        truckIndicator = marker;
+    }
 }
 
 void ExploreManager::GetRewardItems(RewardItem::Type type, int id, int level, int amount) {
@@ -226,6 +233,8 @@ void ExploreManager::GetRewardItems(RewardItem::Type type, int id, int level, in
 
 void ExploreManager::ArrivalTruck() {
     if (finished || currentCheckPoint < totalCheckPoint) return;
+    if (Indicator* marker = truckIndicator.get()) marker->Close();
+    truckIndicator = {};
     if (Character* l = leader.get()) Show(l, false);
     StartCoroutine(GetInTruck());
     if (map) map->AllTriggerSpawnZombie();
@@ -482,6 +491,38 @@ void ExploreManager::SetCameraTarget(engine::Transform* target, float duration) 
     camera->AddCameraTarget(*target, 1, 1, duration);
 }
 
+namespace {
+
+engine::CameraRooms* RoomsOf(engine::FollowCamera* camera) {
+    if (!camera) return nullptr;
+    auto* rooms = camera->GetComponent<engine::CameraRooms>();
+    return rooms ? rooms : camera->gameObject()->AddComponent<engine::CameraRooms>();
+}
+
+}  // namespace
+
+void ExploreManager::SetCamRect(engine::Rect rect) {
+    engine::CameraRooms* rooms = RoomsOf(cam.get());
+    if (!rooms) return;
+    if (rooms->rooms.empty()) rooms->AddRoom({});
+    rooms->rooms.front().rect = rect;
+}
+
+void ExploreManager::SetAddCamRect(engine::Rect rect) {
+    engine::CameraRooms* rooms = RoomsOf(cam.get());
+    if (!rooms) return;
+    if (rooms->rooms.empty()) rooms->AddRoom({});
+    engine::CameraRooms::Room room;
+    room.rect = rect;
+    room.transitionDuration = 1;
+    room.ease = engine::Ease::InOutQuad;
+    room.zoomScale = 1.5f;
+    rooms->AddRoom(room);
+    // The camera passes from one room to the other without animation.
+    rooms->rooms[0].transitionDuration = 0;
+    rooms->rooms[1].transitionDuration = 0;
+}
+
 engine::SpriteRenderer* ExploreManager::GetTargetSpriteRenderer() {
     engine::FollowCamera* camera = cam.get();
     engine::Transform* first = camera ? camera->firstTarget() : nullptr;
@@ -497,12 +538,7 @@ engine::SpriteRenderer* ExploreManager::GetTargetSpriteRenderer() {
 }
 
 void ExploreManager::ShakeCam(engine::Vector3 position, float strength) {
-    engine::CameraShake* shaker = shake.get();
-    if (!shaker) return;
-    engine::Vector3 from = shaker->transform().position();
-    float d = std::hypot(from.x - position.x, from.y - position.y);
-    float s = d > 1 ? strength / (d * 1.5f) : strength;
-    shaker->Shake(shakeDuration, {s, s}, 10, 0.1f, -1, 0.1f, false);
+    FieldPools::ShakeAt(shake.get(), shakeDuration, position, strength);
 }
 
 void ExploreManager::SetShadowColor(float amount, float duration) {
@@ -603,7 +639,8 @@ ENGINE_COMPONENT(
     ExploreManager, "ExploreManager", ENGINE_FIELD(ExploreManager, explorepath),
     ENGINE_FIELD(ExploreManager, battleTransform), ENGINE_FIELD(ExploreManager, checkPointObj),
     ENGINE_FIELD(ExploreManager, fieldItemObj), ENGINE_FIELD(ExploreManager, lightObj),
-    ENGINE_FIELD(ExploreManager, truckObj), ENGINE_FIELD(ExploreManager, getInTruckTimeLimit),
+    ENGINE_FIELD(ExploreManager, truckObj), ENGINE_FIELD(ExploreManager, coinSprite),
+    ENGINE_FIELD(ExploreManager, emptySprite), ENGINE_FIELD(ExploreManager, getInTruckTimeLimit),
     ENGINE_FIELD(ExploreManager, showDistance), ENGINE_FIELD(ExploreManager, dropRateDarkness),
     ENGINE_FIELD(ExploreManager, dropRateConfuse),
     ENGINE_FIELD(ExploreManager, characterStartPosition), ENGINE_FIELD(ExploreManager, cam),

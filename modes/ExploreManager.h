@@ -21,6 +21,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
 #include "units/Character.h"
 #include "units/FlameDamageCharacter.h"
 #include "units/Projectile.h"
@@ -38,6 +39,7 @@ namespace vosk {
 
 class AirDrop;
 class ExploreMap;
+class Indicator;
 class Missile;
 class WayFollowObject;
 
@@ -64,6 +66,10 @@ public:
     virtual void PutMissile(Missile* missile);
     engine::GameObject* GetCheckPointObj();
     engine::GameObject* GetLightObj();
+    /// A copy of the truck under the map; nullptr without a truck template.
+    engine::GameObject* GetTruckObj();
+    /// A copy of the picture shown over a taken check point, under `parent`.
+    engine::GameObject* GetFieldItemObj(engine::Transform* parent);
 
     // --- Check points, loot and the end of the run ----------------------------------------------
     void AddCheckPoint();
@@ -102,6 +108,10 @@ public:
 
     // --- Camera and status effects --------------------------------------------------------------
     void SetCameraTarget(engine::Transform* target, float duration);
+    /// The camera's first room becomes `rect` (x, y, width, height).
+    void SetCamRect(engine::Rect rect);
+    /// A second room, entered and left without animation.
+    void SetAddCamRect(engine::Rect rect);
     /// The sprite of the camera's first target (or of its first child); nullptr without one.
     engine::SpriteRenderer* GetTargetSpriteRenderer();
     virtual void ShakeCam(engine::Vector3 position, float strength);
@@ -134,6 +144,8 @@ public:
     /// The object of the current explore map: parent of pooled effects, pickups and units.
     engine::Ref<engine::GameObject> battleTransform;
     std::string checkPointObj, fieldItemObj, lightObj, truckObj;
+    /// Pictures over a taken check point: coins, and nothing (empty or a trap).
+    engine::SpritePtr coinSprite, emptySprite;
     float getInTruckTimeLimit = 1;
     /// Enemy units farther from the camera hide their recognition and weapon objects.
     float showDistance = 5;
@@ -160,12 +172,14 @@ public:
     engine::Ref<Character> leader;
     std::vector<engine::Ref<Character>> characters;
     engine::Ref<Character> rescueCharacter;
+    /// The marker over the truck once every counted check point is taken.
+    engine::Ref<Indicator> truckIndicator;
     std::vector<engine::Ref<WayFollowObject>> followObjects;
     float leaderSpeed = 0;
     int totalCheckPoint = 0, currentCheckPoint = 0;
     std::vector<RewardItem::Data> rewardItems;
-    std::vector<FieldItem*> currentFieldItems;
-    std::vector<Missile*> currentMissiles;
+    std::vector<engine::Ref<FieldItem>> currentFieldItems;
+    std::vector<engine::Ref<Missile>> currentMissiles;
     bool startGame = false;
     /// True once the crew has boarded or the run failed.
     bool finished = false;

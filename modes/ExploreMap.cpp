@@ -1,6 +1,8 @@
 #include "modes/ExploreMap.h"
 
 #include "foundation/RandomPick.h"
+#include "foundation/SoundManager.h"
+#include "foundation/UI2DSpriteAnimation.h"
 #include "game/GameManager.h"
 #include "game/QuestManager.h"
 #include "game/TutorialManager.h"
@@ -11,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "ui/GameUIManager.h"
+#include "units/KillCharacter.h"
 
 namespace vosk {
 
@@ -48,6 +51,8 @@ void ExploreMap::Init(ExploreManager& run) {
     exploreData = run.exploreData;
     SetCheckPoints(run);
     if (ExploreZombieManager* zombies = zombieManager.get()) zombies->Init();
+    run.SetCamRect(camRect);
+    if (isTwoRoom) run.SetAddCamRect(camRect2);
     StartCoroutine(InitTruckDelay(0.5f));
 }
 
@@ -100,33 +105,73 @@ void ExploreMap::InitTruck() {
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
     if (GameUIManager* hud = gm ? gm->gameUIManager.get() : nullptr) hud->ExploreStart();
-    if (run && !run->truckObj.empty())
-        if (const engine::GameObject* t = engine::Resources::LoadTemplate(run->truckObj))
-            truckTransform = engine::Instantiate(t, &transform());
-    if (truckTransform) {
-        engine::Transform* stop = truckStop ? &truckStop->transform() : &transform();
-        truckTransform->transform().SetPosition(stop->position());
-        if (run) run->SetCameraTarget(&truckTransform->transform(), 0.5f);
+    engine::GameObject* truck = run ? run->GetTruckObj() : nullptr;
+    if (!truck) {
+        // A map without a truck still lets the crew out where it stands.
+        TruckInitComplete();
+        return;
     }
-    TruckInitComplete();
+    truckTransform = truck;
+    engine::Transform* stop = truckStop ? &truckStop->transform() : &transform();
+    truck->transform().SetPosition(stop->position());
+    truckTweener = truck->GetComponentInChildren<ObjectTweener>();
+    truckAni = truck->GetComponentInChildren<UI2DSpriteAnimation>();
+    KillCharacter* kill = truck->GetComponentInChildren<KillCharacter>(true);
+    truckKillobj = kill ? kill->gameObject() : nullptr;
+    if (UI2DSpriteAnimation* ani = truckAni.get()) ani->Play();
+    SoundManager::Instance()->PlayEffect(truck, "truck", 0.5f, true);
+    if (run) run->SetCameraTarget(&truck->transform(), 0.5f);
+    ObjectTweener* tweener = truckTweener.get();
+    if (!tweener || truckInitTweenData.type == ObjectTweener::Type::NONE) {
+        TruckInitComplete();
+        return;
+    }
+    // Drive offsets are from the stop, not from where the template put the truck.
+    tweener->defaultPosition = truck->transform().localPosition();
+    engine::Ref<ExploreMap> self(this);
+    tweener->SetCompleteEvent([self] {
+        if (self) self->TruckInitComplete();
+    });
+    tweener->Play(truckInitTweenData);
 }
 
 void ExploreMap::TruckInitComplete() {
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    if (engine::GameObject* truck = truckTransform.get())
+        SoundManager::Instance()->StopEffect(truck);
+    if (UI2DSpriteAnimation* ani = truckAni.get()) ani->Pause();
     if (!run) return;
     engine::Transform* at = GetTruckTransform();
     run->ShowCharacter(at ? at->position() : transform().position());
     if (run->leader) run->SetCameraTarget(&run->leader->transform(), 0);
+    if (engine::GameObject* kill = truckKillobj.get()) kill->SetActive(false);
 }
 
 void ExploreMap::GetInTruckComplete(ExploreManager& run) {
-    if (engine::Transform* truck = GetTruckTransform()) run.SetCameraTarget(truck, 0);
+    engine::GameObject* truck = truckTransform.get();
+    if (truck) run.SetCameraTarget(&truck->transform(), 0);
+    if (ObjectTweener* tweener = truckTweener.get();
+        tweener && truckFinishTweenData.type != ObjectTweener::Type::NONE) {
+        engine::Ref<ExploreMap> self(this);
+        tweener->SetCompleteEvent([self] {
+            if (self) self->TruckFinishComplete();
+        });
+        tweener->Play(truckFinishTweenData);
+    }
+    if (UI2DSpriteAnimation* ani = truckAni.get()) ani->Play();
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
     if (GameUIManager* hud = gm ? gm->gameUIManager.get() : nullptr) hud->ShowExploreResult(true);
     if (gm) gm->ClearExplore(exploreData.exploreId, run.timer.flowTime);
+    if (truck) SoundManager::Instance()->PlayEffect(truck, "truck", 0.5f, true);
+    if (engine::GameObject* kill = truckKillobj.get()) kill->SetActive(true);
     QuestManager* quests = QuestManager::Instance();
     quests->CheckQuest(Quest::Type::EXPLORE_UNLOCK, exploreData.exploreId, 1);
     quests->CheckDailyQuest(Quest::Type::EXPLORE_CLEAR, 0, 1);
+}
+
+void ExploreMap::TruckFinishComplete() {
+    if (engine::GameObject* truck = truckTransform.get())
+        SoundManager::Instance()->StopEffect(truck);
 }
 
 engine::Transform* ExploreMap::GetTruckTransform() {
@@ -137,6 +182,7 @@ ENGINE_COMPONENT(ExploreMap, "ExploreMap", ENGINE_FIELD(ExploreMap, camRect),
                  ENGINE_FIELD(ExploreMap, camRect2), ENGINE_FIELD(ExploreMap, isTwoRoom),
                  ENGINE_FIELD(ExploreMap, checkPointsParent),
                  ENGINE_FIELD(ExploreMap, zombieManager), ENGINE_FIELD(ExploreMap, lastSpawnId),
-                 ENGINE_FIELD(ExploreMap, truckStop));
+                 ENGINE_FIELD(ExploreMap, truckStop), ENGINE_FIELD(ExploreMap, truckInitTweenData),
+                 ENGINE_FIELD(ExploreMap, truckFinishTweenData));
 
 }  // namespace vosk

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/ObjectTweener.h"
 #include "modes/ExploreCheckPoint.h"
 #include "modes/ExplorePointItem.h"
 #include "platform/core/Component.h"
@@ -21,6 +22,7 @@ namespace vosk {
 
 class ExploreManager;
 class ExploreZombieManager;
+class UI2DSpriteAnimation;
 
 class ExploreMap : public engine::Component {
 public:
@@ -43,11 +45,14 @@ public:
     void AllTriggerSpawnZombie();
     int GetTotalCheckPoints() const;
 
-    // Truck.
+    // Truck: it drives in with its kill zone on, stops for the crew, and drives out with it.
     engine::Routine InitTruckDelay(float delay);
     void InitTruck();
+    /// The truck has driven in: the crew steps out.
     void TruckInitComplete();
+    /// The crew has boarded: the clear is recorded and the truck drives out.
     void GetInTruckComplete(ExploreManager& run);
+    void TruckFinishComplete();
     engine::Transform* GetTruckTransform();
 
     // Settings.
@@ -59,8 +64,14 @@ public:
     /// Where the truck stops (the map's own position when unset).
     engine::Ref<engine::GameObject> truckStop;
 
+    /// The drive in and the drive out, offsets from where the truck stops.
+    ObjectTweener::Data truckInitTweenData, truckFinishTweenData;
+
     ExplorePointItem::ExplorePointData exploreData;
     engine::Ref<engine::GameObject> truckTransform;
+    engine::Ref<ObjectTweener> truckTweener;
+    engine::Ref<UI2DSpriteAnimation> truckAni;
+    engine::Ref<engine::GameObject> truckKillobj;
 };
 
 }  // namespace vosk

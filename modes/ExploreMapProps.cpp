@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -40,11 +41,15 @@ void ExploreObstacleObject::OnTriggerExit2D(engine::Collider2D* other) {
 }
 
 engine::Routine ExploreObstacleObject::CheckGetItem() {
+    UnitScene* scene = UnitScene::Serving();
+    engine::Ref<engine::Component> countdown =
+        scene ? scene->ShowReloadMarker(&transform(), getDuration) : nullptr;
     float waited = 0;
     while (onEnter && waited < getDuration) {
         co_await engine::WaitForEndOfFrame();
         waited += engine::Time::deltaTime();
     }
+    if (UnitScene* s = UnitScene::Serving(); s && countdown) s->CloseMarker(countdown.get());
     if (onEnter && !isGet) GetItem();
 }
 

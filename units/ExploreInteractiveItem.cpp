@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
+#include "units/UnitScene.h"
 
 namespace vosk {
 
@@ -33,11 +34,15 @@ void ExploreInteractiveItem::GetItem() {
 }
 
 engine::Routine ExploreInteractiveItem::CheckInteracting() {
+    UnitScene* scene = UnitScene::Serving();
+    engine::Ref<engine::Component> countdown =
+        scene ? scene->ShowReloadMarker(&transform(), getDuration) : nullptr;
     float waited = 0;
     while (waited < getDuration) {
         co_await engine::WaitForEndOfFrame();
         waited += engine::Time::deltaTime();
     }
+    if (UnitScene* s = UnitScene::Serving(); s && countdown) s->CloseMarker(countdown.get());
     co_await engine::WaitForEndOfFrame();
 }
 

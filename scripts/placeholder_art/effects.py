@@ -451,7 +451,47 @@ def props():
         P(pen, [(-36, 14), (36, 14), (36, 20), (-36, 20)], WHITE)
         P(pen, [(-34, 18), (-20, 18), (-20, 25), (-34, 25)], hexc("e8e4da"))
     out["bed"] = one((88, 36), bed, shadow=(0.45, 3))
+
+    # explore maps: a barrel, a crate stack, the heap of junk the leader clears, and the box a
+    # taken check point shows when it held nothing
+    def barrel_prop(pen):
+        m = P(pen, [(-11, 0), (11, 0), (12, 14), (11, 28), (-11, 28), (-12, 14)], hexc("4a6a8a"))
+        pen.shade(m, pen.rect(2, -1, 14, 30), dark(hexc("4a6a8a"), 0.75))
+        for y in (6, 22):
+            pen.fill(pen.rect(-12, y, 12, y + 2), hexc("8a96a4"))
+        pen.part(pen.ellipse(0, 28, 11, 3.5), hexc("5a7a9a"))
+    out["barrel"] = one((40, 44), barrel_prop)
+
+    def crates(pen):
+        box3d(pen, -26, 0, 24)
+        box3d(pen, 2, 0, 22, dark(WOOD, 0.9))
+        box3d(pen, -14, 16, 22)
+    out["crates"] = one((64, 64), crates)
+
+    def junk(pen):
+        P(pen, [(-30, 0), (30, 0), (24, 10), (-24, 12)], hexc("6a5a4a"))
+        P(pen, [(-26, 8), (6, 22), (10, 18), (-22, 4)], hexc("9a6234"))
+        P(pen, [(-4, 10), (26, 24), (28, 19), (-2, 6)], hexc("8a7a6a"))
+        P(pen, [(-16, 12), (-8, 12), (-6, 26), (-14, 26)], hexc("a04a3a"))
+        pen.part(pen.circle(14, 8, 6), hexc("2e2e36"))
+        pen.fill(pen.circle(14, 8, 2.4), hexc("6a6a74"))
+    out["junk"] = one((72, 40), junk)
+
+    def box_empty(pen):
+        m = P(pen, [(-16, 0), (16, 0), (16, 18), (-16, 18)], WOOD)
+        pen.shade(m, pen.rect(4, -1, 18, 20), dark(WOOD, 0.75))
+        pen.fill(pen.rect(-13, 14, 13, 18), hexc("3a2a1a"))
+        P(pen, [(-16, 18), (-22, 30), (-18, 31), (-12, 18)], lite(WOOD, 0.2))
+        P(pen, [(16, 18), (24, 27), (21, 30), (12, 18)], lite(WOOD, 0.2))
+    out["box_empty"] = one((56, 40), box_empty)
     return out
+
+
+def light():
+    """The mask a unit carries on a dark explore map: a disc two units across at scale 1."""
+    cv = Canvas(200, 200)
+    cv.paint(Pen(cv, 100, 100).circle(0, 0, 99), WHITE)
+    return {"light": cv}
 
 
 # ---------------------------------------------------------------- ground
@@ -606,6 +646,65 @@ def ground():
     for y in range(0, 128, 16):
         cv.paint(Pen(cv, 0, 128).rect(4, y, 12, y + 10), (230, 60, 50, 200))
     out["danger_line"] = cv
+
+    # explore maps at night: dark earth with leaves, and cracked paving
+    earth = hexc("3e4a34")
+
+    def leaves(pen, rnd):
+        for _ in range(14):
+            x, y = rnd.uniform(6, 122), rnd.uniform(6, 122)
+            a = rnd.uniform(0, 180)
+            pen.fill(pen.ellipse(x, y, 3, 1.4, a), rnd.choice([hexc("6a5a2a"), hexc("5a4a2a"), hexc("4a5a2a")]))
+    out["explore_earth"] = _tile("explore_earth", 128, 128, earth,
+                                 [(dark(earth, 0.85), 34, 3, 8), (lite(earth, 0.12), 18, 2, 5)],
+                                 [tufts(10, dark(earth, 0.7)), leaves])
+    paving = hexc("50545a")
+
+    def slabs(pen, rnd):
+        for k in (0, 64):
+            pen.fill(pen.rect(-1, k, 129, k + 1.2), dark(paving, 0.7))
+            pen.fill(pen.rect(k + 31, -1, k + 32.2, 129), dark(paving, 0.7))
+        cracks(pen, rnd)
+    out["explore_paving"] = _tile("explore_paving", 128, 128, paving,
+                                  [(dark(paving, 0.9), 28, 2, 6), (lite(paving, 0.12), 14, 1.5, 3)], [slabs])
+    return out
+
+
+def walls():
+    """Wall tiles of the explore maps, standing on their bottom edge and repeating sideways."""
+    out = {}
+
+    def brick():
+        cv = Canvas(64, 96)
+        pen = Pen(cv, 0, 96)
+        face, mortar = hexc("8a4a3a"), hexc("5a3a32")
+        cv.paint(pen.rect(0, 0, 64, 80), mortar)
+        for row in range(8):
+            y = row * 10
+            shift = 0 if row % 2 else -16
+            for x in range(shift, 64, 32):
+                col = face if (x // 32 + row) % 3 else dark(face, 0.88)
+                cv.paint(pen.rect(max(x + 1, 0), y + 1, min(x + 31, 64), y + 9), col)
+        cv.paint(pen.rect(0, 78, 64, 96), hexc("9a9aa0"))
+        cv.paint(pen.rect(0, 92, 64, 96), lite(hexc("9a9aa0"), 0.2))
+        cv.paint(pen.rect(0, 78, 64, 80), dark(hexc("9a9aa0"), 0.7))
+        return cv
+
+    def planks():
+        cv = Canvas(64, 96)
+        pen = Pen(cv, 0, 96)
+        wood = hexc("7a5a3a")
+        for k in range(4):
+            x = k * 16
+            col = wood if k % 2 else dark(wood, 0.9)
+            cv.paint(pen.rect(x, 0, x + 15, 88 - (k % 2) * 6), col)
+            cv.paint(pen.rect(x + 15, 0, x + 16, 88), dark(wood, 0.6))
+            cv.paint(pen.poly([(x, 88 - (k % 2) * 6), (x + 15, 88 - (k % 2) * 6), (x + 7.5, 94 - (k % 2) * 6)]), col)
+        for y in (16, 60):
+            cv.paint(pen.rect(0, y, 64, y + 6), dark(wood, 0.75))
+        return cv
+    out["wall_brick"] = brick()
+    out["wall_planks"] = planks()
     return out
 
 

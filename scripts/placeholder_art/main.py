@@ -195,6 +195,8 @@ def draw_all():
     standing_set(out, "Item", effects.pickups())
     standing_set(out, "Prop", effects.props())
     flat_set(out, "Ground", effects.ground())
+    flat_set(out, "Ground", effects.walls(), pivot=(0.5, 0.0))
+    flat_set(out, "Effect", effects.light())
     for name, cv in effects.gauges().items():
         out.add("UI/" + name, cv, (0.0, 0.5))
     return out

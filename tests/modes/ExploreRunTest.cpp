@@ -12,6 +12,7 @@
 #include "game/PlayerData.h"
 #include "modes/ExploreCheckPoint.h"
 #include "modes/ExploreCost.h"
+#include "modes/ExploreFieldItem.h"
 #include "modes/ExploreManager.h"
 #include "modes/ExploreMap.h"
 #include "modes/ExploreZombieManager.h"
@@ -19,6 +20,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/motion/CameraRooms.h"
+#include "platform/motion/FollowCamera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "town/Resource.h"
 #include "units/HPObject.h"
 #include "units/WayFollowObject.h"
@@ -260,6 +265,12 @@ TEST_F(ExploreRunTest, TheShippedMapsLoadWithTheirCheckPointsAndZombieGroups) {
         ASSERT_TRUE(em->SetUp(row, {101, 102, 103, 104}));
         ExploreMap* loaded = em->map.get();
         ASSERT_TRUE(loaded);
+        std::vector<engine::SpriteRenderer*> drawn;
+        loaded->GetComponentsInChildren(drawn, true);
+        EXPECT_GT(drawn.size(), 10u) << "ground, walls and props";
+        for (engine::SpriteRenderer* r : drawn)  // a night copy takes its picture each frame
+            if (r->gameObject()->name() != "shadow")
+                EXPECT_TRUE(r->sprite()) << r->gameObject()->name() << " has no picture";
         EXPECT_GE(loaded->GetTotalCheckPoints(), 3);
         EXPECT_EQ(em->totalCheckPoint, loaded->GetTotalCheckPoints()) << "all coins: all counted";
         ASSERT_TRUE(loaded->zombieManager);
@@ -273,6 +284,102 @@ TEST_F(ExploreRunTest, TheShippedMapsLoadWithTheirCheckPointsAndZombieGroups) {
         engine::Destroy(loaded->gameObject());
         rt.Step(kDt);
     }
+}
+
+TEST_F(ExploreRunTest, TheTruckBringsTheCrewAndTakesItAwayWithItsKillZoneOnWhileDriving) {
+    em->truckObj = "Prefabs/Battle/Explore/truck";
+    using Step = ObjectTweener::Data;
+    map->truckInitTweenData =
+        Step{ObjectTweener::Type::MOVING, true, {-6, 0, 0}, {0, 0, 0}, 2, engine::Ease::Linear, 0};
+    map->truckFinishTweenData =
+        Step{ObjectTweener::Type::MOVING, false, {}, {10, 0, 0}, 2, engine::Ease::Linear, 0};
+    ASSERT_TRUE(em->SetUp(point, {101, 102}));
+    rt.Run(1.5f, kDt);  // the half-second wait, then half of the drive in
+    ASSERT_TRUE(map->truckTransform);
+    engine::Transform& truck = map->truckTransform->transform();
+    EXPECT_FALSE(em->startGame) << "the crew waits in the truck";
+    EXPECT_NEAR(truck.position().x, -3, 0.2f);
+    ASSERT_TRUE(map->truckKillobj);
+    EXPECT_TRUE(map->truckKillobj->activeSelf()) << "the kill zone clears the road in";
+
+    rt.Run(1.5f, kDt);
+    EXPECT_TRUE(em->startGame);
+    EXPECT_NEAR(truck.position().x, 0, 1e-3f) << "stopped where the map says";
+    EXPECT_FALSE(map->truckKillobj->activeSelf()) << "off while the crew walks round it";
+    EXPECT_TRUE(em->leader->gameObject()->activeSelf());
+
+    for (ExploreCheckPoint* p : CheckPoints()) p->GetItem();
+    em->ArrivalTruck();
+    rt.Run(1, kDt);  // boarding, then half of the drive out
+    EXPECT_FALSE(em->startGame);
+    EXPECT_TRUE(map->truckKillobj->activeSelf());
+    EXPECT_GT(truck.position().x, 1);
+    rt.Run(2, kDt);
+    EXPECT_NEAR(truck.position().x, 10, 1e-3f);
+}
+
+TEST_F(ExploreRunTest, ATakenCheckPointShowsWhatItHeldUntilItsPopUpEnds) {
+    em->fieldItemObj = "Prefabs/Battle/Explore/field_item";
+    em->coinSprite = engine::Sprite::Load("Graphics/TownResource/COIN");
+    em->emptySprite = engine::Sprite::Load("Graphics/Prop/box_empty");
+    ASSERT_TRUE(em->coinSprite && em->emptySprite);
+    Start({101});
+    ExploreCheckPoint* point0 = CheckPoints().front();
+    struct Case {
+        const char* what;
+        ExploreCheckPoint::Data content;
+        engine::SpritePtr picture;
+    };
+    const Case cases[] = {
+        {"coins", {1, Type::COIN, 0, "", 25, 0}, em->coinSprite},
+        {"nothing", {2, Type::NONE, 0, "", 0, 0}, em->emptySprite},
+        {"a trap", {3, Type::TRAP, 0, "201", 0, 0}, em->emptySprite},
+        {"an item",
+         {4, Type::CHARACTER_ITEM, 0, "2_3", 0, 0},
+         gm->GetCharacterItemSprite(static_cast<Character::ItemType>(2), 3)},
+        {"food",
+         {5, Type::RESOURCE, 0, "1", 40, 0},
+         gm->GetResourceSprite(static_cast<Resource::Type>(1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.picture);
+        point0->SetData(c.content);
+        point0->GetItem();
+        ExploreFieldItem* shown = nullptr;
+        for (engine::Transform* child : point0->transform().children())
+            if (auto* f = child->gameObject()->GetComponent<ExploreFieldItem>();
+                f && f->gameObject()->activeSelf())
+                shown = f;
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->itemSprite->sprite(), c.picture);
+        rt.Run(2, kDt);
+        EXPECT_FALSE(shown->gameObject()->activeSelf()) << "gone when its pop-up ends";
+    }
+}
+
+TEST_F(ExploreRunTest, TheMapsRoomsHoldTheCameraAndTheSecondIsEnteredWithoutAnimation) {
+    auto* camera = engine::GameObject::Create("camera");
+    em->cam = camera->AddComponent<engine::FollowCamera>();
+    map->camRect = {-4, -4, 10, 8};
+    map->camRect2 = {6, -4, 10, 8};
+    map->isTwoRoom = true;
+    Start({101});
+    auto* rooms = camera->GetComponent<engine::CameraRooms>();
+    ASSERT_TRUE(rooms);
+    ASSERT_EQ(rooms->rooms.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const engine::Rect want = i == 0 ? map->camRect : map->camRect2;
+        const engine::Rect& got = rooms->rooms[static_cast<size_t>(i)].rect;
+        EXPECT_EQ(std::vector<float>({got.x, got.y, got.width, got.height}),
+                  std::vector<float>({want.x, want.y, want.width, want.height}));
+        EXPECT_EQ(rooms->rooms[static_cast<size_t>(i)].transitionDuration, 0);
+    }
+    EXPECT_EQ(rooms->currentRoomIndex(), 0);
+    em->leader->transform().SetPosition({11, 0, 0});
+    rt.Step(kDt);
+    EXPECT_EQ(rooms->currentRoomIndex(), 1);
+    EXPECT_FALSE(rooms->IsTransitioning());
 }
 
 TEST_F(ExploreRunTest, ASpawnerKeepsMaxCountAliveAndReplacesADeathAtOnce) {
