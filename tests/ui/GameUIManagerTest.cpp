@@ -13,6 +13,7 @@
 #include "foundation/TextManager.h"
 #include "game/PopupQuest.h"
 #include "game/TutorialManager.h"
+#include "modes/PopupExplore.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Prefs.h"
@@ -284,8 +285,7 @@ protected:
     void SetUp() override {
         HudScene::SetUp();
         // Objects the title scene's display does not have yet.
-        for (auto* ref : {&hud->town().gameSpeedButton, &hud->stages().stageSelectObj,
-                          &hud->town().joystick, &hud->town().exploreCheckPointObj})
+        for (auto* ref : {&hud->town().gameSpeedButton, &hud->stages().stageSelectObj})
             *ref = engine::GameObject::Create("Extra", &hud->transform());
         gm->scavenger = true;
         NewGame();
@@ -396,8 +396,7 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
     struct Case {
         const char* name;
         void (GameUIManager::*click)();
-    } cases[] = {{"shop", &GameUIManager::ClickShopButton},
-                 {"explore", &GameUIManager::ClickExplore}};
+    } cases[] = {{"shop", &GameUIManager::ClickShopButton}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(engine::Resources::Exists(std::string("Prefabs/Popup/") + c.name))
@@ -407,6 +406,13 @@ TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
         EXPECT_EQ(TopMessage(), ComingSoon());
         CloseTop();
     }
+}
+
+TEST_F(HudNavigationTest, TheExploreButtonOpensTheExplorePopup) {
+    NewGame();
+    hud->ClickExplore();
+    ASSERT_NE(dynamic_cast<PopupExplore*>(popups->GetCurrentPopup()), nullptr);
+    EXPECT_NE(TopMessage(), ComingSoon());
 }
 
 TEST_F(HudNavigationTest, TheQuestButtonOnScreenAnswers) {
