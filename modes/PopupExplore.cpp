@@ -183,7 +183,9 @@ void PopupExplore::Rebind() {
         list->UpdateList(selectedCharacterDatas);
 }
 
-void PopupExplore::SelectCharacter(const Character::Data& data) {
+void PopupExplore::SelectCharacter(const Character::Data& row) {
+    // A copy: the row may be an entry of the lists changed below.
+    const Character::Data data = row;
     if (data.id <= 0 || selectedCharacterDatas.empty()) return;
     auto empty = std::find_if(selectedCharacterDatas.begin(), selectedCharacterDatas.end(),
                               [](const Character::Data& d) { return d.id <= 0; });
@@ -198,7 +200,8 @@ void PopupExplore::SelectCharacter(const Character::Data& data) {
     Show(exploreDisable, !isExploreAvailable());
 }
 
-void PopupExplore::UnSelectCharacter(const Character::Data& data) {
+void PopupExplore::UnSelectCharacter(const Character::Data& row) {
+    const Character::Data data = row;  // the row may be the slot erased below
     if (data.id <= 0) return;
     auto at = std::find_if(selectedCharacterDatas.begin(), selectedCharacterDatas.end(),
                            [&](const Character::Data& d) { return d.id == data.id; });

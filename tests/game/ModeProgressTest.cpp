@@ -90,9 +90,8 @@ TEST_F(ModeProgressTest, AStartPaysItsFoodAndKeepsThePointAndTheCrew) {
         const bool hadPoint = gm->GetCurrentExplorePointData() != nullptr;
         EXPECT_EQ(gm->GoExplore(point, c.need, {103, 101}), c.started) << c.food;
         EXPECT_EQ(Stock(Resource::Type::FOOD), c.foodAfter) << c.food;
-        EXPECT_EQ(gm->GetExploreCharacters(),
-                  c.started ? std::vector<int>{103, 101} : std::vector<int>{7})
-            << c.food;
+        const std::vector<int> crew = c.started ? std::vector<int>{103, 101} : std::vector<int>{7};
+        EXPECT_EQ(gm->GetExploreCharacters(), crew) << c.food;
         if (c.started) {
             ASSERT_NE(gm->GetCurrentExplorePointData(), nullptr);
             EXPECT_EQ(gm->GetCurrentExplorePointData()->exploreId, point.exploreId);

@@ -166,7 +166,9 @@ TEST_F(ExploreRunTest, OnlyTheLeaderSteppingOntoACheckPointTakesIt) {
     Character* crew = em->characters.front().get();
     crew->transform().SetPosition(points[1]->transform().position());
     em->leader->transform().SetPosition(points[0]->transform().position());
-    rt.Run(0.1f, kDt);
+    rt.Run(4.5f, kDt);
+    EXPECT_EQ(em->currentCheckPoint, 0) << "taken after five seconds inside";
+    rt.Run(0.7f, kDt);
     EXPECT_EQ(em->currentCheckPoint, 1);
     EXPECT_EQ(em->rewardItems.size(), 1u);
     EXPECT_FALSE(points[1]->isGet) << "a crew member takes nothing";

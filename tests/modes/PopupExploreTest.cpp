@@ -74,7 +74,7 @@ protected:
     std::string Notice() {
         auto* notice = dynamic_cast<PopupDialogue*>(real->GetCurrentPopup());
         if (!notice) return {};
-        notice->Next();
+        for (int i = 0; i < 400 && !notice->isTextComplete; ++i) rt.Step(0.02f);
         return notice->messageText ? notice->messageText->text() : std::string();
     }
     ExplorePointItem* Point(PopupExplore& p, int id) {

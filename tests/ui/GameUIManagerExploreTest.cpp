@@ -10,6 +10,7 @@
 #include "game/BattleProgress.h"
 #include "game/GameManager.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 #include "ui/HudScene.h"
 #include "ui/RewardItemList.h"
 
