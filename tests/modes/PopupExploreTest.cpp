@@ -77,6 +77,11 @@ protected:
         for (int i = 0; i < 400 && !notice->isTextComplete; ++i) rt.Step(0.02f);
         return notice->messageText ? notice->messageText->text() : std::string();
     }
+    /// Closes the notice on top, leaving the explore popup open under it.
+    void CloseNotice() {
+        if (auto* notice = dynamic_cast<PopupDialogue*>(real->GetCurrentPopup())) notice->Close();
+        rt.Run(0.5f);
+    }
     ExplorePointItem* Point(PopupExplore& p, int id) {
         auto it = p.pointItems.find(id);
         return it == p.pointItems.end() ? nullptr : it->second.get();
@@ -114,7 +119,7 @@ TEST_F(PopupExploreTest, TheExploreButtonNeedsACrewAndTheFoodThenPaysAndLeaves) 
     EXPECT_TRUE(p.exploreDisable->activeSelf()) << "nobody chosen";
     p.ClickExplore();
     EXPECT_EQ(Notice(), TextManager::Get("select_character"));
-    real->CloseAll();
+    CloseNotice();
 
     p.SelectCharacter(Free(p, 103));
     p.SelectCharacter(Free(p, 101));
@@ -125,7 +130,7 @@ TEST_F(PopupExploreTest, TheExploreButtonNeedsACrewAndTheFoodThenPaysAndLeaves) 
     EXPECT_EQ(Notice(), TextFormat::Format(TextManager::Get("not_enough_resource"),
                                            TextManager::Get("food")));
     EXPECT_EQ(Stock(RT::FOOD), 17) << "a refused start spends nothing";
-    real->CloseAll();
+    CloseNotice();
 
     player().hasResources[RT::FOOD] = 18;  // exactly the cost
     p.CheckExploreResource();
@@ -146,14 +151,14 @@ TEST_F(PopupExploreTest, AutoExploreNeedsThreeStarsAndATicketAndSpendsBothOnlyTh
     EXPECT_TRUE(p.autoDisableObj->activeSelf());
     p.ClickAutoExplore();
     EXPECT_EQ(Notice(), TextManager::Get("not_enough_explore_star"));
-    real->CloseAll();
+    CloseNotice();
 
     player().clearExploreTimes[1] = 60;  // three stars, still no ticket
     p.UpdatePopup();
     EXPECT_TRUE(p.autoDisableObj->activeSelf());
     p.ClickAutoExplore();
     EXPECT_EQ(Notice(), TextManager::Get("not_enough_auto_ticket"));
-    real->CloseAll();
+    CloseNotice();
 
     player().hasResources[RT::AUTO_TICKET] = 1;
     player().hasResources[RT::FOOD] = 10;  // below the cost: neither is spent
@@ -163,7 +168,7 @@ TEST_F(PopupExploreTest, AutoExploreNeedsThreeStarsAndATicketAndSpendsBothOnlyTh
     p.ClickAutoExplore();
     EXPECT_EQ(Stock(RT::AUTO_TICKET), 1);
     EXPECT_EQ(Stock(RT::FOOD), 10);
-    real->CloseAll();
+    CloseNotice();
 
     player().hasResources[RT::FOOD] = 100;
     const int coins = player().coin;
@@ -194,7 +199,7 @@ TEST_F(PopupExploreTest, PointsLockByTheirUnlockPointAndAskForTheStarsTheyNeed) 
     Point(p, 2)->ClickItem();
     EXPECT_EQ(Notice(), TextFormat::Format(TextManager::Get("need_get_star"), 3, 2));
     EXPECT_EQ(gm->GetcurrentExplore(), 1);
-    real->CloseAll();
+    CloseNotice();
 
     player().clearExploreTimes[1] = 50;
     p.UpdatePopup();
