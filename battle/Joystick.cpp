@@ -25,7 +25,9 @@ void Joystick::SetEventListener(Character* player) {
 engine::Vector2 Joystick::FingerWorld() const {
     engine::Vector2 screen = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
                                                              : engine::Input::mousePosition();
-    engine::Camera* cam = targetCamera ? targetCamera.get() : engine::Camera::main();
+    // Without a camera of its own the stick lies on an overlay canvas, whose world is the
+    // screen's pixels.
+    engine::Camera* cam = targetCamera.get();
     if (!cam) return screen;
     engine::Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
     return {w.x, w.y};

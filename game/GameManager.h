@@ -330,6 +330,18 @@ public:
     int GetExploreStar(int id) const { return modes_.GetExploreStar(id); }
     int GetTotalExploreStar() const { return modes_.GetTotalExploreStar(); }
     void ClearExplore(int exploreId, int clearTime) { modes_.ClearExplore(exploreId, clearTime); }
+    const ExplorePointItem::ExplorePointData* GetExplorePointData(int id) const {
+        return modes_.GetExplorePointData(id);
+    }
+    /// Pays the food (nothing under the EXPLORE switch), keeps the point and the crew.
+    bool GoExplore(const ExplorePointItem::ExplorePointData& data, int needFood,
+                   const std::vector<int>& characters) {
+        return modes_.GoExplore(data, needFood, characters, IsCheat(Cheat::Type::EXPLORE));
+    }
+    const ExplorePointItem::ExplorePointData* GetCurrentExplorePointData() const {
+        return modes_.GetCurrentExplorePointData();
+    }
+    std::vector<int> GetExploreCharacters() const { return modes_.GetExploreCharacters(); }
     int GetCurrentArenaPoint() const { return modes_.GetCurrentArenaPoint(); }
     void ArenaResult(bool win) { modes_.ArenaResult(win); }
     int GetPlayerArenaFightCount() { return modes_.GetPlayerArenaFightCount(); }

@@ -8,6 +8,7 @@
 #include "game/RecordKeeper.h"
 #include "game/Wallet.h"
 #include "services/CloudManager.h"
+#include "services/FBANManager.h"
 
 namespace vosk {
 
@@ -84,6 +85,29 @@ void ModeProgress::ClearExplore(int exploreId, int clearTime) {
     if (exploreId >= exploreMax || exploreId >= rows) return;
     const auto* next = Point(d, exploreId + 1);
     if (next && GetTotalExploreStar() >= next->unlockStar) p->currentExplore = exploreId + 1;
+}
+
+const ExplorePointItem::ExplorePointData* ModeProgress::GetExplorePointData(int id) const {
+    return Point(records_.gameData().get(), id);
+}
+
+bool ModeProgress::GoExplore(const ExplorePointItem::ExplorePointData& data, int needFood,
+                             const std::vector<int>& characters, bool freeRun) {
+    PlayerData* p = records_.playerData().get();
+    if (!p) return false;
+    if (!freeRun && !wallet_.UseResource(Resource::Type::FOOD, needFood)) return false;
+    currentExploreData_ = data;
+    p->exploreCharacters = characters;
+    if (!freeRun && FBANManager::HasInstance())
+        FBANManager::Instance()->StartExplore(data.exploreId,
+                                              characters.empty() ? 0 : characters.front(),
+                                              static_cast<int>(characters.size()));
+    return true;
+}
+
+std::vector<int> ModeProgress::GetExploreCharacters() const {
+    const PlayerData* p = records_.playerData().get();
+    return p ? p->exploreCharacters : std::vector<int>{};
 }
 
 // --- Arena --------------------------------------------------------------------------------------

@@ -4,6 +4,10 @@
 /// Main thread only.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "modes/ExplorePointItem.h"
 
 namespace vosk {
 
@@ -26,6 +30,19 @@ public:
     int GetTotalExploreStar() const;
     /// Records a clear (the best time kept) and opens the next point when the stars reach it.
     void ClearExplore(int exploreId, int clearTime);
+    /// The first design row of that point; nullptr when there is none.
+    const ExplorePointItem::ExplorePointData* GetExplorePointData(int id) const;
+    /// Starts a run: pays `needFood` (nothing under the developer switch, `freeRun`), keeps the
+    /// point and the crew (leader first) and reports the start. False, with nothing changed,
+    /// when the food cannot be paid.
+    bool GoExplore(const ExplorePointItem::ExplorePointData& data, int needFood,
+                   const std::vector<int>& characters, bool freeRun);
+    /// The point of the run being started; nullptr before the first start.
+    const ExplorePointItem::ExplorePointData* GetCurrentExplorePointData() const {
+        return currentExploreData_ ? &*currentExploreData_ : nullptr;
+    }
+    /// The crew of the run, leader first (empty without a record).
+    std::vector<int> GetExploreCharacters() const;
 
     // --- Arena ----------------------------------------------------------------------------------
     int GetCurrentArenaPoint() const;
@@ -49,6 +66,8 @@ public:
 private:
     RecordKeeper& records_;
     Wallet& wallet_;
+    // A copy: the design tables may be reloaded while the run is being set up.
+    std::optional<ExplorePointItem::ExplorePointData> currentExploreData_;
 };
 
 }  // namespace vosk

@@ -62,7 +62,16 @@ const ExplorePointItem::ExplorePointData* CurrentPoint(GameManager& gm) {
 }
 
 // The stick stands on whichever heads-up display is loaded, hidden until a run needs it.
+GameUIManager* Hud() {
+    if (!GameManager::HasInstance()) return nullptr;
+    return GameManager::Instance()->gameUIManager.get();
+}
+
+// The display's own stick first; a scene without the display may bring its own.
 Joystick* StickOnDisplay() {
+    if (GameUIManager* hud = Hud())
+        if (engine::GameObject* stick = hud->town().joystick.get())
+            if (Joystick* j = stick->GetComponent<Joystick>()) return j;
     Joystick* found = nullptr;
     engine::ForEachSceneObject(
         [&](engine::GameObject* go) {
@@ -92,7 +101,8 @@ void ExploreManager::Awake() {
     // A scene opened without a chosen crew (a test, a stray load) has no run to build.
     const PlayerData* player = gm->GetPlayerData();
     std::vector<int> crew = player ? player->exploreCharacters : std::vector<int>{};
-    const auto* point = CurrentPoint(*gm);
+    const auto* point = gm->GetCurrentExplorePointData();
+    if (!point) point = CurrentPoint(*gm);
     if (crew.empty() || !point) {
         engine::Debug::LogWarning("Explore: no point or crew chosen; no run");
         return;
@@ -154,9 +164,14 @@ bool ExploreManager::SetUp(const ExplorePointItem::ExplorePointData& point,
     deadCharacterCount = healCount = exploreTime = 0;
     map->Init(*this);
     currentCheckPoint = 0;
+    if (GameUIManager* hud = Hud()) hud->SetExploreCheckPointState(totalCheckPoint, 0);
     if (TutorialManager* tutorial = TutorialManager::Instance(); tutorial->isTutorial)
         tutorial->Next();
     timer.Start(point.exploreTime, gm && gm->IsCheat(Cheat::Type::EXPLORE));
+    if (GameUIManager* hud = Hud()) {
+        hud->SetExploreRemainTime(timer.Remain(), timer.starCount);
+        hud->UpdateExploreSkill(currentSkillPoint, totalSkillPoint);
+    }
     return static_cast<bool>(leader);
 }
 
@@ -204,15 +219,17 @@ engine::GameObject* ExploreManager::GetFieldItemObj(engine::Transform* parent) {
 
 void ExploreManager::AddCheckPoint() {
     ++totalCheckPoint;
+    if (GameUIManager* hud = Hud())
+        hud->SetExploreCheckPointState(totalCheckPoint, currentCheckPoint);
 }
 
 void ExploreManager::CheckPoint(int) {
     ++currentCheckPoint;
+    GameUIManager* hud = Hud();
+    if (hud) hud->SetExploreCheckPointState(totalCheckPoint, currentCheckPoint);
     if (currentCheckPoint < totalCheckPoint || !map) return;
     map->LastTriggerSpawn();
     if (truckIndicator) return;
-    GameUIManager* hud =
-        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
     engine::Transform* truck = map->GetTruckTransform();
     if (Indicator* marker = hud && truck ? hud->GetIndicator("check_point") : nullptr) {
         marker->SetTarget(truck, engine::Camera::main());
@@ -263,12 +280,13 @@ engine::Routine ExploreManager::GetInTruck() {
     RewardItems();
     startGame = false;
     if (FBANManager::HasInstance()) EndExplore(true);
+    // The clear, its loot and the crew are kept at once: a run won is never lost to a crash.
+    if (GameManager::HasInstance()) GameManager::Instance()->SaveGame();
 }
 
 // The loot rows and coins counted on the display during the run go with the report.
 void ExploreManager::EndExplore(bool cleared) {
-    GameUIManager* hud =
-        GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
+    GameUIManager* hud = Hud();
     FBANManager::Instance()->EndExplore(exploreData.exploreId, cleared, startLeader,
                                         startCharacterCount, deadCharacterCount, healCount,
                                         hud ? hud->GetBattleRewardItemCount() : 0,
@@ -314,7 +332,9 @@ void ExploreManager::GameOver() {
     finished = true;
     startGame = false;
     UpdateCurrentCharacters();
+    if (GameUIManager* hud = Hud()) hud->ShowExploreResult(false);
     if (FBANManager::HasInstance()) EndExplore(false);
+    if (GameManager::HasInstance()) GameManager::Instance()->SaveGame();
 }
 
 void ExploreManager::UpdateCurrentCharacters() {
@@ -587,6 +607,10 @@ engine::Routine ExploreManager::CheckRemainTime() {
         co_await engine::WaitForSeconds(1);
         if (!startGame) co_return;
         ExploreStarTimer::Step step = timer.Tick();
+        GameUIManager* hud = Hud();
+        if (hud) hud->SetExploreRemainTime(step.remain, step.star);
+        if (hud && step.warning != ExploreStarTimer::Warning::NONE)
+            hud->ShowWarning(step.warning == ExploreStarTimer::Warning::START);
         if (step.warning == ExploreStarTimer::Warning::START &&
             ExploreZombieManager::HasInstance()) {
             GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
@@ -607,6 +631,7 @@ engine::Routine ExploreManager::CheckExploreTime() {
 
 void ExploreManager::AddSkillPoint(int point) {
     currentSkillPoint += point;
+    if (GameUIManager* hud = Hud()) hud->UpdateExploreSkill(currentSkillPoint, totalSkillPoint);
 }
 
 void ExploreManager::CharacterDamaged(float hp) {
@@ -616,6 +641,7 @@ void ExploreManager::CharacterDamaged(float hp) {
 void ExploreManager::Skill() {
     if (currentSkillPoint < totalSkillPoint) return;
     currentSkillPoint = 0;
+    if (GameUIManager* hud = Hud()) hud->UpdateExploreSkill(currentSkillPoint, totalSkillPoint);
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
     if (AirDrop* drop = airDrop.get(); drop && leader)
         drop->StartFly(gm ? gm->GetAirDropDamage() : 0, leader->transform().position(),

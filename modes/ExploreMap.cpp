@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "ui/GameUIManager.h"
 #include "units/KillCharacter.h"
 
 namespace vosk {
@@ -102,6 +103,8 @@ engine::Routine ExploreMap::InitTruckDelay(float delay) {
 
 void ExploreMap::InitTruck() {
     ExploreManager* run = ExploreManager::HasInstance() ? ExploreManager::Instance() : nullptr;
+    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (GameUIManager* hud = gm ? gm->gameUIManager.get() : nullptr) hud->ExploreStart();
     engine::GameObject* truck = run ? run->GetTruckObj() : nullptr;
     if (!truck) {
         // A map without a truck still lets the crew out where it stands.
@@ -157,6 +160,7 @@ void ExploreMap::GetInTruckComplete(ExploreManager& run) {
     }
     if (UI2DSpriteAnimation* ani = truckAni.get()) ani->Play();
     GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (GameUIManager* hud = gm ? gm->gameUIManager.get() : nullptr) hud->ShowExploreResult(true);
     if (gm) gm->ClearExplore(exploreData.exploreId, run.timer.flowTime);
     if (truck) SoundManager::Instance()->PlayEffect(truck, "truck", 0.5f, true);
     if (engine::GameObject* kill = truckKillobj.get()) kill->SetActive(true);

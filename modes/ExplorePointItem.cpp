@@ -4,6 +4,16 @@
 #include <charconv>
 
 #include "foundation/RandomPick.h"
+#include "foundation/TextFormat.h"
+#include "foundation/TextManager.h"
+#include "game/GameManager.h"
+#include "modes/PopupExplore.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/PopupManager.h"
 
 namespace vosk {
 
@@ -151,5 +161,69 @@ std::vector<RewardItem::Data> Point::GetAutoReward(const RandomInt& random) cons
     }
     return loot;
 }
+
+// --- The point's button ---------------------------------------------------------------------
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
+    if (engine::GameObject* go = obj.get()) go->SetActive(on);
+}
+
+bool Cheating(const GameManager& gm) {
+    return gm.IsCheat(Cheat::Type::EXPLORE);
+}
+
+}  // namespace
+
+void ExplorePointItem::Awake() {
+    if (auto* button = GetComponent<engine::Button>()) {
+        engine::Ref<ExplorePointItem> self(this);
+        button->onClick.AddListener([self] {
+            if (self) self->ClickItem();
+        });
+    }
+}
+
+void ExplorePointItem::UpdateData() {
+    if (!GameManager::HasInstance()) return;
+    GameManager* gm = GameManager::Instance();
+    const ExplorePointData* row = gm->GetExplorePointData(id);
+    hasData = row != nullptr;
+    if (row) data = *row;
+    if (engine::Text* t = nameText.get())
+        t->SetText(TextFormat::Format(TextManager::Get("area"), id));
+    if (Cheating(*gm))
+        Show(lockObj, false);
+    else
+        Show(lockObj, !hasData || !gm->isClearExplore(data.unlockId));
+    if (engine::Image* image = pointImage.get())
+        image->SetColor(gm->isClearExplore(id) ? engine::Color{0.5f, 0.5f, 0.5f, 1}
+                                               : engine::Color{1, 1, 1, 1});
+    Show(activeObj, hasData && gm->GetcurrentExplore() == id);
+    const int stars = gm->GetExploreStar(id);
+    for (size_t i = 0; i < starObjs.size(); ++i) Show(starObjs[i], static_cast<int>(i) < stars);
+}
+
+void ExplorePointItem::ClickItem() {
+    if (!hasData || (lockObj && lockObj->activeSelf())) return;
+    GameManager* gm = GameManager::Instance();
+    if (!Cheating(*gm) && gm->GetTotalExploreStar() < data.unlockStar) {
+        PopupManager::Instance()->MessageDialogue(
+            TextFormat::Format(TextManager::Get("need_get_star"), data.unlockStar, data.exploreId));
+        return;
+    }
+    gm->SetCurrentExplore(id);
+    auto* popup = dynamic_cast<PopupExplore*>(PopupManager::Instance()->GetCurrentPopup());
+    if (!popup) return;
+    popup->GoPoint(*this);
+    popup->UpdatePopup();
+}
+
+ENGINE_COMPONENT(ExplorePointItem, "ExplorePointItem", ENGINE_FIELD(ExplorePointItem, id),
+                 ENGINE_FIELD(ExplorePointItem, lockObj), ENGINE_FIELD(ExplorePointItem, activeObj),
+                 ENGINE_FIELD(ExplorePointItem, pointImage),
+                 ENGINE_FIELD(ExplorePointItem, nameText),
+                 ENGINE_FIELD(ExplorePointItem, starObjs));
 
 }  // namespace vosk

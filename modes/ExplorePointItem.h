@@ -2,6 +2,9 @@
 /// and the rolls that turn a point's drops into check-point contents, possible loot and the loot
 /// of an automatic explore. The rolls draw from `RandomInt` (0 to n - 1; 0 when n is 0), the
 /// game's uniform source unless a caller gives another.
+///
+/// The component is a point's button on the explore popup's map: its lock, picture, name, stars
+/// and the current-point mark, refreshed whenever it is shown.
 #pragma once
 #include <functional>
 #include <initializer_list>
@@ -11,7 +14,15 @@
 #include "foundation/JsonRecord.h"
 #include "game/RewardItem.h"
 #include "modes/ExploreCheckPoint.h"
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace vosk {
 
@@ -22,7 +33,7 @@ struct EnumMembers<ExploreCheckPoint::Type> {
                                    T::COIN, T::TRAP,      T::RESOURCE};
 };
 
-struct ExplorePointItem {
+struct ExplorePointItem : engine::Component {
     struct DropItem {
         int exploreId = 0;
         ExploreCheckPoint::Type type = ExploreCheckPoint::Type::NONE;
@@ -71,6 +82,26 @@ struct ExplorePointItem {
         /// first `minDrop` weighted (with at most one survivor item), the rest percent picks.
         std::vector<RewardItem::Data> GetAutoReward(const RandomInt& random = {}) const;
     };
+
+    // --- The point's button -------------------------------------------------------------------
+    void Awake() override;
+    void OnEnable() override { UpdateData(); }
+    /// Looks the point up again and shows its lock, picture, name, stars and current mark.
+    void UpdateData();
+    /// Makes the point the current one, unless it is locked or lacks the stars it needs.
+    void ClickItem();
+    /// The point's row; nullptr when the design data has none.
+    const ExplorePointData* GetData() const { return hasData ? &data : nullptr; }
+
+    // Settings.
+    int id = 0;
+    engine::Ref<engine::GameObject> lockObj, activeObj;
+    engine::Ref<engine::Image> pointImage;
+    engine::Ref<engine::Text> nameText;
+    std::vector<engine::Ref<engine::GameObject>> starObjs;
+
+    ExplorePointData data;
+    bool hasData = false;
 };
 
 VOSK_JSON_RECORD(ExplorePointItem::DropItem, exploreId, type, itemId, amount, rate)

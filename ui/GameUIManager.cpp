@@ -42,6 +42,8 @@ void GameUIManager::Awake() {
     });
     Bind(stages_.stageSelectButton, [this] { ClickStageSelect(); });
     Bind(log_.logButton, [this] { CloseLog(); });
+    Bind(bar_.exploreSkillButton, [this] { ClickExploreSkill(); });
+    Bind(explore_.exploreResultTownButton, [this] { ClickTown(); });
 }
 
 void GameUIManager::OnEnable() {
@@ -126,6 +128,21 @@ ENGINE_COMPONENT(
     HUD_FIELD(battle, BattleFlow, zombieCreateList),
     HUD_FIELD(battle, BattleFlow, deployAgainButton),
     HUD_FIELD(battle, BattleFlow, resultTownButton),
+    // The explore run.
+    HUD_FIELD(explore, ExploreFlow, exploreStartBgImage),
+    HUD_FIELD(explore, ExploreFlow, exploreStartAni),
+    HUD_FIELD(explore, ExploreFlow, exploreStartText),
+    HUD_FIELD(explore, ExploreFlow, exploreCheckPointText),
+    HUD_FIELD(explore, ExploreFlow, exploreRemainTime),
+    HUD_FIELD(explore, ExploreFlow, exploreStarObjs),
+    HUD_FIELD(explore, ExploreFlow, exploreResultStarObjs),
+    HUD_FIELD(explore, ExploreFlow, exploreRewardItemList),
+    HUD_FIELD(explore, ExploreFlow, exploreFailAni),
+    HUD_FIELD(explore, ExploreFlow, exploreClearAni), HUD_FIELD(explore, ExploreFlow, warningAni1),
+    HUD_FIELD(explore, ExploreFlow, warningAni2),
+    HUD_FIELD(explore, ExploreFlow, exploreSkillGaugeObj),
+    HUD_FIELD(explore, ExploreFlow, exploreSkillActiveObj),
+    HUD_FIELD(explore, ExploreFlow, exploreResultTownButton),
     // The stage select and game speed.
     HUD_FIELD(stages, StageSelect, stageSelectObj), HUD_FIELD(stages, StageSelect, stageSelectList),
     HUD_FIELD(stages, StageSelect, stageScrollbar),

@@ -12,6 +12,8 @@
 ///   BattleFlow    the battle button's steps, the intro, the gauges, the result panel, the
 ///                 advert's doubled reward, the repair
 ///   ArenaFlow     the arena's countdown, intro, health gauges and result panel
+///   ExploreFlow   the way to the explore scene, its intro, check points, time and stars,
+///                 warning, skill gauge and result panel
 ///   StageSelect   the stage select, the game speed, the kit buttons and taps
 ///   Markers       the marker pool, flying icons and coins, the run's coin count
 ///   SalePackages  the sale package buttons and the once-a-run offer
@@ -21,8 +23,7 @@
 /// (LogView, SceneView, StockView, WorkerView, SkillCountView, StageView).
 ///
 /// STAND-IN: the test battle's zombie picker is shown and hidden but not filled (until the
-/// character list widget exists); the explore heal button waits for the explore run. The other
-/// popups behind the buttons open once their templates exist and say "coming soon" until then.
+/// character list widget exists).
 #pragma once
 #include <functional>
 #include <string>
@@ -46,6 +47,7 @@
 #include "ui/hud/ArenaFlow.h"
 #include "ui/hud/BattleFlow.h"
 #include "ui/hud/DebugLog.h"
+#include "ui/hud/ExploreFlow.h"
 #include "ui/hud/Markers.h"
 #include "ui/hud/Panels.h"
 #include "ui/hud/PlayerBar.h"
@@ -90,6 +92,8 @@ public:
     const BattleFlow& battle() const { return battle_; }
     ArenaFlow& arena() { return arena_; }
     const ArenaFlow& arena() const { return arena_; }
+    ExploreFlow& explore() { return explore_; }
+    const ExploreFlow& explore() const { return explore_; }
     StageSelect& stages() { return stages_; }
     const StageSelect& stages() const { return stages_; }
     Markers& markers() { return markers_; }
@@ -180,6 +184,22 @@ public:
         arena_.ArenaShowResult(clear, rank, arenaPoint);
     }
 
+    // --- Explore run (ExploreFlow) ------------------------------------------------------------
+    virtual void GoExplore() { explore_.GoExplore(); }
+    virtual void ExploreStart() { explore_.ExploreStart(); }
+    virtual void SetExploreCheckPointState(int total, int current) {
+        explore_.SetExploreCheckPointState(total, current);
+    }
+    virtual void SetExploreRemainTime(int remain, int star) {
+        explore_.SetExploreRemainTime(remain, star);
+    }
+    virtual void ShowWarning(bool showHurry) { explore_.ShowWarning(showHurry); }
+    virtual void UpdateExploreSkill(int current, int total) {
+        explore_.UpdateExploreSkill(current, total);
+    }
+    void ClickExploreSkill() { explore_.ClickExploreSkill(); }
+    virtual void ShowExploreResult(bool clear) { explore_.ShowExploreResult(clear); }
+
     // --- Stage select, game speed and kit buttons (StageSelect) -------------------------------
     void ClickStageSelect() { stages_.ClickStageSelect(); }
     void ShowStageSelectList() { stages_.ShowStageSelectList(); }
@@ -245,6 +265,7 @@ private:
     TownButtons town_{*this, bar_, panels_, stages_, packages_};
     BattleFlow battle_{*this, bar_, panels_, town_, stages_, markers_};
     ArenaFlow arena_{*this, panels_, battle_};
+    ExploreFlow explore_{*this, bar_, panels_, town_, packages_, markers_, battle_};
 };
 
 }  // namespace vosk

@@ -105,5 +105,36 @@ TEST_F(ModeProgressTest, APaidGateResetReachesTheArenaStoreAndARefusedOneDoesNot
     engine::DestroyImmediate(cloud->gameObject());
 }
 
+TEST_F(ModeProgressTest, AStartPaysItsFoodAndKeepsThePointAndTheCrew) {
+    const auto& point = design().explorePointData[1];
+    struct Case {
+        int food, need;
+        bool cheat, started;
+        int foodAfter;
+    } cases[] = {
+        {20, 20, false, true, 0},    // exactly enough
+        {19, 20, false, false, 19},  // short: nothing changes
+        {5, 20, true, true, 5},      // the developer switch runs it free
+    };
+    for (const Case& c : cases) {
+        player().hasResources[Resource::Type::FOOD] = c.food;
+        player().exploreCharacters = {7};
+        if (c.cheat != gm->IsCheat(Cheat::Type::EXPLORE)) gm->ToggleCheat(Cheat::Type::EXPLORE);
+        const bool hadPoint = gm->GetCurrentExplorePointData() != nullptr;
+        EXPECT_EQ(gm->GoExplore(point, c.need, {103, 101}), c.started) << c.food;
+        EXPECT_EQ(Stock(Resource::Type::FOOD), c.foodAfter) << c.food;
+        const std::vector<int> crew = c.started ? std::vector<int>{103, 101} : std::vector<int>{7};
+        EXPECT_EQ(gm->GetExploreCharacters(), crew) << c.food;
+        if (c.started) {
+            ASSERT_NE(gm->GetCurrentExplorePointData(), nullptr);
+            EXPECT_EQ(gm->GetCurrentExplorePointData()->exploreId, point.exploreId);
+        } else {
+            EXPECT_EQ(gm->GetCurrentExplorePointData() != nullptr, hadPoint);
+        }
+    }
+    EXPECT_EQ(gm->GetExplorePointData(3)->exploreId, 3);
+    EXPECT_EQ(gm->GetExplorePointData(9), nullptr);
+}
+
 }  // namespace
 }  // namespace vosk::test

@@ -161,6 +161,21 @@ TEST_F(ExploreRunTest, BoardingAfterEveryCheckPointGrantsTheLootAndRecordsTheCle
     EXPECT_EQ(gm->GetExploreStar(1), 3) << "cleared within the first window";
 }
 
+TEST_F(ExploreRunTest, OnlyTheLeaderSteppingOntoACheckPointTakesIt) {
+    Start({101, 102});
+    auto points = CheckPoints();
+    ASSERT_EQ(points.size(), 3u);
+    Character* crew = em->characters.front().get();
+    crew->transform().SetPosition(points[1]->transform().position());
+    em->leader->transform().SetPosition(points[0]->transform().position());
+    rt.Run(4.5f, kDt);
+    EXPECT_EQ(em->currentCheckPoint, 0) << "taken after five seconds inside";
+    rt.Run(0.7f, kDt);
+    EXPECT_EQ(em->currentCheckPoint, 1);
+    EXPECT_EQ(em->rewardItems.size(), 1u);
+    EXPECT_FALSE(points[1]->isGet) << "a crew member takes nothing";
+}
+
 TEST_F(ExploreRunTest, AWipedOutCrewGetsNothingOfTheLoot) {
     Start({101});
     for (ExploreCheckPoint* p : CheckPoints()) p->GetItem();

@@ -14,6 +14,7 @@
 #include "game/PopupQuest.h"
 #include "game/TutorialManager.h"
 #include "modes/PopupArena.h"
+#include "modes/PopupExplore.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Prefs.h"
@@ -287,8 +288,7 @@ protected:
     void SetUp() override {
         HudScene::SetUp();
         // Objects the title scene's display does not have yet.
-        for (auto* ref : {&hud->town().gameSpeedButton, &hud->stages().stageSelectObj,
-                          &hud->town().joystick, &hud->town().exploreCheckPointObj})
+        for (auto* ref : {&hud->town().gameSpeedButton, &hud->stages().stageSelectObj})
             *ref = engine::GameObject::Create("Extra", &hud->transform());
         gm->scavenger = true;
         NewGame();
@@ -395,22 +395,6 @@ TEST_F(HudNavigationTest, OptionKeyActsOnceUntilItsPopupCloses) {
     TutorialManager::Instance()->isTutorial = false;
 }
 
-TEST_F(HudNavigationTest, PopupsThatDoNotExistYetSayComingSoon) {
-    struct Case {
-        const char* name;
-        void (GameUIManager::*click)();
-    } cases[] = {{"explore", &GameUIManager::ClickExplore}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_FALSE(engine::Resources::Exists(std::string("Prefabs/Popup/") + c.name))
-            << "the popup exists now: the opener should open it";
-        // Through std::invoke: GCC's vptr check misreads `(hud->*click)()` on a member pointer.
-        std::invoke(c.click, hud);
-        EXPECT_EQ(TopMessage(), ComingSoon());
-        CloseTop();
-    }
-}
-
 TEST_F(HudNavigationTest, TheShopButtonOpensTheShopOnItsItems) {
     NewGame();
     hud->ClickShopButton();
@@ -418,6 +402,13 @@ TEST_F(HudNavigationTest, TheShopButtonOpensTheShopOnItsItems) {
     ASSERT_NE(shop, nullptr);
     for (auto& tab : shop->tabs)
         EXPECT_EQ(tab.scrollObj->activeSelf(), tab.tab == PopupShop::Tab::ITEM);
+}
+
+TEST_F(HudNavigationTest, TheExploreButtonOpensTheExplorePopup) {
+    NewGame();
+    hud->ClickExplore();
+    ASSERT_NE(dynamic_cast<PopupExplore*>(popups->GetCurrentPopup()), nullptr);
+    EXPECT_NE(TopMessage(), ComingSoon());
 }
 
 TEST_F(HudNavigationTest, TheQuestButtonOnScreenAnswers) {
