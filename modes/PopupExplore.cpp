@@ -17,13 +17,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
-#include "town/OpenPopup.h"
 #include "town/ResourceListItem.h"
 #include "ui/CharacterSelectList.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupReward.h"
+#include "ui/PopupShop.h"
 #include "ui/RewardItemList.h"
 #include "ui/hud/Widgets.h"
 
@@ -236,7 +236,7 @@ void PopupExplore::ClickExplore() {
         if (!notice) return;
         notice->SetData(
             TextFormat::Format(TextManager::Get("not_enough_resource"), TextManager::Get("food")),
-            [] { OpenPopupOrComingSoon("shop"); });
+            [] { PopupShop::OpenAt("shop", PopupShop::Category::RESOURCE); });
     }
 }
 
@@ -256,7 +256,7 @@ void PopupExplore::ClickAutoExplore() {
             if (notice)
                 notice->SetData(TextFormat::Format(TextManager::Get("not_enough_resource"),
                                                    TextManager::Get("food")),
-                                [] { OpenPopupOrComingSoon("shop"); });
+                                [] { PopupShop::OpenAt("shop", PopupShop::Category::RESOURCE); });
             return;
         }
         case ExploreCost::AutoRefusal::NONE:
