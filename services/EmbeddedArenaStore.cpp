@@ -33,6 +33,13 @@ public:
         if (st_) sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    /// Ready to be bound and stepped again.
+    void Reset() {
+        if (st_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+        }
+    }
     /// SQLITE_ROW, SQLITE_DONE or an error.
     int Step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
     int64_t Int(int col) const { return sqlite3_column_int64(st_, col); }
@@ -79,6 +86,37 @@ PlayerArenaData RowToRecord(const Stmt& s) {
     r.nickName = s.Text(5);
     return r;
 }
+
+/// Loads records with their cells; its two statements are prepared once for a whole list, since
+/// preparing them again for each record was most of a top-list read.
+class RecordReader {
+public:
+    explicit RecordReader(sqlite3* db)
+        : record_(db, (std::string(kSelectRecord) + " WHERE id = ?").c_str()),
+          cells_(db, "SELECT key, kind, level, atk, hp, cri FROM arena_cell WHERE arena_id = ?") {}
+
+    std::optional<PlayerArenaData> Load(const std::string& id, int64_t* fightId) {
+        record_.Reset();
+        record_.Bind(1, id);
+        if (record_.Step() != SQLITE_ROW) return std::nullopt;
+        PlayerArenaData r = RowToRecord(record_);
+        if (fightId) *fightId = record_.Int(3);
+        cells_.Reset();
+        cells_.Bind(1, id);
+        while (cells_.Step() == SQLITE_ROW) {
+            Character::ArenaData cell(cells_.Text(0));
+            cell.id = static_cast<int>(cells_.Int(1));
+            cell.level = static_cast<int>(cells_.Int(2));
+            cell.statData = {static_cast<int>(cells_.Int(3)), static_cast<int>(cells_.Int(4)),
+                             static_cast<int>(cells_.Int(5))};
+            r.characterDatas[cell.key] = std::move(cell);
+        }
+        return r;
+    }
+
+private:
+    Stmt record_, cells_;
+};
 
 int64_t SystemStandardTime() {
     using namespace std::chrono;
@@ -177,22 +215,7 @@ int64_t EmbeddedArenaStore::Now() {
 
 std::optional<PlayerArenaData> EmbeddedArenaStore::LoadLocked(const std::string& id,
                                                               int64_t* fightId) {
-    Stmt s(db_, (std::string(kSelectRecord) + " WHERE id = ?").c_str());
-    s.Bind(1, id);
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
-    PlayerArenaData r = RowToRecord(s);
-    if (fightId) *fightId = s.Int(3);
-    Stmt c(db_, "SELECT key, kind, level, atk, hp, cri FROM arena_cell WHERE arena_id = ?");
-    c.Bind(1, id);
-    while (c.Step() == SQLITE_ROW) {
-        Character::ArenaData cell(c.Text(0));
-        cell.id = static_cast<int>(c.Int(1));
-        cell.level = static_cast<int>(c.Int(2));
-        cell.statData = {static_cast<int>(c.Int(3)), static_cast<int>(c.Int(4)),
-                         static_cast<int>(c.Int(5))};
-        r.characterDatas[cell.key] = std::move(cell);
-    }
-    return r;
+    return RecordReader(db_).Load(id, fightId);
 }
 
 CloudListReply EmbeddedArenaStore::LoadIds(const char* sql, const Param& param) {
@@ -207,8 +230,9 @@ CloudListReply EmbeddedArenaStore::LoadIds(const char* sql, const Param& param) 
         while (s.Step() == SQLITE_ROW) ids.push_back(s.Text(0));
     }
     CloudListReply out{CloudStatus::Ok, {}, {}};
+    RecordReader reader(db_);
     for (const auto& id : ids)
-        if (auto r = LoadLocked(id)) out.records.push_back(std::move(*r));
+        if (auto r = reader.Load(id, nullptr)) out.records.push_back(std::move(*r));
     Exec("COMMIT");
     return out;
 }
