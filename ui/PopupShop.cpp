@@ -421,44 +421,35 @@ void PopupShop::RefreshItemList() {
     GameManager* gm = Game();
     if (!gm) return;
     const int cost = gm->GetShopItemRefreshCost();
-    const std::string question = cost > 0
-                                     ? TextFormat::Format(TextManager::Get("ask_shop_list_refresh"),
-                                                          cost, gm->GetShopItemRefreshRemainTime())
-                                     : TextManager::Get("ask_shop_list_refresh_free");
-    engine::Ref<PopupShop> self(this);
-    PopupManager::Instance()->Message(question, true, [self](bool yes) {
-        if (!yes) return;
-        if (GameManager* g = Game()) g->RefreshShopItems();
-        if (self) self->UpdatePopup();
-    });
+    AskRefresh(cost > 0 ? TextFormat::Format(TextManager::Get("ask_shop_list_refresh"), cost,
+                                             gm->GetShopItemRefreshRemainTime())
+                        : TextManager::Get("ask_shop_list_refresh_free"),
+               &GameManager::RefreshShopItems);
 }
 
 void PopupShop::RefreshRepairItemList() {
-    GameManager* gm = Game();
-    if (!gm) return;
-    const int cost = gm->GetShopRepairItemRefreshCost();
-    const std::string question =
-        cost > 0 ? TextFormat::Format(TextManager::Get("ask_shop_resource_list_refresh"), cost)
-                 : TextManager::Get("ask_shop_list_refresh_free");
-    engine::Ref<PopupShop> self(this);
-    PopupManager::Instance()->Message(question, true, [self](bool yes) {
-        if (!yes) return;
-        if (GameManager* g = Game()) g->RefreshShopRepairItems();
-        if (self) self->UpdatePopup();
-    });
+    if (GameManager* gm = Game())
+        AskRefresh(ResourceRefreshQuestion(gm->GetShopRepairItemRefreshCost()),
+                   &GameManager::RefreshShopRepairItems);
 }
 
 void PopupShop::RefreshResourceItemList() {
-    GameManager* gm = Game();
-    if (!gm) return;
-    const int cost = gm->GetShopResourceItemRefreshCost();
-    const std::string question =
-        cost > 0 ? TextFormat::Format(TextManager::Get("ask_shop_resource_list_refresh"), cost)
-                 : TextManager::Get("ask_shop_list_refresh_free");
+    if (GameManager* gm = Game())
+        AskRefresh(ResourceRefreshQuestion(gm->GetShopResourceItemRefreshCost()),
+                   &GameManager::RefreshShopResourceItems);
+}
+
+std::string PopupShop::ResourceRefreshQuestion(int cost) {
+    return cost > 0 ? TextFormat::Format(TextManager::Get("ask_shop_resource_list_refresh"), cost)
+                    : TextManager::Get("ask_shop_list_refresh_free");
+}
+
+// A refresh happens only after its question is answered yes; the popup redraws if still open.
+void PopupShop::AskRefresh(const std::string& question, void (GameManager::*refresh)()) {
     engine::Ref<PopupShop> self(this);
-    PopupManager::Instance()->Message(question, true, [self](bool yes) {
+    PopupManager::Instance()->Message(question, true, [self, refresh](bool yes) {
         if (!yes) return;
-        if (GameManager* g = Game()) g->RefreshShopResourceItems();
+        if (GameManager* g = Game()) (g->*refresh)();
         if (self) self->UpdatePopup();
     });
 }

@@ -33,6 +33,7 @@ class Text;
 
 namespace vosk {
 
+class GameManager;
 class SalePackageList;
 class UI2DSpriteAnimation;
 
@@ -168,6 +169,8 @@ public:
     int coinRewardRemainTime = 0;
 
 private:
+    static std::string ResourceRefreshQuestion(int cost);
+    void AskRefresh(const std::string& question, void (GameManager::*refresh)());
     engine::Routine MidnightCountdown();
     engine::Routine AdvertiseCountdown();
     engine::Routine ResizeAtEndOfFrame();
