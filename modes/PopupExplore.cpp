@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "town/ResourceListItem.h"
 #include "ui/CharacterSelectList.h"
+#include "ui/CrewSlots.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
@@ -184,31 +185,14 @@ void PopupExplore::Rebind() {
 }
 
 void PopupExplore::SelectCharacter(const Character::Data& row) {
-    // A copy: the row may be an entry of the lists changed below.
-    const Character::Data data = row;
-    if (data.id <= 0 || selectedCharacterDatas.empty()) return;
-    auto empty = std::find_if(selectedCharacterDatas.begin(), selectedCharacterDatas.end(),
-                              [](const Character::Data& d) { return d.id <= 0; });
-    if (empty != selectedCharacterDatas.end()) {
-        *empty = data;
-    } else {
-        characterDatas.push_back(selectedCharacterDatas.back());
-        selectedCharacterDatas.back() = data;
-    }
-    std::erase_if(characterDatas, [&](const Character::Data& d) { return d.id == data.id; });
+    if (row.id <= 0 || selectedCharacterDatas.empty()) return;
+    CrewSlots::Place(selectedCharacterDatas, characterDatas, row);
     Rebind();
     Show(exploreDisable, !isExploreAvailable());
 }
 
 void PopupExplore::UnSelectCharacter(const Character::Data& row) {
-    const Character::Data data = row;  // the row may be the slot erased below
-    if (data.id <= 0) return;
-    auto at = std::find_if(selectedCharacterDatas.begin(), selectedCharacterDatas.end(),
-                           [&](const Character::Data& d) { return d.id == data.id; });
-    if (at == selectedCharacterDatas.end()) return;
-    selectedCharacterDatas.erase(at);
-    selectedCharacterDatas.emplace_back();
-    characterDatas.push_back(data);
+    if (!CrewSlots::Take(selectedCharacterDatas, characterDatas, row)) return;
     Rebind();
     Show(exploreDisable, !isExploreAvailable());
 }

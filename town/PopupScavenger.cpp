@@ -19,6 +19,7 @@
 #include "town/ResourceListItem.h"
 #include "town/TownManager.h"
 #include "ui/CharacterSelectList.h"
+#include "ui/CrewSlots.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupReward.h"
@@ -208,29 +209,14 @@ void PopupScavenger::SelectCharacter(const Character::Data& data) {
                                                    currentScavengerData->characterLevel));
         return;
     }
-    auto empty = std::find_if(selectedCharacterDatas.begin(), selectedCharacterDatas.end(),
-                              [](const Character::Data& d) { return d.id <= 0; });
-    if (empty != selectedCharacterDatas.end()) {
-        *empty = data;
-    } else {
-        // All places are taken: the last one gives way.
-        characterDatas.push_back(selectedCharacterDatas.back());
-        selectedCharacterDatas.back() = data;
-    }
-    std::erase_if(characterDatas, [&](const Character::Data& d) { return d.id == data.id; });
+    CrewSlots::Place(selectedCharacterDatas, characterDatas, data);
     Rebind();
     Show(scavengerDisable, !isScavengeAvailable());
     UpdatePopup();
 }
 
 void PopupScavenger::UnSelectCharacter(const Character::Data& data) {
-    if (data.id <= 0) return;
-    auto at = std::find_if(selectedCharacterDatas.begin(), selectedCharacterDatas.end(),
-                           [&](const Character::Data& d) { return d.id == data.id; });
-    if (at == selectedCharacterDatas.end()) return;
-    selectedCharacterDatas.erase(at);
-    selectedCharacterDatas.emplace_back();
-    characterDatas.push_back(data);
+    if (!CrewSlots::Take(selectedCharacterDatas, characterDatas, data)) return;
     Rebind();
     Show(scavengerDisable, !isScavengeAvailable());
     UpdatePopup();
