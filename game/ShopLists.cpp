@@ -10,6 +10,7 @@
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
 #include "platform/core/Log.h"
+#include "services/FBANManager.h"
 #include "ui/GameUIManager.h"
 
 namespace vosk {
@@ -282,6 +283,7 @@ void ShopLists::BuyShopItem(const ShopItem::Data& data) {
     PlayerData* p = Player();
     if (!gm || !p) return;
     if (!gm->UseCoin(data.GetCost())) return;
+    if (FBANManager::HasInstance()) FBANManager::Instance()->BuyShopItem(data);
     auto mark = [&](std::vector<int>& list) {
         if (!Contains(list, data.id)) list.push_back(data.id);
     };

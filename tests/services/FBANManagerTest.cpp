@@ -198,6 +198,25 @@ TEST_F(FBANManagerTest, TheShopItemIdFollowsTheRowType) {
     }
 }
 
+TEST_F(FBANManagerTest, AShopPurchaseIsReportedOnceItsCoinsAreSpentAndARefusedOneNot) {
+    ShopItem::Data d;
+    d.type = ShopItem::Type::CHARACTER_ITEM;
+    d.itemType = Character::ItemType::ATK;
+    d.itemLevel = 1;
+    d.amount = 1;
+    gm->survivors().itemBuyCosts = {0, 100};
+    const int cost = d.GetCost();
+    ASSERT_GT(cost, 0);
+    player().coin = cost - 1;
+    gm->BuyShopItem(d);
+    EXPECT_TRUE(recorder->events.empty()) << "short of coins: nothing bought, nothing sent";
+    player().coin = cost + 5;
+    gm->BuyShopItem(d);
+    ASSERT_EQ(recorder->events.size(), 1u);
+    EXPECT_EQ(recorder->events[0].name, "BuyShopItem");
+    EXPECT_EQ(std::get<int64_t>(Param(recorder->events[0], "player_coin").value), 5);
+}
+
 TEST(AnalyticsLogFileTest, EachEventIsOneJsonLineThatKeepsTheTypes) {
     std::string path = ::testing::TempDir() + "/analytics-" + std::to_string(::getpid()) + ".jsonl";
     std::remove(path.c_str());
