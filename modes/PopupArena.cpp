@@ -236,21 +236,33 @@ void PopupArena::UpdateTopRank() {
 }
 
 engine::Routine PopupArena::CheckUpdateTopList() {
+    return AwaitAnswer([this] { return topDatas_.has_value(); },
+                       [this] {
+                           if (ArenaRankList* list = rankingList.get())
+                               list->UpdateList(*topDatas_);
+                           Show(topRankLoading, false);
+                       },
+                       [this] {
+                           Show(topRankRefresh, true);
+                           ConnectionFailed();
+                           Show(topRankLoading, false);
+                       });
+}
+
+// Waits a frame at a time, at most `timeOut` seconds, for an answer to arrive.
+engine::Routine PopupArena::AwaitAnswer(std::function<bool()> answered,
+                                        std::function<void()> arrived, std::function<void()> late) {
     float elapsed = 0;
     while (timeOut > 0) {
         co_await engine::WaitForEndOfFrame();
-        if (topDatas_) {
-            if (ArenaRankList* list = rankingList.get()) list->UpdateList(*topDatas_);
-            break;
+        if (answered()) {
+            arrived();
+            co_return;
         }
         elapsed += engine::Time::deltaTime();
         if (elapsed >= timeOut) break;
     }
-    if (!topDatas_) {
-        Show(topRankRefresh, true);
-        ConnectionFailed();
-    }
-    Show(topRankLoading, false);
+    late();
 }
 
 void PopupArena::ClickRankingReward() {
@@ -264,20 +276,16 @@ void PopupArena::ClickPlayerRank(const PlayerArenaData& record) {
 }
 
 engine::Routine PopupArena::CheckUpdateMyRank() {
-    float elapsed = 0;
-    while (timeOut > 0) {
-        co_await engine::WaitForEndOfFrame();
-        if (!waitMyRank_) {
-            DrawRecord();
-            GetFightList();
-            co_return;
-        }
-        elapsed += engine::Time::deltaTime();
-        if (elapsed >= timeOut) break;
-    }
-    // No opponents are asked for until the player refreshes them.
-    Show(fightListLoading, false);
-    Show(fightListRefresh, true);
+    return AwaitAnswer([this] { return !waitMyRank_; },
+                       [this] {
+                           DrawRecord();
+                           GetFightList();
+                       },
+                       [this] {
+                           // No opponents are asked for until the player refreshes them.
+                           Show(fightListLoading, false);
+                           Show(fightListRefresh, true);
+                       });
 }
 
 // ---- deployment -------------------------------------------------------------------------------
@@ -385,21 +393,16 @@ void PopupArena::GetFightList() {
 }
 
 engine::Routine PopupArena::CheckUpdateFightList() {
-    float elapsed = 0;
-    while (timeOut > 0) {
-        co_await engine::WaitForEndOfFrame();
-        if (fightDatas_) {
-            ShowFightList(*fightDatas_);
-            break;
-        }
-        elapsed += engine::Time::deltaTime();
-        if (elapsed >= timeOut) break;
-    }
-    if (!fightDatas_) {
-        Show(fightListRefresh, true);
-        ConnectionFailed();
-    }
-    Show(fightListLoading, false);
+    return AwaitAnswer([this] { return fightDatas_.has_value(); },
+                       [this] {
+                           ShowFightList(*fightDatas_);
+                           Show(fightListLoading, false);
+                       },
+                       [this] {
+                           Show(fightListRefresh, true);
+                           ConnectionFailed();
+                           Show(fightListLoading, false);
+                       });
 }
 
 void PopupArena::RefreshFightList() {

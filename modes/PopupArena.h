@@ -12,6 +12,7 @@
 /// Sections: frame and record - ranking - deployment - opponents and gate - rewards.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,8 @@ private:
     engine::Routine CheckUpdateTopList();
     engine::Routine CheckUpdateMyRank();
     engine::Routine CheckUpdateFightList();
+    engine::Routine AwaitAnswer(std::function<bool()> answered, std::function<void()> arrived,
+                                std::function<void()> late);
     engine::Routine CheckChangePlayerData();
     engine::Routine CheckFighting();
     engine::Routine CheckFightCoolTime(int64_t remain);
