@@ -62,11 +62,7 @@ engine::Routine ArenaFlow::IntroRoutine(std::function<void()> callback) {
         bg->gameObject()->SetActive(true);
         engine::Tweens::Fade(bg, 0.5f, kIntroFadeIn);
     }
-    if (UI2DSpriteAnimation* ani = arenaStartAni.get()) {
-        ani->gameObject()->SetActive(true);
-        ani->ResetToBeginning();
-        ani->Play();
-    }
+    Replay(arenaStartAni);
     co_await engine::WaitForSecondsRealtime(kIntroFadeIn + kIntroHold);
     if (!self) co_return;
     if (engine::Image* bg = arenaStartBgImage.get()) engine::Tweens::Fade(bg, 0.f, kIntroFadeOut);
@@ -97,11 +93,7 @@ void ArenaFlow::ArenaShowResult(bool clear, int64_t rank, int arenaPoint) {
     auto play = [](const engine::Ref<UI2DSpriteAnimation>& shown,
                    const engine::Ref<UI2DSpriteAnimation>& hidden) {
         ShowOf(hidden, false);
-        if (UI2DSpriteAnimation* ani = shown.get()) {
-            ani->gameObject()->SetActive(true);
-            ani->ResetToBeginning();
-            ani->Play();
-        }
+        Replay(shown);
     };
     if (clear)
         play(arenaClearAni, arenaFailAni);

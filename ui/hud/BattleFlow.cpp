@@ -152,11 +152,7 @@ engine::Routine BattleFlow::IntroRoutine() {
         bg->gameObject()->SetActive(true);
         engine::Tweens::Fade(bg, 0.5f, kIntroFadeIn);
     }
-    if (UI2DSpriteAnimation* ani = battleStartAni.get()) {
-        ani->gameObject()->SetActive(true);
-        ani->ResetToBeginning();
-        ani->Play();
-    }
+    Replay(battleStartAni);
     co_await engine::WaitForSecondsRealtime(kIntroFadeIn);
     if (!self) co_return;
     if (engine::Text* t = battleStartText.get()) {
@@ -210,11 +206,7 @@ void BattleFlow::ShowResult(bool clear) {
     auto play = [](const engine::Ref<UI2DSpriteAnimation>& shown,
                    const engine::Ref<UI2DSpriteAnimation>& hidden) {
         ShowOf(hidden, false);
-        if (UI2DSpriteAnimation* ani = shown.get()) {
-            ani->gameObject()->SetActive(true);
-            ani->ResetToBeginning();
-            ani->Play();
-        }
+        Replay(shown);
     };
     if (clear)
         play(clearAni, failAni);

@@ -31,14 +31,6 @@ void Light(const std::vector<engine::Ref<engine::GameObject>>& stars, int lit) {
     for (size_t i = 0; i < stars.size(); ++i) Show(stars[i], static_cast<int>(i) < lit);
 }
 
-void Restart(const engine::Ref<UI2DSpriteAnimation>& ref) {
-    if (UI2DSpriteAnimation* ani = ref.get()) {
-        ani->gameObject()->SetActive(true);
-        ani->ResetToBeginning();
-        ani->Play();
-    }
-}
-
 }  // namespace
 
 void ExploreFlow::GoExplore() {
@@ -77,7 +69,7 @@ engine::Routine ExploreFlow::IntroRoutine() {
         bg->gameObject()->SetActive(true);
         engine::Tweens::Fade(bg, 0.5f, kIntroFadeIn);
     }
-    Restart(exploreStartAni);
+    Replay(exploreStartAni);
     co_await engine::WaitForSecondsRealtime(kIntroFadeIn);
     if (!self) co_return;
     if (engine::Text* t = exploreStartText.get()) {
@@ -115,11 +107,11 @@ void ExploreFlow::ShowWarning(bool showHurry) {
     if (!gm || gm->CurrentScene() != Scene::EXPLORE) return;
     if (SoundManager::HasInstance())
         SoundManager::Instance()->PlayEffect(host_.gameObject(), "explore_warning", 1, true);
-    Restart(warningAni1);
+    Replay(warningAni1);
     host_.StopCoroutine(warningWatch_);
     warningWatch_ = host_.StartCoroutine(WarningWatch());
     if (showHurry)
-        Restart(warningAni2);
+        Replay(warningAni2);
     else
         ShowOf(warningAni2, false);
 }
@@ -163,9 +155,9 @@ void ExploreFlow::ShowExploreResult(bool clear) {
     GameManager* gm = Game();
     if (clear) {
         ShowOf(exploreFailAni, false);
-        Restart(exploreClearAni);
+        Replay(exploreClearAni);
     } else {
-        Restart(exploreFailAni);
+        Replay(exploreFailAni);
         ShowOf(exploreClearAni, false);
         Light(exploreResultStarObjs, 0);
         if (gm) gm->battle().BeginBattleRewards();

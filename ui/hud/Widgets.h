@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/UI2DSpriteAnimation.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/TutorialManager.h"
@@ -38,6 +39,15 @@ void ShowOf(const engine::Ref<C>& c, bool show) {
 
 inline void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) t->SetText(text);
+}
+
+/// Shows the animation's object and plays it from its first frame.
+inline void Replay(const engine::Ref<UI2DSpriteAnimation>& ref) {
+    if (UI2DSpriteAnimation* ani = ref.get()) {
+        ani->gameObject()->SetActive(true);
+        ani->ResetToBeginning();
+        ani->Play();
+    }
 }
 
 /// Binds the Button on `obj`, when it has one, to `action`.
