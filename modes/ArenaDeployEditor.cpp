@@ -43,7 +43,7 @@ void ArenaDeployEditor::Place(PlayerArenaData& record, const std::string& key,
 }
 
 ArenaDeployEditor::Outcome ArenaDeployEditor::ClickCell(PlayerArenaData& record,
-                                                        const Character::ArenaData& cell) {
+                                                        const Character::ArenaData cell) {
     if (selected_) {
         if (cell.id == 0 && Count(record) >= characterMaxCount) return {Result::TooMany, cell.key};
         Place(record, cell.key, currentSelectCharacter);

@@ -45,8 +45,9 @@ public:
     /// Occupied cells of the deployment (stored entries with a survivor).
     static int Count(const PlayerArenaData& record);
 
-    /// A click on a grid cell.
-    Outcome ClickCell(PlayerArenaData& record, const Character::ArenaData& cell);
+    /// A click on a grid cell; taken by value, since the caller's row may be the record's own
+    /// entry, which a removal erases.
+    Outcome ClickCell(PlayerArenaData& record, Character::ArenaData cell);
     /// A click on a survivor of the list.
     Outcome ClickSurvivor(PlayerArenaData& record, const Character::Data& survivor);
 
