@@ -489,39 +489,31 @@ engine::Routine PopupArena::CheckFightCoolTime(int64_t remain) {
 }
 
 void PopupArena::ClickRechargeFightCount() {
-    GameManager* gm = Game();
-    if (!gm) return;
-    if (gm->TESTMODE) {
-        gm->RechargeArenaFightCount(0);
-        UpdateFightInfo();
-        return;
-    }
-    engine::Ref<PopupArena> self(this);
-    int cost = gate_.fightCountRechargeCost;
-    PopupManager::Instance()->Message(TextFormat::Format(TextManager::Get("arena_recharge"), cost),
-                                      true, [self, cost](bool yes) {
-                                          PopupArena* lobby = self.get();
-                                          if (yes && lobby && Game()->RechargeArenaFightCount(cost))
-                                              lobby->UpdateFightInfo();
-                                      });
+    PayForGate("arena_recharge", gate_.fightCountRechargeCost,
+               &GameManager::RechargeArenaFightCount);
 }
 
 void PopupArena::ClickRemoveCoolTime() {
+    PayForGate("arena_remove_cool", gate_.fightCoolRemoveCost,
+               &GameManager::RemoveArenaFightCoolTime);
+}
+
+// A paid gate reset asks first with its price; the test mode resets free and at once.
+void PopupArena::PayForGate(const char* question, int cost, bool (GameManager::*pay)(int)) {
     GameManager* gm = Game();
     if (!gm) return;
     if (gm->TESTMODE) {
-        gm->RemoveArenaFightCoolTime(0);
+        (gm->*pay)(0);
         UpdateFightInfo();
         return;
     }
     engine::Ref<PopupArena> self(this);
-    int cost = gate_.fightCoolRemoveCost;
-    PopupManager::Instance()->Message(
-        TextFormat::Format(TextManager::Get("arena_remove_cool"), cost), true,
-        [self, cost](bool yes) {
-            PopupArena* lobby = self.get();
-            if (yes && lobby && Game()->RemoveArenaFightCoolTime(cost)) lobby->UpdateFightInfo();
-        });
+    PopupManager::Instance()->Message(TextFormat::Format(TextManager::Get(question), cost), true,
+                                      [self, cost, pay](bool yes) {
+                                          PopupArena* lobby = self.get();
+                                          if (yes && lobby && (Game()->*pay)(cost))
+                                              lobby->UpdateFightInfo();
+                                      });
 }
 
 void PopupArena::ClickPlayerFight(const PlayerArenaData& record) {

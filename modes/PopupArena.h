@@ -34,6 +34,7 @@ class Text;
 namespace vosk {
 
 class ArenaPopupDeployList;
+class GameManager;
 class ArenaRankList;
 class ArenaRewardBoxList;
 class CharacterSelectList;
@@ -144,6 +145,7 @@ private:
     engine::Routine CheckUpdateTopList();
     engine::Routine CheckUpdateMyRank();
     engine::Routine CheckUpdateFightList();
+    void PayForGate(const char* question, int cost, bool (GameManager::*pay)(int));
     engine::Routine AwaitAnswer(std::function<bool()> answered, std::function<void()> arrived,
                                 std::function<void()> late);
     engine::Routine CheckChangePlayerData();
