@@ -43,6 +43,7 @@ using namespace vosk;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr float kBattleCap = 600.f;  // seconds of game time before a battle counts as stuck
+constexpr int kMarginBlock = 5;      // waves a line of the margin summary covers
 // Cell 0_0 of the town's deploy grid and the step to the next column and row.
 constexpr float kGridX = 13.2f, kGridY = 2.3f, kCellW = -0.96f, kCellH = -0.77f;
 
@@ -277,6 +278,8 @@ int main(int argc, char** argv) {
             "quests  items  levels   bank\n");
         int wave = gm->GetCurrentWave();
         int tries = 0, lastWave = 0, firstLoss = 0;
+        // The margin of each won wave: barricade health left, survivors lost.
+        std::vector<std::pair<float, int>> margins(static_cast<size_t>(opt.waves) + 1, {-1.f, 0});
         while (wave <= opt.waves) {
             tries = wave == lastWave ? tries + 1 : 1;
             lastWave = wave;
@@ -313,13 +316,31 @@ int main(int argc, char** argv) {
                 gm->GetPlayerData()->coin);
             std::fflush(stdout);
             if (!won && !firstLoss) firstLoss = wave;
+            if (won) margins[static_cast<size_t>(wave)] = {barricade, lost};
             if (!won && tries > opt.retries) {
                 code = 1;
                 break;
             }
             wave = gm->GetCurrentWave();
         }
-        // One line for scripts: the wave the run ended on, and the first one lost.
+        // One wave's margin swings with where the zombies break through; blocks of five show
+        // the trend.
+        for (int from = 1; from <= opt.waves; from += kMarginBlock) {
+            const int to = std::min(opt.waves, from + kMarginBlock - 1);
+            float left = 0;
+            int won = 0, lost = 0;
+            for (int w = from; w <= to; ++w) {
+                if (margins[static_cast<size_t>(w)].first < 0) continue;
+                left += margins[static_cast<size_t>(w)].first;
+                lost += margins[static_cast<size_t>(w)].second;
+                ++won;
+            }
+            if (!won) break;
+            std::printf("margin: waves %d-%d  barricade %.0f%%  survivors lost %.1f\n", from, to,
+                        100 * left / static_cast<float>(won),
+                        static_cast<float>(lost) / static_cast<float>(won));
+        }
+        // One line for scripts: the wave the run ended on, or a win and the first wave retried.
         const std::string retried =
             firstLoss ? " (wave " + std::to_string(firstLoss) + " on a retry)" : "";
         if (code)
