@@ -52,7 +52,7 @@ arena-load: deps
 	@cmake --build --preset release -j $(JOBS) --target vosk-arena vosk-arena-load
 	@scripts/arena-load
 
-# Plays waves 1-10 headless with a simple deploy and upgrade policy and prints each battle.
+# Plays waves 1-30 headless with a player's deploy and upgrade policy and prints each battle.
 simulate: build-release
 	./build/release/vosk_wavesim
 

@@ -2,11 +2,14 @@
 // wave's outcome, length and losses. The game runs as it does in the window (title, then the
 // town scene with its battle manager, spawner and barricade); only the drawing is left out.
 //
-// Deploy policy: the first `--survivors` hired survivors of the roster, ranged ones first, stand
-// on the deploy grid's cells beside the barricade, a column of six at a time. Upgrade policy
-// (unless --no-upgrade): after every battle the coins go to survivor level-ups, always the
-// cheapest one first, as a player would.
-// A lost wave is fought again after the upgrades, up to `--retries` times.
+// Deploy policy: every hired survivor the deck's open lines hold (at most `--survivors` when
+// given), ranged ones first, stands on the deploy grid's cells beside the barricade, a column of
+// six at a time. Upgrade policy (unless --no-upgrade), after every battle and paid only with the
+// coins the game has granted: claim the finished quests, buy the shop's survivor items that cost
+// at most half the next level-up, equip them on the survivor whose level-up is cheapest (a
+// level-up turns equipped items into lasting bonuses), then buy level-ups, cheapest first.
+// A lost wave is fought again after the upgrades, up to `--retries` times. The last line says
+// how far the run got, for scripts.
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +27,8 @@
 #include "game/CharacterManager.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
+#include "game/QuestManager.h"
+#include "game/ShopItem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -38,12 +43,13 @@ using namespace vosk;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr float kBattleCap = 600.f;  // seconds of game time before a battle counts as stuck
+constexpr int kMarginBlock = 5;      // waves a line of the margin summary covers
 // Cell 0_0 of the town's deploy grid and the step to the next column and row.
 constexpr float kGridX = 13.2f, kGridY = 2.3f, kCellW = -0.96f, kCellH = -0.77f;
 
 struct Options {
-    int waves = 10;
-    int survivors = 4;
+    int waves = 30;
+    int survivors = 0;  // 0: as many as the deck's open lines hold
     int retries = 3;
     bool upgrade = true;
     unsigned seed = 7;
@@ -79,7 +85,10 @@ std::vector<Placed> Deploy(ObjectPooler<Character>& pool, int count) {
         if (d.currentData && d.currentData->level >= 1) hired.push_back(d);
     std::stable_sort(hired.begin(), hired.end(),
                      [](const auto& a, const auto& b) { return !IsMelee(a) && IsMelee(b); });
-    if (static_cast<int>(hired.size()) > count) hired.resize(static_cast<size_t>(count));
+    // The deck's open lines (columns) of six cells each.
+    const int lines = std::max(1, GameManager::Instance()->GetCurrentDeployLineCount());
+    const int cap = count > 0 ? std::min(count, 6 * lines) : 6 * lines;
+    if (static_cast<int>(hired.size()) > cap) hired.resize(static_cast<size_t>(cap));
     engine::Transform* field = &bm->battleTransform->transform();
     std::vector<Placed> placed;
     for (size_t i = 0; i < hired.size(); ++i) {
@@ -120,26 +129,91 @@ void Clear(ObjectPooler<Character>& pool, std::vector<Placed>& placed) {
     placed.clear();
 }
 
+struct Bought {
+    int levels = 0, items = 0, quests = 0;
+};
+
+/// Every finished quest's reward, as the quest popup's claim buttons give it.
+int ClaimQuests() {
+    if (!QuestManager::HasInstance()) return 0;
+    QuestManager* qm = QuestManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    int claimed = 0;
+    for (bool daily : {false, true}) {
+        for (Quest::Data* q : daily ? qm->GetDailyQuestList() : qm->GetQuestList()) {
+            if (!q || !q->currentData || !q->currentData->complete || q->currentData->rewarded)
+                continue;
+            gm->RewardQuest(q);
+            if (q->currentData->rewarded) ++claimed;
+        }
+    }
+    return claimed;
+}
+
+/// The hired survivor whose next level-up is cheapest, and its price; 0 when none can level.
+std::pair<int, int> CheapestLevelup() {
+    CharacterManager* cm = CharacterManager::Instance();
+    int best = 0, bestCost = 0;
+    for (const auto& d : cm->GetCurrentCharacters()) {
+        if (!d.currentData || d.currentData->level < 1) continue;
+        const int level = d.currentData->level;
+        if (level >= static_cast<int>(cm->levelupCosts.size())) continue;
+        const int cost = cm->levelupCosts[static_cast<size_t>(level)];
+        if (!best || cost < bestCost) best = d.modelData.id, bestCost = cost;
+    }
+    return {best, bestCost};
+}
+
+int& Slot(Character::CurrentData& c, Character::ItemType type) {
+    return type == Character::ItemType::ATK  ? c.itemATK
+           : type == Character::ItemType::HP ? c.itemHP
+                                             : c.itemCRI;
+}
+
+/// Shop items for the next survivor to level: only when the item costs at most half that
+/// level-up and both can be paid, so that items never hold a level-up back.
+int BuyItems() {
+    GameManager* gm = GameManager::Instance();
+    int bought = 0;
+    for (const ShopItem::Data& row : gm->GetShopItemData()) {
+        if (row.type != ShopItem::Type::CHARACTER_ITEM || gm->isBuyItem(row.id)) continue;
+        auto [id, levelCost] = CheapestLevelup();
+        if (!id) return bought;
+        Character::CurrentData* c = gm->GetCharacterCurrentData(id);
+        if (!c || Slot(*c, row.itemType) != 0) continue;
+        const int price = row.GetCost();
+        if (price * 2 > levelCost || gm->GetPlayerData()->coin < price + levelCost) continue;
+        const int before = gm->GetPlayerData()->coin;
+        gm->BuyShopItem(row);
+        if (gm->GetPlayerData()->coin >= before) continue;
+        gm->CharacterEquipItem(id, row.itemType, row.itemLevel);
+        ++bought;
+    }
+    return bought;
+}
+
 /// Level-ups bought with the coins, cheapest first; returns how many.
-int Upgrade() {
+int Levelups() {
     CharacterManager* cm = CharacterManager::Instance();
     GameManager* gm = GameManager::Instance();
     int bought = 0;
     for (;;) {
-        int best = 0, bestCost = 0;
-        for (const auto& d : cm->GetCurrentCharacters()) {
-            if (!d.currentData || d.currentData->level < 1) continue;
-            const int level = d.currentData->level;
-            if (level >= static_cast<int>(cm->levelupCosts.size())) continue;
-            const int cost = cm->levelupCosts[static_cast<size_t>(level)];
-            if (!best || cost < bestCost) best = d.modelData.id, bestCost = cost;
-        }
+        auto [best, bestCost] = CheapestLevelup();
         if (!best || gm->GetPlayerData()->coin < bestCost) return bought;
         const int before = cm->GetData(best)->currentData->level;
         cm->CharacterLevelup(best);
         if (cm->GetData(best)->currentData->level <= before) return bought;
         ++bought;
     }
+}
+
+Bought Upgrade() {
+    Bought b;
+    b.quests = ClaimQuests();
+    b.items = BuyItems();
+    b.levels = Levelups();
+    // A level-up can finish a daily quest; its coins wait for the next round.
+    return b;
 }
 
 }  // namespace
@@ -165,7 +239,7 @@ int main(int argc, char** argv) {
         }
         if (a == "--seed") opt.seed = static_cast<unsigned>(seed);
     }
-    if (opt.waves < 1 || opt.survivors < 1 || opt.retries < 0) {
+    if (opt.waves < 1 || opt.survivors < 0 || opt.retries < 0) {
         Usage();
         return 2;
     }
@@ -200,10 +274,12 @@ int main(int argc, char** argv) {
         ObjectPooler<Character> pool{"Prefabs/Battle/Character/"};
 
         std::printf(
-            "wave  try  outcome  time(s)  kills  survivors lost  barricade %%  coins  "
-            "levels\n");
+            "wave  try  outcome  time(s)  kills    survivors lost  barricade %%  coins  "
+            "quests  items  levels   bank\n");
         int wave = gm->GetCurrentWave();
-        int tries = 0, lastWave = 0;
+        int tries = 0, lastWave = 0, firstLoss = 0;
+        // The margin of each won wave: barricade health left, survivors lost.
+        std::vector<std::pair<float, int>> margins(static_cast<size_t>(opt.waves) + 1, {-1.f, 0});
         while (wave <= opt.waves) {
             tries = wave == lastWave ? tries + 1 : 1;
             lastWave = wave;
@@ -231,18 +307,46 @@ int main(int argc, char** argv) {
             const int earned = gm->GetPlayerData()->coin - coinsBefore;
             Clear(pool, placed);
             if (zm) zm->Init();
-            const int levels = opt.upgrade ? Upgrade() : 0;
+            const Bought bought = opt.upgrade ? Upgrade() : Bought{};
             const int kills = zombies - (zm ? std::max(zm->remainZombieCount, 0) : 0);
-            std::printf("%4d  %3d  %-7s  %7.1f  %3d/%-3d  %6d/%-7d  %11.0f  %5d  %6d\n", wave,
-                        tries, won ? "won" : (stuck ? "stuck" : "lost"), t, kills, zombies, lost,
-                        deployed, barricade * 100, earned, levels);
+            std::printf(
+                "%4d  %3d  %-7s  %7.1f  %4d/%-4d  %6d/%-7d  %11.0f  %5d  %6d  %5d  %6d  %5d\n",
+                wave, tries, won ? "won" : (stuck ? "stuck" : "lost"), t, kills, zombies, lost,
+                deployed, barricade * 100, earned, bought.quests, bought.items, bought.levels,
+                gm->GetPlayerData()->coin);
             std::fflush(stdout);
+            if (!won && !firstLoss) firstLoss = wave;
+            if (won) margins[static_cast<size_t>(wave)] = {barricade, lost};
             if (!won && tries > opt.retries) {
                 code = 1;
                 break;
             }
             wave = gm->GetCurrentWave();
         }
+        // One wave's margin swings with where the zombies break through; blocks of five show
+        // the trend.
+        for (int from = 1; from <= opt.waves; from += kMarginBlock) {
+            const int to = std::min(opt.waves, from + kMarginBlock - 1);
+            float left = 0;
+            int won = 0, lost = 0;
+            for (int w = from; w <= to; ++w) {
+                if (margins[static_cast<size_t>(w)].first < 0) continue;
+                left += margins[static_cast<size_t>(w)].first;
+                lost += margins[static_cast<size_t>(w)].second;
+                ++won;
+            }
+            if (!won) break;
+            std::printf("margin: waves %d-%d  barricade %.0f%%  survivors lost %.1f\n", from, to,
+                        100 * left / static_cast<float>(won),
+                        static_cast<float>(lost) / static_cast<float>(won));
+        }
+        // One line for scripts: the wave the run ended on, or a win and the first wave retried.
+        const std::string retried =
+            firstLoss ? " (wave " + std::to_string(firstLoss) + " on a retry)" : "";
+        if (code)
+            std::printf("result: lost wave %d\n", lastWave);
+        else
+            std::printf("result: won waves 1-%d%s\n", opt.waves, retried.c_str());
     }
     std::filesystem::remove_all(dir);
     return code;
