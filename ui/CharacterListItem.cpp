@@ -1,5 +1,6 @@
 #include "ui/CharacterListItem.h"
 
+#include "foundation/TextManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
 #include "game/CharacterManager.h"
 #include "platform/core/GameObject.h"
@@ -66,7 +67,10 @@ void CharacterListItem::SetData(const Character::Data& d) {
     if (engine::GameObject* o = levelFrameObj.get()) o->SetActive(true);
     if (engine::Text* t = nameText.get()) {
         t->gameObject()->SetActive(true);
-        t->SetText(roster->GetCharacterName(d.id));
+        // Zombie kinds (the test battle's picker) are not in the roster: their own model names.
+        std::string name = roster->GetCharacterName(d.id);
+        if (name.empty() && !d.modelData.name.empty()) name = TextManager::Get(d.modelData.name);
+        t->SetText(name);
     }
     show(hpGauge, true);
     float fill = 1;

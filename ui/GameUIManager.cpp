@@ -11,6 +11,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "town/ResourceListItem.h"
+#include "ui/CharacterSelectList.h"
 #include "ui/RewardItemList.h"
 #include "ui/SalePackageList.h"
 #include "ui/hud/Widgets.h"

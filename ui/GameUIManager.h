@@ -10,7 +10,7 @@
 ///   Panels        the four edge panels, the fades, the flash, loading, the title screen
 ///   TownButtons   the town's button sets, the option key, the popups behind the buttons
 ///   BattleFlow    the battle button's steps, the intro, the gauges, the result panel, the
-///                 advert's doubled reward, the repair
+///                 advert's doubled reward, the repair, the test battle's zombie picker
 ///   ArenaFlow     the arena's countdown, intro, health gauges and result panel
 ///   ExploreFlow   the way to the explore scene, its intro, check points, time and stars,
 ///                 warning, skill gauge and result panel
@@ -21,9 +21,6 @@
 ///
 /// The game's parts reach the display only through the narrow views of game/ it implements
 /// (LogView, SceneView, StockView, WorkerView, SkillCountView, StageView).
-///
-/// STAND-IN: the test battle's zombie picker is shown and hidden but not filled (until the
-/// character list widget exists).
 #pragma once
 #include <functional>
 #include <string>

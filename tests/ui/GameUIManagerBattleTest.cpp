@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/BattleManager.h"
 #include "battle/DeployManager.h"
 #include "battle/SkillButton.h"
+#include "battle/ZombieManager.h"
 #include "foundation/TextManager.h"
+#include "foundation/UI2DSpriteAnimation.h"
 #include "game/BattleProgress.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/CharacterListItem.h"
+#include "ui/CharacterSelectList.h"
 #include "ui/HudScene.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
@@ -214,6 +220,53 @@ TEST_F(HudBattleTest, TheStageButtonShowsTheListAndHidesItAgain) {
     EXPECT_EQ(hud->stages().stageSelectList->GetList().size(), 4u);
     hud->ClickStageSelect();
     EXPECT_FALSE(hud->stages().stageSelectObj->activeSelf());
+}
+
+TEST_F(HudBattleTest, ATestBattleListsEveryZombieKindAndAPickSpawnsThatKind) {
+    gm->ToggleCheat(Cheat::Type::TEST_BATTLE);
+    popups->CloseAll();  // the day's check-in, the switch's toast: nothing over the field
+    hud->battle().isBattle = true;
+    battle->GameStart();
+    Run(2.2f);  // the intro, then the right panel slides in
+    popups->CloseAll();
+    CharacterSelectList* list = hud->battle().zombieCreateList.get();
+    ASSERT_NE(list, nullptr) << "the display's template sets the picker";
+    EXPECT_TRUE(list->gameObject()->activeSelf());
+    const std::vector<Character::Data> kinds = gm->GetAllZombieDatas();
+    ASSERT_GT(kinds.size(), 3u);
+    std::vector<ListItem<Character::Data>*> rows = list->GetList();
+    ASSERT_EQ(rows.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(rows[i]->data.id, kinds[i].id);
+    auto* third = dynamic_cast<CharacterListItem*>(rows[2]);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->nameText->text(), TextManager::Get(kinds[2].modelData.name))
+        << "a zombie row names its kind";
+    EXPECT_TRUE(third->ani->gameObject()->activeSelf());
+    EXPECT_FALSE(third->ani->frames.empty()) << "and walks in its own frames";
+
+    ZombieManager* zombies = battle->zombieManager.get();
+    ASSERT_NE(zombies, nullptr);
+    const size_t before = zombies->currentZombies.size();
+    ASSERT_TRUE(rows[1]->clickEvent) << "the rows answer taps";
+    rows[1]->ClickItem();  // what the row's button does on a tap
+    ASSERT_EQ(zombies->currentZombies.size(), before + 1);
+    Character* spawned = zombies->currentZombies.back().get();
+    ASSERT_NE(spawned, nullptr);
+    ASSERT_NE(spawned->GetData(), nullptr);
+    EXPECT_EQ(spawned->GetData()->id, kinds[1].id);
+    EXPECT_EQ(spawned->GetData()->level, kinds[1].level);
+
+    hud->ClickTown();
+    EXPECT_FALSE(list->gameObject()->activeSelf()) << "leaving the battle hides the picker";
+    gm->ToggleCheat(Cheat::Type::TEST_BATTLE);
+}
+
+TEST_F(HudBattleTest, AnOrdinaryBattleShowsNoZombiePicker) {
+    hud->battle().zombieCreateList->gameObject()->SetActive(true);
+    hud->battle().isBattle = true;
+    battle->GameStart();
+    Run(2.2f);
+    EXPECT_FALSE(hud->battle().zombieCreateList->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -369,7 +369,6 @@ TEST_F(HudButtonSetTest, TheTutorialKeepsTheGameSpeedButtonAsItIs) {
 
 class HudNavigationTest : public HudScene {
 protected:
-    std::string ComingSoon() const { return TextManager::Get("coming_soon"); }
     /// Closes the top popup and lets its closing run.
     void CloseTop() {
         popups->ClosePopup();
@@ -408,7 +407,6 @@ TEST_F(HudNavigationTest, TheExploreButtonOpensTheExplorePopup) {
     NewGame();
     hud->ClickExplore();
     ASSERT_NE(dynamic_cast<PopupExplore*>(popups->GetCurrentPopup()), nullptr);
-    EXPECT_NE(TopMessage(), ComingSoon());
 }
 
 TEST_F(HudNavigationTest, TheQuestButtonOnScreenAnswers) {

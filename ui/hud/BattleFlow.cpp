@@ -16,6 +16,7 @@
 #include "services/AdvertiseManager.h"
 #include "services/FBANManager.h"
 #include "town/BuildingManager.h"
+#include "ui/CharacterSelectList.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupShop.h"
@@ -131,7 +132,7 @@ void BattleFlow::ClickTown() {
     ShowBattleGauges(false);
     markers_.ResetCurrentIndicators();
     BuildingManager::Instance()->UpdateBuildings();
-    Show(zombieCreateList, false);
+    ShowOf(zombieCreateList, false);
     ObstacleManager::Instance()->ClearDestroyed();
     Show(stages_.stageSelectObj, false);
 }
@@ -172,11 +173,11 @@ engine::Routine BattleFlow::IntroRoutine() {
     ShowOf(battleStartAni, false);
     GameManager* gm = Game();
     if (gm && gm->IsCheat(Cheat::Type::TEST_BATTLE)) {
-        Show(zombieCreateList, true);
+        ShowTestZombies(*gm);
         if (ReplayManager::HasInstance()) ReplayManager::Instance()->StartRecording();
         panels_.ShowUI(UIPosition::RIGHT, true);
     } else {
-        Show(zombieCreateList, false);
+        ShowOf(zombieCreateList, false);
     }
     ShowBattleGauges(true);
     panels_.isPauseReady = true;
@@ -271,7 +272,7 @@ void BattleFlow::ClickRepair() {
             if (battle)
                 if (ZombieManager* zombies = battle->zombieManager.get()) zombies->Init();
             ShowBattleGauges(false);
-            Show(zombieCreateList, false);
+            ShowOf(zombieCreateList, false);
             if (battle) battle->InitTownBarricade();
             town_.ShowTownUI(TownManager::Camera::DEPLOY);
             ObstacleManager::Instance()->Repair();
@@ -303,6 +304,20 @@ void BattleFlow::UpdatePlayerHPGauge(float hp) {
 
 void BattleFlow::UpdateEnemyHPGauge(float hp) {
     if (engine::Image* gauge = enemyGaugeImage.get()) gauge->SetFillAmount(hp);
+}
+
+void BattleFlow::ShowTestZombies(const GameManager& gm) {
+    CharacterSelectList* list = zombieCreateList.get();
+    if (!list) return;
+    list->gameObject()->SetActive(true);
+    // Every kind at the wave's level; a tap spawns one of it now. The display may go before
+    // the list's rows do.
+    testZombies_ = gm.GetAllZombieDatas();
+    engine::Ref<engine::Component> self(&host_);
+    list->SetEvent([self, this](const Character::Data& d) {
+        if (self) TestSelectZombie(d);
+    });
+    list->UpdateList(testZombies_);
 }
 
 void BattleFlow::TestSelectZombie(const Character::Data& data) {

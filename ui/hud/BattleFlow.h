@@ -3,6 +3,8 @@
 /// advert that doubles them and the repair of the field after a loss. The rewards are the game's
 /// battle progress's to grant; the panel shows them. Main thread only.
 #pragma once
+#include <vector>
+
 #include "game/RewardItem.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -17,6 +19,8 @@ class Text;
 
 namespace vosk {
 
+class CharacterSelectList;
+class GameManager;
 class Markers;
 class Panels;
 class PlayerBar;
@@ -59,6 +63,7 @@ public:
     void UpdatePlayerHPGauge(float hp);
     /// The enemy gauge's fill (0 to 1).
     void UpdateEnemyHPGauge(float hp);
+    /// A kind picked in the test battle's list: one spawned now, and recorded when recording.
     void TestSelectZombie(const Character::Data& data);
     /// The rewards of the result panel shown now.
     int GetBattleRewardItemCount() const;
@@ -76,8 +81,8 @@ public:
     engine::Ref<engine::Text> battleStartText;
     engine::Ref<engine::GameObject> battleGaugeObj, arenaGaugeObj, exploreResultObj;
     engine::Ref<engine::Image> playerGaugeImage, enemyGaugeImage;
-    /// The test battle's zombie picker.
-    engine::Ref<engine::GameObject> zombieCreateList;
+    /// The test battle's zombie picker: every zombie kind at the wave's level.
+    engine::Ref<CharacterSelectList> zombieCreateList;
     /// The result panel's deploy-again and town buttons.
     engine::Ref<engine::GameObject> deployAgainButton, resultTownButton;
     /// The intro's timing: the fade to half black, the wave text, the fade out.
@@ -94,6 +99,8 @@ private:
     void HideResultPanels();
     void ShowBattleGauges(bool show);
     void ShowRewards();
+    /// The picker shown and filled with every zombie kind, its taps spawning them.
+    void ShowTestZombies(const GameManager& gm);
 
     engine::Component& host_;
     PlayerBar& bar_;
@@ -104,6 +111,8 @@ private:
     engine::Coroutine introRoutine_;
     /// Rises with every result panel, so an advert answer for an older panel grants nothing.
     int resultSerial_ = 0;
+    /// The picker's kinds, kept while its rows show them.
+    std::vector<Character::Data> testZombies_;
 };
 
 }  // namespace vosk

@@ -102,8 +102,8 @@ void TownButtons::ClickOption() {
     panels_.isPauseReady = false;
     if (IsTutorial()) return;
     GameManager* gm = GameManager::Instance();
-    // The pause and options popups give the key back when they close; so does the message
-    // that stands in for them.
+    // The pause and options popups give the key back when they close; a popup that cannot open
+    // gives it back at once.
     engine::Ref<engine::Component> self(&host_);
     Panels* panels = &panels_;
     auto giveBack = [self, panels] {
@@ -195,17 +195,11 @@ void TownButtons::ApplyFeatureFlags() {
 }
 
 Popup* TownButtons::OpenPopup(const std::string& name, std::function<void()> closed) {
-    if (engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name))
-        return PopupManager::Instance()->Open(name);
-    ComingSoon(std::move(closed));
-    return nullptr;
-}
-
-void TownButtons::ComingSoon(std::function<void()> closed) {
-    PopupManager::Instance()->Message(TextManager::Get("coming_soon"),
-                                      [closed = std::move(closed)](bool) {
-                                          if (closed) closed();
-                                      });
+    // A missing template is logged by the popup manager; whatever waited on the popup's closing
+    // (the option key) is given back at once, so the button is not left dead.
+    Popup* popup = PopupManager::Instance()->Open(name);
+    if (!popup && closed) closed();
+    return popup;
 }
 
 }  // namespace vosk

@@ -1,6 +1,5 @@
 /// The display's part for the town's buttons and where they lead: the button sets of each town
-/// camera mode, the option key, and the popups behind the buttons. A popup whose template does
-/// not exist yet opens a "coming soon" message instead. Main thread only.
+/// camera mode, the option key, and the popups behind the buttons. Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -50,10 +49,9 @@ public:
     /// The scavenger key is hidden while its feature is off.
     void ApplyFeatureFlags();
 
-    /// The popup of that template, or, while it does not exist yet, a "coming soon" message
-    /// whose closing runs `closed` (what the popup's own closing would have done).
+    /// The popup of that template. When it cannot open (logged), `closed` runs at once: what the
+    /// popup's own closing would have done.
     static Popup* OpenPopup(const std::string& name, std::function<void()> closed = {});
-    static void ComingSoon(std::function<void()> closed = {});
 
     // --- Settings -----------------------------------------------------------------------------
     engine::Ref<engine::GameObject> townButton, battleButton, exploreButton, arenaButton,

@@ -1,12 +1,12 @@
-// The town buttons part on its own: a popup whose template does not exist yet says "coming
-// soon" and its closing does what the popup's would have, the shop button, the deploy view's
-// buttons, and the option key that waits for its permission.
+// The town buttons part on its own: a popup whose template is missing is logged and gives back
+// at once what its closing would have, the shop button, the deploy view's buttons, and the
+// option key that waits for its permission.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "foundation/TextManager.h"
+#include "platform/core/Log.h"
 #include "ui/hud/HudParts.h"
 
 namespace vosk::test {
@@ -22,20 +22,30 @@ protected:
     SaidPopups* popups = nullptr;
 };
 
-TEST_F(TownButtonsTest, APopupNotBuiltYetSaysComingSoonAndItsClosingRunsThePopupsOwn) {
+// The real popup manager: nothing is said in a missing popup's place.
+class TownButtonsMissingPopupTest : public HudPartsTest {};
+
+TEST_F(TownButtonsMissingPopupTest, IsLoggedSaysNothingAndGivesItsClosingBackAtOnce) {
+    auto* real = engine::GameObject::Create("Popups")->AddComponent<PopupManager>();
+    std::vector<std::string> errors;
+    int listener = engine::Debug::AddLogListener(
+        [&](const std::string& line, const std::string&, engine::LogType type) {
+            if (type == engine::LogType::Error) errors.push_back(line);
+        });
     int closed = 0;
     EXPECT_EQ(TownButtons::OpenPopup("no_such_popup", [&] { ++closed; }), nullptr);
-    EXPECT_TRUE(popups->opened.empty());
-    ASSERT_EQ(popups->said.size(), 1u);
-    EXPECT_EQ(popups->said[0], TextManager::Get("coming_soon"));
-    EXPECT_EQ(closed, 0) << "not before the message closes";
-    ASSERT_TRUE(popups->answer);
-    popups->answer(true);
-    EXPECT_EQ(closed, 1);
+    engine::Debug::RemoveLogListener(listener);
+    EXPECT_EQ(closed, 1) << "the option key is not left waiting for a popup that never opened";
+    EXPECT_FALSE(real->HasPopup());
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& e : errors) EXPECT_NE(e.find("no_such_popup"), std::string::npos) << e;
+    EXPECT_EQ(TownButtons::OpenPopup("no_such_popup"), nullptr) << "no closing to run: fine";
+}
 
-    town().ClickShopButton();  // the shop exists: opened, nothing said
+TEST_F(TownButtonsTest, TheShopButtonOpensTheShop) {
+    town().ClickShopButton();
     EXPECT_EQ(popups->opened, (std::vector<std::string>{"shop"}));
-    EXPECT_EQ(popups->said.size(), 1u);
+    EXPECT_TRUE(popups->said.empty());
 }
 
 TEST_F(TownButtonsTest, TheDeployViewLeavesOnlyTheTownButtonOfTheModeButtons) {
