@@ -242,7 +242,9 @@ void PopupScavenger::ClickScavenger() {
         }
         return;
     }
-    if (!gm->UseResource(RT::FOOD, CurrentNeedFood())) return;
+    // A run that costs no food (no farm yet) starts free: the wallet refuses a charge of 0.
+    const int food = CurrentNeedFood();
+    if (food > 0 && !gm->UseResource(RT::FOOD, food)) return;
     gm->StartScavenger(*currentScavengerData, selectedCharacterDatas);
     gm->SaveGame();
     InitCharacterDatas();

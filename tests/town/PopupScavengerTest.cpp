@@ -160,6 +160,16 @@ TEST_F(PopupScavengerTest, StartingSpendsTheFoodAndARecallAsksAndBringsNothing) 
     EXPECT_FALSE(p.scavengingObj->activeSelf());
 }
 
+TEST_F(PopupScavengerTest, ARunThatCostsNoFoodStartsFree) {
+    for (auto& d : gm->scavenging().scavengerDatas) d.foodPerCharacterHour = 0;
+    PopupScavenger& p = Open();
+    p.SelectCharacter(Free(p, 101));
+    ASSERT_EQ(p.CurrentNeedFood(), 0);
+    p.ClickScavenger();
+    EXPECT_NE(gm->GetCurrentScavengerData(), nullptr) << "the crew left";
+    EXPECT_EQ(Stock(RT::FOOD), 1000);
+}
+
 TEST_F(PopupScavengerTest, ADueRunCompletesWithoutAQuestion) {
     PopupScavenger& p = Open();
     p.SelectCharacter(Free(p, 101));
