@@ -11,6 +11,9 @@
 // units, of the bullets, and of the town scene itself); bullets in flight (the fewest seen at
 // the start of a frame, after the refill) and bullets fired per frame; allocations per frame.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -253,6 +256,10 @@ static void BattleFrame(benchmark::State& state, int perSide, bool packed, doubl
         double cpuMs = 0;
         const size_t firedBefore = volley.fired;
         int fewestFlying = static_cast<int>(volley.slots.size());
+#ifdef CALLGRIND_START_INSTRUMENTATION
+        // Profiles of the measured frames alone: valgrind --tool=callgrind --instr-atstart=no.
+        CALLGRIND_START_INSTRUMENTATION;
+#endif
         for (auto _ : state) {
             const size_t before = engine_bench::AllocCount();
             const double cpuBefore = engine_bench::ThreadCpuMs();
@@ -262,6 +269,9 @@ static void BattleFrame(benchmark::State& state, int perSide, bool packed, doubl
             allocs += engine_bench::AllocCount() - before;
             ++frames;
         }
+#ifdef CALLGRIND_STOP_INSTRUMENTATION
+        CALLGRIND_STOP_INSTRUMENTATION;
+#endif
         int alive = 0;
         for (Character* u : units) alive += u->alive ? 1 : 0;
         state.counters["units"] = alive;

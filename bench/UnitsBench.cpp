@@ -10,6 +10,9 @@
 // target takes the nearest enemy, walks at it, and within reach strikes it on a cool-down with
 // the critical roll. It stands in for those rules' cost; the rest is the units'.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <map>
 #include <string>
@@ -170,7 +173,14 @@ static void BM_Units100(benchmark::State& state) {
 
     const int before = field.spawned;
     const size_t allocsBefore = engine_bench::AllocCount();
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    // Profiles of the measured frames alone: valgrind --tool=callgrind --instr-atstart=no.
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
     for (auto _ : state) rt.Step(1 / 60.f);
+#ifdef CALLGRIND_STOP_INSTRUMENTATION
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
     // Counted once, before the counters below take their own storage.
     const size_t allocs = engine_bench::AllocCount() - allocsBefore;
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);

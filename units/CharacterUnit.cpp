@@ -491,7 +491,12 @@ void Character::Dead(DamageType type) {
     deadEvent = {};
     announced.Invoke(this);
     if (!self) return;
+    // The last death's listeners go; their storage takes the next ones (a pooled unit's next
+    // life then registers without allocating).
+    CharacterDeadCompleteEvent last = std::move(spentDeadEvent_);
     spentDeadEvent_ = std::move(announced);
+    last.RemoveAllListeners();
+    if (deadEvent.listenerCount() == 0) deadEvent = std::move(last);
 }
 
 engine::Routine Character::DeadWait() {
@@ -512,6 +517,9 @@ void Character::DeadComplete() {
     CharacterDeadCompleteEvent announced = std::move(deadCompleteEvent);
     deadCompleteEvent = {};
     announced.Invoke(this);
+    if (!self) return;
+    announced.RemoveAllListeners();
+    if (deadCompleteEvent.listenerCount() == 0) deadCompleteEvent = std::move(announced);
 }
 
 void Character::DeActive() {

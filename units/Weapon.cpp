@@ -280,6 +280,10 @@ bool Weapon::CanAttacking() {
 void Weapon::TryStartAttack() {
     if (attackCoroutine || isAttacking || !isActiveAndEnabled() || !HasEnemy() || !UnitAlive())
         return;
+    // Every attack routine opens with the gates: while they are shut (a cool-down, an empty
+    // magazine, a town at peace) a routine would end in its first step, and the stays of every
+    // target ask each physics step.
+    if (!AttackGatesOpen()) return;
     attackCoroutine = StartCoroutine(Attack());
 }
 
@@ -316,9 +320,9 @@ bool Weapon::Usable(const HPObject* figure) {
 }
 
 bool Weapon::AttackGatesOpen() {
-    const bool townWithoutBattle = ShownScene::Get() == SceneId::TOWN && !BattleRuns();
-    if (townWithoutBattle || !HasEnemy() || currentAttackCool > 0 ||
-        (attackData.maxAmmo > 0 && currentAmmo == 0)) {
+    // The cheap gates first: the scene's is a look-up.
+    if (currentAttackCool > 0 || (attackData.maxAmmo > 0 && currentAmmo == 0) || !HasEnemy() ||
+        (ShownScene::Get() == SceneId::TOWN && !BattleRuns())) {
         attackCoroutine = {};
         return false;
     }

@@ -410,7 +410,10 @@ void Physics2D::FindPairs() {
             f.tree->Query(&f, box);
         }
     }
-    moved_.clear();
+    // A fattened box changes only when its proxy is made or reinserted, which puts the slot in
+    // moved_: a candidate neither of whose slots is marked here overlaps as it did last step.
+    movedMark_.resize(entries_.size());
+    for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 1;
     auto less = [](const Cand& x, const Cand& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
     auto same = [](const Cand& x, const Cand& y) { return x.a == y.a && x.b == y.b; };
     std::sort(newCands_.begin(), newCands_.end(), less);
@@ -422,8 +425,10 @@ void Physics2D::FindPairs() {
         const Entry& ea = entries_[static_cast<size_t>(c.a)];
         const Entry& eb = entries_[static_cast<size_t>(c.b)];
         return ea.proxy != b2_nullNode && eb.proxy != b2_nullNode &&
-               b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
-                             trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy));
+               ((movedMark_[static_cast<size_t>(c.a)] | movedMark_[static_cast<size_t>(c.b)]) ==
+                    0 ||
+                b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
+                              trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy)));
     };
     size_t i = 0, j = 0;
     while (i < cands_.size() || j < newCands_.size()) {
@@ -436,6 +441,8 @@ void Physics2D::FindPairs() {
         }
     }
     cands_.swap(merged_);
+    for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 0;
+    moved_.clear();
 
     found_.clear();
     for (Cand& cd : cands_) {
@@ -558,27 +565,39 @@ void Physics2D::Deliver() {
 void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef, uint32_t serial,
                             const Ref<Collider2D>& otherRef, uint32_t otherSerial,
                             float normalSign) {
-    Collider2D* receiver = receiverRef.get();
-    if (!receiver || !otherRef) return;
-    GameObject* go = receiver->gameObject();
     static constexpr uint8_t kHooks[2][3] = {{kTriggerEnter, kTriggerStay, kTriggerExit},
                                              {kCollisionEnter, kCollisionStay, kCollisionExit}};
     const uint8_t hook = kHooks[n.kind == Kind::Trigger ? 0 : 1][static_cast<int>(n.note)];
-    Ref<GameObject> goRef(go);
-    for (size_t k = 0; goRef && k < go->components().size(); ++k) {
-        Component* comp = go->components()[k];
-        if (!comp->isActiveAndEnabled() || comp->IsDestroyPending() || !Handles(comp, hook))
-            continue;
-        // Checked before each call, as the handlers before may have changed anything. A
-        // receiver switched off (or gone) meanwhile gets nothing further.
-        if (!receiverRef || receiver->physics_ != this || receiver->serial_ != serial ||
-            go->IsDestroyPending())
-            return;
-        Collider2D* other = otherRef.get();
-        if (!other) return;
+    Collider2D* receiver = nullptr;
+    Collider2D* other = nullptr;
+    GameObject* go = nullptr;
+    Ref<GameObject> goRef;
+    // Whether the receiver, its object and the other side are still in play. Asked on the way in
+    // and again before each call after the first, as a handler may have changed anything; a
+    // receiver switched off (or gone) meanwhile gets nothing further.
+    auto inPlay = [&] {
+        receiver = receiverRef.get();
+        if (!receiver || receiver->physics_ != this || receiver->serial_ != serial) return false;
+        if (go && (!goRef || receiver->gameObject() != go)) return false;
+        go = receiver->gameObject();
+        if (go->IsDestroyPending()) return false;
+        other = otherRef.get();
+        if (!other) return false;
         // Enter and stay only between colliders still in play (an exit may already have gone).
-        if (n.note != Note::Exit && (other->physics_ != this || other->serial_ != otherSerial))
-            return;
+        return n.note == Note::Exit || (other->physics_ == this && other->serial_ == otherSerial);
+    };
+    if (!inPlay()) return;
+    goRef = go;
+    bool called = false;
+    for (size_t k = 0;; ++k) {
+        if (called && !goRef) return;  // the object went with a handler
+        const std::vector<Component*>& comps = go->components();
+        if (k >= comps.size()) return;
+        Component* comp = comps[k];
+        if (!Handles(comp, hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending())
+            continue;
+        if (called && !inPlay()) return;
+        called = true;
         if (n.kind == Kind::Trigger) {
             switch (n.note) {
                 case Note::Enter:

@@ -228,9 +228,10 @@ private:
     bool pairsIndexed_ = false;
     size_t deadPairs_ = 0;  // pairs of pairs_ with a removed side
     std::vector<Cand> cands_, newCands_, merged_;
-    std::vector<int32_t> moved_;     // slots whose proxy was made or reinserted since the last step
-    std::vector<Notice> notices_;    // of the last step, delivered after it
-    std::vector<Notice> exitStack_;  // exits of colliders being switched off
+    std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
+    std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
+    std::vector<Notice> notices_;     // of the last step, delivered after it
+    std::vector<Notice> exitStack_;   // exits of colliders being switched off
     struct FanCand {
         Collider2D* c;
         bool inside;  // the fan's origin is in the shape

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -553,4 +554,55 @@ TEST_F(Physics2DTest, StaysReachEveryHandlerAlsoOneInheritedOrAddedDuringTheCont
     EXPECT_EQ(late->stays, 1);
     EXPECT_EQ(inherited->stays, 4);
     EXPECT_EQ(enters->enters, 1);
+}
+
+namespace {
+// Runs `act` on its object's first stay.
+struct StayActor : Component {
+    std::function<void(StayActor*, Collider2D*)> act;
+    void OnTriggerStay2D(Collider2D* o) override {
+        if (auto f = std::exchange(act, nullptr)) f(this, o);
+    }
+};
+}  // namespace
+
+// A stay handler that removes its own object, its collider or the other side: the handlers after
+// it on the same object hear nothing of that stay, and the next step brings only the exits.
+TEST_F(Physics2DTest, AStayHandlerRemovingEitherSideSilencesTheHandlersAfterIt) {
+    struct Case {
+        const char* name;
+        std::function<void(StayActor*, Collider2D*)> act;
+        int laterStays;  // stays the later handler hears at that step
+    };
+    const Case cases[] = {
+        {"own object destroyed at once",
+         [](StayActor* s, Collider2D*) { DestroyImmediate(s->gameObject()); }, 0},
+        {"own object destroyed", [](StayActor* s, Collider2D*) { Destroy(s->gameObject()); }, 0},
+        {"own object deactivated",
+         [](StayActor* s, Collider2D*) { s->gameObject()->SetActive(false); }, 0},
+        {"own collider off",
+         [](StayActor* s, Collider2D*) { s->GetComponent<Collider2D>()->SetEnabled(false); }, 0},
+        {"other side destroyed at once",
+         [](StayActor*, Collider2D* o) { DestroyImmediate(o->gameObject()); }, 0},
+        {"other collider off", [](StayActor*, Collider2D* o) { o->SetEnabled(false); }, 0},
+        {"nothing removed", [](StayActor*, Collider2D*) {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* a = GameObject::Create("A");
+        a->AddComponent<CircleCollider2D>()->isTrigger = true;
+        a->AddComponent<StayActor>()->act = c.act;
+        Ref<StayCounter> later(a->AddComponent<StayCounter>());
+        Ref<GameObject> aRef(a);
+        GameObject* b = GameObject::Create("B");
+        b->AddComponent<BoxCollider2D>();
+        Ref<GameObject> bRef(b);
+        StepPhysics();  // enter
+        StepPhysics();  // the first stay: the actor acts
+        EXPECT_EQ(later ? later->stays : 0, c.laterStays);
+        StepPhysics();
+        if (later) EXPECT_EQ(later->stays, c.laterStays + (c.laterStays ? 1 : 0));
+        if (aRef) DestroyImmediate(aRef.get());
+        if (bRef) DestroyImmediate(bRef.get());
+    }
 }
