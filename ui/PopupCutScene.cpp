@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "ui/GameUIManager.h"
 
@@ -32,9 +33,23 @@ void PopupCutScene::SetData(int idx) {
     // A press whose release never came (the popup closed under the finger) must not slow the
     // next strip.
     isPressArrow = false;
-    for (size_t i = 0; i < cutScenes.size(); ++i)
-        if (engine::GameObject* strip = cutScenes[i].get())
-            strip->SetActive(static_cast<int>(i) == idx);
+    for (size_t i = 0; i < cutScenes.size(); ++i) {
+        engine::GameObject* strip = cutScenes[i].get();
+        if (!strip) continue;
+        strip->SetActive(static_cast<int>(i) == idx);
+        if (static_cast<int>(i) == idx) FitContent(*strip);
+    }
+}
+
+// The view's content is laid out only when the frame is drawn. Sized to the strip now, the
+// scroll view does not read an empty content on the strip's first frame, which it takes for
+// the bottom (value 0), the end of the cut scene.
+void PopupCutScene::FitContent(engine::GameObject& strip) {
+    auto* own = strip.GetComponent<engine::RectTransform>();
+    engine::Transform* parent = strip.transform().parent();
+    auto* content = parent ? parent->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!own || !content) return;
+    content->SetSizeDelta({content->sizeDelta().x, own->rect().height});
 }
 
 float PopupCutScene::GetScrollValue() const {

@@ -59,6 +59,7 @@ public:
 
 private:
     void SetScrollValue(float value);
+    void FitContent(engine::GameObject& strip);
     void StartClosing();
 };
 

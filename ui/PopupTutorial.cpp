@@ -1,5 +1,7 @@
 #include "ui/PopupTutorial.h"
 
+#include <algorithm>
+
 #include "foundation/TextManager.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
@@ -26,6 +28,8 @@ void PopupTutorial::Open(engine::Vector3 position) {
 }
 
 void PopupTutorial::SetData(const std::vector<Data>& pages) {
+    // The battle's game speed comes back afterwards, not a plain 1 under a speed label of X2.
+    if (engine::Time::timeScale() > 0) scaleBefore_ = engine::Time::timeScale();
     engine::Time::SetTimeScale(0);
     // The game stands still under the popup: the tooltip's steps, each made when the one
     // before ends, must run on real time, or its closing, and so the next page, never comes.
@@ -80,7 +84,13 @@ void PopupTutorial::ShowPage() {
             cover->SetSizeDelta({static_cast<float>(engine::Screen::width()) / (s.x ? s.x : 1),
                                  static_cast<float>(engine::Screen::height()) / (s.y ? s.y : 1)});
             cover->transform().SetLocalPosition(engine::Vector3::zero());
+            engine::Vector3 world = cover->transform().position();
             cover->transform().SetParent(&frame->transform(), true);
+            // Anchored at the frame's own origin, so that a later layout of the frame keeps
+            // the cover where it was put.
+            cover->SetAnchorMin(frame->pivot());
+            cover->SetAnchorMax(frame->pivot());
+            cover->transform().SetPosition(world);
             cover->transform().SetSiblingIndex(0);
         }
     }
@@ -89,8 +99,18 @@ void PopupTutorial::ShowPage() {
         tip->SetData(TextManager::Get(page.message), [self] {
             if (PopupTutorial* p = self.get()) p->Next();
         });
-        if (frame)
-            tip->transform().SetLocalPosition(frame->transform().localPosition() + messageOffset);
+        if (frame) {
+            engine::Vector3 at = frame->transform().localPosition() + messageOffset;
+            // Kept inside the popup's width: a frame near an edge must not push the text off
+            // the screen.
+            auto* box = tip->GetComponent<engine::RectTransform>();
+            auto* area = GetComponent<engine::RectTransform>();
+            if (box && area && tip->transform().parent() == &transform()) {
+                float room = (area->rect().width - box->rect().width) / 2;
+                if (room >= 0) at.x = std::clamp(at.x, -room, room);
+            }
+            tip->transform().SetLocalPosition(at);
+        }
     }
 }
 
@@ -101,7 +121,8 @@ void PopupTutorial::Close() {
         holdsRealTime_ = false;
         engine::Tweens::SetDefaultIgnoreTimeScale(ignoredBefore_);
     }
-    engine::Time::SetTimeScale(1);
+    engine::Time::SetTimeScale(scaleBefore_);
+    scaleBefore_ = 1;
     if (GameUIManager* hud = Hud()) hud->panels().isPauseReady = true;
 }
 

@@ -1,7 +1,8 @@
 /// The tutorial popup ("popupTutorial"): a paused overlay that frames one screen element after
 /// another, each with a text tooltip; a page moves on when its tooltip has closed, and the
-/// popup closes after the last. The game stands at time scale 0 from SetData until it closes,
-/// and the option and back keys open nothing meanwhile. Main thread only.
+/// popup closes after the last. The game stands at time scale 0 from SetData until it closes
+/// and then runs on at its speed from before; the option and back keys open nothing meanwhile.
+/// Main thread only.
 #pragma once
 #include <vector>
 
@@ -47,6 +48,8 @@ private:
     /// The tweening default switched to real time by SetData, and what it was before.
     bool holdsRealTime_ = false;
     bool ignoredBefore_ = false;
+    /// The time scale the game ran at when the pages came.
+    float scaleBefore_ = 1;
 };
 
 }  // namespace vosk

@@ -121,7 +121,9 @@ TEST_F(CutSceneTest, OnlyTheChosenStripShowsFromItsTop) {
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(cut->GetScrollValue(), 1.f);
     Run(0.5f);
+    EXPECT_NEAR(cut->GetScrollValue(), 1 - 0.5f * cut->autoScrollSpeed, 2e-3);
     EXPECT_TRUE(cut->scrollArrow->activeSelf());
+    EXPECT_FALSE(cut->isClose);
 }
 
 // The strip's end starts the fade; a skip during it adds nothing: one close, one tutorial step,

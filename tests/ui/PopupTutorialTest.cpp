@@ -103,6 +103,17 @@ TEST_F(PopupTutorialTest, TheFrameTakesTheElementsPlaceAndSizeAndTheCoverTheScre
     EXPECT_NEAR(kept.y, framed.y, 0.5f);
 }
 
+TEST_F(PopupTutorialTest, TheGameRunsOnAtItsSpeedFromBefore) {
+    engine::Time::SetTimeScale(2);
+    PopupTutorial* hint = OpenHint();
+    ASSERT_NE(hint, nullptr);
+    hint->SetData({{"HUD/UITop/Option", "only_page"}});
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    Run(5.f);
+    EXPECT_FALSE(Open(hint));
+    EXPECT_EQ(engine::Time::timeScale(), 2.f);
+}
+
 TEST_F(PopupTutorialTest, NoPagesCloseItAtOnce) {
     PopupTutorial* hint = OpenHint();
     ASSERT_NE(hint, nullptr);
