@@ -28,6 +28,7 @@ protected:
         Run(1.5f);
         popups->CloseAll();  // the day's check-in opened on arrival
         p = gm->GetPlayerData();
+        p->dragTutorial = true;  // the first battle's drag hint would pause it first
         battle = BattleManager::Instance();
     }
     /// A running battle at `speed`, some seconds in.
