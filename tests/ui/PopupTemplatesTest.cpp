@@ -85,15 +85,8 @@ TEST_F(PopupTemplatesTest, EveryPopupTheGameOpensHasATemplateThatMakesAPopup) {
             if (type == engine::LogType::Error || type == engine::LogType::Exception)
                 errors.push_back(line);
         });
-    // Two popups of the tutorial are reached only once they exist: the first battle's drag
-    // hint (the battle flow asks for its template first) and the cut scenes (opened only with
-    // the tutorial switched on). Whenever their templates exist they must make popups.
-    const std::set<std::string> askedFirst = {"popupTutorial", "cut_scene"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        if (askedFirst.count(name) &&
-            !engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name))
-            continue;
         EXPECT_TRUE(engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + name));
         Popup* popup = manager->popupPooler.Get(name, &manager->transform());
         EXPECT_NE(popup, nullptr) << "the template makes no popup";
