@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -41,6 +43,7 @@ struct SdlRenderBackend::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, TextImg> texts;
+    std::string textKey;
 
     // Mask groups.
     SDL_Texture* layer = nullptr;
@@ -54,10 +57,20 @@ struct SdlRenderBackend::Impl {
     SDL_Texture* captureTarget = nullptr;
     int captureW = 0, captureH = 0;
 
+    // The start of a window's frame that stays the same from frame to frame (the ground, the
+    // buildings below the first moving sprite) is drawn once into `still` and copied from there
+    // while it stays the same: a software renderer pays per sprite, a copy costs one.
+    bool keepStill = false;
+    SDL_Texture* still = nullptr;
+    int stillW = 0, stillH = 0;
+    size_t stillLen = 0;                       // commands held in `still`
+    std::vector<uint64_t> hashes, lastHashes;  // of this frame's and the last frame's commands
+    std::vector<uint64_t> stillHashes;
+
     ~Impl() {
         for (auto& [k, t] : textures) SDL_DestroyTexture(t.t);
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.t);
-        for (SDL_Texture* t : {layer, composed, maskTarget, captureTarget})
+        for (SDL_Texture* t : {layer, composed, maskTarget, captureTarget, still})
             if (t) SDL_DestroyTexture(t);
         if (ownsRenderer && r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
@@ -85,9 +98,13 @@ struct SdlRenderBackend::Impl {
     }
 
     TextImg* TextImage(const DrawCommand& c) {
-        std::string key = c.fontFile;
+        // Built in a kept string: a frame of texts allocates nothing once they are uploaded.
+        std::string& key = textKey;
+        key.assign(c.fontFile);
         key += '\x1f';
-        key += std::to_string(c.pixelSize);
+        char size[16];
+        const int n = std::snprintf(size, sizeof size, "%d", c.pixelSize);
+        key.append(size, n > 0 ? static_cast<size_t>(n) : 0);
         key += c.bold ? 'b' : '-';
         key += c.italic ? 'i' : '-';
         key += c.text;
@@ -285,15 +302,116 @@ struct SdlRenderBackend::Impl {
         SDL_RenderCopy(r, composed, nullptr, nullptr);
     }
 
-    void Draw(const DrawList& l, SDL_Texture* tgt) {
+    // What a command draws, as a number: equal numbers, equal pixels (but for a collision).
+    static uint64_t Hash(const DrawList& l, const DrawCommand& c) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull + (h >> 29); };
+        auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return uint64_t{u};
+        };
+        mix(c.kind);
+        mix(uint64_t(uint32_t(c.clip.x)) << 32 | uint32_t(c.clip.y));
+        mix(uint64_t(uint32_t(c.clip.w)) << 32 | uint32_t(c.clip.h));
+        mix(c.clip.enabled);
+        mix(bits(c.color.r) << 32 | bits(c.color.g));
+        mix(bits(c.color.b) << 32 | bits(c.color.a));
+        if (c.texture) mix(c.texture->id()), mix(c.texture->version());
+        if (c.kind == DrawCommand::Geometry) {
+            mix(c.count);
+            for (uint32_t i = c.first; i < c.first + c.count && i < l.indices.size(); ++i) {
+                const int at = l.indices[i];
+                if (at < 0 || static_cast<size_t>(at) >= l.vertices.size()) continue;
+                const DrawVertex& v = l.vertices[static_cast<size_t>(at)];
+                mix(bits(v.x) << 32 | bits(v.y));
+                mix(bits(v.u) << 32 | bits(v.v));
+                mix(uint64_t(v.r) << 24 | uint64_t(v.g) << 16 | uint64_t(v.b) << 8 | v.a);
+            }
+        } else if (c.kind == DrawCommand::Text) {
+            for (const std::string* str : {&c.text, &c.fontFile}) {
+                mix(str->size());
+                for (unsigned char ch : *str) mix(ch);
+            }
+            mix(uint64_t(uint32_t(c.pixelSize)) << 2 | (c.bold ? 2u : 0u) | (c.italic ? 1u : 0u));
+            mix(bits(c.x) << 32 | bits(c.y));
+        }
+        return h;
+    }
+
+    static size_t Quads(const DrawList& l, size_t from, size_t to) {
+        size_t n = 0;
+        for (size_t i = from; i < to; ++i)
+            n += l.commands[i].kind == DrawCommand::Text ? 1 : l.commands[i].count / 6;
+        return n;
+    }
+
+    // The commands at the start of the frame that come from `still` (0: none), redrawn into it
+    // when the unchanged start has changed or grown.
+    size_t StillStart(const DrawList& l) {
+        constexpr size_t kFewestQuads = 16;  // below this, drawing is as cheap as the copy
+        // Only a frame that starts by filling the whole output, and only up to its first
+        // sprite-mask command (mask groups draw through layers of their own).
+        size_t limit = 0;
+        if (!l.commands.empty() && l.commands[0].kind == DrawCommand::Clear &&
+            !l.commands[0].clip.enabled && l.commands[0].color.a >= 1)
+            while (limit < l.commands.size() && (l.commands[limit].kind == DrawCommand::Clear ||
+                                                 l.commands[limit].kind == DrawCommand::Geometry ||
+                                                 l.commands[limit].kind == DrawCommand::Text))
+                ++limit;
+        hashes.clear();
+        for (size_t i = 0; i < limit; ++i) hashes.push_back(Hash(l, l.commands[i]));
+        size_t same = 0;
+        while (same < hashes.size() && same < lastHashes.size() && hashes[same] == lastHashes[same])
+            ++same;
+        lastHashes.swap(hashes);
+        const bool held = stillLen > 0 && stillW == l.width && stillH == l.height &&
+                          same >= stillLen &&
+                          std::equal(stillHashes.begin(), stillHashes.end(), lastHashes.begin());
+        if (held && Quads(l, stillLen, same) < kFewestQuads) return stillLen;
+        stillLen = 0;
+        if (same == 0 || Quads(l, 0, same) < kFewestQuads) return 0;
+        if (!still || stillW != l.width || stillH != l.height) {
+            if (still) SDL_DestroyTexture(still);
+            still = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      l.width, l.height);
+            stillW = l.width;
+            stillH = l.height;
+            if (!still) {
+                keepStill = false;  // no target textures here: draw every frame in full
+                return 0;
+            }
+            SDL_SetTextureBlendMode(still, SDL_BLENDMODE_NONE);
+        }
+        target = still;
+        SDL_SetRenderTarget(r, still);
+        Commands(l, 0, same);
+        stillLen = same;
+        stillHashes.assign(lastHashes.begin(), lastHashes.begin() + static_cast<long>(same));
+        return same;
+    }
+
+    void Draw(const DrawList& l, SDL_Texture* tgt, bool mayKeep = false) {
         ++frame;
-        target = tgt;
-        SDL_SetRenderTarget(r, target);
         maskShapes.clear();
         coverageReady = false;
+        size_t from = mayKeep && keepStill ? StillStart(l) : 0;
+        target = tgt;
+        SDL_SetRenderTarget(r, target);
+        if (from > 0) {
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_RenderCopy(r, still, nullptr, nullptr);
+        }
+        Commands(l, from, l.commands.size());
+        SDL_RenderSetClipRect(r, nullptr);
+        if (frame % 120 == 0) Collect();
+    }
+
+    void Commands(const DrawList& l, size_t from, size_t to) {
         bool inGroup = false;
         MaskMode mode = MaskMode::Inside;
-        for (const DrawCommand& c : l.commands) {
+        for (size_t ci = from; ci < to; ++ci) {
+            const DrawCommand& c = l.commands[ci];
             switch (c.kind) {
                 case DrawCommand::Clear: {
                     SetClip(c.clip);
@@ -340,8 +458,6 @@ struct SdlRenderBackend::Impl {
             }
         }
         if (inGroup) Composite(l, mode);
-        SDL_RenderSetClipRect(r, nullptr);
-        if (frame % 120 == 0) Collect();
     }
 };
 
@@ -367,6 +483,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForRenderer(SDL_Renderer* re
     if (!renderer) return nullptr;
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
     b->impl_->r = renderer;
+    b->impl_->keepStill = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return b;
 }
@@ -383,7 +500,7 @@ void SdlRenderBackend::OutputSize(int& w, int& h) const {
 
 void SdlRenderBackend::Render(const DrawList& list) {
     if (!impl_->r) return;
-    impl_->Draw(list, nullptr);
+    impl_->Draw(list, nullptr, true);
     if (!impl_->surface) SDL_RenderPresent(impl_->r);
 }
 
@@ -419,6 +536,10 @@ bool SdlRenderBackend::presents() const {
 
 void SdlRenderBackend::SetHidden(bool hidden) {
     impl_->hidden = hidden;
+}
+
+size_t SdlRenderBackend::stillCommands() const {
+    return impl_->stillLen;
 }
 
 size_t SdlRenderBackend::cachedTextures() const {
