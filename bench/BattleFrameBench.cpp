@@ -125,19 +125,9 @@ static void BattleFrame(benchmark::State& state, int perSide, bool packed, doubl
     BattleManager* bm = BattleManager::HasInstance() ? BattleManager::Instance() : nullptr;
     ZombieManager* zm = bm ? bm->zombieManager.get() : nullptr;
     if (!bm || !zm || !bm->battleTransform) return game.Fail("the town has no battle");
-    // The town's wandering zombies come one a minute up to their number, and one that dies
-    // comes back a minute later from the pool, new when no idle one of its kind is there:
-    // all of them now, and an idle one of each kind, so no arrival makes a unit during the
-    // frames.
-    if (auto* town = engine::FindObjectOfType<TownZombieManager>()) {
-        while (static_cast<int>(town->currentZombies.size()) < town->maxZombie + 40)
-            town->SpawnZombie();
-        while (static_cast<int>(town->currentZombies.size()) > town->maxZombie)
-            if (Character* extra = town->currentZombies.back().get())
-                town->DeadZombie(extra);
-            else
-                town->currentZombies.pop_back();
-    }
+    // The town's wandering zombies and idle ones in their pool, so no arrival makes a unit
+    // during the frames.
+    game.FillTownZombies(40);
     // A running battle without its schedule: the field is made here.
     bm->GameStart();
     zm->GameOver();

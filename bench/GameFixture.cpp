@@ -2,10 +2,13 @@
 
 #include "foundation/RandomPick.h"
 #include "game/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
+#include "town/TownZombieManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
+#include "units/Character.h"
 
 namespace engine_bench {
 
@@ -18,7 +21,10 @@ GameFixture::GameFixture(benchmark::State& state, const std::string& name)
     vosk::RandomPick::SetRandomSeed(7);
     rt_->LoadScene(0);
     StepUntil(*rt_, 5, [] { return vosk::GameManager::HasInstance(); });
-    if (!vosk::GameManager::HasInstance()) return Fail("the game did not start");
+    if (!vosk::GameManager::HasInstance()) {
+        Fail("the game did not start");
+        return;
+    }
     rt_->Run(1, kDt);
     gm_ = vosk::GameManager::Instance();
     // The title's tap: the stored record (a new game here), then the town.
@@ -26,8 +32,10 @@ GameFixture::GameFixture(benchmark::State& state, const std::string& name)
     StepUntil(*rt_, 20, [&] {
         return gm_->CurrentScene() == vosk::GameManager::Scene::TOWN && gm_->GetPlayerData();
     });
-    if (gm_->CurrentScene() != vosk::GameManager::Scene::TOWN || !gm_->GetPlayerData())
-        return Fail("the town did not come");
+    if (gm_->CurrentScene() != vosk::GameManager::Scene::TOWN || !gm_->GetPlayerData()) {
+        Fail("the town did not come");
+        return;
+    }
     // A new game's first visit opens the day's check-in: closed, as a player closes it.
     rt_->Run(1.5f, kDt);
     for (int i = 0; i < 10 && vosk::PopupManager::Instance()->ClosePopup(); ++i)
@@ -38,6 +46,20 @@ GameFixture::GameFixture(benchmark::State& state, const std::string& name)
 GameFixture::~GameFixture() {
     rt_.reset();
     engine::RenderBackend::SetCurrent(nullptr);
+}
+
+bool GameFixture::FillTownZombies(int spare) {
+    auto* town = engine::FindObjectOfType<vosk::TownZombieManager>();
+    if (!town) return false;
+    while (static_cast<int>(town->currentZombies.size()) < town->maxZombie + spare)
+        town->SpawnZombie();
+    while (static_cast<int>(town->currentZombies.size()) > town->maxZombie)
+        if (vosk::Character* extra = town->currentZombies.back().get())
+            town->DeadZombie(extra);
+        else
+            town->currentZombies.pop_back();
+    rt_->Run(static_cast<float>(town->spawnTerm) + 1, kDt);
+    return true;
 }
 
 void GameFixture::Fail(const char* why) {

@@ -50,6 +50,11 @@ public:
     GameFixture& operator=(const GameFixture&) = delete;
 
     bool ok() const { return ok_; }
+    /// The town's wandering zombies, all of them, and `spare` idle ones back in their pool, as a
+    /// town open a while has them (they come one a minute up to their number, and one that dies
+    /// comes back a minute later from the pool, new when no idle one is there). Then a minute of
+    /// frames, so the appearance already under way has come. False without a town spawner.
+    bool FillTownZombies(int spare);
     /// Reports `why` and marks the fixture failed; Measure then does nothing.
     void Fail(const char* why);
 

@@ -9,7 +9,6 @@
 
 #include "GameFixture.h"
 #include "platform/core/GameObject.h"
-#include "town/TownZombieManager.h"
 #include "ui/Indicator.h"
 #include "units/Character.h"
 
@@ -18,13 +17,9 @@ using namespace vosk;
 static void BM_TownFrame(benchmark::State& state) {
     engine_bench::GameFixture game(state, "vosk-town-frame-bench");
     if (!game.ok()) return;
-    // The town's zombies come one a minute up to their number: all of them now, as a town left
-    // open a while has them.
-    auto* town = engine::FindObjectOfType<TownZombieManager>();
-    if (!town) return game.Fail("the town has no zombie spawner");
-    while (static_cast<int>(town->currentZombies.size()) < town->maxZombie) town->SpawnZombie();
+    if (!game.FillTownZombies(8)) return game.Fail("the town has no zombie spawner");
     // The figures walk, the markers follow them and the lists fill.
-    game.Run(30);
+    game.Run(10);
 
     int units = 0, markers = 0;
     for (Character* c : engine::FindObjectsOfType<Character>())
