@@ -67,9 +67,35 @@ struct SdlRenderBackend::Impl {
     std::vector<uint64_t> hashes, lastHashes;  // of this frame's and the last frame's commands
     std::vector<uint64_t> stillHashes;
 
+    // A window's sprites drawn at another size than their pixels: SDL's software renderer
+    // scales and blends pixel by pixel, many times slower than an unscaled blend. A copy at the
+    // drawn size, made once the same size has been drawn on two frames, is blended in its
+    // place. Copies not drawn for a while are dropped. Pictures (RenderToPixels) draw as before.
+    bool prescale = false;
+    struct ScaledKey {
+        SDL_Texture* t;
+        int sx, sy, sw, sh, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            size_t h = std::hash<const void*>()(k.t);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh})
+                h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Scaled {
+        SDL_Texture* t = nullptr;  // null until drawn on a second frame
+        uint64_t firstSeen = 0, lastUsed = 0;
+    };
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
+
     ~Impl() {
         for (auto& [k, t] : textures) SDL_DestroyTexture(t.t);
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.t);
+        for (auto& [k, t] : scaled)
+            if (t.t) SDL_DestroyTexture(t.t);
         for (SDL_Texture* t : {layer, composed, maskTarget, captureTarget, still})
             if (t) SDL_DestroyTexture(t);
         if (ownsRenderer && r) SDL_DestroyRenderer(r);
@@ -80,7 +106,10 @@ struct SdlRenderBackend::Impl {
         if (!src || src->width() <= 0 || src->height() <= 0) return nullptr;
         auto& e = textures[src->id()];
         if (e.t && e.version == src->version()) return e.t;
-        if (e.t) SDL_DestroyTexture(e.t);
+        if (e.t) {
+            DropScaled(e.t);
+            SDL_DestroyTexture(e.t);
+        }
         // ARGB8888 is the format SDL's blitters have fast paths for.
         e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, src->width(),
                                 src->height());
@@ -128,9 +157,22 @@ struct SdlRenderBackend::Impl {
         return &(texts[key] = img);
     }
 
+    // Copies not drawn for a while, and those of `of` (about to go).
+    void DropScaled(SDL_Texture* of = nullptr) {
+        for (auto it = scaled.begin(); it != scaled.end();)
+            if (it->first.t == of || frame - it->second.lastUsed > 120) {
+                if (it->second.t) SDL_DestroyTexture(it->second.t);
+                it = scaled.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
     void Collect() {
+        DropScaled();
         for (auto it = textures.begin(); it != textures.end();)
             if (it->second.src.expired()) {
+                DropScaled(it->second.t);  // copies are keyed by their source's address
                 SDL_DestroyTexture(it->second.t);
                 it = textures.erase(it);
             } else {
@@ -157,7 +199,26 @@ struct SdlRenderBackend::Impl {
 
     // Copies an axis-aligned, evenly coloured quad as a rectangle: much cheaper than triangles
     // in SDL's software renderer. False when the quad is not such a rectangle.
-    bool CopyRect(SDL_Texture* t, const DrawVertex* v) {
+    // `src` of `t` at `dw` x `dh`, or null while it is drawn at that size for the first frame.
+    SDL_Texture* ScaledCopy(SDL_Texture* t, const SDL_Rect& src, int dw, int dh,
+                            const ClipRect& clip) {
+        Scaled& e = scaled[ScaledKey{t, src.x, src.y, src.w, src.h, dw, dh}];
+        if (e.lastUsed == 0) e.firstSeen = frame;
+        e.lastUsed = frame;
+        if (e.t || e.firstSeen == frame) return e.t;
+        e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+        if (!e.t) return nullptr;
+        SDL_SetRenderTarget(r, e.t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, t, &src, nullptr);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(e.t, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(r, target);
+        SetClip(clip);
+        return e.t;
+    }
+
+    bool CopyRect(SDL_Texture* t, const DrawVertex* v, const ClipRect& clip) {
         const DrawVertex &a = v[0], &b = v[1], &c = v[2], &d = v[3];
         if (a.y != b.y || c.y != d.y || a.x != d.x || b.x != c.x) return false;
         if (a.v != b.v || c.v != d.v || a.u != d.u || b.u != c.u) return false;
@@ -185,6 +246,14 @@ struct SdlRenderBackend::Impl {
         int flip = SDL_FLIP_NONE;
         if ((b.x - a.x) * (b.u - a.u) < 0) flip |= SDL_FLIP_HORIZONTAL;
         if ((d.y - a.y) * (d.v - a.v) < 0) flip |= SDL_FLIP_VERTICAL;
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (prescale && flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) &&
+            dw * dh <= 2048 * 2048) {
+            if (SDL_Texture* copy = ScaledCopy(t, src, dw, dh, clip)) {
+                t = copy;
+                src = {0, 0, dw, dh};
+            }
+        }
         SDL_SetTextureColorMod(t, a.r, a.g, a.b);
         SDL_SetTextureAlphaMod(t, a.a);
         if (flip == SDL_FLIP_NONE)
@@ -214,7 +283,7 @@ struct SdlRenderBackend::Impl {
             int b = idx[i];
             if (idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b &&
                 idx[i + 4] == b + 2 && idx[i + 5] == b + 3 &&
-                CopyRect(t, &l.vertices[static_cast<size_t>(b)])) {
+                CopyRect(t, &l.vertices[static_cast<size_t>(b)], c.clip)) {
                 flush(run, i);
                 i += 6;
                 run = i;
@@ -395,6 +464,7 @@ struct SdlRenderBackend::Impl {
         ++frame;
         maskShapes.clear();
         coverageReady = false;
+        prescale = mayKeep && keepStill;
         size_t from = mayKeep && keepStill ? StillStart(l) : 0;
         target = tgt;
         SDL_SetRenderTarget(r, target);
@@ -404,6 +474,7 @@ struct SdlRenderBackend::Impl {
         }
         Commands(l, from, l.commands.size());
         SDL_RenderSetClipRect(r, nullptr);
+        prescale = false;
         if (frame % 120 == 0) Collect();
     }
 
@@ -543,7 +614,7 @@ size_t SdlRenderBackend::stillCommands() const {
 }
 
 size_t SdlRenderBackend::cachedTextures() const {
-    return impl_->textures.size() + impl_->texts.size();
+    return impl_->textures.size() + impl_->texts.size() + impl_->scaled.size();
 }
 
 }  // namespace engine::sdl
