@@ -75,6 +75,7 @@ struct SdlRenderBackend::Impl {
     struct ScaledKey {
         SDL_Texture* t;
         int sx, sy, sw, sh, dw, dh;
+        uint32_t rgba;  // the tint baked in
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
@@ -199,10 +200,12 @@ struct SdlRenderBackend::Impl {
 
     // Copies an axis-aligned, evenly coloured quad as a rectangle: much cheaper than triangles
     // in SDL's software renderer. False when the quad is not such a rectangle.
-    // `src` of `t` at `dw` x `dh`, or null while it is drawn at that size for the first frame.
+    // `src` of `t` at `dw` x `dh` tinted by `v`'s colour, or null while it is drawn so for the
+    // first frame.
     SDL_Texture* ScaledCopy(SDL_Texture* t, const SDL_Rect& src, int dw, int dh,
-                            const ClipRect& clip) {
-        Scaled& e = scaled[ScaledKey{t, src.x, src.y, src.w, src.h, dw, dh}];
+                            const DrawVertex& v, const ClipRect& clip) {
+        const uint32_t rgba = uint32_t{v.r} << 24 | uint32_t{v.g} << 16 | uint32_t{v.b} << 8 | v.a;
+        Scaled& e = scaled[ScaledKey{t, src.x, src.y, src.w, src.h, dw, dh, rgba}];
         if (e.lastUsed == 0) e.firstSeen = frame;
         e.lastUsed = frame;
         if (e.t || e.firstSeen == frame) return e.t;
@@ -210,7 +213,11 @@ struct SdlRenderBackend::Impl {
         if (!e.t) return nullptr;
         SDL_SetRenderTarget(r, e.t);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, v.r, v.g, v.b);
+        SDL_SetTextureAlphaMod(t, v.a);
         SDL_RenderCopy(r, t, &src, nullptr);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureBlendMode(e.t, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(r, target);
@@ -247,15 +254,19 @@ struct SdlRenderBackend::Impl {
         if ((b.x - a.x) * (b.u - a.u) < 0) flip |= SDL_FLIP_HORIZONTAL;
         if ((d.y - a.y) * (d.v - a.v) < 0) flip |= SDL_FLIP_VERTICAL;
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
-        if (prescale && flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) &&
+        // Tinted copies too: an untinted blend has the renderer's fast path.
+        const bool tinted = a.r != 255 || a.g != 255 || a.b != 255 || a.a != 255;
+        DrawVertex tint = a;
+        if (prescale && flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h || tinted) &&
             dw * dh <= 2048 * 2048) {
-            if (SDL_Texture* copy = ScaledCopy(t, src, dw, dh, clip)) {
+            if (SDL_Texture* copy = ScaledCopy(t, src, dw, dh, a, clip)) {
                 t = copy;
                 src = {0, 0, dw, dh};
+                tint.r = tint.g = tint.b = tint.a = 255;
             }
         }
-        SDL_SetTextureColorMod(t, a.r, a.g, a.b);
-        SDL_SetTextureAlphaMod(t, a.a);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r, t, &src,
                             &dst);  // the software renderer's Ex path makes temporary surfaces

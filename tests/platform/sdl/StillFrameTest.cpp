@@ -1,8 +1,12 @@
-// A window's frame whose start stays the same is drawn from a copy of that start: the pixels
-// must be those of drawing every command, whatever changes from frame to frame.
+// A window's frame whose start stays the same is drawn from a copy of that start, and sprites
+// drawn scaled or tinted from copies at that size and tint: the pixels must be those of drawing
+// every command (but for the rounding of the renderer's faster blend), whatever changes from
+// frame to frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -58,6 +62,14 @@ std::vector<uint8_t> ReadRgb(SDL_Renderer* r) {
     EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), kSize * 4), 0);
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;  // a window may hold no alpha
     return px;
+}
+
+// The largest difference of a colour channel.
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return 256;
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int{a[i]} - int{b[i]}));
+    return most;
 }
 
 }  // namespace
@@ -118,7 +130,7 @@ TEST(StillFrame, EveryFrameShowsWhatDrawingItInFullShows) {
             ASSERT_TRUE(reference->RenderToPixels(list, expected));
             std::vector<uint8_t> want(expected.pixels(), expected.pixels() + expected.byteSize());
             for (size_t i = 3; i < want.size(); i += 4) want[i] = 0;
-            EXPECT_EQ(ReadRgb(renderer), want);
+            EXPECT_LE(MaxDifference(ReadRgb(renderer), want), 2);
         }
     }
     SDL_DestroyRenderer(renderer);
