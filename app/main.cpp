@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/device/Prefs.h"
 #include "platform/device/RemoteConfig.h"
 #include "platform/sdl/Backends.h"
@@ -141,8 +143,32 @@ bool CutScene(const std::string& args, std::string& why) {
     return true;
 }
 
+// "memory LABEL": prints the process's resident memory now and its high-water mark, for
+// bench/session-memory to follow a long scripted session.
+bool Memory(const std::string& label, std::string& why) {
+    std::ifstream status("/proc/self/status");
+    if (!status) return why = "cannot read /proc/self/status", false;
+    long rss = -1, hwm = -1;
+    std::string key;
+    long value = 0;
+    std::string unit;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> value >> unit)
+            rss = value;
+        else if (key == "VmHWM:" && status >> value >> unit)
+            hwm = value;
+        else
+            status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    if (rss < 0 || hwm < 0) return why = "no VmRSS or VmHWM in /proc/self/status", false;
+    std::printf("memory %s: VmRSS %ld kB, VmHWM %ld kB, game time %.1f s\n", label.c_str(), rss,
+                hwm, static_cast<double>(engine::Time::State().time));
+    std::fflush(stdout);
+    return true;
+}
+
 engine::ScriptCommands PlayCommands() {
-    return {{"arena-fight", ArenaFight}, {"cut-scene", CutScene}};
+    return {{"arena-fight", ArenaFight}, {"cut-scene", CutScene}, {"memory", Memory}};
 }
 }  // namespace
 

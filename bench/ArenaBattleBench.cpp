@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Alloc.h"
-#include "DataDir.h"
+#include "GameFixture.h"
 #include "foundation/RandomPick.h"
 #include "game/GameManager.h"
 #include "modes/ArenaManager.h"
@@ -35,20 +34,9 @@ namespace {
 
 using namespace vosk;
 
-constexpr float kDt = 1.f / 60.f;
-constexpr int kTough = 10'000'000;
-
-struct ListOnlyBackend : engine::RenderBackend {
-    void OutputSize(int& w, int& h) const override { w = 640, h = 1136; }
-    void Render(const engine::DrawList&) override { ++frames; }
-    bool RenderToPixels(const engine::DrawList&, engine::Texture2D&) override { return false; }
-    int frames = 0;
-};
-
-template <class F>
-void StepUntil(engine::Runtime& rt, float seconds, F done) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt) && !done(); ++i) rt.Step(kDt);
-}
+using engine_bench::kDt;
+using engine_bench::kTough;
+using engine_bench::StepUntil;
 
 void Toughen(PlayerArenaData& side) {
     for (auto& [key, cell] : side.characterDatas) cell.statData.hp = kTough;
@@ -57,131 +45,87 @@ void Toughen(PlayerArenaData& side) {
 }  // namespace
 
 static void BM_ArenaBattle(benchmark::State& state) {
-    engine::Debug::SetEchoToStderr(false);
-    engine_bench::DataDir data{"vosk-arena-battle-bench"};
-    ListOnlyBackend backend;
-    engine::RenderBackend::SetCurrent(&backend);
-    engine::Screen::SetSize(640, 1136);
-    {
-        engine::Runtime rt;
-        RandomPick::SetRandomSeed(7);
-        rt.LoadScene(0);
-        StepUntil(rt, 5, [] { return GameManager::HasInstance(); });
-        rt.Run(1, kDt);
-        GameManager* gm = GameManager::Instance();
-        if (gm->gameUIManager) gm->gameUIManager->ClickTitle();
-        StepUntil(rt, 20, [&] {
-            return gm->CurrentScene() == GameManager::Scene::TOWN && gm->GetPlayerData();
-        });
-        // A new game's first visit opens the day's check-in: closed, as a player closes it.
-        rt.Run(1.5f, kDt);
-        while (PopupManager::Instance()->ClosePopup()) rt.Run(0.5f, kDt);
-        if (!gm->GetPlayerData()) {
-            state.SkipWithError("no player record");
-            engine::RenderBackend::SetCurrent(nullptr);
-            return;
-        }
-        PlayerArenaData player(*gm->GetPlayerData());
-        player.id = "player";
-        ArenaModelData def;
-        def.rank = 1;
-        def.level = 5;
-        def.name = "bench bot";
-        const int kinds[] = {106, 107, 108, 109, 110};
-        std::string* positions[] = {&def.characterPosition1, &def.characterPosition2,
-                                    &def.characterPosition3, &def.characterPosition4,
-                                    &def.characterPosition5};
-        int* ids[] = {&def.characterId1, &def.characterId2, &def.characterId3, &def.characterId4,
-                      &def.characterId5};
-        int* levels[] = {&def.characterLevel1, &def.characterLevel2, &def.characterLevel3,
-                         &def.characterLevel4, &def.characterLevel5};
-        for (int i = 0; i < 5; ++i) {
-            *positions[i] = std::to_string(i) + "_0";
-            *ids[i] = kinds[i];
-            *levels[i] = 3;
-        }
-        PlayerArenaData enemy(def);
-        Toughen(player);
-        Toughen(enemy);
-        gm->StartArenaFight(player, enemy);
-        StepUntil(rt, 20, [&] {
-            return gm->CurrentScene() == GameManager::Scene::ARENA && ArenaManager::HasInstance();
-        });
-        ArenaManager* arena = ArenaManager::HasInstance() ? ArenaManager::Instance() : nullptr;
-        if (!arena) {
-            state.SkipWithError("the arena scene did not come");
-            engine::RenderBackend::SetCurrent(nullptr);
-            return;
-        }
-        arena->battleTimeLimit = 1e9f;
-        StepUntil(rt, 10, [&] { return arena->startBattle; });
-        if (!arena->startBattle || arena->playerCharacterTotalCount != 5 ||
-            arena->enemyCharacterTotalCount != 5) {
-            state.SkipWithError("the fight did not start with five a side");
-            engine::RenderBackend::SetCurrent(nullptr);
-            return;
-        }
-        std::vector<Character*> units;
-        for (ArenaDeployManager* side :
-             {arena->playerDeployManager.get(), arena->enemyDeployManager.get()})
-            for (const engine::Ref<Character>& u : side->GetCharacters())
-                if (u) units.push_back(u.get());
-        // Hits of a long fight: many more effects played at once than a fight ever has out, so
-        // the effect pool and the routines' frames they use are there before the frames counted.
-        std::vector<std::string> hitEffects;
-        for (Character* u : units)
-            if (HPObject* hp = u->GetHPObj();
-                hp && !hp->hitEffect.empty() &&
-                std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
-                hitEffects.push_back(hp->hitEffect);
-        if (UnitScene* scene = UnitScene::For(SceneId::ARENA))
-            for (const std::string& name : hitEffects)
-                for (int i = 0; i < 200; ++i) scene->PlayEffect(name, {0, 0, 0});
-        rt.Run(3, kDt);
-        if (GameUIManager* hud = gm->gameUIManager.get()) {
-            std::vector<Indicator*> taken;
-            for (int i = 0; i < 40; ++i)
-                if (Indicator* marker = hud->GetIndicator("cri")) taken.push_back(marker);
-            for (Indicator* marker : taken) marker->Close();
-        }
-        // The sides meet and the fighting settles; the pools, the routines' frames and the lists
-        // fill to the most a long fight has out at once.
-        rt.Run(90, kDt);
-
-        auto health = [&] {
-            int64_t sum = 0;
-            for (Character* u : units)
-                if (HPObject* hp = u->GetHPObj()) sum += hp->currentHP;
-            return sum;
-        };
-        const int64_t healthBefore = health();
-        size_t allocs = 0;
-        int64_t frames = 0;
-        double cpuMs = 0;
-
-        for (auto _ : state) {
-            const size_t before = engine_bench::AllocCount();
-            const double cpuBefore = engine_bench::ThreadCpuMs();
-            rt.Step(kDt);
-            cpuMs += engine_bench::ThreadCpuMs() - cpuBefore;
-            allocs += engine_bench::AllocCount() - before;
-            ++frames;
-        }
-        int alive = 0;
-        for (Character* u : units) alive += u->alive ? 1 : 0;
-        int flying = 0;
-        for (Projectile* p : engine::FindObjectsOfType<Projectile>())
-            flying += p->gameObject()->activeInHierarchy() && !p->complete ? 1 : 0;
-        state.counters["units"] = alive;
-        state.counters["damage/frame"] =
-            static_cast<double>(healthBefore - health()) / static_cast<double>(frames ? frames : 1);
-        state.counters["projectiles"] = flying;
-        state.counters["decided"] = arena->decided;
-        state.counters["allocs/frame"] =
-            static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
-        const double n = static_cast<double>(frames ? frames : 1);
-        engine_bench::CheckGoal(state, cpuMs / n, static_cast<double>(allocs) / n, 0.5, 0);
+    engine_bench::GameFixture game(state, "vosk-arena-battle-bench");
+    if (!game.ok()) return;
+    engine::Runtime& rt = game.rt();
+    GameManager* gm = game.gm();
+    PlayerArenaData player(*gm->GetPlayerData());
+    player.id = "player";
+    ArenaModelData def;
+    def.rank = 1;
+    def.level = 5;
+    def.name = "bench bot";
+    const int kinds[] = {106, 107, 108, 109, 110};
+    std::string* positions[] = {&def.characterPosition1, &def.characterPosition2,
+                                &def.characterPosition3, &def.characterPosition4,
+                                &def.characterPosition5};
+    int* ids[] = {&def.characterId1, &def.characterId2, &def.characterId3, &def.characterId4,
+                  &def.characterId5};
+    int* levels[] = {&def.characterLevel1, &def.characterLevel2, &def.characterLevel3,
+                     &def.characterLevel4, &def.characterLevel5};
+    for (int i = 0; i < 5; ++i) {
+        *positions[i] = std::to_string(i) + "_0";
+        *ids[i] = kinds[i];
+        *levels[i] = 3;
     }
-    engine::RenderBackend::SetCurrent(nullptr);
+    PlayerArenaData enemy(def);
+    Toughen(player);
+    Toughen(enemy);
+    gm->StartArenaFight(player, enemy);
+    StepUntil(rt, 20, [&] {
+        return gm->CurrentScene() == GameManager::Scene::ARENA && ArenaManager::HasInstance();
+    });
+    ArenaManager* arena = ArenaManager::HasInstance() ? ArenaManager::Instance() : nullptr;
+    if (!arena) return game.Fail("the arena scene did not come");
+    arena->battleTimeLimit = 1e9f;
+    StepUntil(rt, 10, [&] { return arena->startBattle; });
+    if (!arena->startBattle || arena->playerCharacterTotalCount != 5 ||
+        arena->enemyCharacterTotalCount != 5)
+        return game.Fail("the fight did not start with five a side");
+    std::vector<Character*> units;
+    for (ArenaDeployManager* side :
+         {arena->playerDeployManager.get(), arena->enemyDeployManager.get()})
+        for (const engine::Ref<Character>& u : side->GetCharacters())
+            if (u) units.push_back(u.get());
+    // Hits of a long fight: many more effects played at once than a fight ever has out, so
+    // the effect pool and the routines' frames they use are there before the frames counted.
+    std::vector<std::string> hitEffects;
+    for (Character* u : units)
+        if (HPObject* hp = u->GetHPObj();
+            hp && !hp->hitEffect.empty() &&
+            std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
+            hitEffects.push_back(hp->hitEffect);
+    if (UnitScene* scene = UnitScene::For(SceneId::ARENA))
+        for (const std::string& name : hitEffects)
+            for (int i = 0; i < 200; ++i) scene->PlayEffect(name, {0, 0, 0});
+    rt.Run(3, kDt);
+    if (GameUIManager* hud = gm->gameUIManager.get()) {
+        std::vector<Indicator*> taken;
+        for (int i = 0; i < 40; ++i)
+            if (Indicator* marker = hud->GetIndicator("cri")) taken.push_back(marker);
+        for (Indicator* marker : taken) marker->Close();
+    }
+    // The sides meet and the fighting settles; the pools, the routines' frames and the lists
+    // fill to the most a long fight has out at once.
+    rt.Run(90, kDt);
+
+    auto health = [&] {
+        int64_t sum = 0;
+        for (Character* u : units)
+            if (HPObject* hp = u->GetHPObj()) sum += hp->currentHP;
+        return sum;
+    };
+    const int64_t healthBefore = health();
+    game.Measure(0.5);
+    int alive = 0;
+    for (Character* u : units) alive += u->alive ? 1 : 0;
+    int flying = 0;
+    for (Projectile* p : engine::FindObjectsOfType<Projectile>())
+        flying += p->gameObject()->activeInHierarchy() && !p->complete ? 1 : 0;
+    state.counters["units"] = alive;
+    state.counters["damage/frame"] = static_cast<double>(healthBefore - health()) /
+                                     static_cast<double>(std::max<int64_t>(game.frames(), 1));
+    state.counters["projectiles"] = flying;
+    state.counters["decided"] = arena->decided;
 }
 BENCHMARK(BM_ArenaBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);

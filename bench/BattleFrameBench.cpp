@@ -1,26 +1,21 @@
-// One frame of a crowded wave battle in the real town scene: the title, then the town with its
-// heads-up display, battle manager, spawner and barricade, a battle running. 50 survivors stand
-// on the deploy grid and 50 zombies from the spawner fight them (both sides too tough to die, so
-// the field stays the same), and 50 pistol bullets are kept in flight: every frame, a bullet that
-// struck or ran out of life goes back to the battle's pool and is fired again from there. One
-// iteration is one whole frame of the runtime (update, physics, routines, tweens, the
-// presentation's draw list); the backend takes the list and draws nothing, so the SDL draw is
-// left out.
-// BM_BattleFrame300 is the same with 150 a side packed into one cell.
-// Counters: units alive; colliders and triggers switched on (all of them, then those of the 100
-// units, of the bullets, and of the town scene itself); bullets in flight (the fewest seen at
-// the start of a frame, after the refill) and bullets fired per frame; allocations per frame.
+// One frame of a crowded wave battle in the real town scene: the title, then the town (the day's
+// check-in closed) with its heads-up display, battle manager, spawner and barricade, a battle
+// running. 50 survivors stand on the deploy grid and 50 zombies from the spawner fight them (both
+// sides too tough to die, so the field stays the same), and 50 pistol bullets are kept in flight:
+// every frame, a bullet that struck or ran out of life goes back to the battle's pool and is fired
+// again from there. One iteration is one whole frame of the runtime (update, physics, routines,
+// tweens, the presentation's draw list); the backend takes the list and draws nothing, so the SDL
+// draw is left out. BM_BattleFrame300 is the same with 150 a side packed into one cell. Counters:
+// units alive; colliders and triggers switched on (all of them, then those of the 100 units, of the
+// bullets, and of the town scene itself); bullets in flight (the fewest seen at the start of a
+// frame, after the refill) and bullets fired per frame; allocations per frame.
 #include <benchmark/benchmark.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#endif
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "Alloc.h"
-#include "DataDir.h"
+#include "GameFixture.h"
 #include "battle/BattleManager.h"
 #include "battle/Effect.h"
 #include "battle/SpawnId.h"
@@ -46,22 +41,10 @@
 namespace {
 
 using namespace vosk;
+using engine_bench::StepUntil;
 
-constexpr float kDt = 1.f / 60.f;
-constexpr int kTough = 10'000'000;
-
-/// Takes the draw list and draws nothing.
-struct ListOnlyBackend : engine::RenderBackend {
-    void OutputSize(int& w, int& h) const override { w = 640, h = 1136; }
-    void Render(const engine::DrawList&) override { ++frames; }
-    bool RenderToPixels(const engine::DrawList&, engine::Texture2D&) override { return false; }
-    int frames = 0;
-};
-
-template <class F>
-void StepUntil(engine::Runtime& rt, float seconds, F done) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt) && !done(); ++i) rt.Step(kDt);
-}
+using engine_bench::kDt;
+using engine_bench::kTough;
 
 /// Bullets the survivors keep in flight: a slot whose bullet struck or expired (back in the
 /// battle's pool) takes the next one from the pool and fires it from its survivor at its zombie.
@@ -134,167 +117,113 @@ Character::Data Tough(Character::Data d) {
 /// `perSide` survivors and as many zombies; `packed`: the survivors stand in one cell of the
 /// deploy grid in place of spreading over it, so the zombies crowd onto them too.
 static void BattleFrame(benchmark::State& state, int perSide, bool packed, double goalMs) {
-    engine::Debug::SetEchoToStderr(false);
-    engine_bench::DataDir data{"vosk-battle-frame-bench"};
-    ListOnlyBackend backend;
-    engine::RenderBackend::SetCurrent(&backend);
-    engine::Screen::SetSize(640, 1136);
-    {
-        engine::Runtime rt;
-        RandomPick::SetRandomSeed(7);
-        rt.LoadScene(0);
-        StepUntil(rt, 5, [] { return GameManager::HasInstance(); });
-        rt.Run(1, kDt);
-        GameManager* gm = GameManager::Instance();
-        // The title's tap: the stored record (a new game here), then the town.
-        if (gm->gameUIManager) gm->gameUIManager->ClickTitle();
-        StepUntil(rt, 20, [&] {
-            return gm->CurrentScene() == GameManager::Scene::TOWN && BattleManager::HasInstance();
-        });
-        rt.Run(2, kDt);
-        BattleManager* bm = BattleManager::HasInstance() ? BattleManager::Instance() : nullptr;
-        ZombieManager* zm = bm ? bm->zombieManager.get() : nullptr;
-        if (!bm || !zm || !bm->battleTransform) {
-            state.SkipWithError("the town has no battle");
-            engine::RenderBackend::SetCurrent(nullptr);
-            return;
-        }
-        // The town's wandering zombies come one a minute up to their number, and one that dies
-        // comes back a minute later from the pool, new when no idle one of its kind is there:
-        // all of them now, and an idle one of each kind, so no arrival makes a unit during the
-        // frames.
-        if (auto* town = engine::FindObjectOfType<TownZombieManager>()) {
-            while (static_cast<int>(town->currentZombies.size()) < town->maxZombie + 40)
-                town->SpawnZombie();
-            while (static_cast<int>(town->currentZombies.size()) > town->maxZombie)
-                if (Character* extra = town->currentZombies.back().get())
-                    town->DeadZombie(extra);
-                else
-                    town->currentZombies.pop_back();
-        }
-        // A running battle without its schedule: the field is made here.
-        bm->GameStart();
-        zm->GameOver();
-        zm->Init();
-        if (Character* b = bm->townBarricade.get())
-            if (HPObject* hp = b->GetHPObj()) hp->SetHP(kTough, 1);
+    engine_bench::GameFixture game(state, "vosk-battle-frame-bench");
+    if (!game.ok()) return;
+    engine::Runtime& rt = game.rt();
+    GameManager* gm = game.gm();
+    StepUntil(rt, 5, [] { return BattleManager::HasInstance(); });
+    BattleManager* bm = BattleManager::HasInstance() ? BattleManager::Instance() : nullptr;
+    ZombieManager* zm = bm ? bm->zombieManager.get() : nullptr;
+    if (!bm || !zm || !bm->battleTransform) return game.Fail("the town has no battle");
+    // The town's wandering zombies and idle ones in their pool, so no arrival makes a unit
+    // during the frames.
+    game.FillTownZombies(40);
+    // A running battle without its schedule: the field is made here.
+    bm->GameStart();
+    zm->GameOver();
+    zm->Init();
+    if (Character* b = bm->townBarricade.get())
+        if (HPObject* hp = b->GetHPObj()) hp->SetHP(kTough, 1);
 
-        ObjectPooler<Character> survivors{"Prefabs/Battle/Character/"};
-        engine::Transform* field = &bm->battleTransform->transform();
-        std::vector<Character::Data> roster = CharacterManager::Instance()->GetCurrentCharacters();
-        std::vector<Character*> units;
-        engine_bench::Rng spread;
-        for (int i = 0; i < perSide && !roster.empty(); ++i) {
-            Character::Data d = Tough(roster[static_cast<size_t>(i) % roster.size()]);
-            // The deploy grid's cells (8 columns of 7 from cell 0_0 beside the barricade), or
-            // all in cell 0_0.
-            const float x =
-                packed ? 13.2f - 0.96f * spread.Next() : 13.2f - 0.96f * static_cast<float>(i / 7);
-            const float y =
-                packed ? 2.3f - 0.77f * spread.Next() : 2.3f - 0.77f * static_cast<float>(i % 7);
-            Character* u = survivors.Get(d.modelData.path, field);
-            if (!u) continue;
-            u->transform().SetLocalPosition({x, y, 0});
-            u->SetPatrolArea(engine::Rect(x, y, 0, 0));
-            u->SetCharacterData(d);
-            u->SetID(SpawnId::Make(SpawnId::kSurvivor, i + 1));
-            u->SetLayer(true);
-            u->gameObject()->SetActive(true);
-            u->Init();
-            u->BattleMode(true);
-            units.push_back(u);
-        }
-        std::optional<Character::Data> zombie = gm->GetZombieData("zombie_normal", 1);
-        for (int i = 0; zombie && i < perSide; ++i)
-            if (Character* z = zm->SpawnZombie(Tough(*zombie))) units.push_back(z);
-
-        // The survivors fire at the zombies: the first 50 units at the last 50.
-        Volley volley;
-        volley.battle = bm;
-        volley.field = field;
-        volley.slots.resize(50);
-        for (size_t i = 0; i < units.size(); ++i)
-            (i < units.size() / 2 ? volley.shooters : volley.targets).push_back(units[i]);
-        if (volley.shooters.empty() || volley.targets.empty()) {
-            state.SkipWithError("no units on the field");
-            engine::RenderBackend::SetCurrent(nullptr);
-            return;
-        }
-        // A hit's effect lives about a second, so some 200 are out at once, and the pool would
-        // grow whenever a crowd of hits beats the highest count so far: it is filled beyond
-        // that here, as a long battle leaves it.
-        std::vector<std::string> hitEffects;
-        for (Character* u : units)
-            if (HPObject* hp = u->GetHPObj();
-                hp && !hp->hitEffect.empty() &&
-                std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
-                hitEffects.push_back(hp->hitEffect);
-        for (const std::string& name : hitEffects) {
-            std::vector<Effect*> taken;
-            for (int i = 0; i < 400; ++i)
-                if (Effect* e = bm->effectPooler.Get(name, field)) taken.push_back(e);
-            for (Effect* e : taken) bm->effectPooler.Put(e);
-        }
-        // Critical hits show a marker for a moment: the display's pool gets more than are ever
-        // out at once.
-        if (GameUIManager* hud = gm->gameUIManager.get()) {
-            std::vector<Indicator*> taken;
-            for (int i = 0; i < 60; ++i)
-                if (Indicator* marker = hud->GetIndicator("cri")) taken.push_back(marker);
-            for (Indicator* marker : taken) marker->Close();
-        }
-        // The zombies walk in and the fighting settles; the pools and lists fill.
-        for (int i = 0; i < static_cast<int>(20 / kDt); ++i) {
-            volley.Keep();
-            rt.Step(kDt);
-        }
-        volley.Keep();
-        const ColliderCount colliders = CountColliders(units);
-
-        size_t allocs = 0;
-        int64_t frames = 0;
-        double cpuMs = 0;
-        const size_t firedBefore = volley.fired;
-        int fewestFlying = static_cast<int>(volley.slots.size());
-#ifdef CALLGRIND_START_INSTRUMENTATION
-        // Profiles of the measured frames alone: valgrind --tool=callgrind --instr-atstart=no.
-        CALLGRIND_START_INSTRUMENTATION;
-#endif
-        for (auto _ : state) {
-            const size_t before = engine_bench::AllocCount();
-            const double cpuBefore = engine_bench::ThreadCpuMs();
-            fewestFlying = std::min(fewestFlying, volley.Keep());
-            rt.Step(kDt);
-            cpuMs += engine_bench::ThreadCpuMs() - cpuBefore;
-            allocs += engine_bench::AllocCount() - before;
-            ++frames;
-        }
-#ifdef CALLGRIND_STOP_INSTRUMENTATION
-        CALLGRIND_STOP_INSTRUMENTATION;
-#endif
-        int alive = 0;
-        for (Character* u : units) alive += u->alive ? 1 : 0;
-        state.counters["units"] = alive;
-        state.counters["colliders"] = colliders.all;
-        state.counters["triggers"] = colliders.allTriggers;
-        state.counters["unit_colliders"] = colliders.units;
-        state.counters["unit_triggers"] = colliders.unitTriggers;
-        state.counters["shot_triggers"] = colliders.shotTriggers;
-        state.counters["town_colliders"] = colliders.all - colliders.units - colliders.shots;
-        state.counters["town_triggers"] =
-            colliders.allTriggers - colliders.unitTriggers - colliders.shotTriggers;
-        state.counters["projectiles"] = fewestFlying;
-        state.counters["fired/frame"] = static_cast<double>(volley.fired - firedBefore) /
-                                        static_cast<double>(frames ? frames : 1);
-        state.counters["allocs/frame"] =
-            static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
-        state.counters["drawn"] = backend.frames > 0;
-        if (engine::Physics2D* physics = engine::Physics2D::Current())
-            state.counters["pairs"] = static_cast<double>(physics->pairCount());
-        const double n = static_cast<double>(frames ? frames : 1);
-        engine_bench::CheckGoal(state, cpuMs / n, static_cast<double>(allocs) / n, goalMs, 0);
+    ObjectPooler<Character> survivors{"Prefabs/Battle/Character/"};
+    engine::Transform* field = &bm->battleTransform->transform();
+    std::vector<Character::Data> roster = CharacterManager::Instance()->GetCurrentCharacters();
+    std::vector<Character*> units;
+    engine_bench::Rng spread;
+    for (int i = 0; i < perSide && !roster.empty(); ++i) {
+        Character::Data d = Tough(roster[static_cast<size_t>(i) % roster.size()]);
+        // The deploy grid's cells (8 columns of 7 from cell 0_0 beside the barricade), or
+        // all in cell 0_0.
+        const float x =
+            packed ? 13.2f - 0.96f * spread.Next() : 13.2f - 0.96f * static_cast<float>(i / 7);
+        const float y =
+            packed ? 2.3f - 0.77f * spread.Next() : 2.3f - 0.77f * static_cast<float>(i % 7);
+        Character* u = survivors.Get(d.modelData.path, field);
+        if (!u) continue;
+        u->transform().SetLocalPosition({x, y, 0});
+        u->SetPatrolArea(engine::Rect(x, y, 0, 0));
+        u->SetCharacterData(d);
+        u->SetID(SpawnId::Make(SpawnId::kSurvivor, i + 1));
+        u->SetLayer(true);
+        u->gameObject()->SetActive(true);
+        u->Init();
+        u->BattleMode(true);
+        units.push_back(u);
     }
-    engine::RenderBackend::SetCurrent(nullptr);
+    std::optional<Character::Data> zombie = gm->GetZombieData("zombie_normal", 1);
+    for (int i = 0; zombie && i < perSide; ++i)
+        if (Character* z = zm->SpawnZombie(Tough(*zombie))) units.push_back(z);
+
+    // The survivors fire at the zombies: the first 50 units at the last 50.
+    Volley volley;
+    volley.battle = bm;
+    volley.field = field;
+    volley.slots.resize(50);
+    for (size_t i = 0; i < units.size(); ++i)
+        (i < units.size() / 2 ? volley.shooters : volley.targets).push_back(units[i]);
+    if (volley.shooters.empty() || volley.targets.empty())
+        return game.Fail("no units on the field");
+    // A hit's effect lives about a second, so some 200 are out at once, and the pool would
+    // grow whenever a crowd of hits beats the highest count so far: it is filled beyond
+    // that here, as a long battle leaves it.
+    std::vector<std::string> hitEffects;
+    for (Character* u : units)
+        if (HPObject* hp = u->GetHPObj();
+            hp && !hp->hitEffect.empty() &&
+            std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
+            hitEffects.push_back(hp->hitEffect);
+    for (const std::string& name : hitEffects) {
+        std::vector<Effect*> taken;
+        for (int i = 0; i < 400; ++i)
+            if (Effect* e = bm->effectPooler.Get(name, field)) taken.push_back(e);
+        for (Effect* e : taken) bm->effectPooler.Put(e);
+    }
+    // Critical hits show a marker for a moment: the display's pool gets more than are ever
+    // out at once.
+    if (GameUIManager* hud = gm->gameUIManager.get()) {
+        std::vector<Indicator*> taken;
+        for (int i = 0; i < 60; ++i)
+            if (Indicator* marker = hud->GetIndicator("cri")) taken.push_back(marker);
+        for (Indicator* marker : taken) marker->Close();
+    }
+    // The zombies walk in and the fighting settles; the pools and lists fill.
+    for (int i = 0; i < static_cast<int>(20 / kDt); ++i) {
+        volley.Keep();
+        rt.Step(kDt);
+    }
+    volley.Keep();
+    const ColliderCount colliders = CountColliders(units);
+
+    const size_t firedBefore = volley.fired;
+    int fewestFlying = static_cast<int>(volley.slots.size());
+    game.Measure(goalMs, [&] { fewestFlying = std::min(fewestFlying, volley.Keep()); });
+    const double frames = static_cast<double>(std::max<int64_t>(game.frames(), 1));
+    int alive = 0;
+    for (Character* u : units) alive += u->alive ? 1 : 0;
+    state.counters["units"] = alive;
+    state.counters["colliders"] = colliders.all;
+    state.counters["triggers"] = colliders.allTriggers;
+    state.counters["unit_colliders"] = colliders.units;
+    state.counters["unit_triggers"] = colliders.unitTriggers;
+    state.counters["shot_triggers"] = colliders.shotTriggers;
+    state.counters["town_colliders"] = colliders.all - colliders.units - colliders.shots;
+    state.counters["town_triggers"] =
+        colliders.allTriggers - colliders.unitTriggers - colliders.shotTriggers;
+    state.counters["projectiles"] = fewestFlying;
+    state.counters["fired/frame"] = static_cast<double>(volley.fired - firedBefore) / frames;
+    state.counters["drawn"] = game.backend().frames > 0;
+    if (engine::Physics2D* physics = engine::Physics2D::Current())
+        state.counters["pairs"] = static_cast<double>(physics->pairCount());
 }
 static void BM_BattleFrame(benchmark::State& state) {
     BattleFrame(state, 50, false, 0.5);

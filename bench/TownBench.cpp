@@ -1,7 +1,7 @@
-// One frame of the town at scale: 300 town units (the wandering zombies' templates, out of
-// battle) walking about their patrol rectangles and 150 screen markers following them through
-// the camera, as the name and progress markers follow the buildings. The frame step includes the
-// runtime's own work.
+// One frame of a made-up town at scale (BM_TownFrame is the real town): 300 town units (the
+// wandering zombies' templates, out of battle) walking about their patrol rectangles and 150 screen
+// markers following them through the camera, as the name and progress markers follow the buildings.
+// The frame step includes the runtime's own work.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,7 +24,7 @@
 
 using namespace engine;
 
-static void BM_TownFrame(benchmark::State& state) {
+static void BM_TownCrowd(benchmark::State& state) {
     Runtime rt;
     Screen::SetSize(640, 1136);
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
@@ -68,4 +68,4 @@ static void BM_TownFrame(benchmark::State& state) {
     for (auto _ : state) rt.Step(1 / 60.f);
     BENCH_REPORT_ALLOCS(state, before);
 }
-BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownCrowd)->Unit(benchmark::kMicrosecond);

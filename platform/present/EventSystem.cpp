@@ -11,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentKinds.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -76,7 +77,7 @@ GameObject* EventSystem::SpriteBoundsHitTest(Camera& cam, Vector2 wp) {
         return a->transform().position().z < b->transform().position().z;
     };
     for (Renderer* r : Renderer::all()) {
-        auto* sr = dynamic_cast<SpriteRenderer*>(r);
+        auto* sr = kinds::As<SpriteRenderer>(r);
         if (!sr || !sr->sprite() || !sr->isActiveAndEnabled()) continue;
         int layer = sr->gameObject()->layer();
         if (layer == 2 || !(cam.cullingMask() & (1u << (layer & 31))))
@@ -110,7 +111,7 @@ void EventSystem::RaycastUI(Vector2 screen, std::vector<RaycastResult>& out) con
             GameObject* go = *g;
             bool hit = false;
             for (Component* c : go->components()) {
-                auto* gr = dynamic_cast<Graphic*>(c);
+                auto* gr = kinds::As<Graphic>(c);
                 if (!gr || !gr->isActiveAndEnabled() || !gr->raycastTarget()) continue;
                 Vector2 local = go->transform().worldToLocal().Apply(world);
                 if (gr->Raycast(local)) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentKinds.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -133,10 +134,10 @@ void Presentation::OnDraw() {
 namespace {
 void LayoutTree(GameObject* go) {
     if (!go->activeSelf()) return;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
+    if (auto* rt = kinds::Find<RectTransform>(go)) {
+        if (auto* f = kinds::Find<ContentSizeFitter>(go); f && f->enabled()) f->Fit();
         rt->Apply();
-        if (auto* lg = go->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->SetLayout();
+        if (auto* lg = kinds::Find<LayoutGroup>(go); lg && lg->enabled()) lg->SetLayout();
     }
     for (Transform* c : go->transform().children()) LayoutTree(c->gameObject());
 }
@@ -186,8 +187,7 @@ void Presentation::CanvasDrawOrder(std::vector<Canvas*>& out) {
 namespace {
 void Collect(GameObject* go, Canvas* unit, std::vector<GameObject*>& out) {
     if (!go->activeSelf()) return;
-    if (auto* c = go->GetComponent<Canvas>();
-        c && c != unit && c->enabled() && c->overrideSorting())
+    if (auto* c = kinds::Find<Canvas>(go); c && c != unit && c->enabled() && c->overrideSorting())
         return;
     out.push_back(go);
     for (Transform* t : go->transform().children()) Collect(t->gameObject(), unit, out);
@@ -297,7 +297,7 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
     items.clear();
     bool anyMasked = false;
     for (Renderer* r : Renderer::all()) {
-        auto* sr = dynamic_cast<SpriteRenderer*>(r);
+        auto* sr = kinds::As<SpriteRenderer>(r);
         if (!sr || !sr->sprite()) continue;
         if (!(mask & (1u << (sr->gameObject()->layer() & 31)))) continue;
         Rect b = sr->bounds();
@@ -360,32 +360,25 @@ struct UIState {
 void DrawUITree(DrawList& out, GameObject* go, Canvas* unit, const Affine2D& px, UIState st, int h,
                 Camera* cam) {
     if (!go->activeSelf()) return;
-    if (auto* c = go->GetComponent<Canvas>();
-        c && c != unit && c->enabled() && c->overrideSorting())
+    if (auto* c = kinds::Find<Canvas>(go); c && c != unit && c->enabled() && c->overrideSorting())
         return;
-    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
+    if (auto* g = kinds::Find<CanvasGroup>(go); g && g->enabled())
         st.alpha = g->ignoreParentGroups() ? g->alpha() : st.alpha * g->alpha();
     if (st.alpha <= 0) return;
-    if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) {
+    if (auto* m = kinds::Find<RectMask2D>(go); m && m->enabled()) {
         ClipRect mr = ToClip(m->screenRect(), h);
         st.outer = st.clip;
         st.mask = mr;
         st.clip = Intersect(st.clip, mr);
     }
-    bool hasGraphic = false;
-    for (Component* c : go->components())
-        if (dynamic_cast<Graphic*>(c)) {
-            hasGraphic = true;
-            break;
-        }
-    if (hasGraphic) {
+    if (kinds::Any(go, kinds::kGraphic)) {
         DrawContext ctx;
         ctx.list = &out;
         ctx.toPixels = px * go->transform().localToWorld();
         ctx.alpha = st.alpha;
-        Button* button = go->GetComponent<Button>();
+        Button* button = kinds::Find<Button>(go);
         for (Component* c : go->components()) {
-            auto* g = dynamic_cast<Graphic*>(c);
+            auto* g = kinds::As<Graphic>(c);
             if (!g || !g->enabled()) continue;
             ctx.tint = button && button->enabled() && button->targetGraphic() == g
                            ? button->stateTint()

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -41,6 +43,7 @@ struct SdlRenderBackend::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, TextImg> texts;
+    std::string textKey;
 
     // Mask groups.
     SDL_Texture* layer = nullptr;
@@ -54,10 +57,47 @@ struct SdlRenderBackend::Impl {
     SDL_Texture* captureTarget = nullptr;
     int captureW = 0, captureH = 0;
 
+    // The start of a window's frame that stays the same from frame to frame (the ground, the
+    // buildings below the first moving sprite) is drawn once into `still` and copied from there
+    // while it stays the same: a software renderer pays per sprite, a copy costs one.
+    bool keepStill = false;
+    SDL_Texture* still = nullptr;
+    int stillW = 0, stillH = 0;
+    size_t stillLen = 0;                       // commands held in `still`
+    std::vector<uint64_t> hashes, lastHashes;  // of this frame's and the last frame's commands
+    std::vector<uint64_t> stillHashes;
+
+    // A window's sprites drawn at another size than their pixels: SDL's software renderer
+    // scales and blends pixel by pixel, many times slower than an unscaled blend. A copy at the
+    // drawn size, made once the same size has been drawn on two frames, is blended in its
+    // place. Copies not drawn for a while are dropped. Pictures (RenderToPixels) draw as before.
+    bool prescale = false;
+    struct ScaledKey {
+        SDL_Texture* t;
+        int sx, sy, sw, sh, dw, dh;
+        uint32_t rgba;  // the tint baked in
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            size_t h = std::hash<const void*>()(k.t);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh})
+                h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Scaled {
+        SDL_Texture* t = nullptr;  // null until drawn on a second frame
+        uint64_t firstSeen = 0, lastUsed = 0;
+    };
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
+
     ~Impl() {
         for (auto& [k, t] : textures) SDL_DestroyTexture(t.t);
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.t);
-        for (SDL_Texture* t : {layer, composed, maskTarget, captureTarget})
+        for (auto& [k, t] : scaled)
+            if (t.t) SDL_DestroyTexture(t.t);
+        for (SDL_Texture* t : {layer, composed, maskTarget, captureTarget, still})
             if (t) SDL_DestroyTexture(t);
         if (ownsRenderer && r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
@@ -67,7 +107,10 @@ struct SdlRenderBackend::Impl {
         if (!src || src->width() <= 0 || src->height() <= 0) return nullptr;
         auto& e = textures[src->id()];
         if (e.t && e.version == src->version()) return e.t;
-        if (e.t) SDL_DestroyTexture(e.t);
+        if (e.t) {
+            DropScaled(e.t);
+            SDL_DestroyTexture(e.t);
+        }
         // ARGB8888 is the format SDL's blitters have fast paths for.
         e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, src->width(),
                                 src->height());
@@ -85,9 +128,13 @@ struct SdlRenderBackend::Impl {
     }
 
     TextImg* TextImage(const DrawCommand& c) {
-        std::string key = c.fontFile;
+        // Built in a kept string: a frame of texts allocates nothing once they are uploaded.
+        std::string& key = textKey;
+        key.assign(c.fontFile);
         key += '\x1f';
-        key += std::to_string(c.pixelSize);
+        char size[16];
+        const int n = std::snprintf(size, sizeof size, "%d", c.pixelSize);
+        key.append(size, n > 0 ? static_cast<size_t>(n) : 0);
         key += c.bold ? 'b' : '-';
         key += c.italic ? 'i' : '-';
         key += c.text;
@@ -111,9 +158,22 @@ struct SdlRenderBackend::Impl {
         return &(texts[key] = img);
     }
 
+    // Copies not drawn for a while, and those of `of` (about to go).
+    void DropScaled(SDL_Texture* of = nullptr) {
+        for (auto it = scaled.begin(); it != scaled.end();)
+            if (it->first.t == of || frame - it->second.lastUsed > 120) {
+                if (it->second.t) SDL_DestroyTexture(it->second.t);
+                it = scaled.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
     void Collect() {
+        DropScaled();
         for (auto it = textures.begin(); it != textures.end();)
             if (it->second.src.expired()) {
+                DropScaled(it->second.t);  // copies are keyed by their source's address
                 SDL_DestroyTexture(it->second.t);
                 it = textures.erase(it);
             } else {
@@ -140,7 +200,32 @@ struct SdlRenderBackend::Impl {
 
     // Copies an axis-aligned, evenly coloured quad as a rectangle: much cheaper than triangles
     // in SDL's software renderer. False when the quad is not such a rectangle.
-    bool CopyRect(SDL_Texture* t, const DrawVertex* v) {
+    // `src` of `t` at `dw` x `dh` tinted by `v`'s colour, or null while it is drawn so for the
+    // first frame.
+    SDL_Texture* ScaledCopy(SDL_Texture* t, const SDL_Rect& src, int dw, int dh,
+                            const DrawVertex& v, const ClipRect& clip) {
+        const uint32_t rgba = uint32_t{v.r} << 24 | uint32_t{v.g} << 16 | uint32_t{v.b} << 8 | v.a;
+        Scaled& e = scaled[ScaledKey{t, src.x, src.y, src.w, src.h, dw, dh, rgba}];
+        if (e.lastUsed == 0) e.firstSeen = frame;
+        e.lastUsed = frame;
+        if (e.t || e.firstSeen == frame) return e.t;
+        e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+        if (!e.t) return nullptr;
+        SDL_SetRenderTarget(r, e.t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, v.r, v.g, v.b);
+        SDL_SetTextureAlphaMod(t, v.a);
+        SDL_RenderCopy(r, t, &src, nullptr);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(e.t, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(r, target);
+        SetClip(clip);
+        return e.t;
+    }
+
+    bool CopyRect(SDL_Texture* t, const DrawVertex* v, const ClipRect& clip) {
         const DrawVertex &a = v[0], &b = v[1], &c = v[2], &d = v[3];
         if (a.y != b.y || c.y != d.y || a.x != d.x || b.x != c.x) return false;
         if (a.v != b.v || c.v != d.v || a.u != d.u || b.u != c.u) return false;
@@ -168,8 +253,20 @@ struct SdlRenderBackend::Impl {
         int flip = SDL_FLIP_NONE;
         if ((b.x - a.x) * (b.u - a.u) < 0) flip |= SDL_FLIP_HORIZONTAL;
         if ((d.y - a.y) * (d.v - a.v) < 0) flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(t, a.r, a.g, a.b);
-        SDL_SetTextureAlphaMod(t, a.a);
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        // Tinted copies too: an untinted blend has the renderer's fast path.
+        const bool tinted = a.r != 255 || a.g != 255 || a.b != 255 || a.a != 255;
+        DrawVertex tint = a;
+        if (prescale && flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h || tinted) &&
+            dw * dh <= 2048 * 2048) {
+            if (SDL_Texture* copy = ScaledCopy(t, src, dw, dh, a, clip)) {
+                t = copy;
+                src = {0, 0, dw, dh};
+                tint.r = tint.g = tint.b = tint.a = 255;
+            }
+        }
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r, t, &src,
                             &dst);  // the software renderer's Ex path makes temporary surfaces
@@ -197,7 +294,7 @@ struct SdlRenderBackend::Impl {
             int b = idx[i];
             if (idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b &&
                 idx[i + 4] == b + 2 && idx[i + 5] == b + 3 &&
-                CopyRect(t, &l.vertices[static_cast<size_t>(b)])) {
+                CopyRect(t, &l.vertices[static_cast<size_t>(b)], c.clip)) {
                 flush(run, i);
                 i += 6;
                 run = i;
@@ -285,15 +382,118 @@ struct SdlRenderBackend::Impl {
         SDL_RenderCopy(r, composed, nullptr, nullptr);
     }
 
-    void Draw(const DrawList& l, SDL_Texture* tgt) {
+    // What a command draws, as a number: equal numbers, equal pixels (but for a collision).
+    static uint64_t Hash(const DrawList& l, const DrawCommand& c) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull + (h >> 29); };
+        auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return uint64_t{u};
+        };
+        mix(c.kind);
+        mix(uint64_t(uint32_t(c.clip.x)) << 32 | uint32_t(c.clip.y));
+        mix(uint64_t(uint32_t(c.clip.w)) << 32 | uint32_t(c.clip.h));
+        mix(c.clip.enabled);
+        mix(bits(c.color.r) << 32 | bits(c.color.g));
+        mix(bits(c.color.b) << 32 | bits(c.color.a));
+        if (c.texture) mix(c.texture->id()), mix(c.texture->version());
+        if (c.kind == DrawCommand::Geometry) {
+            mix(c.count);
+            for (uint32_t i = c.first; i < c.first + c.count && i < l.indices.size(); ++i) {
+                const int at = l.indices[i];
+                if (at < 0 || static_cast<size_t>(at) >= l.vertices.size()) continue;
+                const DrawVertex& v = l.vertices[static_cast<size_t>(at)];
+                mix(bits(v.x) << 32 | bits(v.y));
+                mix(bits(v.u) << 32 | bits(v.v));
+                mix(uint64_t(v.r) << 24 | uint64_t(v.g) << 16 | uint64_t(v.b) << 8 | v.a);
+            }
+        } else if (c.kind == DrawCommand::Text) {
+            for (const std::string* str : {&c.text, &c.fontFile}) {
+                mix(str->size());
+                for (unsigned char ch : *str) mix(ch);
+            }
+            mix(uint64_t(uint32_t(c.pixelSize)) << 2 | (c.bold ? 2u : 0u) | (c.italic ? 1u : 0u));
+            mix(bits(c.x) << 32 | bits(c.y));
+        }
+        return h;
+    }
+
+    static size_t Quads(const DrawList& l, size_t from, size_t to) {
+        size_t n = 0;
+        for (size_t i = from; i < to; ++i)
+            n += l.commands[i].kind == DrawCommand::Text ? 1 : l.commands[i].count / 6;
+        return n;
+    }
+
+    // The commands at the start of the frame that come from `still` (0: none), redrawn into it
+    // when the unchanged start has changed or grown.
+    size_t StillStart(const DrawList& l) {
+        constexpr size_t kFewestQuads = 16;  // below this, drawing is as cheap as the copy
+        // Only a frame that starts by filling the whole output, and only up to its first
+        // sprite-mask command (mask groups draw through layers of their own).
+        size_t limit = 0;
+        if (!l.commands.empty() && l.commands[0].kind == DrawCommand::Clear &&
+            !l.commands[0].clip.enabled && l.commands[0].color.a >= 1)
+            while (limit < l.commands.size() && (l.commands[limit].kind == DrawCommand::Clear ||
+                                                 l.commands[limit].kind == DrawCommand::Geometry ||
+                                                 l.commands[limit].kind == DrawCommand::Text))
+                ++limit;
+        hashes.clear();
+        for (size_t i = 0; i < limit; ++i) hashes.push_back(Hash(l, l.commands[i]));
+        size_t same = 0;
+        while (same < hashes.size() && same < lastHashes.size() && hashes[same] == lastHashes[same])
+            ++same;
+        lastHashes.swap(hashes);
+        const bool held = stillLen > 0 && stillW == l.width && stillH == l.height &&
+                          same >= stillLen &&
+                          std::equal(stillHashes.begin(), stillHashes.end(), lastHashes.begin());
+        if (held && Quads(l, stillLen, same) < kFewestQuads) return stillLen;
+        stillLen = 0;
+        if (same == 0 || Quads(l, 0, same) < kFewestQuads) return 0;
+        if (!still || stillW != l.width || stillH != l.height) {
+            if (still) SDL_DestroyTexture(still);
+            still = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      l.width, l.height);
+            stillW = l.width;
+            stillH = l.height;
+            if (!still) {
+                keepStill = false;  // no target textures here: draw every frame in full
+                return 0;
+            }
+            SDL_SetTextureBlendMode(still, SDL_BLENDMODE_NONE);
+        }
+        target = still;
+        SDL_SetRenderTarget(r, still);
+        Commands(l, 0, same);
+        stillLen = same;
+        stillHashes.assign(lastHashes.begin(), lastHashes.begin() + static_cast<long>(same));
+        return same;
+    }
+
+    void Draw(const DrawList& l, SDL_Texture* tgt, bool mayKeep = false) {
         ++frame;
-        target = tgt;
-        SDL_SetRenderTarget(r, target);
         maskShapes.clear();
         coverageReady = false;
+        prescale = mayKeep && keepStill;
+        size_t from = mayKeep && keepStill ? StillStart(l) : 0;
+        target = tgt;
+        SDL_SetRenderTarget(r, target);
+        if (from > 0) {
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_RenderCopy(r, still, nullptr, nullptr);
+        }
+        Commands(l, from, l.commands.size());
+        SDL_RenderSetClipRect(r, nullptr);
+        prescale = false;
+        if (frame % 120 == 0) Collect();
+    }
+
+    void Commands(const DrawList& l, size_t from, size_t to) {
         bool inGroup = false;
         MaskMode mode = MaskMode::Inside;
-        for (const DrawCommand& c : l.commands) {
+        for (size_t ci = from; ci < to; ++ci) {
+            const DrawCommand& c = l.commands[ci];
             switch (c.kind) {
                 case DrawCommand::Clear: {
                     SetClip(c.clip);
@@ -340,8 +540,6 @@ struct SdlRenderBackend::Impl {
             }
         }
         if (inGroup) Composite(l, mode);
-        SDL_RenderSetClipRect(r, nullptr);
-        if (frame % 120 == 0) Collect();
     }
 };
 
@@ -367,6 +565,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForRenderer(SDL_Renderer* re
     if (!renderer) return nullptr;
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
     b->impl_->r = renderer;
+    b->impl_->keepStill = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return b;
 }
@@ -383,7 +582,7 @@ void SdlRenderBackend::OutputSize(int& w, int& h) const {
 
 void SdlRenderBackend::Render(const DrawList& list) {
     if (!impl_->r) return;
-    impl_->Draw(list, nullptr);
+    impl_->Draw(list, nullptr, true);
     if (!impl_->surface) SDL_RenderPresent(impl_->r);
 }
 
@@ -421,8 +620,12 @@ void SdlRenderBackend::SetHidden(bool hidden) {
     impl_->hidden = hidden;
 }
 
+size_t SdlRenderBackend::stillCommands() const {
+    return impl_->stillLen;
+}
+
 size_t SdlRenderBackend::cachedTextures() const {
-    return impl_->textures.size() + impl_->texts.size();
+    return impl_->textures.size() + impl_->texts.size() + impl_->scaled.size();
 }
 
 }  // namespace engine::sdl

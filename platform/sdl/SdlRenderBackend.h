@@ -1,6 +1,7 @@
 /// Draws the presentation system's draw lists with an SDL_Renderer: to a window, or to an
 /// off-screen software surface that needs no display. Textures and text are uploaded once and
-/// kept while their source lives (text: while drawn recently).
+/// kept while their source lives (text: while drawn recently). In a window, the start of the
+/// frame that stays the same (the ground under the moving figures) is drawn once and copied.
 #pragma once
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
     /// The window was minimised (true) or shown again (false).
     void SetHidden(bool hidden);
 
+    /// Commands at the start of the last frame drawn to the window that came from the copy of
+    /// the unchanged start kept from earlier frames (0: the frame was drawn in full).
+    size_t stillCommands() const;
     /// Textures and text images currently uploaded.
     size_t cachedTextures() const;
 

@@ -289,6 +289,10 @@ int Run(Runtime& runtime, const WindowOptions& o) {
             Debug::Log(std::string("Window: OpenGL runs on the CPU (") +
                        reinterpret_cast<const char*>(name) + "): the software renderer draws");
             SDL_DestroyRenderer(r);
+            // SDL would show the software renderer's frames through an OpenGL texture, that is
+            // through the same CPU rasteriser again: the window system's own surface shows them
+            // for a copy.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         }
     }

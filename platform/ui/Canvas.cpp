@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/ComponentKinds.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -46,13 +47,13 @@ void Canvas::OnDisable() {
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform().parent();
-    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+    return !p || !kinds::FindInParent<Canvas>(p->gameObject());
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
     for (Transform* p = transform().parent(); p; p = p->parent())
-        if (auto* pc = p->gameObject()->GetComponent<Canvas>()) c = pc;
+        if (auto* pc = kinds::Find<Canvas>(p->gameObject())) c = pc;
     return const_cast<Canvas*>(c);
 }
 
@@ -76,7 +77,7 @@ float Canvas::scaleFactor() const {
 
 void Canvas::UpdatePlacement() {
     if (!isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = kinds::Find<RectTransform>(gameObject());
     if (!rt) return;
     Vector2 logical = Screen::logicalSize();
     rt->SetAnchorMin({0.5f, 0.5f});

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/ComponentKinds.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 template <class F>
 void ForGroups(const GameObject* go, F&& f) {
     for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
-        auto* g = t->gameObject()->GetComponent<CanvasGroup>();
+        auto* g = kinds::Find<CanvasGroup>(t->gameObject());
         if (!g || !g->enabled()) continue;
         f(g);
         if (g->ignoreParentGroups()) return;

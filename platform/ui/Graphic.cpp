@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ComponentKinds.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -13,11 +14,11 @@ void detail::LogListenerException(std::string_view what) {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    return kinds::Find<RectTransform>(gameObject());
 }
 
 Canvas* Graphic::canvas() const {
-    return GetComponentInParent<Canvas>();
+    return kinds::FindInParent<Canvas>(gameObject());
 }
 
 bool Graphic::Raycast(Vector2 localPoint) const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ComponentKinds.h"
 
 namespace engine {
 
@@ -16,14 +17,14 @@ ENGINE_COMPONENT(RectTransform, "RectTransform",
 
 namespace {
 bool DrivenByCanvas(const RectTransform* rt) {
-    auto* c = rt->GetComponent<Canvas>();
+    auto* c = kinds::Find<Canvas>(rt->gameObject());
     return c && c->isRootCanvas() && !rt->gameObject()->isAsset();
 }
 }  // namespace
 
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? kinds::Find<RectTransform>(p->gameObject()) : nullptr;
 }
 
 Rect RectTransform::parentRect() const {
