@@ -12,6 +12,7 @@
 #include "game/SceneView.h"
 #include "game/StockView.h"
 #include "game/Survivors.h"
+#include "game/TutorialManager.h"
 #include "game/Wallet.h"
 #include "platform/core/Log.h"
 #include "town/BuildingManager.h"
@@ -123,7 +124,7 @@ void TutorialSetup::TutorialFreeTown() {
     }
 
     // The hire category let its survivor go for the player to hire again.
-    if (p->currentTutorial >= 23)
+    if (p->currentTutorial >= TutorialManager::kEmployCategory)
         if (auto it = p->characterDatas.find(kEmploySurvivor);
             it != p->characterDatas.end() && it->second.level == 0)
             it->second.level = 1;

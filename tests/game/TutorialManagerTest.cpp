@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextManager.h"
 #include "game/FocusObject.h"
 #include "game/QuestManager.h"
 #include "game/TutorialGame.h"
@@ -143,6 +144,7 @@ TEST_F(TutorialManagerTest, StepsRunInOrderStoringTheCategoryEachTimeThenTheTuto
 
     tutorial->StartTutorial(0);
     EXPECT_TRUE(tutorial->isTutorial);
+    tutorial->Next();  // an event of the script ends the NONE step
     tutorial->Next();  // the dialogue closed
     tutorial->Next();  // the cut scene closed
     EXPECT_EQ(calls,
@@ -221,6 +223,7 @@ TEST_F(TutorialManagerTest, NextCompleteJumpsPastTheCategorysNextBattleWait) {
     }
     // BattleFinish at a battle wait steps past it.
     tutorial->datas = {{{Of(T::NONE), Of(T::WAIT_BATTLE_FINISH), Of(T::NONE)}}};
+    tutorial->currentCategory = 0;
     tutorial->currentIdx = 1;
     tutorial->BattleFinish();
     EXPECT_EQ(tutorial->currentIdx, 2);
@@ -326,7 +329,8 @@ TEST_F(TutorialManagerTest, SkippingAsksAndOnYesGivesTheFreeTownAndCompletes) {
 
     calls.clear();
     tutorial->SkipTutorial();
-    ASSERT_EQ(calls, (std::vector<std::string>{"Message ask_skip_tutorial yes/no"}));
+    ASSERT_EQ(calls, (std::vector<std::string>{"Message " + TextManager::Get("ask_skip_tutorial") +
+                                               " yes/no"}));
     popups->answer(false);
     EXPECT_TRUE(tutorial->isTutorial);
 
