@@ -152,8 +152,11 @@ void TutorialSetup::TutorialFreeTown() {
             ++it;
         }
     }
+    // A cell may also name a test mechanic a later set-up took out of the owned list.
+    std::set<int> ownedIds;
+    for (const auto& o : owned) ownedIds.insert(o.id);
     for (auto& [key, cell] : p->currentDeck)
-        if (cell.type == DeployType::MECHANIC && removed.count(cell.deployId)) {
+        if (cell.type == DeployType::MECHANIC && !ownedIds.count(cell.deployId)) {
             cell.type = DeployType::NONE;
             cell.deployId = 0;
         }

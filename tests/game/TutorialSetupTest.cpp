@@ -37,7 +37,7 @@ protected:
             m.hp = id;  // full health: the id, easy to tell apart
             design().characterDatas.push_back(m);
         }
-        gm->records().deckOrder = {"0_0", "1_0", "2_0"};
+        gm->records().deckOrder = {"0_0", "1_0", "1_1"};  // apart from the test cells
         NewGame();
     }
     /// A new game's record: three hired survivors at full health on the deck, no buildings.
@@ -52,7 +52,7 @@ protected:
         }
         gm->DeployCharacter("0_0", 101);
         gm->DeployCharacter("1_0", 102);
-        gm->DeployCharacter("2_0", 105);
+        gm->DeployCharacter("1_1", 105);
         player().bedDatas.resize(2);
         Feed();
         obstacles->SetCurrentData(player().obstacleDatas);
@@ -103,7 +103,7 @@ TEST_F(TutorialSetupTest, TheBattleSetUpPlacesTheSurvivorsAndTheElevenTestMechan
     std::map<std::string, std::pair<DeployType, int>> expected{
         {"0_0", {DeployType::CHARACTER, 101}},
         {"1_0", {DeployType::CHARACTER, 102}},
-        {"2_0", {DeployType::CHARACTER, 105}}};
+        {"1_1", {DeployType::CHARACTER, 105}}};
     for (const auto& t : TutorialSetup::TestMechanics())
         expected[t.cell] = {DeployType::MECHANIC, t.id};
     EXPECT_EQ(deck, expected) << "the old deck is gone, the new one is exactly this";
