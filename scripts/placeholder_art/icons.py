@@ -623,6 +623,9 @@ def ui_icons():
     P(pen, [(-7, 20), (-7, -2), (-18, -2), (0, -24), (18, -2), (7, -2), (7, 20)], GOLD)
     out["arrow_down"] = done(cv)
     cv, pen = new(); disc(pen, 26, hexc("e8f0ec")); cross_mark(pen, 0, 0, 17, RED); out["heal"] = done(cv)
+    # The tutorial's touch marker: rings around the spot to tap.
+    cv, pen = new(); disc(pen, 28, GOLD); disc(pen, 22, hexc("3a2a10")); disc(pen, 15, GOLD); disc(pen, 8, WHITE)
+    out["touch"] = done(cv)
 
     cv, pen = new(); coin(pen, -8, -6, 18)
     P(pen, [(14, 24), (27, 11), (20, 11), (20, -4), (8, -4), (8, 11), (1, 11)], GREEN); out["sell"] = done(cv)
