@@ -89,12 +89,7 @@ static void BM_ArenaBattle(benchmark::State& state) {
             if (u) units.push_back(u.get());
     // Hits of a long fight: many more effects played at once than a fight ever has out, so
     // the effect pool and the routines' frames they use are there before the frames counted.
-    std::vector<std::string> hitEffects;
-    for (Character* u : units)
-        if (HPObject* hp = u->GetHPObj();
-            hp && !hp->hitEffect.empty() &&
-            std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
-            hitEffects.push_back(hp->hitEffect);
+    const std::vector<std::string> hitEffects = engine_bench::HitEffectNames(units);
     if (UnitScene* scene = UnitScene::For(SceneId::ARENA))
         for (const std::string& name : hitEffects)
             for (int i = 0; i < 200; ++i) scene->PlayEffect(name, {0, 0, 0});

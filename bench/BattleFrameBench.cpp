@@ -176,12 +176,7 @@ static void BattleFrame(benchmark::State& state, int perSide, bool packed, doubl
     // A hit's effect lives about a second, so some 200 are out at once, and the pool would
     // grow whenever a crowd of hits beats the highest count so far: it is filled beyond
     // that here, as a long battle leaves it.
-    std::vector<std::string> hitEffects;
-    for (Character* u : units)
-        if (HPObject* hp = u->GetHPObj();
-            hp && !hp->hitEffect.empty() &&
-            std::find(hitEffects.begin(), hitEffects.end(), hp->hitEffect) == hitEffects.end())
-            hitEffects.push_back(hp->hitEffect);
+    const std::vector<std::string> hitEffects = engine_bench::HitEffectNames(units);
     for (const std::string& name : hitEffects) {
         std::vector<Effect*> taken;
         for (int i = 0; i < 400; ++i)

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include <algorithm>
+
 #include "foundation/RandomPick.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -9,8 +11,19 @@
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
 #include "units/Character.h"
+#include "units/HPObject.h"
 
 namespace engine_bench {
+
+std::vector<std::string> HitEffectNames(const std::vector<vosk::Character*>& units) {
+    std::vector<std::string> names;
+    for (vosk::Character* u : units)
+        if (vosk::HPObject* hp = u->GetHPObj();
+            hp && !hp->hitEffect.empty() &&
+            std::find(names.begin(), names.end(), hp->hitEffect) == names.end())
+            names.push_back(hp->hitEffect);
+    return names;
+}
 
 GameFixture::GameFixture(benchmark::State& state, const std::string& name)
     : state_(state), data_(name) {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Alloc.h"
 #include "DataDir.h"
@@ -18,10 +19,15 @@
 #include "platform/render/RenderBackend.h"
 
 namespace vosk {
+class Character;
 class GameManager;
-}
+}  // namespace vosk
 
 namespace engine_bench {
+
+/// The hit effects the units play, each once: the benches fill their pool beyond what a long
+/// fight has out at once, so no hit makes an effect during the frames counted.
+std::vector<std::string> HitEffectNames(const std::vector<vosk::Character*>& units);
 
 constexpr float kDt = 1.f / 60.f;
 /// Health of a unit that must not die while frames are measured.
@@ -99,7 +105,9 @@ public:
         Measure(goalMs, [] {});
     }
     /// Frames measured so far (after Measure).
-    int64_t frames() const { return static_cast<int64_t>(state_.iterations()); }
+    int64_t frames() const {
+        return static_cast<int64_t>(state_.iterations());
+    }
 
 private:
     benchmark::State& state_;

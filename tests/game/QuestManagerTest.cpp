@@ -393,7 +393,7 @@ TEST_F(QuestTest, AnOpenQuestTakesThePlayerToItsPlaceAndPlaysItsDialogue) {
         {false, 1, 1, 1}, {false, 2, 2, 2},
         {true, 1, 3, 3},  {false, 3, 3, 4},  // nothing to go to: only the popup closes
         {false, 4, 3, 4},                    // nothing at all
-        {true, 2, 3, 5},  // the shop
+        {true, 2, 3, 5},                     // the shop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.daily ? "daily " : "story ") + std::to_string(c.id));
