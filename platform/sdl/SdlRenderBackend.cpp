@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -253,12 +254,15 @@ struct SdlRenderBackend::Impl {
         int flip = SDL_FLIP_NONE;
         if ((b.x - a.x) * (b.u - a.u) < 0) flip |= SDL_FLIP_HORIZONTAL;
         if ((d.y - a.y) * (d.v - a.v) < 0) flip |= SDL_FLIP_VERTICAL;
-        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        // A runaway size (past what an int holds, or not a number) is drawn but never copied.
+        const bool copyable = dst.w >= 1 && dst.h >= 1 && dst.w <= 65536.f && dst.h <= 65536.f;
+        const int dw = copyable ? static_cast<int>(dst.w) : 0;
+        const int dh = copyable ? static_cast<int>(dst.h) : 0;
         // Tinted copies too: an untinted blend has the renderer's fast path.
         const bool tinted = a.r != 255 || a.g != 255 || a.b != 255 || a.a != 255;
         DrawVertex tint = a;
-        if (prescale && flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h || tinted) &&
-            dw * dh <= 2048 * 2048) {
+        if (prescale && copyable && flip == SDL_FLIP_NONE &&
+            (dw != src.w || dh != src.h || tinted) && int64_t{dw} * dh <= 2048 * 2048) {
             if (SDL_Texture* copy = ScaledCopy(t, src, dw, dh, a, clip)) {
                 t = copy;
                 src = {0, 0, dw, dh};
