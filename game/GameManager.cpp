@@ -38,6 +38,11 @@ template WorkerView* GameManager::Hud<WorkerView>() const;
 template SkillCountView* GameManager::Hud<SkillCountView>() const;
 template StageView* GameManager::Hud<StageView>() const;
 
+TutorialSetup::Views GameManager::TutorialViews() {
+    return {[this] { return Hud<SceneView>(); }, [this] { return Hud<StockView>(); },
+            [this] { return gameUIManager && gameUIManager->IsChargingResource(); }};
+}
+
 engine::SpritePtr GameManager::GetPackageSprite(RewardItem::Type type) {
     using T = RewardItem::Type;
     const char* name = type == T::PACKAGE_CHARACTER_ITEM ? "PACKAGE_CHARACTER_ITEM"

@@ -13,6 +13,7 @@
 ///   ScreenLog       the on-screen debug lines   Promotions      coin drops, check-in, packages
 ///   DevSwitches     developer switches, test operations (test-mode runs only)
 ///   SupportMail     the support mail            QuestRewards    claiming a quest's rewards
+///   TutorialSetup   the tutorial's category, set-ups, end and free town
 ///
 /// The feature flags (GameFlags) and the settings of other subsystems are fields here; the
 /// settings of a part are fields of the part, set on the scene object under their own names.
@@ -53,6 +54,7 @@
 #include "game/ShopLists.h"
 #include "game/SupportMail.h"
 #include "game/Survivors.h"
+#include "game/TutorialSetup.h"
 #include "game/Wallet.h"
 #include "modes/ArenaModelData.h"
 #include "modes/ArenaPointRewardData.h"
@@ -660,6 +662,26 @@ public:
         return survivors_.GetCharacterItemFocusObj();
     }
 
+    // --- Tutorial (TutorialSetup) --------------------------------------------------------------
+    TutorialSetup& tutorial() { return tutorial_; }
+    void SetTutorial(int category) { tutorial_.SetTutorial(category); }
+    void CompleteTutorial() { tutorial_.CompleteTutorial(); }
+    void TutorialCompletePlayerData() { tutorial_.TutorialCompletePlayerData(); }
+    void TutorialHealReady() { tutorial_.TutorialHealReady(); }
+    void TutorialProduceMechanicReady() { tutorial_.TutorialProduceMechanicReady(); }
+    void TutorialBattleReady() { tutorial_.TutorialBattleReady(); }
+    void TutorialTestDeploy(int mechanicId, int modelId, const std::string& key) {
+        tutorial_.TutorialTestDeploy(mechanicId, modelId, key);
+    }
+    void TutorialTestDeployClear(const std::string& key) { tutorial_.TutorialTestDeployClear(key); }
+    void TutorialWinBattleReady() { tutorial_.TutorialWinBattleReady(); }
+    void TutorialExploreReady() { tutorial_.TutorialExploreReady(); }
+    void TutorialLevelupReady() { tutorial_.TutorialLevelupReady(); }
+    void TutorialEmployReady() { tutorial_.TutorialEmployReady(); }
+    Character::CurrentData* TutorialHealing(int id, int time) {
+        return tutorial_.TutorialHealing(id, time);
+    }
+
     // --- Settings of other subsystems ---------------------------------------------------------
     /// Objects kept alive across scene loads with the game manager (the heads-up display among
     /// them).
@@ -690,6 +712,7 @@ private:
     /// The display as the view a part draws on; null without a display.
     template <class View>
     View* Hud() const;
+    TutorialSetup::Views TutorialViews();
 
     // The parts, after the fields they refer to and before the handles below that refer into
     // them. Each takes the flags (this manager), the view of the display it draws on and the
@@ -715,6 +738,7 @@ private:
     Scavenging scavenging_{*this, records_, wallet_, construction_, battle_};
     DevSwitches switches_{records_, scenes_, promotions_};
     SupportMail mail_{records_, this};
+    TutorialSetup tutorial_{records_, wallet_, battle_, survivors_, promotions_, TutorialViews()};
     LogicalScreen screen_;
     ScreenFilter filter_;
 

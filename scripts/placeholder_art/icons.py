@@ -619,6 +619,9 @@ def ui_icons():
         P(pen, [(-20 * sx, -7), (2 * sx, -7), (2 * sx, -18), (24 * sx, 0), (2 * sx, 18), (2 * sx, 7), (-20 * sx, 7)][::sx], GOLD)
         out[name] = done(cv)
     cv, pen = new(); disc(pen, 26, hexc("e8f0ec")); cross_mark(pen, 0, 0, 17, RED); out["heal"] = done(cv)
+    # The tutorial's touch marker: rings around the spot to tap.
+    cv, pen = new(); disc(pen, 28, GOLD); disc(pen, 22, hexc("3a2a10")); disc(pen, 15, GOLD); disc(pen, 8, WHITE)
+    out["touch"] = done(cv)
 
     cv, pen = new(); coin(pen, -8, -6, 18)
     P(pen, [(14, 24), (27, 11), (20, 11), (20, -4), (8, -4), (8, 11), (1, 11)], GREEN); out["sell"] = done(cv)

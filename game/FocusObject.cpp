@@ -1,0 +1,149 @@
+#include "game/FocusObject.h"
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "town/FieldInteractiveObject.h"
+#include "town/TownManager.h"
+#include "ui/Indicator.h"
+#include "ui/PopupManager.h"
+
+namespace vosk {
+
+void FocusObject::SetData(const TutorialManager::Data& step) {
+    gameObject()->SetActive(true);
+    // A screen target sits above the popups; a world target's markers below them.
+    engine::Transform& t = transform();
+    PopupManager* popups = PopupManager::HasInstance() ? PopupManager::Instance() : nullptr;
+    if (!step.targetCamera && popups && popups->uiTransform &&
+        popups->uiTransform->transform().parent() == t.parent())
+        t.SetSiblingIndex(std::max(popups->uiTransform->transform().GetSiblingIndex() - 1, 0));
+    else
+        t.SetAsLastSibling();
+    Detach();
+    waiting_ = true;
+    StartCoroutine(Search(step, ++searchId_));
+}
+
+engine::Routine FocusObject::Search(TutorialManager::Data step, int searchId) {
+    const double start = engine::Time::realtimeSinceStartup();
+    for (;;) {
+        if (searchId != searchId_) co_return;
+        if (engine::GameObject* found = engine::FindObjectByPath(step.targetPath)) {
+            SetTarget(step, found);
+            co_return;
+        }
+        if (targetTimeout > 0 && engine::Time::realtimeSinceStartup() - start >= targetTimeout) {
+            engine::Debug::LogError("TutorialManager: target " + step.targetPath +
+                                    " not found after " + std::to_string(int(targetTimeout)) +
+                                    " s; the step is skipped");
+            waiting_ = false;
+            gameObject()->SetActive(false);
+            if (TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial)
+                TutorialManager::Instance()->Next();
+            co_return;
+        }
+        co_await engine::WaitForEndOfFrame();
+    }
+}
+
+void FocusObject::SetTarget(const TutorialManager::Data& step, engine::GameObject* found) {
+    gameObject()->SetActive(true);
+    transform().SetAsLastSibling();
+    // Our UI is overlay canvases, seen through no camera: a target on one is found in screen
+    // pixels already. Anything else is a world object seen through the main camera.
+    engine::Camera* cam = step.targetCamera                               ? step.targetCamera.get()
+                          : found->GetComponentInParent<engine::Canvas>() ? nullptr
+                                                                          : engine::Camera::main();
+    TutorialManager* tutorial = TutorialManager::Instance();
+    switch (step.interaction) {
+        case InteractionType::ONE: {
+            if (arrowIndicator) arrowIndicator->gameObject()->SetActive(false);
+            if (touchIndicator) {
+                touchIndicator->gameObject()->SetActive(true);
+                touchIndicator->SetTarget(&found->transform(), cam);
+            }
+            std::vector<engine::GameObject*> targets{found};
+            if (!step.targetpath2.empty())
+                if (engine::GameObject* second = engine::FindObjectByPath(step.targetpath2))
+                    targets.push_back(second);
+            tutorial->AllDisableInteration(targets);
+            TownManager* town = TownManager::HasInstance() ? TownManager::Instance() : nullptr;
+            engine::Ref<FocusObject> self(this);
+            for (engine::GameObject* target : targets) {
+                if (auto* b = target->GetComponent<engine::Button>()) {
+                    int id = b->onClick.AddListener([self] {
+                        if (self) self->Complete();
+                    });
+                    listeners_.push_back({b, {}, id});
+                    targetButton.emplace_back(b);
+                    if (town) town->RemoveAllTargetCamera();
+                }
+                if (auto* fi = target->GetComponent<FieldInteractiveObject>()) {
+                    int id = fi->AddEvent([self] {
+                        if (self) self->Complete();
+                    });
+                    listeners_.push_back({{}, fi, id});
+                    targetInteractive.emplace_back(fi);
+                    if (town) town->SetTargetCamera(target);
+                }
+            }
+            break;
+        }
+        case InteractionType::NONE:
+            tutorial->AllDisableInteration();
+            if (touchIndicator) touchIndicator->gameObject()->SetActive(false);
+            if (arrowIndicator) {
+                arrowIndicator->gameObject()->SetActive(true);
+                arrowIndicator->SetTarget(&found->transform(), cam);
+            }
+            break;
+        case InteractionType::ALL:
+            break;
+    }
+}
+
+void FocusObject::Detach() {
+    TownManager* town = TownManager::HasInstance() ? TownManager::Instance() : nullptr;
+    for (Listener& l : listeners_) {
+        if (l.button) l.button->onClick.RemoveListener(l.id);
+        if (l.interactive) {
+            l.interactive->RemoveEvent(l.id);
+            if (town) town->RemoveTargetCamera(l.interactive->gameObject());
+        }
+    }
+    listeners_.clear();
+    targetButton.clear();
+    targetInteractive.clear();
+}
+
+void FocusObject::Complete() {
+    // One tap ends the step; a second target's tap in the same frame finds nothing to end.
+    if (!waiting_) return;
+    waiting_ = false;
+    ++searchId_;
+    Detach();
+    TutorialManager* tutorial = TutorialManager::Instance();
+    tutorial->AllEnableInteration();
+    gameObject()->SetActive(false);
+    if (tutorial->isTutorial && !dontNext) tutorial->Next();
+}
+
+void FocusObject::OnDisable() {
+    // Hidden by a WAIT_COMPLETE step or the end of the tutorial: the targets no longer end it.
+    if (!waiting_) return;
+    waiting_ = false;
+    ++searchId_;
+    Detach();
+}
+
+ENGINE_COMPONENT(FocusObject, "FocusObject", ENGINE_FIELD(FocusObject, arrowIndicator),
+                 ENGINE_FIELD(FocusObject, touchIndicator),
+                 ENGINE_FIELD(FocusObject, targetTimeout));
+
+}  // namespace vosk
