@@ -26,6 +26,9 @@
 #include "platform/sdl/ScriptRun.h"
 #include "platform/sdl/Window.h"
 #include "services/CloudManager.h"
+#include "ui/GameUIManager.h"
+#include "ui/PopupCutScene.h"
+#include "ui/PopupManager.h"
 
 namespace {
 void Usage() {
@@ -115,8 +118,31 @@ bool ArenaFight(const std::string& args, std::string& why) {
     return true;
 }
 
+// "cut-scene N": strip N of the cut scene popup over the current screen, as a new game's first
+// start opens strip 0 over the title when the tutorial is switched on. A cut scene already on top
+// (the scene opened it itself) is left playing.
+bool CutScene(const std::string& args, std::string& why) {
+    using namespace vosk;
+    int strip = -1;
+    try {
+        size_t used = 0;
+        strip = std::stoi(args, &used);
+        if (used != args.size()) strip = -1;
+    } catch (const std::exception&) {
+    }
+    if (strip < 0) return why = "cut-scene needs a strip number", false;
+    PopupManager* popups = PopupManager::Instance();
+    if (dynamic_cast<PopupCutScene*>(popups->GetCurrentPopup())) return true;
+    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (gm && gm->gameUIManager) gm->gameUIManager->CloseTitle();
+    auto* cut = dynamic_cast<PopupCutScene*>(popups->Open("cut_scene"));
+    if (!cut) return why = "the cut scene popup did not open", false;
+    cut->SetData(strip);
+    return true;
+}
+
 engine::ScriptCommands PlayCommands() {
-    return {{"arena-fight", ArenaFight}};
+    return {{"arena-fight", ArenaFight}, {"cut-scene", CutScene}};
 }
 }  // namespace
 

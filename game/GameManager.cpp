@@ -289,6 +289,7 @@ ENGINE_COMPONENT(
     PART_FIELD(scavenging, Scavenging, scavengerDatas),
     PART_FIELD(modes, ModeProgress, arenaWinPoint), PART_FIELD(modes, ModeProgress, arenaLosePoint),
     ENGINE_FIELD(GameManager, arenaBotDatas), ENGINE_FIELD(GameManager, arenaRewardDatas),
+    ENGINE_FIELD(GameManager, battleDragTutorialDatas),
     ENGINE_FIELD(GameManager, arenaCharacterBuffATK),
     ENGINE_FIELD(GameManager, arenaCharacterBuffHP), ENGINE_FIELD(GameManager, hpGaugeColor),
     ENGINE_FIELD(GameManager, noTouchLayer), ENGINE_FIELD(GameManager, testCharacterRescue),

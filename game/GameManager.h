@@ -55,6 +55,7 @@
 #include "game/SupportMail.h"
 #include "game/Survivors.h"
 #include "game/TutorialSetup.h"
+#include "game/TutorialPageData.h"
 #include "game/Wallet.h"
 #include "modes/ArenaModelData.h"
 #include "modes/ArenaPointRewardData.h"
@@ -374,6 +375,14 @@ public:
     ArenaModelDatas arenaBotDatas;
     /// The point reward boxes, ascending by point (scene setting).
     std::vector<ArenaPointRewardData> arenaRewardDatas;
+
+    // --- The first battle's drag hint ----------------------------------------------------------
+    /// The pages the tutorial popup shows at the first battle after the tutorial.
+    const std::vector<TutorialPageData>& GetBattleDragTutorialDatas() const {
+        return battleDragTutorialDatas;
+    }
+    /// Scene setting: the drag hint's pages, in order.
+    std::vector<TutorialPageData> battleDragTutorialDatas;
 
     // --- Scavenger runs (Scavenging) ----------------------------------------------------------
     const std::vector<ScavengerData>& GetScavengerDatas() const {

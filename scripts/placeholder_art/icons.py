@@ -618,6 +618,10 @@ def ui_icons():
         cv, pen = new()
         P(pen, [(-20 * sx, -7), (2 * sx, -7), (2 * sx, -18), (24 * sx, 0), (2 * sx, 18), (2 * sx, 7), (-20 * sx, 7)][::sx], GOLD)
         out[name] = done(cv)
+    # the cut scene's scroll arrow: the same arrow pointing down
+    cv, pen = new()
+    P(pen, [(-7, 20), (-7, -2), (-18, -2), (0, -24), (18, -2), (7, -2), (7, 20)], GOLD)
+    out["arrow_down"] = done(cv)
     cv, pen = new(); disc(pen, 26, hexc("e8f0ec")); cross_mark(pen, 0, 0, 17, RED); out["heal"] = done(cv)
     # The tutorial's touch marker: rings around the spot to tap.
     cv, pen = new(); disc(pen, 28, GOLD); disc(pen, 22, hexc("3a2a10")); disc(pen, 15, GOLD); disc(pen, 8, WHITE)

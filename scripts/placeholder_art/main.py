@@ -8,13 +8,13 @@ import struct
 import sys
 import zlib
 
-from . import buildings, effects, icons, mechanics, units
+from . import buildings, cutscenes, effects, icons, mechanics, units
 from .core import Canvas, Pen, dark, hexc, png_palette, png_rgb, soft_shadow, text_mask, text_width, union_box
 
 PPU = 100
 # Folders the generator owns whole: files in them that it no longer draws are removed.
 OWNED = ("Unit", "Building", "Mechanic", "TownResource", "CharacterStat", "CharacterItem", "skill", "Icon", "Effect",
-         "Projectile", "Item", "Prop", "Ground")
+         "Projectile", "Item", "Prop", "Ground", "CutScene")
 # Single files it owns in shared folders.
 OWNED_FILES = ("UI/gauge_frame", "UI/gauge_fill")
 
@@ -199,6 +199,7 @@ def draw_all():
     flat_set(out, "Effect", effects.light())
     for name, cv in effects.gauges().items():
         out.add("UI/" + name, cv, (0.0, 0.5))
+    flat_set(out, "CutScene", cutscenes.strips())
     return out
 
 
@@ -253,6 +254,10 @@ are hand-written placeholder descriptions and not the generator's.
   (`deploy_cell`, `_unfocus`, `_focus`, `_locked`, 80 x 64) and the `danger_line`.
 - `UI/gauge_frame`, `UI/gauge_fill`: a health bar, pivot at its left end; the fill is white, to be
   tinted and scaled.
+- `CutScene/strip_{index}`: the cut scenes' tall pictures, 640 wide, panels read from top to
+  bottom: 0 opens a new game (the town overrun, the survivors gathering, the leader holding the
+  barricade), 1 comes before the first battle (the wave on the road, the line behind the
+  barricade), 2 before the first explore run (the bare store, the truck heading out).
 
 ## Style
 

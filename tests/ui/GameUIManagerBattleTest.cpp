@@ -15,6 +15,7 @@
 #include "platform/device/Prefs.h"
 #include "platform/ui/Image.h"
 #include "ui/HudScene.h"
+#include "ui/PopupTutorial.h"
 #include "units/Character.h"
 #include "units/HPObject.h"
 
@@ -147,6 +148,26 @@ TEST_F(HudBattleTest, TheIntroLastsItsRealTimeWhateverTheGameSpeed) {
     EXPECT_FALSE(bg());
     EXPECT_TRUE(hud->battle().battleGaugeObj->activeSelf());
     EXPECT_TRUE(hud->panels().isPauseReady);
+}
+
+// The drag hint: after the first battle's intro the game stops on the scene's pages; it shows
+// once per record.
+TEST_F(HudBattleTest, TheFirstBattleShowsTheDragHintOnce) {
+    ASSERT_FALSE(p->dragTutorial);
+    auto hint = [&] { return dynamic_cast<PopupTutorial*>(popups->GetCurrentPopup()); };
+    hud->BattleStart();
+    for (float t = 0; t < 5 && !hint(); t += kDt) Run(kDt);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(hint()->datas.size(), gm->GetBattleDragTutorialDatas().size());
+    EXPECT_TRUE(p->dragTutorial);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    for (float t = 0; t < 15 && hint(); t += kDt) Run(kDt);
+    EXPECT_EQ(hint(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+
+    hud->BattleStart();
+    Run(4.f);
+    EXPECT_EQ(hint(), nullptr) << "seen once";
 }
 
 TEST_F(HudBattleTest, AKitTapSpendsOneKitOnlyWhenTheButtonAllowsIt) {

@@ -19,6 +19,7 @@
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupShop.h"
+#include "ui/PopupTutorial.h"
 #include "ui/RewardItemList.h"
 #include "ui/hud/Markers.h"
 #include "ui/hud/Panels.h"
@@ -190,7 +191,10 @@ engine::Routine BattleFlow::IntroRoutine() {
         engine::Resources::Exists(std::string(PopupManager::POPUP_PATH) + "popupTutorial")) {
         gm->playerData->dragTutorial = true;
         co_await engine::WaitForSeconds(0.5f);
-        if (self) PopupManager::Instance()->Open("popupTutorial");
+        if (!self) co_return;
+        if (auto* hint =
+                dynamic_cast<PopupTutorial*>(PopupManager::Instance()->Open("popupTutorial")))
+            hint->SetData(GameManager::Instance()->GetBattleDragTutorialDatas());
     }
 }
 
