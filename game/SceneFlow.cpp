@@ -9,6 +9,7 @@
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
 #include "game/PlayerData.h"
+#include "game/PrefsKey.h"
 #include "game/Promotions.h"
 #include "game/QuestManager.h"
 #include "game/RecordKeeper.h"
@@ -100,8 +101,6 @@ void SceneFlow::InitGameData() {
         return;
     }
     records_.CheckUpdateDay(*player);
-    // Without the tutorial a new record gets its town before the managers are fed.
-    if (!flags_.TUTORIAL) TutorialManager::Instance()->SetUpWithoutTutorial(*player);
     CharacterManager::Instance()->SetData(*design, *player);
     BuildingManager::Instance()->SetData(*design, *player);
     ObstacleManager* obstacles = ObstacleManager::Instance();
@@ -124,6 +123,9 @@ void SceneFlow::PlayIntroOnce() {
     if (!flags_.TUTORIAL || engine::Prefs::HasKey("intro")) return;
     engine::Prefs::SetInt("intro", 1);
     engine::Prefs::Save();
+    // A stored record is a game under way (a restored or carried-over save), not a first start:
+    // its player has seen the opening already; only the mark is set.
+    if (engine::Prefs::HasKey(PrefsKey::PLAYERDATA)) return;
     if (SceneView* view = view_()) view->CloseTitle();
     if (auto* cut = dynamic_cast<PopupCutScene*>(PopupManager::Instance()->Open("cut_scene")))
         cut->SetData(0);

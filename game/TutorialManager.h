@@ -143,11 +143,6 @@ public:
     /// Asks "ask_skip_tutorial"; on yes the record gets the free town and the tutorial ends.
     void SkipTutorial();
 
-    /// With the tutorial switched off (a developer setting), a record that never went through it
-    /// gets `startBuildings` idle at their levels and `startResources` in stock and counts as
-    /// through it. Nothing when both lists are empty or the record is through it already.
-    virtual void SetUpWithoutTutorial(PlayerData& playerData);
-
     /// The game's side the service works through; GameManager's tutorial part by default.
     TutorialGame* game() const;
     /// Replaces the game's side (tests); null returns to the default.
@@ -165,9 +160,6 @@ public:
     std::vector<int> battleCategory;
     /// Names of buttons that stay usable during a ONE step.
     std::vector<std::string> testButtons;
-    /// The town of a record started with the tutorial switched off: ids and levels; the stock.
-    std::vector<Building::CurrentData> startBuildings;
-    std::vector<Resource::Data> startResources;
 
     // --- State -----------------------------------------------------------------------------------
     /// A tutorial runs; components of every scene change their behaviour while it does.

@@ -200,4 +200,13 @@ TEST_F(SceneFlowTest, FirstStartWithTutorialPlaysOpeningCutSceneOnce) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(SceneFlowTest, AStoredRecordIsNoFirstStart) {
+    parts.flags.TUTORIAL = true;
+    engine::Prefs::SetString(PrefsKey::PLAYERDATA, "kept");
+    scenes.PlayIntroOnce();
+    EXPECT_FALSE(Called("Open cut_scene")) << "a game under way skips the opening";
+    EXPECT_FALSE(Called("CloseTitle"));
+    EXPECT_EQ(engine::Prefs::GetInt("intro", 0), 1) << "and it stays skipped";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "foundation/GameClock.h"
 #include "foundation/NetworkTime.h"
 #include "foundation/TestDataDir.h"
+#include "game/FreeTownRecord.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/GameObject.h"
@@ -53,7 +54,7 @@ protected:
     bool StartInTown() {
         rt = std::make_unique<engine::Runtime>();
         input = std::make_unique<engine::TestInput>(*rt);
-        if (!rt->LoadScene(0)) return false;
+        if (!test::StoreFreeTownRecord() || !rt->LoadScene(0)) return false;
         Run(0.5f);
         input->TapLogical({320, 700});
         for (float t = 0; t < 10 && !InTown(); t += kDt) Run(kDt);

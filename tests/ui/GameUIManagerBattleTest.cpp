@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         HudScene::SetUp();
         p = &NewGame();
+        p->tutorial = true;  // the town's own battles, not the tutorial's
         // The battle is the town scene's.
         gm->GoScene(SceneFlow::Scene::TOWN);
         for (float t = 0; t < 5 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += kDt) Run(kDt);

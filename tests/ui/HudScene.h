@@ -11,6 +11,7 @@
 #include "foundation/GameClock.h"
 #include "foundation/NetworkTime.h"
 #include "foundation/TestDataDir.h"
+#include "game/FreeTownRecord.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,7 @@ protected:
         TestDataDir::SetUp();
         engine::Input::Reset();
         engine::Screen::SetSize(640, 1136);
+        ASSERT_TRUE(StoreFreeTownRecord());
         ASSERT_TRUE(rt.LoadScene(0));
         Run(0.2f);
         gm = GameManager::Instance();

@@ -21,7 +21,7 @@ class PopupPauseTest : public test::HudScene {
 protected:
     void SetUp() override {
         HudScene::SetUp();
-        NewGame();
+        NewGame().tutorial = true;  // the town's own battles, not the tutorial's
         gm->GoScene(SceneFlow::Scene::TOWN);
         for (float t = 0; t < 5 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += kDt) Run(kDt);
         ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
