@@ -29,9 +29,11 @@
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
 #include "game/ShopItem.h"
+#include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Prefs.h"
 #include "platform/sdl/Backends.h"
 #include "ui/GameUIManager.h"
 #include "units/Character.h"
@@ -265,6 +267,13 @@ int main(int argc, char** argv) {
         StepUntil(rt, 20, [&] {
             return gm->CurrentScene() == GameManager::Scene::TOWN && BattleManager::HasInstance();
         });
+        // The player the table is for has the tutorial behind them: the town its skip leaves,
+        // which is the town its end leaves.
+        if (TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial) {
+            gm->TutorialCompletePlayerData();
+            TutorialManager::Instance()->CompleteTutorial();
+            rt.Run(1, kDt);
+        }
         rt.Run(2, kDt);
         if (!BattleManager::HasInstance() || !BattleManager::Instance()->battleTransform) {
             std::fprintf(stderr, "vosk_wavesim: the town has no battle\n");

@@ -2,6 +2,7 @@
 
 #include "TestDataDir.h"
 #include "foundation/SoundManager.h"
+#include "game/FreeTownRecord.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -54,6 +55,8 @@ TEST_F(SoundManagerTest, FirstStartStoresTheSwitchAndPlaysTitleMusic) {
 }
 
 TEST_F(SoundManagerTest, TheShippedTitleSceneNamesItsClipsAndPlaysTheTitleMusic) {
+    // A stored game: a first start would play the opening cut scene's music instead.
+    ASSERT_TRUE(test::StoreFreeTownRecord());
     ASSERT_TRUE(rt.LoadScene(0));
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Title");
     rt.Run(1.f);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/FreeTownRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
@@ -37,6 +38,8 @@ protected:
         backend_ = engine::sdl::SdlRenderBackend::CreateOffscreen(640, 1136);
         ASSERT_NE(backend_, nullptr);
         engine::RenderBackend::SetCurrent(backend_.get());
+        // A game past the tutorial, so the title is not covered by the opening cut scene.
+        ASSERT_TRUE(StoreFreeTownRecord());
         ASSERT_TRUE(rt.LoadScene(0));
         rt.Run(0.5f);
     }
