@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/JsonRecord.h"
+#include "foundation/RandomPick.h"
 #include "foundation/SaveCipher.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -247,6 +248,9 @@ int main(int argc, char** argv) {
             setenv("VOSK_DATA_DIR", dir, 1);
         }
     }
+    // A scripted run plays the same game each time (where zombies come out, what drops), so a
+    // play test that passes once passes on every machine.
+    if (!script.empty()) vosk::RandomPick::SetRandomSeed(1);
     int code = 2;
     if (record.empty() || StoreStartRecord(record)) {
         engine::sdl::InstallBackends();
