@@ -106,6 +106,28 @@ TEST(GameDataTest, TheShippedTablesLoadWithoutAnError) {
     }
 }
 
+// The shop's item tab draws one number below 100 and walks a refresh's rows: a row past the
+// first 100 of rate is never offered. A level-up wants all three part kinds, so each kind and
+// each skill must be within reach in every refresh.
+TEST(GameDataTest, EveryShippedShopRowCanBeDrawnInItsRefresh) {
+    engine::Resources::UnloadAll();
+    const nlohmann::json* root = engine::Resources::LoadJson("Data/Data");
+    ASSERT_TRUE(root);
+    std::vector<std::string> errors;
+    auto data = GameData::FromJson(*root, errors);
+    ASSERT_TRUE(data);
+    std::map<int, int> before;  // rate drawn past so far, by refresh
+    for (const auto& row : data->shopItemDatas) {
+        int& past = before[row.refresh];
+        EXPECT_GT(row.rate, 0) << "row " << row.id;
+        EXPECT_LT(past, 100) << "row " << row.id << " of refresh " << row.refresh
+                             << " comes after the draw's 100";
+        past += row.rate;
+    }
+    for (const auto& [refresh, total] : before)
+        EXPECT_EQ(total, 100) << "refresh " << refresh << " draws again on a miss";
+}
+
 TEST(GameDataTest, JoinsDropsToPointsAndIndexesDialogues) {
     std::vector<std::string> errors;
     auto data = GameData::FromJson(WithWarehouse(Base()), errors);
