@@ -318,6 +318,26 @@ TEST_F(TutorialManagerTest, TheLockSparesItsExemptionsAndReleasesOnlyWhatStillEx
     EXPECT_TRUE(tutorial->currentDisableButton.empty());
 }
 
+TEST_F(TutorialManagerTest, AMarkerOverTheTargetStaysTappableAndOthersAreLocked) {
+    auto* building = engine::GameObject::Create("Farm")->AddComponent<FieldInteractiveObject>();
+    auto* elsewhere = engine::GameObject::Create("Mine");
+    auto marker = [](const char* name, engine::GameObject* over) {
+        auto* go = engine::GameObject::Create(name);
+        go->AddComponent<Indicator>()->SetTarget(&over->transform(), nullptr);
+        return go->AddComponent<engine::Button>();
+    };
+    engine::Button* own = marker("FarmMarker", building->gameObject());
+    engine::Button* other = marker("MineMarker", elsewhere);
+    tutorial->datas = {{{Message("Farm", InteractionType::ONE), Of(T::NONE)}}};
+    tutorial->StartTutorial(0);
+    EXPECT_TRUE(building->enabled());
+    EXPECT_TRUE(own->interactable());
+    EXPECT_FALSE(other->interactable());
+    tutorial->AllEnableInteration();
+    tutorial->AllDisableInteration();  // nothing exempt: the marker too
+    EXPECT_FALSE(own->interactable());
+}
+
 TEST_F(TutorialManagerTest, SkippingAsksAndOnYesGivesTheFreeTownAndCompletes) {
     tutorial->datas = {Nones(3)};
     tutorial->skip = true;
