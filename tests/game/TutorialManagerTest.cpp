@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,32 @@ TEST_F(TutorialManagerTest, ResumingAtACategoryRunsItsSetUpFirstAndTheHealOnlyOn
     tutorial->battleCategory = {24};
     tutorial->StartTutorial(24);
     EXPECT_EQ(calls, (std::vector<std::string>{"SetTutorial 24", "WinBattleReady", "BattleReady"}));
+}
+
+TEST_F(TutorialManagerTest, ARestartResumesAtEveryCategoryWithItsSetUpThenItsFirstStep) {
+    // The record keeps only the category: a restart at any of the 25 starts it afresh, its
+    // set-up first (the heal too, in a new run of the game), then its first step.
+    tutorial->battleCategory = {4};
+    TutorialManager::CategoryData category;
+    category.datas = {Of(T::DIALOGUE), Of(T::NONE)};
+    tutorial->datas.assign(25, category);
+    const std::map<int, std::string> setUps{{4, "BattleReady"},           {9, "HealReady"},
+                                            {13, "ExploreReady"},         {14, "LevelupReady"},
+                                            {21, "ProduceMechanicReady"}, {23, "EmployReady"},
+                                            {24, "WinBattleReady"}};
+    for (int c = 0; c < 25; ++c) {
+        calls.clear();
+        tutorial->isTutorial = false;
+        tutorial->isHealed = false;  // a new run of the game
+        tutorial->StartTutorial(c);
+        std::vector<std::string> expected{"SetTutorial " + std::to_string(c)};
+        if (auto it = setUps.find(c); it != setUps.end()) expected.push_back(it->second);
+        expected.push_back("Open dialogue");
+        EXPECT_EQ(calls, expected) << "category " << c;
+        EXPECT_EQ(tutorial->currentCategory, c);
+        EXPECT_EQ(tutorial->currentIdx, 0);
+        EXPECT_TRUE(tutorial->isTutorial);
+    }
 }
 
 TEST_F(TutorialManagerTest, NextCompleteJumpsPastTheCategorysNextBattleWait) {
