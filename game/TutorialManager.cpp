@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "town/FieldInteractiveObject.h"
+#include "ui/Indicator.h"
 #include "ui/PopupCutScene.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
@@ -219,8 +220,14 @@ void TutorialManager::AllDisableInteration() {
 }
 
 void TutorialManager::Lock(const std::vector<engine::GameObject*>* exempt) {
-    auto exempted = [exempt](engine::GameObject* go) {
-        return exempt && std::find(exempt->begin(), exempt->end(), go) != exempt->end();
+    auto listed = [exempt](engine::GameObject* go) {
+        return go && exempt && std::find(exempt->begin(), exempt->end(), go) != exempt->end();
+    };
+    auto exempted = [&listed](engine::GameObject* go) {
+        if (listed(go)) return true;
+        // A marker over a target (a building's progress marker) is tapped as the target itself.
+        auto* marker = go->GetComponent<Indicator>();
+        return marker && listed(marker->targetObj.get());
     };
     engine::ForEachSceneObject([&](engine::GameObject* go) {
         // The skip button stays usable: a locked step is exactly when a player may want out.

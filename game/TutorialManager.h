@@ -6,11 +6,6 @@
 /// TutorialGame), keeps the current category in the record so an interrupted tutorial resumes
 /// at that chapter, and ends the tutorial, normally or on a confirmed skip. Main thread only.
 ///
-/// STAND-IN: the starting town. The service is whole, but no script for our town is switched on
-/// yet (the TUTORIAL switch is off in the title scene), so a new game gets at once the town the
-/// tutorial would build (SetUpWithoutTutorial, startBuildings, startResources); they go when the
-/// script is switched on.
-///
 /// Sections: step kinds and script records; running steps; the control lock; completion and
 /// skip; settings; state.
 #pragma once

@@ -321,8 +321,14 @@ void BuildingObject::ShowIndicator(int remain) {
     indicator->SetRemain(*data, remain);
     indicator->SetTarget(&transform(), engine::Camera::main());
     engine::Ref<BuildingObject> self(this);
+    // A tap on the marker is a tap on the building: through the tap area, so that whoever
+    // listens there (the tutorial's focus) hears it too.
     indicator->SetClickEvent([self] {
-        if (self) self->ClickEvent();
+        if (!self) return;
+        if (FieldInteractiveObject* tap = self->tapArea.get())
+            tap->clickEvent.Invoke();
+        else
+            self->ClickEvent();
     });
 }
 

@@ -21,6 +21,15 @@ GameUIManager* Hud() {
     if (!GameManager::HasInstance()) return nullptr;
     return GameManager::Instance()->gameUIManager.get();
 }
+/// The cut scene has a skip of its own: the tutorial's waits beneath it, out of the subtitle's
+/// way, and comes back with the tutorial's next step.
+void ShowTutorialSkip(bool show) {
+    if (!TutorialManager::HasInstance()) return;
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (engine::GameObject* skip = tutorial->skipButtonObj.get())
+        skip->SetActive(show && tutorial->isTutorial && tutorial->skip);
+}
+
 }  // namespace
 
 void PopupCutScene::Awake() {
@@ -28,6 +37,7 @@ void PopupCutScene::Awake() {
 }
 
 void PopupCutScene::SetData(int idx) {
+    ShowTutorialSkip(false);
     SetScrollValue(1);
     isClose = false;
     // A press whose release never came (the popup closed under the finger) must not slow the
@@ -114,6 +124,7 @@ void PopupCutScene::ActuallyClose() {
     GameUIManager* hud = Hud();
     if (hud) hud->FadeIn(nullptr);
     if (hud && GameManager::Instance()->CurrentScene() == SceneFlow::Scene::TITLE) hud->ShowTitle();
+    ShowTutorialSkip(true);
     if (TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial)
         TutorialManager::Instance()->Next();
     if (SoundManager::HasInstance()) SoundManager::Instance()->PlayCurrentSceneBGM();

@@ -314,6 +314,30 @@ void ForEachSceneObject(const std::function<void(GameObject*)>& fn, bool include
         for (size_t i = 0; i < s->roots.size(); ++i) walk(s->roots[i]);
 }
 
+namespace {
+
+/// The first active object along `path` below `t`. Each name is tried on every child that
+/// bears it: a switched-off copy (a pooled popup closed earlier) does not hide an active one
+/// of the same name after it.
+GameObject* FindActiveBelow(const Transform& t, std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return t.gameObject()->activeInHierarchy() ? t.gameObject() : nullptr;
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (part == ".") return FindActiveBelow(t, rest);
+    if (part == "..") return t.parent() ? FindActiveBelow(*t.parent(), rest) : nullptr;
+    for (const Transform* ch : t.children()) {
+        GameObject* g = ch->gameObject();
+        if (g->IsDestroyPending() || g->name() != part || !g->activeInHierarchy()) continue;
+        if (GameObject* found = FindActiveBelow(*ch, rest)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 GameObject* FindObjectByPath(std::string_view path) {
     Runtime* rt = Runtime::Current();
     if (!rt) return nullptr;
@@ -324,9 +348,8 @@ GameObject* FindObjectByPath(std::string_view path) {
         slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (Scene* s : {&rt->activeScene(), &rt->keepAliveScene()})
         for (GameObject* r : s->roots) {
-            if (r->IsDestroyPending() || r->name() != first) continue;
-            GameObject* g = rest.empty() ? r : r->Find(rest);
-            if (g && g->activeInHierarchy()) return g;
+            if (r->IsDestroyPending() || r->name() != first || !r->activeInHierarchy()) continue;
+            if (GameObject* g = FindActiveBelow(r->transform(), rest)) return g;
         }
     return nullptr;
 }

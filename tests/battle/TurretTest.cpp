@@ -8,10 +8,12 @@
 #include "foundation/RandomPick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "units/HPObject.h"
 
 namespace vosk::test {
@@ -165,6 +167,37 @@ TEST_F(TurretTest, TargetsComeAndGoThroughTheAttackTrigger) {
     zombie->transform().SetPosition({10, 0, 0});
     rt.Run(0.1f, kDt);
     EXPECT_FALSE(turret->HasEnemy());
+}
+
+TEST(TurretReachTest, ATapOnADeployCellWithinATurretsReachReachesTheCell) {
+    // The reach is a wide trigger over the grid; the cells beside the turret take the taps.
+    engine::Debug::SetEchoToStderr(false);
+    engine::Runtime rt;
+    const engine::GameObject* cellTpl =
+        engine::Resources::LoadTemplate("Prefabs/Battle/Deploy/deploy_field");
+    ASSERT_NE(cellTpl, nullptr);
+    for (const char* kind : {"turret_cannon", "turret_gun"}) {
+        engine::GameObject* cell = engine::Instantiate(cellTpl);
+        cell->transform().SetPosition({1, 0, 0});
+        const engine::GameObject* tpl =
+            engine::Resources::LoadTemplate(std::string("Prefabs/Battle/Object/") + kind);
+        ASSERT_NE(tpl, nullptr) << kind;
+        engine::GameObject* turret = engine::Instantiate(tpl);  // switched on after the cell
+        turret->transform().SetPosition({0, 0, 0});
+        turret->SetActive(true);
+        rt.Step(kDt);
+        engine::Collider2D* reach = turret->transform().Find("Attack")
+                                        ? turret->transform()
+                                              .Find("Attack")
+                                              ->gameObject()
+                                              ->GetComponent<engine::Collider2D>()
+                                        : nullptr;
+        ASSERT_NE(reach, nullptr) << kind;
+        ASSERT_TRUE(reach->OverlapPoint({1, 0})) << kind << ": the reach covers the cell";
+        EXPECT_EQ(engine::Physics2D::PickObject({1, 0}), cell) << kind;
+        engine::DestroyImmediate(turret);
+        engine::DestroyImmediate(cell);
+    }
 }
 
 }  // namespace

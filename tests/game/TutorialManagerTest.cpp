@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,32 @@ TEST_F(TutorialManagerTest, ResumingAtACategoryRunsItsSetUpFirstAndTheHealOnlyOn
     EXPECT_EQ(calls, (std::vector<std::string>{"SetTutorial 24", "WinBattleReady", "BattleReady"}));
 }
 
+TEST_F(TutorialManagerTest, ARestartResumesAtEveryCategoryWithItsSetUpThenItsFirstStep) {
+    // The record keeps only the category: a restart at any of the 25 starts it afresh, its
+    // set-up first (the heal too, in a new run of the game), then its first step.
+    tutorial->battleCategory = {4};
+    TutorialManager::CategoryData category;
+    category.datas = {Of(T::DIALOGUE), Of(T::NONE)};
+    tutorial->datas.assign(25, category);
+    const std::map<int, std::string> setUps{{4, "BattleReady"},           {9, "HealReady"},
+                                            {13, "ExploreReady"},         {14, "LevelupReady"},
+                                            {21, "ProduceMechanicReady"}, {23, "EmployReady"},
+                                            {24, "WinBattleReady"}};
+    for (int c = 0; c < 25; ++c) {
+        calls.clear();
+        tutorial->isTutorial = false;
+        tutorial->isHealed = false;  // a new run of the game
+        tutorial->StartTutorial(c);
+        std::vector<std::string> expected{"SetTutorial " + std::to_string(c)};
+        if (auto it = setUps.find(c); it != setUps.end()) expected.push_back(it->second);
+        expected.push_back("Open dialogue");
+        EXPECT_EQ(calls, expected) << "category " << c;
+        EXPECT_EQ(tutorial->currentCategory, c);
+        EXPECT_EQ(tutorial->currentIdx, 0);
+        EXPECT_TRUE(tutorial->isTutorial);
+    }
+}
+
 TEST_F(TutorialManagerTest, NextCompleteJumpsPastTheCategorysNextBattleWait) {
     struct Case {
         std::vector<T> steps;
@@ -316,6 +343,26 @@ TEST_F(TutorialManagerTest, TheLockSparesItsExemptionsAndReleasesOnlyWhatStillEx
     EXPECT_TRUE(fi->enabled());
     EXPECT_TRUE(et->enabled());
     EXPECT_TRUE(tutorial->currentDisableButton.empty());
+}
+
+TEST_F(TutorialManagerTest, AMarkerOverTheTargetStaysTappableAndOthersAreLocked) {
+    auto* building = engine::GameObject::Create("Farm")->AddComponent<FieldInteractiveObject>();
+    auto* elsewhere = engine::GameObject::Create("Mine");
+    auto marker = [](const char* name, engine::GameObject* over) {
+        auto* go = engine::GameObject::Create(name);
+        go->AddComponent<Indicator>()->SetTarget(&over->transform(), nullptr);
+        return go->AddComponent<engine::Button>();
+    };
+    engine::Button* own = marker("FarmMarker", building->gameObject());
+    engine::Button* other = marker("MineMarker", elsewhere);
+    tutorial->datas = {{{Message("Farm", InteractionType::ONE), Of(T::NONE)}}};
+    tutorial->StartTutorial(0);
+    EXPECT_TRUE(building->enabled());
+    EXPECT_TRUE(own->interactable());
+    EXPECT_FALSE(other->interactable());
+    tutorial->AllEnableInteration();
+    tutorial->AllDisableInteration();  // nothing exempt: the marker too
+    EXPECT_FALSE(own->interactable());
 }
 
 TEST_F(TutorialManagerTest, SkippingAsksAndOnYesGivesTheFreeTownAndCompletes) {

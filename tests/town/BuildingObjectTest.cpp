@@ -9,9 +9,11 @@
 #include "foundation/GameClock.h"
 #include "foundation/ObjectTweener.h"
 #include "foundation/TextManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "town/BuildingIndicator.h"
 #include "town/BuildingNameIndicator.h"
+#include "town/FieldInteractiveObject.h"
 #include "town/TownFixture.h"
 #include "units/CharacterWorker.h"
 
@@ -237,6 +239,32 @@ TEST_F(BuildingObjectTest, AnUnbuiltBuildingWaitsForTheHeadquarters) {
     SetBuilding(BT::HQ, 1);
     Object(BT::FARM).ClickEvent();
     EXPECT_EQ(popups->opened.size(), 2u) << "with an idle HQ the farm can be built";
+}
+
+TEST_F(BuildingObjectTest, ATapOnTheProgressMarkerIsATapOnTheBuilding) {
+    // The marker covers the middle of the building: a finished construction tapped there
+    // completes, and whoever listens on the building's tap area hears the tap as well.
+    for (bool withTapArea : {false, true}) {
+        SetBuilding(BT::FARM, 2, BS::BUILDING);
+        View(BT::FARM).currentData->finishTime = GameClock::CurrentTime();
+        BuildingObject& farm = Object(BT::FARM);
+        int heard = 0;
+        if (withTapArea) {
+            auto* tap = farm.gameObject()->AddComponent<FieldInteractiveObject>();
+            farm.tapArea = tap;
+            engine::Ref<BuildingObject> self(&farm);
+            tap->AddEvent([self] {
+                if (self) self->ClickEvent();
+            });
+            tap->AddEvent([&heard] { ++heard; });
+        }
+        farm.UpdateState();
+        ASSERT_NE(farm.indicator.get(), nullptr);
+        ASSERT_NE(farm.indicator->button.get(), nullptr);
+        farm.indicator->button->onClick.Invoke();
+        EXPECT_EQ(View(BT::FARM).currentData->state, BS::COMPLETE) << "tap area " << withTapArea;
+        EXPECT_EQ(heard, withTapArea ? 1 : 0);
+    }
 }
 
 }  // namespace

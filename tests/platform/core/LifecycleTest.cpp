@@ -293,6 +293,22 @@ TEST_F(LifecycleTest, FindObjectOfTypeSeesActiveObjectsOnly) {
     EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{rc}));
     EXPECT_EQ(FindObjectByPath("B/C"), c);
     EXPECT_EQ(FindObjectByPath("A"), nullptr);  // inactive
+
+    // Pooled copies share a name: a switched-off one earlier among the siblings (a closed
+    // popup) does not hide the active one, at any depth of the path.
+    auto* popups = GameObject::Create("Popups");
+    auto* closed = GameObject::Create("dialogue", &popups->transform());
+    GameObject::Create("Box", &closed->transform());
+    auto* open = GameObject::Create("dialogue", &popups->transform());
+    auto* box = GameObject::Create("Box", &open->transform());
+    closed->SetActive(false);
+    EXPECT_EQ(FindObjectByPath("Popups/dialogue"), open);
+    EXPECT_EQ(FindObjectByPath("Popups/dialogue/Box"), box);
+    auto* empty = GameObject::Create("dialogue", &popups->transform());
+    empty->transform().SetAsFirstSibling();  // active, but without the rest of the path
+    EXPECT_EQ(FindObjectByPath("Popups/dialogue/Box"), box);
+    open->SetActive(false);
+    EXPECT_EQ(FindObjectByPath("Popups/dialogue/Box"), nullptr);
 }
 
 TEST_F(LifecycleTest, HierarchyLookupsAndSiblingOrder) {
