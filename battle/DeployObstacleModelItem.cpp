@@ -5,6 +5,7 @@
 #include "battle/ObstacleManager.h"
 #include "foundation/TextManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "town/ResourceListItem.h"
@@ -23,8 +24,16 @@ void DeployObstacleModelItem::Awake() {
 void DeployObstacleModelItem::SetData(const Obstacle::ModelData& d) {
     ListItem::SetData(d);
     ObstacleManager* store = ObstacleManager::Instance();
-    if (UI2DSpriteAnimation* a = ani.get())
-        if (const auto* f = store->GetAnimationSprites(d.path)) a->frames = *f;
+    if (UI2DSpriteAnimation* a = ani.get()) {
+        // A scene without the model's animation shows its first frame, as the factory's row
+        // does; otherwise the row's picture stays blank.
+        const auto* f = store->GetAnimationSprites(d.path);
+        a->frames = f ? *f
+                      : std::vector<engine::SpritePtr>{
+                            engine::Sprite::Load("Graphics/Mechanic/" + d.path + "_00")};
+        if (!a->frames.front()) a->frames.clear();
+        a->Play();  // a row made before its frames stopped itself
+    }
     if (engine::Text* t = levelText.get()) t->SetText("Lv." + std::to_string(d.level));
     if (engine::Text* t = nameText.get()) t->SetText(TextManager::Get(d.name));
     const float rate = store->obstacleResourceCost;

@@ -2,10 +2,13 @@
 
 #include "battle/DeployFixture.h"
 #include "battle/DeployIndicator.h"
+#include "battle/DeployObstacleModelItem.h"
 #include "battle/ObstacleManager.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "foundation/UI2DSpriteAnimation.h"
 #include "game/GameManager.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace vosk::test {
@@ -115,6 +118,24 @@ TEST_F(DeployPanelTest, TheChosenTabIsKeptAndTheTextBlinksWhileMechanicsWait) {
     EXPECT_EQ(panel->currentTab, DeployIndicator::Tab::CHARACTER);
     panel->ClickTab(engine::GameObject::Create("obstacle"));
     EXPECT_EQ(panel->currentTab, DeployIndicator::Tab::OBSTACLE);
+}
+
+TEST_F(DeployPanelTest, AModelRowWithoutItsAnimationShowsTheModelsFirstFrame) {
+    // The town holds no animation for the wooden barricade: the row still shows its picture.
+    ASSERT_EQ(ObstacleManager::Instance()->GetAnimationSprites("barricade_wood"), nullptr);
+    auto* row = engine::GameObject::Create("Row")->AddComponent<DeployObstacleModelItem>();
+    engine::GameObject* picture = engine::GameObject::Create("Picture");
+    auto* image = picture->AddComponent<engine::Image>();
+    row->ani = picture->AddComponent<UI2DSpriteAnimation>();
+    row->SetData(Model(1));
+    ASSERT_EQ(row->ani->frames.size(), 1u);
+    ASSERT_TRUE(row->ani->frames.front());
+    EXPECT_EQ(image->sprite(), row->ani->frames.front());
+
+    Obstacle::ModelData unknown = Model(1);
+    unknown.path = "no_such_mechanic";  // no picture at all: an empty row, not a null frame
+    row->SetData(unknown);
+    EXPECT_TRUE(row->ani->frames.empty());
 }
 
 }  // namespace
