@@ -4,6 +4,7 @@
 
 #include "foundation/CheckScrollDragging.h"
 #include "foundation/SoundManager.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
@@ -15,13 +16,6 @@
 #include "ui/GameUIManager.h"
 
 namespace vosk {
-
-namespace {
-GameUIManager* Hud() {
-    if (!GameManager::HasInstance()) return nullptr;
-    return GameManager::Instance()->gameUIManager.get();
-}
-}  // namespace
 
 void PopupCutScene::Awake() {
     if (engine::Button* skip = skipButton.get()) skip->onClick.AddListener([this] { Skip(); });
