@@ -6,11 +6,9 @@
 #include "battle/DeployFieldItem.h"
 #include "battle/DeployManager.h"
 #include "game/GameManager.h"
-#include "game/SceneFlow.h"
 #include "platform/core/GameObject.h"
 #include "ui/GameUIManager.h"
 #include "ui/InGameFixture.h"
-#include "ui/PopupManager.h"
 
 namespace vosk {
 namespace {
@@ -21,16 +19,8 @@ protected:
 };
 
 TEST_F(BattleBoundsInGameTest, SurvivorsMoveOnlyBetweenTheDefeatLineAndTheBarricade) {
-    GameManager* gm = GameManager::Instance();
-    ASSERT_NE(gm->gameUIManager.get(), nullptr);
-    gm->gameUIManager->ClickTitle();
-    for (float t = 0; t < 6 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += 1.f / 60)
-        rt.Run(1.f / 60);
-    ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
-    rt.Run(0.5f);
-    PopupManager::Instance()->CloseAll();
-
-    gm->gameUIManager->ClickDeploy();  // the deck beside the barricade
+    ASSERT_TRUE(EnterTown());
+    GameManager::Instance()->gameUIManager->ClickDeploy();  // the deck beside the barricade
     rt.Run(2.f);
 
     ASSERT_TRUE(BattleManager::HasInstance());
