@@ -18,6 +18,7 @@
 #include "foundation/RandomPick.h"
 #include "foundation/SoundManager.h"
 #include "foundation/UI2DSpriteAnimation.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
@@ -43,11 +44,6 @@
 namespace vosk {
 
 namespace {
-
-GameUIManager* Hud() {
-    if (!GameManager::HasInstance()) return nullptr;
-    return GameManager::Instance()->gameUIManager.get();
-}
 
 bool IsTutorial() {
     return TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial;

@@ -11,6 +11,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/CharacterManager.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -26,10 +27,6 @@
 
 namespace vosk {
 namespace {
-
-GameUIManager* Hud() {
-    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-}
 
 void UnlockNotice() {
     auto* notice = dynamic_cast<PopupDialogue*>(PopupManager::Instance()->Open("dialogue_bottom"));

@@ -3,6 +3,7 @@
 #include "battle/Effect.h"
 #include "battle/HitEffect.h"
 #include "foundation/ShownScene.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -12,13 +13,6 @@
 #include "units/Projectile.h"
 
 namespace vosk {
-namespace {
-
-GameUIManager* Hud() {
-    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-}
-
-}  // namespace
 
 Projectile* SceneUnits::TakeProjectile(const std::string& name, const engine::GameObject&) {
     return pools_.shots.Get(name, Field());

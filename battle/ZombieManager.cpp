@@ -9,6 +9,7 @@
 #include "battle/SpawnId.h"
 #include "foundation/RandomPick.h"
 #include "game/Cheat.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -18,14 +19,6 @@
 #include "units/Weapon.h"
 
 namespace vosk {
-namespace {
-
-GameUIManager* Hud() {
-    if (!GameManager::HasInstance()) return nullptr;
-    return GameManager::Instance()->gameUIManager.get();
-}
-
-}  // namespace
 
 // --- The schedule --------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "foundation/RandomPick.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/TutorialManager.h"
@@ -28,11 +29,6 @@ GameManager* Game() {
 PlayerData* Player() {
     GameManager* gm = Game();
     return gm ? gm->playerData.get() : nullptr;
-}
-
-GameUIManager* Hud() {
-    GameManager* gm = Game();
-    return gm ? gm->gameUIManager.get() : nullptr;
 }
 
 void Grant(const RewardItem::Data& row, bool force) {

@@ -4,6 +4,7 @@
 
 #include "foundation/SoundManager.h"
 #include "game/CharacterManager.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/RewardItem.h"
 #include "game/TutorialManager.h"
@@ -30,10 +31,6 @@ int Number(std::string_view text) {
     int n = 0;
     std::from_chars(text.data(), text.data() + text.size(), n);
     return n;
-}
-
-GameUIManager* Hud() {
-    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
 }
 
 Character* LeaderOf(engine::Collider2D* other) {

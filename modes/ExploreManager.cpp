@@ -10,6 +10,7 @@
 #include "foundation/DevLog.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/QuestManager.h"
@@ -59,12 +60,6 @@ const ExplorePointItem::ExplorePointData* CurrentPoint(GameManager& gm) {
     for (const auto& row : design->explorePointData)
         if (row.exploreId == id) return &row;
     return nullptr;
-}
-
-// The stick stands on whichever heads-up display is loaded, hidden until a run needs it.
-GameUIManager* Hud() {
-    if (!GameManager::HasInstance()) return nullptr;
-    return GameManager::Instance()->gameUIManager.get();
 }
 
 // The display's own stick first; a scene without the display may bring its own.

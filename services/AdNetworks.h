@@ -2,8 +2,13 @@
 /// name once it is ready and reports each show's outcome to one listener; the second loads one
 /// rewarded video at a time by ad-unit id and reports loaded, failed to load, opening, reward
 /// earned and closed. Notices arrive on the main thread (a network that gets them elsewhere
-/// hands them over first). No outside network can be reached here: LocalPlacementNetwork shows
-/// a skippable "advert" overlay, LocalRewardedNetwork never has a video to offer.
+/// hands them over first).
+///
+/// STAND-IN: the two outside ad networks, which cannot be reached from here. The local backends
+/// keep the advert manager's rules: LocalPlacementNetwork has every placement ready and shows
+/// the game's own skippable "advert" overlay, which reports finished after its five seconds,
+/// skipped when closed early and failed when it cannot open; LocalRewardedNetwork never loads a
+/// video and reports each load as failed, so every advert is the first network's overlay.
 #pragma once
 #include <functional>
 #include <memory>

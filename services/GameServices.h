@@ -1,6 +1,12 @@
 /// The game-services platform as GPManager uses it: sign-in, achievements, leaderboards and
 /// saved games. Completions may come later (a chooser the player answers) but always on the
 /// main thread; an implementation that works elsewhere hands them over first.
+///
+/// STAND-IN: the phone's game-services platform, which cannot be reached from here. Its local
+/// backend, LocalGameServices, keeps a local profile (a stable id and a nickname), achievement
+/// progress and best scores in the data folder and saved-game slots in a folder of their own;
+/// the sign-in question, the slot chooser and the achievement and leaderboard screens are the
+/// game's own popups.
 #pragma once
 #include <cstdint>
 #include <functional>

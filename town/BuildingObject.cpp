@@ -6,6 +6,7 @@
 
 #include "foundation/GameClock.h"
 #include "foundation/ObjectTweener.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/TutorialManager.h"
@@ -36,10 +37,6 @@ namespace {
 
 using BT = Building::Type;
 using BS = Building::State;
-
-GameUIManager* Hud() {
-    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-}
 
 bool TutorialRuns() {
     return TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial;

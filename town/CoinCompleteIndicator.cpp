@@ -84,7 +84,7 @@ engine::Routine CoinCompleteIndicator::AdvertCountdown() {
             co_return;
         }
         if (engine::Text* t = adViewText.get())
-            t->SetText("-" + TimeText::GetTimeString(remainAdTime));
+            t->SetText(TimeText::GetTimeString(remainAdTime));  // a wait, not a negative time
         co_await engine::WaitForSeconds(1);
     }
 }

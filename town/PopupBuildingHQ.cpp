@@ -184,8 +184,13 @@ void PopupBuildingHQ::UpdateCharacterData() {
         state = TextFormat::Format(
             TextManager::Get("character_state_build"),
             BuildingManager::Instance()->GetName(static_cast<Building::Type>(c->building)));
+    else if (c->working <= 0 && InBed(s.id))
+        state = TextManager::Get("character_state_heal");
+    else if (c->working <= 0 && c->level > 0 && c->currentHp <= 0)
+        // Down and not yet in a bed: not free to place on the deck, so not "resting" either.
+        state = TextManager::Get("character_state_wounded");
     else if (c->working <= 0)
-        state = TextManager::Get(InBed(s.id) ? "character_state_heal" : "character_state_wait");
+        state = TextManager::Get("character_state_wait");
     else
         state = TextManager::Get("character_state_scavenger");
     SetText(characterStateText, state);

@@ -298,7 +298,8 @@ engine::Routine PopupBuildingHospital::TotalCountdown(int remain) {
 
 engine::Routine PopupBuildingHospital::AdvertCountdown() {
     while (remainAdTime > 0) {
-        SetText(adViewText, "-" + TimeText::GetTimeString(remainAdTime));
+        // The wait counts down to the next advert; a leading minus read as a negative time.
+        SetText(adViewText, TimeText::GetTimeString(remainAdTime));
         co_await engine::WaitForSeconds(1);
         --remainAdTime;
     }

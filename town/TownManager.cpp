@@ -9,6 +9,7 @@
 #include "foundation/SoundManager.h"
 #include "game/CharacterManager.h"
 #include "game/GameData.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
@@ -33,10 +34,6 @@
 
 namespace vosk {
 namespace {
-
-GameUIManager* Hud() {
-    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-}
 
 bool InBed(const PlayerData& p, int id) {
     return std::any_of(p.bedDatas.begin(), p.bedDatas.end(),

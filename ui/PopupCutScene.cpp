@@ -4,6 +4,7 @@
 
 #include "foundation/CheckScrollDragging.h"
 #include "foundation/SoundManager.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "game/TutorialManager.h"
 #include "platform/core/ComponentType.h"
@@ -17,10 +18,6 @@
 namespace vosk {
 
 namespace {
-GameUIManager* Hud() {
-    if (!GameManager::HasInstance()) return nullptr;
-    return GameManager::Instance()->gameUIManager.get();
-}
 /// The cut scene has a skip of its own: the tutorial's waits beneath it, out of the subtitle's
 /// way, and comes back with the tutorial's next step.
 void ShowTutorialSkip(bool show) {

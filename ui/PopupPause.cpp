@@ -3,6 +3,7 @@
 #include "battle/BattleManager.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "modes/ExploreManager.h"
 #include "platform/core/ComponentType.h"
@@ -13,14 +14,6 @@
 #include "ui/PopupManager.h"
 
 namespace vosk {
-
-namespace {
-
-GameUIManager* Hud() {
-    return GameManager::HasInstance() ? GameManager::Instance()->gameUIManager.get() : nullptr;
-}
-
-}  // namespace
 
 void PopupPause::Awake() {
     if (engine::Button* b = resumeButton.get()) b->onClick.AddListener([this] { Close(); });

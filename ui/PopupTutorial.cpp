@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/TextManager.h"
+#include "game/GameHud.h"
 #include "game/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -14,13 +15,6 @@
 #include "ui/MessageTooltip.h"
 
 namespace vosk {
-
-namespace {
-GameUIManager* Hud() {
-    if (!GameManager::HasInstance()) return nullptr;
-    return GameManager::Instance()->gameUIManager.get();
-}
-}  // namespace
 
 void PopupTutorial::Open(engine::Vector3 position) {
     Popup::Open(position);

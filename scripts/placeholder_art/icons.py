@@ -140,7 +140,9 @@ def heart(pen, cx, cy, r, col=RED):
 
 
 def coin(pen, cx, cy, r, squash=1.0):
-    rx = max(1.5, r * abs(squash))
+    # A spinning coin never turns fully edge-on: its thinnest frame still reads as a coin where
+    # a reward row happens to show it.
+    rx = max(r * 0.4, r * abs(squash))
     m = pen.ellipse(cx, cy, rx, r)
     pen.part(m, GOLD_D)
     if abs(squash) > 0.25:

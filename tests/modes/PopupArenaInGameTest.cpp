@@ -66,13 +66,7 @@ protected:
     void SetUp() override {
         InGameTest::SetUp();
         gm = GameManager::Instance();
-        gm->gameUIManager->ClickTitle();
-        for (float t = 0; t < 6 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += 1.f / 60)
-            rt.Run(1.f / 60);
-        ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
-        rt.Run(1.5f);
-        PopupManager::Instance()->CloseAll();
-        rt.Run(0.2f);
+        ASSERT_TRUE(EnterTown());
         // A Wednesday of the arena clock: a fight day.
         gm->SetNetworkTime(DateTime::FromUnixSeconds(1797390000, DateTimeKind::Utc));
         std::vector<PlayerArenaData> bots;

@@ -124,12 +124,12 @@ TEST_F(BoosterOverlayTest, TheAdvertTakesItsTimeOffOncePerCoolDown) {
     ASSERT_NE(overlay, nullptr);
     const int term = gm->GetBuildingRewardRemainTime();
     ASSERT_GT(term, 0);
-    EXPECT_EQ(overlay->adViewText->text(), "-" + TimeText::GetTimeString(term));
+    EXPECT_EQ(overlay->adViewText->text(), TimeText::GetTimeString(term));
     overlay->FastShowRewardVideo();
     EXPECT_EQ(adverts->shown, 1);
     EXPECT_EQ(FinishIn(), 1400);
     rt.Run(2.05f);
-    EXPECT_EQ(overlay->adViewText->text(), "-" + TimeText::GetTimeString(term - 2));
+    EXPECT_EQ(overlay->adViewText->text(), TimeText::GetTimeString(term - 2));
 }
 
 TEST_F(BoosterOverlayTest, OneTapThenMaxUsesTheTimeUpAndTheOverlayCloses) {

@@ -77,5 +77,16 @@ TEST_F(CoinCompleteIndicatorTest, AFreeFinishCompletesWithoutCoinsOrWords) {
     EXPECT_FALSE(overlay->gameObject()->activeSelf());
 }
 
+TEST_F(CoinCompleteIndicatorTest, TheAdvertWaitReadsAsAPlainTimeAndEndsOnTheOffer) {
+    player().buildingAdRewardTime = GameClock::CurrentTime() - 598;  // the next advert in 2 s
+    CoinCompleteIndicator* overlay = Tap(BT::FARM, 300);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->adViewText->text(), "00:02");
+    rt.Run(1.05f);
+    EXPECT_EQ(overlay->adViewText->text(), "00:01");
+    rt.Run(1.f);
+    EXPECT_EQ(overlay->adViewText->text(), TextManager::Get("view_advertise"));
+}
+
 }  // namespace
 }  // namespace vosk

@@ -117,6 +117,12 @@ TEST_F(PopupBuildingHQTest, ShowsTheRosterAndTheFirstSurvivor) {
     EXPECT_TRUE(p.employButtonObj->activeSelf());
     EXPECT_EQ(p.employCostText->text(), "700");
 
+    // A hired survivor at no hit points and not in a bed (the deploy panel leaves it out).
+    Saved(102).currentHp = 0;
+    TapRow(p, 102);
+    EXPECT_EQ(p.characterStateText->text(), TextManager::Get("character_state_wounded"));
+    EXPECT_NE(TextManager::Get("character_state_wounded"), "character_state_wounded");
+
     Saved(102).building = static_cast<int>(BT::FARM);
     TapRow(p, 102);
     EXPECT_EQ(p.characterStateText->text(),

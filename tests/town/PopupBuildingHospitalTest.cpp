@@ -165,5 +165,18 @@ TEST_F(PopupBuildingHospitalTest, HealingByTimeEndsWithEveryPopupClosedAndTheMes
     EXPECT_EQ(message->messageLabel2->text(), TextManager::Get("complete_heal"));
 }
 
+TEST_F(PopupBuildingHospitalTest, TheAdvertWaitCountsDownAsAPlainTime) {
+    // The last building advert was 16 s ago; the next one is 9:44 away.
+    player().buildingAdRewardTime = GameClock::CurrentTime() - 16;
+    PopupBuildingHospital& p = Open();
+    EXPECT_EQ(Shown(p.adViewText), "09:44");
+    rt.Run(1.f);
+    EXPECT_EQ(Shown(p.adViewText), "09:43");
+
+    player().buildingAdRewardTime = 0;  // never watched: offered at once
+    p.UpdatePopup();
+    EXPECT_EQ(Shown(p.adViewText), TextManager::Get("view_advertise"));
+}
+
 }  // namespace
 }  // namespace vosk

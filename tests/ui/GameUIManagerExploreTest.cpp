@@ -123,6 +123,12 @@ TEST_F(HudExploreTest, AClearShowsTheLootAndTheCoinsAFailureOnlyTheCoins) {
         EXPECT_EQ(rows.back().amount, 40);
         EXPECT_EQ(RewardRows(), clear ? 3 : 1);
     }
+    // A failed run that picked up no coins shows no coin tile at all.
+    hud->ExploreStart();
+    hud->markers().battleGetCoinAmount = 0;
+    hud->ShowExploreResult(false);
+    EXPECT_TRUE(gm->battle().BattleRewards().empty());
+    EXPECT_EQ(RewardRows(), 0);
     // The result's town button leads home and closes the panel.
     hud->explore().exploreResultTownButton->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_FALSE(Shown("ExploreResult"));

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "game/FreeTownRecord.h"
+#include "game/GameManager.h"
+#include "game/SceneFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Prefs.h"
@@ -18,6 +20,8 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "ui/GameUIManager.h"
+#include "ui/PopupManager.h"
 
 namespace vosk::test {
 
@@ -55,6 +59,21 @@ protected:
         engine::Texture2D frame = engine::ScreenQueries::Capture();
         engine::EncodePNG(frame, (std::filesystem::path(VOSK_BINARY_DIR) / file).string());
         return frame;
+    }
+
+    /// The title's tap into the town, past its fade-in and panels, with the day's check-in
+    /// (opened on arrival, over the town) closed. False when the town did not load in time.
+    bool EnterTown() {
+        GameManager* gm = GameManager::Instance();
+        if (!gm || !gm->gameUIManager) return false;
+        gm->gameUIManager->ClickTitle();
+        for (float t = 0; t < 6 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += 1.f / 60)
+            rt.Run(1.f / 60);
+        if (gm->CurrentScene() != SceneFlow::Scene::TOWN) return false;
+        rt.Run(1.5f);
+        PopupManager::Instance()->CloseAll();
+        rt.Run(0.2f);
+        return true;
     }
 
     engine::Runtime rt;

@@ -51,14 +51,7 @@ TEST_F(MarkersInGameTest, FlightsTimerAndEdgeMarkerDrawOverTheTown) {
     GameManager* gm = GameManager::Instance();
     GameUIManager* hud = gm->gameUIManager.get();
     ASSERT_NE(hud, nullptr);
-    hud->ClickTitle();
-    for (float t = 0; t < 6 && gm->CurrentScene() != SceneFlow::Scene::TOWN; t += 1.f / 60)
-        rt.Run(1.f / 60);
-    ASSERT_EQ(gm->CurrentScene(), SceneFlow::Scene::TOWN);
-    rt.Run(1.5f);  // the fade-in and the panels
-    // The day's check-in opened on arrival; it would cover the town.
-    PopupManager::Instance()->CloseAll();
-    rt.Run(0.2f);
+    ASSERT_TRUE(EnterTown());
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
 

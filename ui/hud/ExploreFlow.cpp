@@ -165,10 +165,13 @@ void ExploreFlow::ShowExploreResult(bool clear) {
     Show(town_.exploreCheckPointObj, false);
     Show(town_.joystick, false);
     if (!gm) return;
-    RewardItem::Data coins;
-    coins.type = RewardItem::Type::COIN;
-    coins.amount = markers_.battleGetCoinAmount;
-    gm->battle().CollectBattleReward(coins);
+    // The coins picked up on the run; a run that picked none shows no "0" coin tile.
+    if (markers_.battleGetCoinAmount > 0) {
+        RewardItem::Data coins;
+        coins.type = RewardItem::Type::COIN;
+        coins.amount = markers_.battleGetCoinAmount;
+        gm->battle().CollectBattleReward(coins);
+    }
     if (RewardItemList* list = exploreRewardItemList.get())
         list->UpdateList(gm->battle().BattleRewards());
 }
