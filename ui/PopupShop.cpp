@@ -51,14 +51,6 @@ std::string Thousands(int64_t n) {
     return TextFormat::Format("{0:n0}", n);
 }
 
-/// A member's name as it stands (the skills' text keys are their names in capitals).
-template <class E>
-std::string UpperEnumName(E value) {
-    for (const auto& [v, name] : EnumNames<E>::values)
-        if (v == value) return name;
-    return "NONE";
-}
-
 }  // namespace
 
 // --- Offer row ---------------------------------------------------------------------------------
@@ -123,7 +115,7 @@ void ShopItemListItem::SetData(const ShopItem::Data& d) {
             break;
         case ST::SKILL:
             layout(false);
-            SetText(skillNameText, TextManager::Get(UpperEnumName(d.skillType)));
+            SetText(skillNameText, TextManager::Get(LowerEnumName(d.skillType)));
             ShowIcon(gm->GetSkillSprite(d.skillType));
             SetText(skillNumText, "X" + std::to_string(d.amount));
             bought = gm->isBuyItem(d.id);

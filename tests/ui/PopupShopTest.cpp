@@ -200,8 +200,8 @@ TEST_F(PopupShopTest, OfferRowsDrawTheirKind) {
     skill.amount = 3;
     skill.sale = 10;
     skill.id = 5;
-    EXPECT_EQ(draw(skill), TextManager::Get("AIR_DROP") + "|X3|" +
-                               TextFormat::Format("{0:n0}", skill.GetCost()));
+    // The skill's own name from the text table, not its key.
+    EXPECT_EQ(draw(skill), "Air drop|X3|" + TextFormat::Format("{0:n0}", skill.GetCost()));
     EXPECT_TRUE(row.skillObj->activeSelf());
     EXPECT_FALSE(row.characterItemObj->activeSelf());
     EXPECT_TRUE(row.saleObject->activeSelf());
