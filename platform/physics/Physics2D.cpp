@@ -228,8 +228,8 @@ void Physics2D::Unregister(Collider2D* c) {
     Forget(c);
     for (size_t i = from; i < to; ++i) {
         Notice n = exitStack_[i];
-        if (n.sides & 1) DeliverSide(n, n.a, n.serialA, n.b, n.serialB, -1.f);
-        if (n.sides & 2) DeliverSide(n, n.b, n.serialB, n.a, n.serialA, 1.f);
+        if (n.sides & 1) DeliverSide(n, true);
+        if (n.sides & 2) DeliverSide(n, false);
     }
     exitStack_.resize(from);
 }
@@ -531,10 +531,15 @@ void Physics2D::OnFixedStep() {
 }
 
 Physics2D::Notice Physics2D::MakeNotice(Note note, const Pair& p, uint8_t sides) const {
-    Collider2D* a = entries_[static_cast<size_t>(p.a)].c;
-    Collider2D* b = entries_[static_cast<size_t>(p.b)].c;
-    return Notice{note,       p.kind,  sides,   Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial_,
-                  b->serial_, p.point, p.normal};
+    const Entry& ea = entries_[static_cast<size_t>(p.a)];
+    const Entry& eb = entries_[static_cast<size_t>(p.b)];
+    Notice n{note, p.kind, sides, p.a, p.b, {}, {}, ea.serial, eb.serial, p.point, p.normal};
+    // Enters and stays go only while both sides keep their slots, which the serials tell.
+    if (note == Note::Exit) {
+        n.a = ea.c;
+        n.b = eb.c;
+    }
+    return n;
 }
 
 void Physics2D::Queue(Note note, const Pair& p, uint8_t sides) {
@@ -556,35 +561,38 @@ uint8_t Physics2D::ObjectHooks(Entry& e) {
 
 void Physics2D::Deliver() {
     for (const Notice& n : notices_) {
-        if (n.sides & 1) DeliverSide(n, n.a, n.serialA, n.b, n.serialB, -1.f);
-        if (n.sides & 2) DeliverSide(n, n.b, n.serialB, n.a, n.serialA, 1.f);
+        if (n.sides & 1) DeliverSide(n, true);
+        if (n.sides & 2) DeliverSide(n, false);
     }
     notices_.clear();
 }
 
-void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef, uint32_t serial,
-                            const Ref<Collider2D>& otherRef, uint32_t otherSerial,
-                            float normalSign) {
+void Physics2D::DeliverSide(const Notice& n, bool toA) {
     static constexpr uint8_t kHooks[2][3] = {{kTriggerEnter, kTriggerStay, kTriggerExit},
                                              {kCollisionEnter, kCollisionStay, kCollisionExit}};
     const uint8_t hook = kHooks[n.kind == Kind::Trigger ? 0 : 1][static_cast<int>(n.note)];
+    const int32_t slot = toA ? n.slotA : n.slotB, otherSlot = toA ? n.slotB : n.slotA;
+    const uint32_t serial = toA ? n.serialA : n.serialB;
+    const uint32_t otherSerial = toA ? n.serialB : n.serialA;
+    const Ref<Collider2D>& otherRef = toA ? n.b : n.a;
+    const float normalSign = toA ? -1.f : 1.f;
     Collider2D* receiver = nullptr;
     Collider2D* other = nullptr;
     GameObject* go = nullptr;
     Ref<GameObject> goRef;
     // Whether the receiver, its object and the other side are still in play. Asked on the way in
     // and again before each call after the first, as a handler may have changed anything; a
-    // receiver switched off (or gone) meanwhile gets nothing further.
+    // receiver switched off (or gone) meanwhile gets nothing further. A collider still in its
+    // slot with its serial is the one switched on then, and alive (a destroyed one leaves).
     auto inPlay = [&] {
-        receiver = receiverRef.get();
-        if (!receiver || receiver->physics_ != this || receiver->serial_ != serial) return false;
-        if (go && (!goRef || receiver->gameObject() != go)) return false;
-        go = receiver->gameObject();
+        receiver = InSlot(slot, serial);
+        if (!receiver) return false;
+        if (go && !goRef) return false;
+        go = entries_[static_cast<size_t>(slot)].go;
         if (go->IsDestroyPending()) return false;
-        other = otherRef.get();
-        if (!other) return false;
         // Enter and stay only between colliders still in play (an exit may already have gone).
-        return n.note == Note::Exit || (other->physics_ == this && other->serial_ == otherSerial);
+        other = n.note == Note::Exit ? otherRef.get() : InSlot(otherSlot, otherSerial);
+        return other != nullptr;
     };
     if (!inPlay()) return;
     goRef = go;

@@ -165,6 +165,8 @@ private:
         Note note;
         Kind kind;
         uint8_t sides;  // 1: to a's object, 2: to b's object
+        int32_t slotA, slotB;
+        // Exits only: the other side may be gone from its slot by the time an exit goes out.
         Ref<Collider2D> a, b;
         uint32_t serialA, serialB;
         Vector2 point, normal;
@@ -197,8 +199,12 @@ private:
     void Queue(Note note, const Pair& p, uint8_t sides);
     uint8_t ObjectHooks(Entry& e);
     void Deliver();
-    void DeliverSide(const Notice& n, const Ref<Collider2D>& receiver, uint32_t serial,
-                     const Ref<Collider2D>& other, uint32_t otherSerial, float normalSign);
+    void DeliverSide(const Notice& n, bool toA);
+    /// The collider in `slot` while it is the one switched on with `serial`, else nullptr.
+    Collider2D* InSlot(int32_t slot, uint32_t serial) const {
+        const Entry& e = entries_[static_cast<size_t>(slot)];
+        return e.serial == serial ? e.c : nullptr;
+    }
     bool Accepts(const Collider2D* c, uint32_t mask) const;
     static bool Better(const Collider2D* c, float fraction, const Collider2D* best,
                        float bestFraction);
