@@ -188,21 +188,18 @@ void Physics2D::Register(Collider2D* c) {
     Place(slot);
 }
 
-std::span<const int32_t> Physics2D::PairsOf(int32_t slot) {
+std::span<const int32_t> Physics2D::PairsAsB(int32_t slot) {
     if (!pairsIndexed_) {
+        // The pairs are sorted by their first slot: only the second needs an index (a counting
+        // sort, filled in pair order using the starts as cursors and shifting them back after).
         pairsIndexed_ = true;
         pairStart_.assign(entries_.size() + 1, 0);
-        for (const Pair& p : pairs_) {
-            ++pairStart_[static_cast<size_t>(p.a) + 1];
-            ++pairStart_[static_cast<size_t>(p.b) + 1];
-        }
+        for (const Pair& p : pairs_) ++pairStart_[static_cast<size_t>(p.b) + 1];
         for (size_t i = 1; i < pairStart_.size(); ++i) pairStart_[i] += pairStart_[i - 1];
-        pairIndex_.resize(2 * pairs_.size());
-        // Filled in pair order, using the starts as cursors and shifting them back after.
+        pairIndex_.resize(pairs_.size());
         for (size_t i = 0; i < pairs_.size(); ++i)
-            for (int32_t s : {pairs_[i].a, pairs_[i].b})
-                pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(s)]++)] =
-                    static_cast<int32_t>(i);
+            pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(pairs_[i].b)]++)] =
+                static_cast<int32_t>(i);
         for (size_t i = pairStart_.size() - 1; i > 0; --i) pairStart_[i] = pairStart_[i - 1];
         pairStart_[0] = 0;
     }
@@ -213,6 +210,15 @@ std::span<const int32_t> Physics2D::PairsOf(int32_t slot) {
     return {pairIndex_.data() + from, to - from};
 }
 
+template <class F>
+void Physics2D::ForPairsOf(int32_t slot, F&& f) {
+    // In pair order: those with a lower first slot, then the run of pairs that start at `slot`.
+    for (int32_t i : PairsAsB(slot)) f(pairs_[static_cast<size_t>(i)]);
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), slot,
+                               [](const Pair& p, int32_t s) { return p.a < s; });
+    for (; it != pairs_.end() && it->a == slot; ++it) f(*it);
+}
+
 void Physics2D::Unregister(Collider2D* c) {
     if (c->physics_ != this) return;
     int32_t slot = c->slot_;
@@ -220,12 +226,14 @@ void Physics2D::Unregister(Collider2D* c) {
     // handler. A handler here may switch off more colliders: each call works on its own
     // stretch of the stack. Pairs whose other side went first sent their exits then.
     size_t from = exitStack_.size();
-    for (int32_t i : PairsOf(slot)) {
-        const Pair& p = pairs_[static_cast<size_t>(i)];
-        if (!PairGone(p)) exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
-    }
+    size_t live = 0;
+    ForPairsOf(slot, [&](const Pair& p) {
+        if (PairGone(p)) return;
+        ++live;
+        exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
+    });
     size_t to = exitStack_.size();
-    Forget(c);
+    Drop(c, live);
     for (size_t i = from; i < to; ++i) {
         Notice n = exitStack_[i];
         if (n.sides & 1) DeliverSide(n, true);
@@ -236,11 +244,16 @@ void Physics2D::Unregister(Collider2D* c) {
 
 void Physics2D::Forget(Collider2D* c) {
     if (c->physics_ != this) return;
+    size_t live = 0;
+    ForPairsOf(c->slot_, [&](const Pair& p) { live += PairGone(p) ? 0 : 1; });
+    Drop(c, live);
+}
+
+void Physics2D::Drop(Collider2D* c, size_t livePairs) {
     int32_t slot = c->slot_;
     // Its pairs stay until the step (gone by their serials) and its candidates too (the next
     // step drops those whose boxes no longer meet), so the slot may take a new collider now.
-    for (int32_t i : PairsOf(slot))
-        if (!PairGone(pairs_[static_cast<size_t>(i)])) ++deadPairs_;
+    deadPairs_ += livePairs;
     Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.proxy != b2_nullNode) {
         doomed_.push_back({e.tree, e.proxy});

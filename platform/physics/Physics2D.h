@@ -187,8 +187,13 @@ private:
     void DestroyProxy(Entry& e);
     /// Takes the proxies of removed colliders out of the tree; before any walk of the tree.
     void DropDoomedProxies();
-    /// Indices into pairs_ of the pairs of `slot`, in pair order.
-    std::span<const int32_t> PairsOf(int32_t slot);
+    /// Indices into pairs_ of the pairs whose second slot is `slot`, in pair order.
+    std::span<const int32_t> PairsAsB(int32_t slot);
+    /// Calls `f(pair)` for every pair of `slot`, in pair order.
+    template <class F>
+    void ForPairsOf(int32_t slot, F&& f);
+    /// Forget's work, told how many of the collider's pairs were still in play.
+    void Drop(Collider2D* c, size_t livePairs);
     /// A pair of a collider removed since the pair was found (its exits went at the removal).
     bool PairGone(const Pair& p) const {
         return entries_[static_cast<size_t>(p.a)].serial != p.serialA ||
@@ -228,7 +233,7 @@ private:
     std::vector<Doomed> doomed_;
     size_t proxyCount_ = 0;  // proxies in the trees, the doomed ones not counted
     std::vector<Pair> pairs_, found_;
-    // Pairs of each slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
+    // Pairs by second slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
     // removal after a step.
     std::vector<int32_t> pairStart_, pairIndex_;
     bool pairsIndexed_ = false;
