@@ -194,8 +194,15 @@ std::span<const int32_t> Physics2D::PairsAsB(int32_t slot) {
         // sort, filled in pair order using the starts as cursors and shifting them back after).
         pairsIndexed_ = true;
         pairStart_.assign(entries_.size() + 1, 0);
-        for (const Pair& p : pairs_) ++pairStart_[static_cast<size_t>(p.b) + 1];
-        for (size_t i = 1; i < pairStart_.size(); ++i) pairStart_[i] += pairStart_[i - 1];
+        runStart_.assign(entries_.size() + 1, 0);
+        for (const Pair& p : pairs_) {
+            ++pairStart_[static_cast<size_t>(p.b) + 1];
+            ++runStart_[static_cast<size_t>(p.a) + 1];
+        }
+        for (size_t i = 1; i < pairStart_.size(); ++i) {
+            pairStart_[i] += pairStart_[i - 1];
+            runStart_[i] += runStart_[i - 1];
+        }
         pairIndex_.resize(pairs_.size());
         for (size_t i = 0; i < pairs_.size(); ++i)
             pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(pairs_[i].b)]++)] =
@@ -214,9 +221,10 @@ template <class F>
 void Physics2D::ForPairsOf(int32_t slot, F&& f) {
     // In pair order: those with a lower first slot, then the run of pairs that start at `slot`.
     for (int32_t i : PairsAsB(slot)) f(pairs_[static_cast<size_t>(i)]);
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), slot,
-                               [](const Pair& p, int32_t s) { return p.a < s; });
-    for (; it != pairs_.end() && it->a == slot; ++it) f(*it);
+    if (static_cast<size_t>(slot) + 1 >= runStart_.size()) return;
+    const auto to = static_cast<size_t>(runStart_[static_cast<size_t>(slot) + 1]);
+    for (auto i = static_cast<size_t>(runStart_[static_cast<size_t>(slot)]); i < to; ++i)
+        f(pairs_[i]);
 }
 
 void Physics2D::Unregister(Collider2D* c) {

@@ -236,6 +236,8 @@ private:
     // Pairs by second slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
     // removal after a step.
     std::vector<int32_t> pairStart_, pairIndex_;
+    // The run of pairs_ whose first slot is s: runStart_[s] .. runStart_[s + 1] (sorted pairs).
+    std::vector<int32_t> runStart_;
     bool pairsIndexed_ = false;
     size_t deadPairs_ = 0;  // pairs of pairs_ with a removed side
     std::vector<Cand> cands_, newCands_, merged_;
