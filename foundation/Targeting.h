@@ -7,10 +7,12 @@
 /// degrees.
 #pragma once
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/FaceDirection.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 
 namespace vosk {
 
@@ -26,7 +28,8 @@ struct Targeting {
     static TargetOf<Targets> GetClosestTransform(engine::Vector3 point, const Targets& targets) {
         TargetOf<Targets> best = nullptr;
         float limit = targetSearchRange;
-        for (const auto& [side, inner] : targets) ClosestIn(point, inner, best, limit);
+        Placer placer;
+        for (const auto& [side, inner] : targets) ClosestIn(point, inner, best, limit, placer);
         return best;
     }
 
@@ -36,6 +39,7 @@ struct Targeting {
     static void GetClosestTransform(int count, engine::Vector3 point, const Targets& targets,
                                     std::vector<TargetOf<Targets>>& out) {
         out.clear();
+        Placer placer;
         // A target taken is skipped from then on, as if removed from a copy of the map.
         for (int n = 0; n < count; ++n) {
             TargetOf<Targets> best = nullptr;
@@ -43,7 +47,7 @@ struct Targeting {
             for (const auto& [side, inner] : targets) {
                 for (const auto& entry : inner) {
                     if (!entry.second || IsTaken(out, entry.second)) continue;
-                    float d = engine::Vector3::Distance(point, PositionOf(entry.second));
+                    float d = engine::Vector3::Distance(point, PositionOf(entry.second, placer));
                     if (d < limit) {
                         best = entry.second;
                         limit = d;
@@ -83,7 +87,8 @@ struct Targeting {
         if (present < 2) return GetClosestTransform(point, targets);
         TargetOf<Targets> best = nullptr;
         float limit = targetSearchRange;
-        ClosestIn(point, *chosen, best, limit);
+        Placer placer;
+        ClosestIn(point, *chosen, best, limit, placer);
         return best;
     }
 
@@ -95,10 +100,11 @@ struct Targeting {
                                          const Targets& targets) {
         bool haveFirst = false;
         float first = 0;
+        Placer placer;
         for (const auto& [side, inner] : targets) {
             for (const auto& entry : inner) {
                 if (!entry.second) continue;
-                engine::Vector3 at = PositionOf(entry.second);
+                engine::Vector3 at = PositionOf(entry.second, placer);
                 if (!(engine::Vector3::Distance(point, at) < closeDistance)) continue;
                 float a = GetAngle(engine::Vector2(point), engine::Vector2(at));
                 if (!haveFirst) {
@@ -125,16 +131,41 @@ struct Targeting {
     static FaceDirection GetDirectionSide(float angle);
 
 private:
+    /// World positions over one search: targets mostly share a parent (a battle field's
+    /// units), whose placement is worked out once instead of up the whole chain for each.
+    /// The same sums as Transform::position, in the same order.
+    struct Placer {
+        const engine::Transform* parent = nullptr;
+        engine::Affine2D toWorld;
+        engine::Vector3 At(const engine::Transform& t) {
+            const engine::Transform* p = t.parent();
+            if (!p) return t.position();
+            if (p != parent) {
+                parent = p;
+                toWorld = p->localToWorld();
+            }
+            const engine::Vector3 local = t.localPosition();
+            const engine::Vector2 xy = toWorld.Apply(engine::Vector2(local));
+            float z = local.z;
+            for (const engine::Transform* q = p; q; q = q->parent()) z += q->localPosition().z;
+            return {xy.x, xy.y, z};
+        }
+    };
     /// A target's world position: `target->transform().position()`.
     template <class P>
-    static engine::Vector3 PositionOf(const P& target) {
-        return target->transform().position();
+    static engine::Vector3 PositionOf(const P& target, Placer& placer) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(target->transform())>,
+                                     engine::Transform>)
+            return placer.At(target->transform());
+        else
+            return target->transform().position();
     }
     template <class Inner, class P>
-    static void ClosestIn(engine::Vector3 point, const Inner& inner, P& best, float& limit) {
+    static void ClosestIn(engine::Vector3 point, const Inner& inner, P& best, float& limit,
+                          Placer& placer) {
         for (const auto& entry : inner) {
             if (!entry.second) continue;
-            float d = engine::Vector3::Distance(point, PositionOf(entry.second));
+            float d = engine::Vector3::Distance(point, PositionOf(entry.second, placer));
             if (d < limit) {
                 best = entry.second;
                 limit = d;

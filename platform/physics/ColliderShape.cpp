@@ -270,14 +270,16 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
         for (size_t step = 0; step < m && found == m; ++step) {
             size_t kk = (k + step) % m;
             int i0 = ring[(kk + m - 1) % m], i1 = ring[kk], i2 = ring[(kk + 1) % m];
-            if (Cross(P(i0), P(i1), P(i2)) <= 0) continue;
+            const Vector2 a = P(i0), b = P(i1), c = P(i2);
+            if (Cross(a, b, c) <= 0) continue;
             bool ear = true;
+            // Most points lie outside: the triangle test first, the weld test only for those in.
             for (size_t j = 0; j < m && ear; ++j) {
                 int q = ring[j];
                 if (q == i0 || q == i1 || q == i2) continue;
                 Vector2 pq = P(q);
-                if (Near(pq, P(i0)) || Near(pq, P(i1)) || Near(pq, P(i2))) continue;
-                if (InTriangle(pq, P(i0), P(i1), P(i2))) ear = false;
+                if (InTriangle(pq, a, b, c) && !Near(pq, a) && !Near(pq, b) && !Near(pq, c))
+                    ear = false;
             }
             if (ear) found = kk;
         }

@@ -188,21 +188,25 @@ void Physics2D::Register(Collider2D* c) {
     Place(slot);
 }
 
-std::span<const int32_t> Physics2D::PairsOf(int32_t slot) {
+std::span<const int32_t> Physics2D::PairsAsB(int32_t slot) {
     if (!pairsIndexed_) {
+        // The pairs are sorted by their first slot: only the second needs an index (a counting
+        // sort, filled in pair order using the starts as cursors and shifting them back after).
         pairsIndexed_ = true;
         pairStart_.assign(entries_.size() + 1, 0);
+        runStart_.assign(entries_.size() + 1, 0);
         for (const Pair& p : pairs_) {
-            ++pairStart_[static_cast<size_t>(p.a) + 1];
             ++pairStart_[static_cast<size_t>(p.b) + 1];
+            ++runStart_[static_cast<size_t>(p.a) + 1];
         }
-        for (size_t i = 1; i < pairStart_.size(); ++i) pairStart_[i] += pairStart_[i - 1];
-        pairIndex_.resize(2 * pairs_.size());
-        // Filled in pair order, using the starts as cursors and shifting them back after.
+        for (size_t i = 1; i < pairStart_.size(); ++i) {
+            pairStart_[i] += pairStart_[i - 1];
+            runStart_[i] += runStart_[i - 1];
+        }
+        pairIndex_.resize(pairs_.size());
         for (size_t i = 0; i < pairs_.size(); ++i)
-            for (int32_t s : {pairs_[i].a, pairs_[i].b})
-                pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(s)]++)] =
-                    static_cast<int32_t>(i);
+            pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(pairs_[i].b)]++)] =
+                static_cast<int32_t>(i);
         for (size_t i = pairStart_.size() - 1; i > 0; --i) pairStart_[i] = pairStart_[i - 1];
         pairStart_[0] = 0;
     }
@@ -213,6 +217,16 @@ std::span<const int32_t> Physics2D::PairsOf(int32_t slot) {
     return {pairIndex_.data() + from, to - from};
 }
 
+template <class F>
+void Physics2D::ForPairsOf(int32_t slot, F&& f) {
+    // In pair order: those with a lower first slot, then the run of pairs that start at `slot`.
+    for (int32_t i : PairsAsB(slot)) f(pairs_[static_cast<size_t>(i)]);
+    if (static_cast<size_t>(slot) + 1 >= runStart_.size()) return;
+    const auto to = static_cast<size_t>(runStart_[static_cast<size_t>(slot) + 1]);
+    for (auto i = static_cast<size_t>(runStart_[static_cast<size_t>(slot)]); i < to; ++i)
+        f(pairs_[i]);
+}
+
 void Physics2D::Unregister(Collider2D* c) {
     if (c->physics_ != this) return;
     int32_t slot = c->slot_;
@@ -220,27 +234,34 @@ void Physics2D::Unregister(Collider2D* c) {
     // handler. A handler here may switch off more colliders: each call works on its own
     // stretch of the stack. Pairs whose other side went first sent their exits then.
     size_t from = exitStack_.size();
-    for (int32_t i : PairsOf(slot)) {
-        const Pair& p = pairs_[static_cast<size_t>(i)];
-        if (!PairGone(p)) exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
-    }
+    size_t live = 0;
+    ForPairsOf(slot, [&](const Pair& p) {
+        if (PairGone(p)) return;
+        ++live;
+        exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
+    });
     size_t to = exitStack_.size();
-    Forget(c);
+    Drop(c, live);
     for (size_t i = from; i < to; ++i) {
         Notice n = exitStack_[i];
-        if (n.sides & 1) DeliverSide(n, n.a, n.serialA, n.b, n.serialB, -1.f);
-        if (n.sides & 2) DeliverSide(n, n.b, n.serialB, n.a, n.serialA, 1.f);
+        if (n.sides & 1) DeliverSide(n, true);
+        if (n.sides & 2) DeliverSide(n, false);
     }
     exitStack_.resize(from);
 }
 
 void Physics2D::Forget(Collider2D* c) {
     if (c->physics_ != this) return;
+    size_t live = 0;
+    ForPairsOf(c->slot_, [&](const Pair& p) { live += PairGone(p) ? 0 : 1; });
+    Drop(c, live);
+}
+
+void Physics2D::Drop(Collider2D* c, size_t livePairs) {
     int32_t slot = c->slot_;
     // Its pairs stay until the step (gone by their serials) and its candidates too (the next
     // step drops those whose boxes no longer meet), so the slot may take a new collider now.
-    for (int32_t i : PairsOf(slot))
-        if (!PairGone(pairs_[static_cast<size_t>(i)])) ++deadPairs_;
+    deadPairs_ += livePairs;
     Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.proxy != b2_nullNode) {
         doomed_.push_back({e.tree, e.proxy});
@@ -531,10 +552,15 @@ void Physics2D::OnFixedStep() {
 }
 
 Physics2D::Notice Physics2D::MakeNotice(Note note, const Pair& p, uint8_t sides) const {
-    Collider2D* a = entries_[static_cast<size_t>(p.a)].c;
-    Collider2D* b = entries_[static_cast<size_t>(p.b)].c;
-    return Notice{note,       p.kind,  sides,   Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial_,
-                  b->serial_, p.point, p.normal};
+    const Entry& ea = entries_[static_cast<size_t>(p.a)];
+    const Entry& eb = entries_[static_cast<size_t>(p.b)];
+    Notice n{note, p.kind, sides, p.a, p.b, {}, {}, ea.serial, eb.serial, p.point, p.normal};
+    // Enters and stays go only while both sides keep their slots, which the serials tell.
+    if (note == Note::Exit) {
+        n.a = ea.c;
+        n.b = eb.c;
+    }
+    return n;
 }
 
 void Physics2D::Queue(Note note, const Pair& p, uint8_t sides) {
@@ -556,35 +582,38 @@ uint8_t Physics2D::ObjectHooks(Entry& e) {
 
 void Physics2D::Deliver() {
     for (const Notice& n : notices_) {
-        if (n.sides & 1) DeliverSide(n, n.a, n.serialA, n.b, n.serialB, -1.f);
-        if (n.sides & 2) DeliverSide(n, n.b, n.serialB, n.a, n.serialA, 1.f);
+        if (n.sides & 1) DeliverSide(n, true);
+        if (n.sides & 2) DeliverSide(n, false);
     }
     notices_.clear();
 }
 
-void Physics2D::DeliverSide(const Notice& n, const Ref<Collider2D>& receiverRef, uint32_t serial,
-                            const Ref<Collider2D>& otherRef, uint32_t otherSerial,
-                            float normalSign) {
+void Physics2D::DeliverSide(const Notice& n, bool toA) {
     static constexpr uint8_t kHooks[2][3] = {{kTriggerEnter, kTriggerStay, kTriggerExit},
                                              {kCollisionEnter, kCollisionStay, kCollisionExit}};
     const uint8_t hook = kHooks[n.kind == Kind::Trigger ? 0 : 1][static_cast<int>(n.note)];
+    const int32_t slot = toA ? n.slotA : n.slotB, otherSlot = toA ? n.slotB : n.slotA;
+    const uint32_t serial = toA ? n.serialA : n.serialB;
+    const uint32_t otherSerial = toA ? n.serialB : n.serialA;
+    const Ref<Collider2D>& otherRef = toA ? n.b : n.a;
+    const float normalSign = toA ? -1.f : 1.f;
     Collider2D* receiver = nullptr;
     Collider2D* other = nullptr;
     GameObject* go = nullptr;
     Ref<GameObject> goRef;
     // Whether the receiver, its object and the other side are still in play. Asked on the way in
     // and again before each call after the first, as a handler may have changed anything; a
-    // receiver switched off (or gone) meanwhile gets nothing further.
+    // receiver switched off (or gone) meanwhile gets nothing further. A collider still in its
+    // slot with its serial is the one switched on then, and alive (a destroyed one leaves).
     auto inPlay = [&] {
-        receiver = receiverRef.get();
-        if (!receiver || receiver->physics_ != this || receiver->serial_ != serial) return false;
-        if (go && (!goRef || receiver->gameObject() != go)) return false;
-        go = receiver->gameObject();
+        receiver = InSlot(slot, serial);
+        if (!receiver) return false;
+        if (go && !goRef) return false;
+        go = entries_[static_cast<size_t>(slot)].go;
         if (go->IsDestroyPending()) return false;
-        other = otherRef.get();
-        if (!other) return false;
         // Enter and stay only between colliders still in play (an exit may already have gone).
-        return n.note == Note::Exit || (other->physics_ == this && other->serial_ == otherSerial);
+        other = n.note == Note::Exit ? otherRef.get() : InSlot(otherSlot, otherSerial);
+        return other != nullptr;
     };
     if (!inPlay()) return;
     goRef = go;

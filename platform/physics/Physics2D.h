@@ -165,6 +165,8 @@ private:
         Note note;
         Kind kind;
         uint8_t sides;  // 1: to a's object, 2: to b's object
+        int32_t slotA, slotB;
+        // Exits only: the other side may be gone from its slot by the time an exit goes out.
         Ref<Collider2D> a, b;
         uint32_t serialA, serialB;
         Vector2 point, normal;
@@ -185,8 +187,13 @@ private:
     void DestroyProxy(Entry& e);
     /// Takes the proxies of removed colliders out of the tree; before any walk of the tree.
     void DropDoomedProxies();
-    /// Indices into pairs_ of the pairs of `slot`, in pair order.
-    std::span<const int32_t> PairsOf(int32_t slot);
+    /// Indices into pairs_ of the pairs whose second slot is `slot`, in pair order.
+    std::span<const int32_t> PairsAsB(int32_t slot);
+    /// Calls `f(pair)` for every pair of `slot`, in pair order.
+    template <class F>
+    void ForPairsOf(int32_t slot, F&& f);
+    /// Forget's work, told how many of the collider's pairs were still in play.
+    void Drop(Collider2D* c, size_t livePairs);
     /// A pair of a collider removed since the pair was found (its exits went at the removal).
     bool PairGone(const Pair& p) const {
         return entries_[static_cast<size_t>(p.a)].serial != p.serialA ||
@@ -197,8 +204,12 @@ private:
     void Queue(Note note, const Pair& p, uint8_t sides);
     uint8_t ObjectHooks(Entry& e);
     void Deliver();
-    void DeliverSide(const Notice& n, const Ref<Collider2D>& receiver, uint32_t serial,
-                     const Ref<Collider2D>& other, uint32_t otherSerial, float normalSign);
+    void DeliverSide(const Notice& n, bool toA);
+    /// The collider in `slot` while it is the one switched on with `serial`, else nullptr.
+    Collider2D* InSlot(int32_t slot, uint32_t serial) const {
+        const Entry& e = entries_[static_cast<size_t>(slot)];
+        return e.serial == serial ? e.c : nullptr;
+    }
     bool Accepts(const Collider2D* c, uint32_t mask) const;
     static bool Better(const Collider2D* c, float fraction, const Collider2D* best,
                        float bestFraction);
@@ -222,9 +233,11 @@ private:
     std::vector<Doomed> doomed_;
     size_t proxyCount_ = 0;  // proxies in the trees, the doomed ones not counted
     std::vector<Pair> pairs_, found_;
-    // Pairs of each slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
+    // Pairs by second slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
     // removal after a step.
     std::vector<int32_t> pairStart_, pairIndex_;
+    // The run of pairs_ whose first slot is s: runStart_[s] .. runStart_[s + 1] (sorted pairs).
+    std::vector<int32_t> runStart_;
     bool pairsIndexed_ = false;
     size_t deadPairs_ = 0;  // pairs of pairs_ with a removed side
     std::vector<Cand> cands_, newCands_, merged_;
