@@ -310,20 +310,23 @@ TEST_F(TweenTest, SequenceCallbacksSurviveRoundsAndTheirOwnKill) {
     std::array<int, 8> big{};  // more than the handle holds in place
     int calls = 0;
     Sequence s = Tweens::NewSequence();
-    s.AppendInterval(0.1f).AppendCallback([&, big] { calls += 1 + big[0]; });
+    s.AppendInterval(0.25f).AppendCallback([&, big] { calls += 1 + big[0]; }).AppendInterval(0.25f);
     s.SetLoops(3);
-    Frames(30);
+    Frames(20);
     EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(s.IsActive());
 
     int ends = 0, later = 0;
     Sequence killer = Tweens::NewSequence();
-    killer.AppendInterval(0.1f).AppendCallback([&, big] {
-        ++ends;
-        killer.Kill();
-        Tweens::NewSequence().AppendInterval(0.1f).AppendCallback([&] { ++later; });
-    });
+    killer.AppendInterval(0.25f)
+        .AppendCallback([&, big] {
+            ++ends;
+            killer.Kill();
+            Tweens::NewSequence().AppendInterval(0.25f).AppendCallback([&] { ++later; });
+        })
+        .AppendInterval(0.25f);
     killer.SetLoops(3);
-    Frames(30);
+    Frames(20);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(later, 1);
     EXPECT_FALSE(killer.IsActive());
