@@ -1,6 +1,7 @@
 #include "game/PlayerData.h"
 
 #include "foundation/GameClock.h"
+#include "game/RecordSnapshot.h"
 
 namespace vosk {
 
@@ -48,6 +49,12 @@ void ReadRecord(const Json& j, PlayerData& r) {
 void ReadRecord(const nlohmann::json& j, PlayerData& r) {
     ReadPlayer(j, r);
 }
+
+#define VOSK_ASSIGN_STORED_FIELD(f) AssignInPlace(to.f, from.f);
+void AssignStoredFields(PlayerData& to, const PlayerData& from){
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VOSK_ASSIGN_STORED_FIELD, PLAYER_FIELDS_A))
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VOSK_ASSIGN_STORED_FIELD, PLAYER_FIELDS_B))}
+#undef VOSK_ASSIGN_STORED_FIELD
 
 std::string PlayerDataToJson(const PlayerData& data) {
     return ToJson(data).dump();

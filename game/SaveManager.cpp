@@ -1,5 +1,7 @@
 #include "game/SaveManager.h"
 
+#include <atomic>
+#include <deque>
 #include <exception>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "foundation/SaveStore.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
+#include "game/RecordSnapshot.h"
 #include "modes/PlayerArenaData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -59,10 +62,49 @@ SaveManager::ArenaDataFactory& SaveManager::arenaFactory() {
     return f;
 }
 
+namespace {
+
+// A copy of the record for the writer, refilled at each save (RecordSnapshot.h). `busy` while a
+// write holds it: set here, cleared by the writer's thread when it lets the copy go.
+struct Snapshot {
+    PlayerData data;
+    std::atomic<bool> busy{false};
+};
+
+// Held by the write's function: lets the copy go when the writer is done with it (or the write
+// was superseded before it began).
+struct SnapshotLease {
+    explicit SnapshotLease(Snapshot& s) : snapshot(&s) {
+        s.busy.store(true, std::memory_order_relaxed);
+    }
+    ~SnapshotLease() { snapshot->busy.store(false, std::memory_order_release); }
+    SnapshotLease(const SnapshotLease&) = delete;
+    SnapshotLease& operator=(const SnapshotLease&) = delete;
+    Snapshot* snapshot;
+};
+
+// A write in progress and one waiting behind it cover the steady state; more are made only
+// while the disk lags that far behind.
+std::deque<Snapshot>& Snapshots() {
+    static auto* kept = new std::deque<Snapshot>();  // outlives the writer's last write
+    return *kept;
+}
+
+Snapshot& FreeSnapshot() {
+    for (Snapshot& s : Snapshots())
+        if (!s.busy.load(std::memory_order_acquire)) return s;
+    return Snapshots().emplace_back();
+}
+
+}  // namespace
+
 void SaveManager::SaveData(const PlayerData& data) {
     // The copy is all the main thread pays; the worker makes the text from it.
-    auto copy = std::make_shared<const PlayerData>(data);
-    SaveStore::StoreText(PrefsKey::PLAYERDATA, [copy] { return PlayerDataToJson(*copy); });
+    Snapshot& s = FreeSnapshot();
+    AssignStoredFields(s.data, data);
+    auto lease = std::make_shared<SnapshotLease>(s);
+    SaveStore::StoreText(PrefsKey::PLAYERDATA,
+                         [lease] { return PlayerDataToJson(lease->snapshot->data); });
 }
 
 std::shared_ptr<PlayerData> SaveManager::LoadData() {

@@ -42,10 +42,21 @@ void TownZombieManager::Start() {
 
 void TownZombieManager::OnDestroy() {
     isDestroy = true;
-    engine::Prefs::SetInt(PrefsKey::LAST_TOWN_ZOMBIE_COUNT,
-                          static_cast<int>(currentZombies.size()));
+    StoreVisit();
     StopCoroutine(spawnRoutine_);
     spawning_ = false;
+}
+
+void TownZombieManager::OnApplicationPause(bool paused) {
+    if (paused && !isDestroy) StoreVisit();
+}
+
+void TownZombieManager::StoreVisit() const {
+    engine::Prefs::SetInt(PrefsKey::LAST_TOWN_ZOMBIE_COUNT,
+                          static_cast<int>(currentZombies.size()));
+    if (lastSpawnTime_ > 0)
+        engine::Prefs::SetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME,
+                                 std::to_string(lastSpawnTime_));
 }
 
 int TownZombieManager::SpawnTerm() const {
@@ -138,11 +149,7 @@ void TownZombieManager::SpawnZombie() {
                                  &TownZombieManager::DeadZombie, {"coin"}, std::to_string(id + 1));
     if (!unit) return;
     currentZombies.emplace_back(unit);
-    // Written from a buffer on the stack: a spawn in the middle of a frame allocates nothing.
-    char text[24];
-    const char* end = std::to_chars(text, text + sizeof text, GameClock::CurrentTime()).ptr;
-    engine::Prefs::SetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME,
-                             std::string_view(text, static_cast<size_t>(end - text)));
+    lastSpawnTime_ = GameClock::CurrentTime();
 }
 
 void TownZombieManager::DeadZombie(Character* unit) {

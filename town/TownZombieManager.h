@@ -7,6 +7,7 @@
 /// The zombies are units (Character) from "Prefabs/Town/zombies/" with their design row at
 /// level 1: a tap hurts them, and a wandering one drops a coin pickup when it dies.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,16 @@ class TownZombieManager : public engine::Component {
 public:
     /// Restores the zombies of the last visit and those that appeared since.
     void Start() override;
-    /// Counts the zombies alive into the preference store.
+    /// Counts the zombies alive into the preference store, with the time of the last
+    /// appearance.
     void OnDestroy() override;
+    /// Stores the same when the game goes to the background (it may not come back).
+    void OnApplicationPause(bool paused) override;
 
     /// Restores the stored number of zombies, then one per `spawnTerm` seconds since the last
     /// appearance, up to `maxZombie`; the appearance routine runs while there is room.
     void UpdateCurrentZombies();
-    /// Makes one wandering zombie and stores the time of its appearance.
+    /// Makes one wandering zombie and notes the time of its appearance.
     void SpawnZombie();
     /// A wandering zombie's death: back to the pool; the appearance routine starts when none
     /// runs.
@@ -79,11 +83,15 @@ private:
     engine::Rect ToWorld(engine::Rect local) const;
     engine::Transform* Parent() const;
     int SpawnTerm() const;
+    void StoreVisit() const;
 
     engine::Coroutine spawnRoutine_;
     bool spawning_ = false;
     bool isDestroy = false;
     bool scavengersMade_ = false;
+    // The last appearance this visit (0: none yet), stored when leaving or pausing: a store
+    // write is a disk sync, too slow for a frame.
+    int64_t lastSpawnTime_ = 0;
 };
 
 }  // namespace vosk

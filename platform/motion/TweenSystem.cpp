@@ -300,6 +300,16 @@ bool TweenSystem::RenderSequence(uint32_t slot, float local, int pass) {
             }
         }
     }
+    // A child's completion is called from a moved-out handle and put back after, for a
+    // looping sequence to call again: a copy of a larger closure would allocate in the frame.
+    // The record may be freed or reused by the call (its generation then differs).
+    auto callKept = [this](uint32_t child) {
+        std::function<void()> fn = std::move(Rec(child).onComplete);
+        const uint32_t gen = Rec(child).gen;
+        fn();
+        TweenRecord& r = Rec(child);
+        if (r.gen == gen && !r.onComplete) r.onComplete = std::move(fn);
+    };
     for (size_t i = 0; i < Rec(slot).items.size(); ++i) {
         TweenRecord::Item& item = Rec(slot).items[i];
         TweenRecord& c = Rec(item.slot);
@@ -310,10 +320,7 @@ bool TweenSystem::RenderSequence(uint32_t slot, float local, int pass) {
         if (c.kind == TweenKind::Callback) {
             if (cl < 0 || item.done) continue;
             item.done = true;
-            if (c.onComplete) {
-                auto fn = c.onComplete;  // a looping sequence calls it again
-                fn();
-            }
+            if (c.onComplete) callKept(item.slot);
             continue;
         }
         // Render only while the playhead is in the child's span or has just crossed it, so a
@@ -328,10 +335,7 @@ bool TweenSystem::RenderSequence(uint32_t slot, float local, int pass) {
         RenderAt(item.slot, std::clamp(cl - lo, 0.f, full));
         if (cl >= hi && !item.done && Rec(item.slot).alive) {
             item.done = true;
-            if (Rec(item.slot).onComplete) {
-                auto fn = Rec(item.slot).onComplete;
-                fn();
-            }
+            if (Rec(item.slot).onComplete) callKept(item.slot);
         }
     }
     return true;

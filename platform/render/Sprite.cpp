@@ -1,7 +1,9 @@
 #include "platform/render/Sprite.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -9,6 +11,40 @@
 #include "platform/render/ImageCodec.h"
 
 namespace engine {
+
+namespace {
+// The size in a PNG's header (its first chunk, IHDR), without decoding the picture.
+bool PngSize(const std::string& file, int& width, int& height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char h[24];
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+    std::fclose(f);
+    if (!read || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [](const unsigned char* p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    };
+    const uint32_t w = be32(h + 16), hh = be32(h + 20);
+    // The format's own limit is 2^31 - 1; anything near it is no picture this game draws.
+    if (w == 0 || hh == 0 || w > 16384 || hh > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(hh);
+    return true;
+}
+}  // namespace
+
+void Sprite::Decode() const {
+    if (imageFile_.empty()) return;
+    std::shared_ptr<Texture2D> tex = ImageCodec::Decode(imageFile_);
+    if (tex && (tex->width() != width_ || tex->height() != height_)) {
+        Debug::LogError("Sprite: '" + path_ + "' changed size since it was read");
+        tex = nullptr;
+    }
+    // The sprite is in use already: a clear picture of its size rather than none.
+    texture_ = tex ? std::move(tex) : std::make_shared<Texture2D>(width_, height_);
+}
 
 struct SpriteLoader {
     // Negative results are cached too: probing frames and missing art must stay cheap.
@@ -85,10 +121,18 @@ struct SpriteLoader {
         s->path_ = path;
         s->name_ = NameOf(path);
         try {
+            int tw = 0, th = 0;
             if (!png.empty()) {
-                auto tex = ImageCodec::Decode(png);
-                if (!tex) return nullptr;
-                s->texture_ = tex;
+                if (PngSize(png, tw, th)) {
+                    s->imageFile_ = png;
+                } else {
+                    // Not a PNG header we can read: decoded now, so a bad file is no sprite.
+                    auto tex = ImageCodec::Decode(png);
+                    if (!tex) return nullptr;
+                    s->texture_ = tex;
+                    tw = tex->width();
+                    th = tex->height();
+                }
             } else {
                 SpritePlaceholder ph;
                 const auto& p = (*j)["placeholder"];
@@ -104,9 +148,12 @@ struct SpriteLoader {
                 }
                 s->texture_ = MakePlaceholder(ph);
                 s->placeholder_ = ph;
+                tw = s->texture_->width();
+                th = s->texture_->height();
             }
-            s->rect_ = {0, 0, static_cast<float>(s->texture_->width()),
-                        static_cast<float>(s->texture_->height())};
+            s->width_ = tw;
+            s->height_ = th;
+            s->rect_ = {0, 0, static_cast<float>(tw), static_cast<float>(th)};
             if (j) {
                 if (j->contains("rect")) s->rect_ = (*j)["rect"].get<Rect>();
                 if (j->contains("pivot")) s->pivot_ = (*j)["pivot"].get<Vector2>();
@@ -125,8 +172,7 @@ struct SpriteLoader {
         }
         if (s->pixelsPerUnit_ <= 0) s->pixelsPerUnit_ = 100;
         // Keep the rect inside the texture.
-        float tw = static_cast<float>(s->texture_->width()),
-              th = static_cast<float>(s->texture_->height());
+        float tw = static_cast<float>(s->width_), th = static_cast<float>(s->height_);
         s->rect_.x = std::clamp(s->rect_.x, 0.f, tw);
         s->rect_.y = std::clamp(s->rect_.y, 0.f, th);
         s->rect_.width = std::clamp(s->rect_.width, 0.f, tw - s->rect_.x);
@@ -171,6 +217,8 @@ SpritePtr Sprite::Create(TexturePtr texture, Rect rect, Vector2 normalizedPivot,
                          float pixelsPerUnit) {
     if (!texture) return nullptr;
     auto s = std::make_shared<Sprite>();
+    s->width_ = texture->width();
+    s->height_ = texture->height();
     s->texture_ = std::move(texture);
     s->rect_ = rect;
     s->pivot_ = normalizedPivot;

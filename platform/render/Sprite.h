@@ -7,7 +7,9 @@
 /// game can be seen and played before its art exists:
 ///   { "placeholder": { "size": [w, h], "color": "#RRGGBBAA", "shape": "rect|circle|diamond|
 ///     roundrect", "label": "FOOD" }, "pivot": [0.5, 0], "pixelsPerUnit": 100 }
-/// A missing sprite is an empty result and one log line; sprites are cached by path.
+/// A missing sprite is an empty result and one log line; sprites are cached by path. A PNG is
+/// decoded when its texture is first asked for: the title reads the templates of every unit
+/// and their animation frames, most of which a run never draws.
 #pragma once
 #include <memory>
 #include <optional>
@@ -54,7 +56,12 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
-    const TexturePtr& texture() const { return texture_; }
+    /// Decodes the PNG on the first call (main thread); a PNG that no longer decodes gives a
+    /// clear texture of its size (logged).
+    const TexturePtr& texture() const {
+        if (!texture_) Decode();
+        return texture_;
+    }
     /// Area of the texture in pixels, origin at the texture's bottom-left.
     Rect rect() const { return rect_; }
     /// Pivot in pixels from the rect's bottom-left corner.
@@ -70,8 +77,12 @@ public:
     const std::optional<SpritePlaceholder>& placeholder() const { return placeholder_; }
 
 private:
+    void Decode() const;
+
     std::string name_, path_;
-    TexturePtr texture_;
+    mutable TexturePtr texture_;
+    std::string imageFile_;       // the PNG behind texture_, decoded on demand
+    int width_ = 0, height_ = 0;  // of the texture
     Rect rect_;
     Vector2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
 #include "TestDataDir.h"
 #include "foundation/DateTime.h"
 #include "foundation/SaveCipher.h"
+#include "foundation/SaveStore.h"
 #include "game/PlayerData.h"
 #include "game/PrefsKey.h"
 #include "game/SaveManager.h"
@@ -73,6 +78,106 @@ TEST_F(SaveManagerTest, SavedRecordReadsBackEqual) {
     auto back = SaveManager::Instance()->LoadData();
     ASSERT_TRUE(back);
     EXPECT_EQ(PlayerDataToJson(*back), PlayerDataToJson(d));
+}
+
+// The writer's copies are refilled from save to save: each save stores the record as it was
+// when asked, whatever the copy held before (keys gone, added or moved, lists grown or shrunk).
+TEST_F(SaveManagerTest, EverySaveStoresTheRecordAsItWasAsked) {
+    PlayerData d;
+    auto survivor = [](int id, int levels) {
+        Character::CurrentData c;
+        c.id = id;
+        c.level = levels + 1;
+        c.deploy = "0_" + std::to_string(id);
+        for (int l = 0; l < levels; ++l)
+            c.levelItems.push_back({{Character::ItemType::ATK, l}, {Character::ItemType::HP, 1}});
+        return c;
+    };
+    const std::vector<std::pair<const char*, std::function<void(PlayerData&)>>> edits = {
+        {"a roster",
+         [&](PlayerData& p) {
+             for (int id : {101, 102, 103}) p.characterDatas[id] = survivor(id, 3);
+         }},
+        {"a value inside", [](PlayerData& p) { p.characterDatas[102].levelItems[1].clear(); }},
+        {"a key gone", [](PlayerData& p) { p.characterDatas.erase(101); }},
+        {"a key swapped",
+         [&](PlayerData& p) {
+             p.characterDatas.erase(103);
+             p.characterDatas[104] = survivor(104, 6);
+         }},
+        {"lists grown",
+         [](PlayerData& p) {
+             p.clearExplores = {1, 2, 3, 4, 5};
+             Obstacle::CurrentData o;
+             o.id = 7;
+             o.deploy = "1_1";
+             p.obstacleDatas.assign(4, o);
+         }},
+        {"lists shrunk",
+         [](PlayerData& p) {
+             p.clearExplores = {9};
+             p.obstacleDatas.pop_back();
+             p.characterDatas[104].levelItems.resize(2);
+         }},
+        {"ordered keys moved",
+         [](PlayerData& p) {
+             p.hasResources.clear();
+             p.hasResources[Resource::Type::MECHANIC_KIT] = 2;
+             p.hasResources[Resource::Type::HP_KIT] = 5;
+         }},
+        {"optional cleared and set",
+         [](PlayerData& p) {
+             p.id.reset();
+             p.arenaFightDay = "2026-01-02";
+         }},
+        {"everything dropped", [](PlayerData& p) { p = PlayerData(); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit(d);
+        SaveManager::SaveData(d);
+        const std::string asked = PlayerDataToJson(d);
+        d.coin += 1;  // changed after the request: not in this save
+        SaveManager::Flush();
+        EXPECT_EQ(SaveCipher::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)), asked)
+            << what;
+    }
+}
+
+// A save waiting behind a write in progress, and one asked for while both are in flight, are
+// not mixed up; the flush at quit stores the newest.
+TEST_F(SaveManagerTest, SavesInFlightAtQuitAreWritten) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false, started = false;
+    // Holds the writer's thread in a write of another key.
+    SaveStore::StoreText("SLOW_RECORD", [&] {
+        std::unique_lock lock(m);
+        started = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        return std::string("{}");
+    });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return started; });
+    }
+    PlayerData d;
+    d.characterDatas[101].level = 2;
+    d.coin = 11;
+    SaveManager::SaveData(d);
+    d.coin = 12;
+    d.characterDatas[102].level = 4;
+    SaveManager::SaveData(d);  // supersedes the waiting one
+    const std::string newest = PlayerDataToJson(d);
+    d.coin = 13;
+    d.characterDatas.clear();
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    SaveManager::Flush();  // what quit does
+    EXPECT_EQ(SaveCipher::Decrypt(engine::Prefs::GetString(PrefsKey::PLAYERDATA)), newest);
 }
 
 TEST_F(SaveManagerTest, AnUnreadableRecordIsKeptAsideNotLost) {

@@ -84,9 +84,17 @@ TEST_F(TownZombieManagerTest, AFirstVisitFillsUpOneATerm) {
     EXPECT_FALSE(zombies->isSpawning()) << "stops at the maximum";
     Pass(120);
     EXPECT_EQ(Alive(), 10);
-    EXPECT_EQ(engine::Prefs::GetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME),
-              std::to_string(GameClock::CurrentTime() - 120))
-        << "the time of the last appearance";
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME))
+        << "the store is not written in the visit's frames";
+    const std::string last = std::to_string(GameClock::CurrentTime() - 120);
+    rt.SendApplicationPause(true);
+    EXPECT_EQ(engine::Prefs::GetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME), last)
+        << "the time of the last appearance, kept when the game goes to the background";
+    EXPECT_EQ(engine::Prefs::GetInt(PrefsKey::LAST_TOWN_ZOMBIE_COUNT), 10);
+    rt.SendApplicationPause(false);
+    Pass(60);
+    Leave();
+    EXPECT_EQ(engine::Prefs::GetString(PrefsKey::LAST_TOWN_ZOMBIE_SPAWN_TIME), last);
 }
 
 TEST_F(TownZombieManagerTest, TheAbsenceIsCaughtUp) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,34 @@ TEST_F(TweenTest, RestartingSequenceReplaysFromTheStart) {
     Frames(10);
     EXPECT_EQ(tops, 2);
     EXPECT_FALSE(s.IsActive());
+}
+
+// A sequence's callback with a large closure is called on each round; one that kills its own
+// sequence ends it there, and the next sequence in its slot keeps its own callback.
+TEST_F(TweenTest, SequenceCallbacksSurviveRoundsAndTheirOwnKill) {
+    std::array<int, 8> big{};  // more than the handle holds in place
+    int calls = 0;
+    Sequence s = Tweens::NewSequence();
+    s.AppendInterval(0.25f).AppendCallback([&, big] { calls += 1 + big[0]; }).AppendInterval(0.25f);
+    s.SetLoops(3);
+    Frames(20);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(s.IsActive());
+
+    int ends = 0, later = 0;
+    Sequence killer = Tweens::NewSequence();
+    killer.AppendInterval(0.25f)
+        .AppendCallback([&, big] {
+            ++ends;
+            killer.Kill();
+            Tweens::NewSequence().AppendInterval(0.25f).AppendCallback([&] { ++later; });
+        })
+        .AppendInterval(0.25f);
+    killer.SetLoops(3);
+    Frames(20);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(later, 1);
+    EXPECT_FALSE(killer.IsActive());
 }
 
 TEST_F(TweenTest, YoyoSequencePlaysBackwards) {

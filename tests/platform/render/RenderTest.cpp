@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -313,5 +315,41 @@ TEST_F(SpriteFiles, PngFramesPlaceholdersAndMisses) {
     EXPECT_TRUE(Sprite::LoadFrames("Graphics/Town/NOTHING").empty());
     EXPECT_EQ(Sprite::Load("Graphics/Town/BAD"),
               nullptr);  // a broken description is a miss, not a crash
+}
+
+// Loading reads a PNG's size from its header; the picture is decoded when its texture is first
+// asked for. One that no longer decodes then is a clear picture of its size, not a crash.
+TEST_F(SpriteFiles, APictureIsDecodedWhenItsTextureIsFirstAskedFor) {
+    int decoded = 0;
+    ImageCodec::SetDecoder([&](const std::string& file) {
+        ++decoded;
+        return sdl::DecodeImage(file);
+    });
+    const fs::path town = dir / "Graphics" / "Town";
+    fs::copy_file(town / "WORKER_01.png", town / "LAZY.png");
+    std::ifstream whole(town / "WORKER_01.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    std::ofstream(town / "CUT.png", std::ios::binary) << bytes.substr(0, 40);
+    std::ofstream(town / "NOTPNG.png", std::ios::binary) << "GIF89a, not what it says";
+    Resources::SetRoot(dir.string());  // indexes the new files
+
+    auto lazy = Sprite::Load("Graphics/Town/LAZY");
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_EQ(lazy->rect(), (Rect{0, 0, 4, 2}));
+    EXPECT_EQ(lazy->size(), (Vector2{0.04f, 0.02f}));
+    EXPECT_EQ(decoded, 0) << "loading reads the header only";
+    EXPECT_EQ(lazy->texture()->GetPixel(0, 0), Color::red());
+    EXPECT_EQ(lazy->texture()->width(), 4);
+    EXPECT_EQ(decoded, 1) << "decoded once";
+
+    auto cut = Sprite::Load("Graphics/Town/CUT");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->rect(), (Rect{0, 0, 4, 2}));
+    ASSERT_NE(cut->texture(), nullptr);
+    EXPECT_EQ(cut->texture()->height(), 2);
+    EXPECT_EQ(cut->texture()->GetPixel(0, 0).a, 0);
+
+    EXPECT_EQ(Sprite::Load("Graphics/Town/NOTPNG"), nullptr) << "no readable header: decoded now";
+    ImageCodec::SetDecoder(sdl::DecodeImage);
 }
 }  // namespace
