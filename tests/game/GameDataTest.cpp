@@ -78,12 +78,16 @@ size_t RowCount(const GameData& d, const std::string& table) {
     return it == counts.end() ? 999 : it->second;
 }
 
-TEST(GameDataTest, TheShippedTablesLoadWithoutAnError) {
+// The design tables as the game ships them; null when they cannot be read.
+std::shared_ptr<GameData> ShippedTables(std::vector<std::string>& errors) {
     engine::Resources::UnloadAll();
     const nlohmann::json* root = engine::Resources::LoadJson("Data/Data");
-    ASSERT_TRUE(root);
+    return root ? GameData::FromJson(*root, errors) : nullptr;
+}
+
+TEST(GameDataTest, TheShippedTablesLoadWithoutAnError) {
     std::vector<std::string> errors;
-    auto data = GameData::FromJson(*root, errors);
+    auto data = ShippedTables(errors);
     ASSERT_TRUE(data);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(data->buildingDatas.size(), 7u);
@@ -110,11 +114,8 @@ TEST(GameDataTest, TheShippedTablesLoadWithoutAnError) {
 // first 100 of rate is never offered. A level-up wants all three part kinds, so each kind and
 // each skill must be within reach in every refresh.
 TEST(GameDataTest, EveryShippedShopRowCanBeDrawnInItsRefresh) {
-    engine::Resources::UnloadAll();
-    const nlohmann::json* root = engine::Resources::LoadJson("Data/Data");
-    ASSERT_TRUE(root);
     std::vector<std::string> errors;
-    auto data = GameData::FromJson(*root, errors);
+    auto data = ShippedTables(errors);
     ASSERT_TRUE(data);
     std::map<int, int> before;  // rate drawn past so far, by refresh
     for (const auto& row : data->shopItemDatas) {
