@@ -196,6 +196,22 @@ void TutorialSetup::TutorialProduceMechanicReady() {
     PlayerData* p = records_.playerData().get();
     if (!p) return;
     p->obstacleDatas.clear();
+    // The chapter has the player research a mechanic, but the town's stock at this point can be
+    // short of it; top each resource up to what the dearest research open at factory Lv.1 costs,
+    // or the chapter would hold the player for good.
+    if (ObstacleManager* store = ObstacleManager::Instance()) {
+        auto& stock = p->hasResources;
+        for (const Obstacle::ModelData* row : store->GetFactoryList()) {
+            if (!row || row->unlockLevel > 1) continue;
+            const Obstacle::ModelData* job = store->GetNextResearchData(*row);
+            if (!job) continue;
+            stock[Resource::Type::WOOD] = std::max(stock[Resource::Type::WOOD], job->resourceWood);
+            stock[Resource::Type::IRON] = std::max(stock[Resource::Type::IRON], job->resourceIron);
+            stock[Resource::Type::FOOD] = std::max(stock[Resource::Type::FOOD], job->resourceFood);
+        }
+        if (views_.stock)
+            if (StockView* view = views_.stock()) view->UpdateResourceUI(p);
+    }
 }
 
 void TutorialSetup::TutorialWinBattleReady() {

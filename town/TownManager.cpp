@@ -77,6 +77,10 @@ void TownManager::Start() {
     }
     if (!(TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial))
         SetTownCamera();
+    else if (GameUIManager* hud = Hud())
+        // The tutorial keeps the camera, but a town reached back from an explore run still needs
+        // its buttons and resource bar, which the run hid.
+        hud->ShowTownUI(Camera::TOWN);
 }
 
 // --- Camera modes ------------------------------------------------------------------------------

@@ -343,3 +343,36 @@ def strips():
         "strip_1": strip([(820, wave_coming), (820, behind_barricade)]),
         "strip_2": strip([(820, empty_store), (820, truck_leaves)]),
     }
+
+
+# ---------------------------------------------------------------- dialogue portraits
+
+# Who stands in each portrait of the dialogue popup (its `characterSprites` order), on which
+# colour, and whether they face left: the chief speaks from the left, the others from the right.
+PORTRAITS = [
+    ("survivor_pistol", "7a8c5e", True),
+    ("survivor_machinegun", "8e6a4f", False),
+    ("survivor_medic", "5e7a8c", True),
+    ("survivor_rifle", "8c5e6f", True),
+]
+
+
+def portrait(name, color, face_left):
+    """A tall card, rounded at the corners, with the survivor standing large on it."""
+    w, h, r = 260, 380, 26
+    cv = Canvas(w, h)
+    back = hexc(color)
+    fill_rect(cv, r, 0, w - r, h, back)
+    fill_rect(cv, 0, r, w, h - r, back)
+    for cx, cy in ((r, r), (w - r - 1, r), (r, h - r - 1), (w - r - 1, h - r - 1)):
+        disc(cv, cx, cy, r, back)
+    fill_rect(cv, 0, h - 70, w, h - r, mix(back, PAPER, 0.35))
+    for cx in (r, w - r - 1):
+        disc(cv, cx, h - r - 1, r, mix(back, PAPER, 0.35))
+    fill_rect(cv, r, h - r, w - r, h, mix(back, PAPER, 0.35))
+    put(cv, figure(name, "idle", 0, H=300), w // 2, h - 40, flip=face_left)
+    return cv
+
+
+def portraits():
+    return {"portrait_%d" % i: portrait(*row) for i, row in enumerate(PORTRAITS)}

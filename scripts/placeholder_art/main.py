@@ -200,6 +200,8 @@ def draw_all():
     for name, cv in effects.gauges().items():
         out.add("UI/" + name, cv, (0.0, 0.5))
     flat_set(out, "CutScene", cutscenes.strips())
+    for name, cv in cutscenes.portraits().items():
+        out.add("Portrait/" + name, cv, (0.5, 0.0))
     return out
 
 
@@ -210,8 +212,8 @@ README_HEAD = """# Graphics
 Written by `scripts/make-placeholder-art` (`make art`); do not edit by hand, change the generator.
 Every sprite is a PNG named by its resource path (`Graphics/Unit/zombie_fat/walk_03` is
 `Unit/zombie_fat/walk_03.png` here). A JSON beside a PNG gives its pivot and pixels per unit; without
-one the pivot is the centre and 100 pixels make a world unit. `Portrait/` and `UI/button`, `UI/panel`
-are hand-written placeholder descriptions and not the generator's.
+one the pivot is the centre and 100 pixels make a world unit. `UI/button` and `UI/panel` are
+hand-written placeholder descriptions and not the generator's.
 
 ## Paths the game's rules name
 

@@ -127,8 +127,24 @@ TEST_F(TutorialSetupTest, TheOtherSetUps) {
 
     // Mechanic production: no mechanics.
     player().obstacleDatas.push_back(Owned(40, 216, ""));
+    player().hasResources[RT::WOOD] = 0;
+    player().hasResources[RT::IRON] = 500;
+    player().hasResources[RT::FOOD] = 0;
     gm->TutorialProduceMechanicReady();
     EXPECT_TRUE(player().obstacleDatas.empty());
+    // ...and a stock that can pay for every research open at factory Lv.1 (the chapter's own
+    // step), with a larger stock left as it was.
+    int researchable = 0;
+    for (const Obstacle::ModelData* row : obstacles->GetFactoryList()) {
+        if (!row || row->unlockLevel > 1) continue;
+        const Obstacle::ModelData* job = obstacles->GetNextResearchData(*row);
+        ASSERT_NE(job, nullptr) << row->id;
+        ++researchable;
+        EXPECT_GE(gm->GetResource(RT::WOOD), job->resourceWood) << job->id;
+        EXPECT_GE(gm->GetResource(RT::FOOD), job->resourceFood) << job->id;
+    }
+    EXPECT_GT(researchable, 0);
+    EXPECT_EQ(gm->GetResource(RT::IRON), 500);
 
     // Explore: food for the run and the first point.
     player().currentExplore = 5;

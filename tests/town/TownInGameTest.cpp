@@ -13,6 +13,7 @@
 #include "game/FreeTownRecord.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
+#include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -133,6 +134,25 @@ TEST_F(TownInGameTest, UpgradeTheFarmForCoinsAndKeepItAfterARestart) {
     EXPECT_EQ(Farm().state, BS::PRODUCING);
     EXPECT_EQ(Farm().workerCount, 1);
     EXPECT_GE(GameManager::Instance()->GetResource(RT::FOOD), food + 4);
+}
+
+TEST_F(TownInGameTest, TheTutorialsTownReachedAgainShowsItsButtons) {
+    // An explore run hides the town's buttons; during the tutorial the town it returns to keeps
+    // the camera where the tutorial has it, but its buttons must be up again.
+    ASSERT_TRUE(StartInTown());
+    GameManager* gm = GameManager::Instance();
+    GameUIManager* hud = gm->gameUIManager.get();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(TutorialManager::HasInstance());
+    TutorialManager::Instance()->isTutorial = true;
+    hud->town().shopButton->SetActive(false);
+    gm->GoScene(GameManager::Scene::TOWN);
+    Run(0.1f);
+    for (float t = 0; t < 10 && !InTown(); t += kDt) Run(kDt);
+    Run(1.5f);
+    ASSERT_TRUE(InTown());
+    EXPECT_TRUE(hud->town().shopButton->activeSelf());
+    TutorialManager::Instance()->isTutorial = false;
 }
 
 }  // namespace
