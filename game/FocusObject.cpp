@@ -91,6 +91,8 @@ void FocusObject::SetTarget(const TutorialManager::Data& step, engine::GameObjec
             if (touchIndicator) {
                 if (!touchOffsetKept_) touchOffset_ = touchIndicator->offset;
                 touchOffsetKept_ = true;
+                touchTarget_ = found;
+                touchCamera_ = cam;
                 touchIndicator->offset = touchOffset_ + TouchSpot(found, cam, touchIndicator->size);
                 touchIndicator->gameObject()->SetActive(true);
                 touchIndicator->SetTarget(&found->transform(), cam);
@@ -135,6 +137,14 @@ void FocusObject::SetTarget(const TutorialManager::Data& step, engine::GameObjec
     }
 }
 
+void FocusObject::LateUpdate() {
+    // A target laid out after it was found (a row the list sizes later) changes its rectangle.
+    Indicator* touch = touchIndicator.get();
+    engine::GameObject* target = touchTarget_.get();
+    if (!waiting_ || !touch || !target || !touch->gameObject()->activeSelf()) return;
+    touch->offset = touchOffset_ + TouchSpot(target, touchCamera_.get(), touch->size);
+}
+
 void FocusObject::Detach() {
     TownManager* town = TownManager::HasInstance() ? TownManager::Instance() : nullptr;
     for (Listener& l : listeners_) {
@@ -145,6 +155,7 @@ void FocusObject::Detach() {
         }
     }
     listeners_.clear();
+    touchTarget_ = nullptr;
     targetButton.clear();
     targetInteractive.clear();
 }

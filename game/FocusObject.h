@@ -36,6 +36,7 @@ public:
     void Complete();
 
     void OnDisable() override;
+    void LateUpdate() override;
 
     // --- Settings --------------------------------------------------------------------------------
     /// The arrow that points at a target the player may not touch.
@@ -68,6 +69,8 @@ private:
     bool waiting_ = false;
     /// The touch marker's own offset, before the spot on the current target is added.
     engine::Vector2 touchOffset_;
+    engine::Ref<engine::GameObject> touchTarget_;
+    engine::Ref<engine::Camera> touchCamera_;
     bool touchOffsetKept_ = false;
 };
 
