@@ -8,12 +8,36 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "town/FieldInteractiveObject.h"
 #include "town/TownManager.h"
 #include "ui/Indicator.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
+
+namespace {
+
+// Where on a UI target the touch marker stands, in logical units from the target's pivot: the
+// middle of a target smaller than the ring, else its lower right corner, so that the ring stays
+// off a label written across the middle. Zero for a world object (it has no rectangle).
+engine::Vector2 TouchSpot(engine::GameObject* target, engine::Camera* cam, engine::Vector2 ring) {
+    auto* rect = target->GetComponent<engine::RectTransform>();
+    if (!rect) return {};
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);  // bottom-left, top-left, top-right, bottom-right
+    auto logical = [cam](engine::Vector3 world) {
+        return Indicator::ScreenToLogical(Indicator::ScreenPoint(world, cam));
+    };
+    engine::Vector2 pivot = logical(target->transform().position());
+    engine::Vector2 low = logical(c[0]), high = logical(c[2]);
+    engine::Vector2 size{std::abs(high.x - low.x), std::abs(high.y - low.y)};
+    if (size.x <= ring.x && size.y <= ring.y)
+        return engine::Vector2{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f} - pivot;
+    return engine::Vector2{std::max(low.x, high.x), std::min(low.y, high.y)} - pivot;
+}
+
+}  // namespace
 
 void FocusObject::SetData(const TutorialManager::Data& step) {
     gameObject()->SetActive(true);
@@ -65,6 +89,11 @@ void FocusObject::SetTarget(const TutorialManager::Data& step, engine::GameObjec
         case InteractionType::ONE: {
             if (arrowIndicator) arrowIndicator->gameObject()->SetActive(false);
             if (touchIndicator) {
+                if (!touchOffsetKept_) touchOffset_ = touchIndicator->offset;
+                touchOffsetKept_ = true;
+                touchTarget_ = found;
+                touchCamera_ = cam;
+                touchIndicator->offset = touchOffset_ + TouchSpot(found, cam, touchIndicator->size);
                 touchIndicator->gameObject()->SetActive(true);
                 touchIndicator->SetTarget(&found->transform(), cam);
             }
@@ -108,6 +137,14 @@ void FocusObject::SetTarget(const TutorialManager::Data& step, engine::GameObjec
     }
 }
 
+void FocusObject::LateUpdate() {
+    // A target laid out after it was found (a row the list sizes later) changes its rectangle.
+    Indicator* touch = touchIndicator.get();
+    engine::GameObject* target = touchTarget_.get();
+    if (!waiting_ || !touch || !target || !touch->gameObject()->activeSelf()) return;
+    touch->offset = touchOffset_ + TouchSpot(target, touchCamera_.get(), touch->size);
+}
+
 void FocusObject::Detach() {
     TownManager* town = TownManager::HasInstance() ? TownManager::Instance() : nullptr;
     for (Listener& l : listeners_) {
@@ -118,6 +155,7 @@ void FocusObject::Detach() {
         }
     }
     listeners_.clear();
+    touchTarget_ = nullptr;
     targetButton.clear();
     targetInteractive.clear();
 }

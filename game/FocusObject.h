@@ -10,6 +10,7 @@
 
 #include "game/TutorialManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -35,6 +36,7 @@ public:
     void Complete();
 
     void OnDisable() override;
+    void LateUpdate() override;
 
     // --- Settings --------------------------------------------------------------------------------
     /// The arrow that points at a target the player may not touch.
@@ -65,6 +67,11 @@ private:
     /// Bumped by every SetData and Complete: an older search stops acting.
     int searchId_ = 0;
     bool waiting_ = false;
+    /// The touch marker's own offset, before the spot on the current target is added.
+    engine::Vector2 touchOffset_;
+    engine::Ref<engine::GameObject> touchTarget_;
+    engine::Ref<engine::Camera> touchCamera_;
+    bool touchOffsetKept_ = false;
 };
 
 }  // namespace vosk

@@ -17,8 +17,11 @@
 #include "platform/input/EventTrigger.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "town/FieldInteractiveObject.h"
+#include "town/TownManager.h"
 #include "ui/Indicator.h"
+#include "ui/Popup.h"
 #include "ui/PopupCutScene.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
@@ -38,6 +41,37 @@ void TutorialManager::Start() {
         });
     }
     if (!isTutorial) skipButtonObj->SetActive(false);
+}
+
+void TutorialManager::LateUpdate() {
+    if (!isTutorial || !skip || !skipButtonObj) return;
+    // A full-screen panel (a building, the shop, the explore list) has its own buttons where the
+    // skip button sits; dialogues, notices and message boxes leave that corner free.
+    bool covered = SkipCovered();
+    if (skipButtonObj->activeSelf() == covered) skipButtonObj->SetActive(!covered);
+}
+
+bool TutorialManager::SkipCovered() const {
+    if (!PopupManager::HasInstance()) return false;
+    auto* own = skipButtonObj->GetComponent<engine::RectTransform>();
+    if (!own) return false;
+    auto box = [](const engine::RectTransform& r) {
+        engine::Vector3 c[4];
+        r.GetWorldCorners(c);  // bottom-left, top-left, top-right, bottom-right
+        return std::pair{engine::Vector2{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},
+                         engine::Vector2{std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)}};
+    };
+    const auto [low, high] = box(*own);
+    for (const auto& popup : PopupManager::Instance()->currentPopups) {
+        if (!popup || !popup->gameObject()->activeInHierarchy()) continue;
+        engine::GameObject* frame = popup->gameObject()->Find("Frame");
+        if (!frame || !frame->activeInHierarchy()) continue;
+        auto* rect = frame->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const auto [fl, fh] = box(*rect);
+        if (fl.x < high.x && low.x < fh.x && fl.y < high.y && low.y < fh.y) return true;
+    }
+    return false;
 }
 
 void TutorialManager::OnDestroy() {
@@ -296,6 +330,15 @@ void TutorialManager::SkipTutorial() {
                                           if (TutorialGame* g = self->game())
                                               g->TutorialCompletePlayerData();
                                           self->CompleteTutorial();
+                                          // The focus may have taken the camera to a building:
+                                          // the free town opens on its usual view.
+                                          if (TownManager::HasInstance()) {
+                                              TownManager* town = TownManager::Instance();
+                                              if (!town->isBattle) {
+                                                  town->RemoveAllTargetCamera();
+                                                  town->SetTownCamera();
+                                              }
+                                          }
                                       });
 }
 

@@ -94,6 +94,8 @@ public:
     void Awake() override;
     /// Binds the skip button to SkipTutorial and hides it until a tutorial starts.
     void Start() override;
+    /// While the tutorial runs: the skip button steps aside while a popup's frame covers it.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // --- Running steps ---------------------------------------------------------------------------
@@ -178,6 +180,8 @@ private:
     engine::Routine WaitTime(float seconds);
     engine::Routine WaitTimeCountdown();
     void Lock(const std::vector<engine::GameObject*>* exempt);
+    /// An open popup's frame lies over the skip button.
+    bool SkipCovered() const;
 
     TutorialGame* game_ = nullptr;
 };

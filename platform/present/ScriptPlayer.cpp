@@ -125,10 +125,10 @@ ParsedScript ParseScript(const std::string& source) {
             s.kind = verb == "screenshot" ? Kind::Screenshot : Kind::Dump;
             s.path = Rest(in);
             if (s.path.empty()) ok = false, fail(verb + " needs a FILE");
-        } else if (verb == "expect-active") {
-            s.kind = Kind::ExpectActive;
+        } else if (verb == "expect-active" || verb == "expect-inactive") {
+            s.kind = verb == "expect-active" ? Kind::ExpectActive : Kind::ExpectInactive;
             s.path = Rest(in);
-            if (s.path.empty()) ok = false, fail("expect-active needs a PATH");
+            if (s.path.empty()) ok = false, fail(verb + " needs a PATH");
         } else if (verb == "expect-text") {
             s.kind = Kind::ExpectText;
             if (!(in >> s.path))
@@ -276,6 +276,21 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
             if (!FindObjectByPath(s.path))
                 return why = "no active object at '" + s.path + "'", false;
             return true;
+        case Kind::ExpectInactive: {
+            if (FindObjectByPath(s.path)) return why = "'" + s.path + "' is still active", false;
+            // The object must be there, switched off (itself or a parent): a misspelt path
+            // would otherwise pass.
+            std::string_view want = s.path;
+            while (!want.empty() && want.front() == '/') want.remove_prefix(1);
+            bool exists = false;
+            ForEachSceneObject(
+                [&](GameObject* go) {
+                    if (!exists && !go->IsDestroyPending() && go->Path() == want) exists = true;
+                },
+                true);
+            if (!exists) return why = "no object at '" + s.path + "', active or not", false;
+            return true;
+        }
         case Kind::ExpectText: {
             GameObject* go = FindObjectByPath(s.path);
             if (!go) return why = "no active object at '" + s.path + "'", false;

@@ -6,7 +6,8 @@
 /// a screenshot); `dump` writes rectangles in the same units.
 ///   tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 SECONDS | key back
 ///   wait SECONDS | wait-real SECONDS | screenshot FILE.png | dump FILE.json
-///   expect-active PATH | expect-text PATH TEXT | expect-scene NAME [SECONDS]
+///   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT
+///   expect-scene NAME [SECONDS]
 ///   run NAME [ARGS]   a command the game offers to scripts (SetCommands); unknown: the step fails
 ///
 /// Time: frames are stepped on a virtual clock of `frameDelta` each. `wait` runs frames until
@@ -39,6 +40,7 @@ struct ScriptStep {
         WaitReal,
         Screenshot,
         ExpectActive,
+        ExpectInactive,
         ExpectText,
         ExpectScene,
         Dump,

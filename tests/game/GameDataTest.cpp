@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/GameData.h"
+#include "game/PlayerData.h"
+#include "game/TutorialSetup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -127,6 +129,23 @@ TEST(GameDataTest, EveryShippedShopRowCanBeDrawnInItsRefresh) {
     }
     for (const auto& [refresh, total] : before)
         EXPECT_EQ(total, 100) << "refresh " << refresh << " draws again on a miss";
+}
+
+// The tutorial's hire chapter lets a starting survivor go and has him hired back from the shop's
+// survivor list: he must be a starter (no hire cost), have a shop row (a kit price) and be
+// affordable with what a new town holds plus the chapter's 500 coins.
+TEST(GameDataTest, TheHireChaptersSurvivorStartsInTownAndIsSoldForWhatANewTownHolds) {
+    std::vector<std::string> errors;
+    auto data = ShippedTables(errors);
+    ASSERT_TRUE(data);
+    auto model = std::find_if(data->characterDatas.begin(), data->characterDatas.end(),
+                              [](const auto& m) { return m.id == TutorialSetup::kEmploySurvivor; });
+    ASSERT_NE(model, data->characterDatas.end());
+    EXPECT_EQ(model->cost, 0) << "only survivors of cost 0 start in a new town";
+    EXPECT_GT(model->costPlasma, 0) << "the shop lists survivors with a kit price only";
+    const PlayerData fresh;
+    EXPECT_LE(model->costPlasma, fresh.hasResources.at(Resource::Type::REPAIR_KIT));
+    EXPECT_LE(model->cost, fresh.coin + 500);
 }
 
 TEST(GameDataTest, JoinsDropsToPointsAndIndexesDialogues) {

@@ -19,8 +19,10 @@
 #include "platform/core/Time.h"
 #include "platform/input/EventTrigger.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "town/FieldInteractiveObject.h"
 #include "ui/Indicator.h"
+#include "ui/Popup.h"
 #include "ui/PopupManager.h"
 
 namespace vosk {
@@ -391,6 +393,48 @@ TEST_F(TutorialManagerTest, SkippingAsksAndOnYesGivesTheFreeTownAndCompletes) {
     EXPECT_FALSE(skipObj->activeSelf());
 }
 
+TEST_F(TutorialManagerTest, TheSkipButtonStepsAsideWhileAPopupsFrameCoversIt) {
+    auto rectAt = [](engine::GameObject* go, engine::Vector2 at, engine::Vector2 size) {
+        auto* r = go->AddComponent<engine::RectTransform>();
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(at);
+    };
+    tutorial->datas = {Nones(3)};
+    tutorial->skip = true;
+    auto* skipObj = engine::GameObject::Create("Skip");
+    rectAt(skipObj, {500, 1000}, {140, 48});
+    tutorial->skipButtonObj = skipObj;
+    // A full-screen dialogue has no frame; a building panel's frame reaches the top corner; a
+    // message box's sits in the middle.
+    auto popup = [&](const char* name, bool frame, engine::Vector2 at, engine::Vector2 size) {
+        auto* go = engine::GameObject::Create(name);
+        rectAt(go, {320, 568}, {640, 1136});
+        if (frame) rectAt(engine::GameObject::Create("Frame", &go->transform()), at, size);
+        return engine::Ref<Popup>(go->AddComponent<Popup>());
+    };
+    auto dialogue = popup("dialogue", false, {}, {});
+    auto message = popup("message", true, {0, 0}, {500, 300});
+    auto panel = popup("building_hospital", true, {0, 0}, {600, 1040});
+
+    tutorial->StartTutorial(0);
+    rt.Step(1.f / 60);
+    EXPECT_TRUE(skipObj->activeSelf());
+    popups->currentPopups = {message, dialogue};
+    rt.Step(1.f / 60);
+    EXPECT_TRUE(skipObj->activeSelf()) << "nothing over its corner";
+    popups->currentPopups = {panel, dialogue};
+    rt.Step(1.f / 60);
+    EXPECT_FALSE(skipObj->activeSelf()) << "under the panel's frame";
+    popups->currentPopups = {dialogue};
+    rt.Step(1.f / 60);
+    EXPECT_TRUE(skipObj->activeSelf()) << "back once the panel closed";
+    // Once the tutorial is over it stays hidden, whatever the popups.
+    popups->currentPopups.clear();
+    tutorial->CompleteTutorial();
+    rt.Step(1.f / 60);
+    EXPECT_FALSE(skipObj->activeSelf());
+}
+
 // --- The focus of MESSAGE steps
 // -------------------------------------------------------------------
 
@@ -420,6 +464,36 @@ TEST_F(TutorialManagerTest, AOneStepWithTwoTargetsEndsOnceOnEitherTap) {
     EXPECT_EQ(tutorial->currentIdx, 1);
     EXPECT_TRUE(focus->targetButton.empty());
     EXPECT_TRUE(focus->targetInteractive.empty());
+}
+
+TEST_F(TutorialManagerTest, TheTouchRingStandsOnASmallTargetsMiddleAndALargeOnesCorner) {
+    touch->size = {96, 96};
+    touch->offset = {0, 5};  // the template's own offset is kept under the spot
+    auto button = [&](const char* name, engine::Vector2 size) {
+        engine::Button* b = MakeButton(name);
+        auto* r = b->gameObject()->AddComponent<engine::RectTransform>();
+        r->SetPivot({0.5f, 0});  // standing on its bottom edge, as the level-up box's OK does
+        r->SetSizeDelta(size);
+        return b;
+    };
+    button("Small", {40, 40});
+    button("Wide", {220, 84});
+    MakeButton("World");  // no rectangle: a world object's own point
+    tutorial->datas = {
+        {{Message("Small", InteractionType::ONE), Message("Wide", InteractionType::ONE),
+          Message("World", InteractionType::ONE), Of(T::NONE)}}};
+    tutorial->StartTutorial(0);
+    const engine::Vector2 small = touch->offset;
+    EXPECT_FLOAT_EQ(small.x, 0);
+    EXPECT_GT(small.y, 5) << "raised from the bottom edge to the middle";
+    focus->Complete();
+    const engine::Vector2 wide = touch->offset;
+    EXPECT_GT(wide.x, 0) << "the right corner, off the label across the middle";
+    EXPECT_FLOAT_EQ(wide.y, 5) << "the bottom edge";
+    EXPECT_NEAR(wide.x / (small.y - 5), 110.f / 20, 1e-3) << "half the width, half the height";
+    focus->Complete();
+    EXPECT_EQ(touch->offset.x, 0);
+    EXPECT_EQ(touch->offset.y, 5);
 }
 
 TEST_F(TutorialManagerTest, ANoneStepShowsOnlyTheArrowAndNoTapEndsIt) {

@@ -35,6 +35,8 @@ protected:
             Character::ModelData m;
             m.id = id;
             m.hp = id;  // full health: the id, easy to tell apart
+            // The hire chapter's survivor is sold in the shop for a repair kit.
+            if (id == TutorialSetup::kEmploySurvivor) m.costPlasma = 1;
             design().characterDatas.push_back(m);
         }
         gm->records().deckOrder = {"0_0", "1_0", "1_1"};  // apart from the test cells
@@ -217,11 +219,24 @@ TEST_F(TutorialSetupTest, SkippingAtAnyCategoryLeavesTheTownOfAFinishedTutorial)
     auto* tutorial = tutorialObj->AddComponent<TutorialManager>();
     tutorial->datas.assign(26, {{TutorialManager::Data{}}});
     tutorial->battleCategory = {2};
+    // The player of the hire chapter buys its survivor back from the shop, as its steps ask.
+    auto buyBack = [&] {
+        for (const ShopItem::Data& offer : gm->GetShopCharacters())
+            if (offer.id == TutorialSetup::kEmploySurvivor) gm->BuyShopCharacter(offer);
+    };
     auto run = [&](int skipAt) {
         NewGame();
         tutorial->isHealed = false;  // a new run of the game
         tutorial->StartTutorial(0);
-        while (tutorial->isTutorial && tutorial->currentCategory != skipAt) tutorial->Next();
+        while (tutorial->isTutorial && tutorial->currentCategory != skipAt) {
+            if (tutorial->currentCategory == TutorialManager::kEmployCategory) {
+                EXPECT_EQ(player().characterDatas[TutorialSetup::kEmploySurvivor].level, 0);
+                buyBack();
+                EXPECT_EQ(player().characterDatas[TutorialSetup::kEmploySurvivor].level, 1)
+                    << "a new town's kits pay for him";
+            }
+            tutorial->Next();
+        }
         if (tutorial->isTutorial) {
             tutorial->SkipTutorial();
             popups->lastCallback(true);

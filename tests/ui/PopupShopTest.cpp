@@ -3,6 +3,7 @@
 // advert section's waits and a coin advert watched through the built-in network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,14 @@ TEST_F(PopupShopTest, OfferRowsDrawTheirKind) {
     EXPECT_EQ(row.skillNumText->text(), TimeText::GetTimeHourString(3600));
     EXPECT_FALSE(row.iconImageAni->isPlaying()) << "a still picture";
 
-    // A survivor already owned shows sold out; its price still shows.
-    ShopItemListItem& survivor = *Rows(s.characterList).at(0);
+    // A survivor already owned shows sold out; its price still shows. The first row not owned
+    // yet is bought here.
+    std::vector<ShopItemListItem*> survivors = Rows(s.characterList);
+    auto notOwned = std::find_if(survivors.begin(), survivors.end(), [](ShopItemListItem* r) {
+        return !r->soldoutButton->activeSelf();
+    });
+    ASSERT_NE(notOwned, survivors.end());
+    ShopItemListItem& survivor = **notOwned;
     const ShopItem::Data offer = survivor.GetData();
     EXPECT_EQ(survivor.costText->text(), TextFormat::Format("{0:n0}", offer.GetCost()));
     EXPECT_EQ(survivor.costPlasmaText->text(), TextFormat::Format("{0:n0}", offer.GetPlasmaCost()));

@@ -28,6 +28,7 @@ TEST(ScriptParserTest, GoodLinesBecomeSteps) {
         {"screenshot out/town.png", Kind::Screenshot, 0, 0, 0, 0, 0, "out/town.png", ""},
         {"dump objects.json", Kind::Dump, 0, 0, 0, 0, 0, "objects.json", ""},
         {"expect-active Popup/message", Kind::ExpectActive, 0, 0, 0, 0, 0, "Popup/message", ""},
+        {"expect-inactive Tutorial/Skip", Kind::ExpectInactive, 0, 0, 0, 0, 0, "Tutorial/Skip", ""},
         {"expect-text HUD/Top/Coin 1,200 coins", Kind::ExpectText, 0, 0, 0, 0, 0, "HUD/Top/Coin",
          "1,200 coins"},
         {"expect-text A/B \"  padded \"", Kind::ExpectText, 0, 0, 0, 0, 0, "A/B", "  padded "},
@@ -68,6 +69,7 @@ TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
         "wait 1s",
         "screenshot",
         "expect-active",
+        "expect-inactive",
         "expect-text",
         "expect-scene",
         "expect-scene Town soon",
@@ -150,6 +152,25 @@ TEST_F(ScriptRunTest, FailingStepsNameTheirLineAndReason) {
         std::string f = RunScript(c.script);
         EXPECT_EQ(f.rfind(c.failure, 0), 0u) << c.script << " -> " << f;
     }
+}
+
+TEST_F(ScriptRunTest, ExpectInactiveWantsTheObjectThereAndSwitchedOff) {
+    GameObject* world = FindObjectByPath("World");
+    GameObject* thing = FindObjectByPath("World/Thing");
+    ASSERT_TRUE(world && thing);
+    EXPECT_EQ(RunScript("expect-inactive World/Thing\n"), "line 1: 'World/Thing' is still active");
+    thing->SetActive(false);
+    EXPECT_EQ(RunScript("expect-inactive World/Thing\nexpect-inactive /World/Thing\n"), "");
+    EXPECT_EQ(RunScript("expect-active World/Thing\n"),
+              "line 1: no active object at 'World/Thing'");
+    // Off through its parent counts too.
+    thing->SetActive(true);
+    world->SetActive(false);
+    EXPECT_EQ(RunScript("expect-inactive World/Thing\n"), "");
+    // A path that names nothing is a mistake in the script, not a hidden object.
+    EXPECT_EQ(RunScript("expect-inactive World/Thingy\n"),
+              "line 1: no object at 'World/Thingy', active or not");
+    world->SetActive(true);
 }
 
 TEST_F(ScriptRunTest, WaitsStepTheClockAndPassingScriptHasNoFailure) {
