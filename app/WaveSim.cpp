@@ -4,12 +4,19 @@
 //
 // Deploy policy: every hired survivor the deck's open lines hold (at most `--survivors` when
 // given), ranged ones first, stands on the deploy grid's cells beside the barricade, a column of
-// six at a time. Upgrade policy (unless --no-upgrade), after every battle and paid only with the
-// coins the game has granted: claim the finished quests, buy the shop's survivor items that cost
-// at most half the next level-up, equip them on the survivor whose level-up is cheapest (a
-// level-up turns equipped items into lasting bonuses), then buy level-ups, cheapest first.
-// A lost wave is fought again after the upgrades, up to `--retries` times. The last line says
-// how far the run got, for scripts.
+// six at a time. Upgrade policy (unless --no-upgrade), after every battle, with only what the
+// game's rules let a player do: the finished quests are claimed; then `--town-minutes` (10) of
+// town time pass a minute at a time, in which finished constructions are collected (or finished
+// with spare coins), the next upgrade is started when its stock is there (the headquarters once
+// every other building has its level, else the lowest building below it; repair kits bought from
+// the shop's repair list, short wood, iron or food from its resource list with spare coins), and
+// every free worker produces the scarcest stock; then items from stock are equipped, the shop's
+// day list (and its refreshes) sells the items that fill the empty slots of the survivors the
+// headquarters lets level, nearest to a level-up first, each only with the coins for that
+// level-up beside it, and the level-ups the headquarters' button allows are bought, cheapest
+// first. Spare coins are those above the level-ups and items the waiting survivors need. No
+// survivors are hired and no mechanics built. A lost wave is fought again after the next town
+// visit, up to `--retries` times. The last line says how far the run got, for scripts.
 #include <unistd.h>
 
 #include <algorithm>
