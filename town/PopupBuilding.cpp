@@ -14,6 +14,7 @@
 #include "town/OpenPopup.h"
 #include "town/ResourceListItem.h"
 #include "town/TownManager.h"
+#include "town/UpgradeRules.h"
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupShop.h"
@@ -82,16 +83,7 @@ void PopupBuilding::SetData(const Building::Data& data) {
 
 bool PopupBuilding::CheckBuildAvailable() {
     const Building::Data* data = Data();
-    if (!data || !data->nextLevelData) return false;
-    const Building::LevelData& next = *data->nextLevelData;
-    GameManager* gm = GameManager::Instance();
-    return gm->CheckResource(RT::IRON, next.resourceIron) &&
-           gm->CheckResource(RT::WOOD, next.resourceWood) &&
-           gm->CheckResource(RT::FOOD, next.resourceFood) &&
-           gm->CheckResource(RT::REPAIR_KIT, next.resourcePlasma) &&
-           gm->GetRestWorkerCount() >= next.buildCharacter &&
-           BuildingManager::Instance()->IsBuildingLevel(next.requireBuildingType,
-                                                        next.requireBuildingLevel);
+    return data && UpgradeRules::CanBuild(*data);
 }
 
 void PopupBuilding::UpdatePopup() {

@@ -15,6 +15,7 @@
 #include "town/BuildingManager.h"
 #include "town/CharacterItemIndicator.h"
 #include "town/PopupBuilding.h"
+#include "town/UpgradeRules.h"
 #include "ui/CharacterItemEquip.h"
 #include "ui/CharacterSelectList.h"
 #include "ui/GameUIManager.h"
@@ -148,12 +149,7 @@ bool PopupBuildingHQ::CheckUpgradeAvailable() {
 
 bool PopupBuildingHQ::CheckLevelupAvailable() const {
     if (!currentSelectCharacter) return false;
-    const Character::Data s = Selected();
-    const Character::CurrentData* c = s.currentData;
-    if (!c || c->level <= 0) return false;
-    const auto& costs = CharacterManager::Instance()->levelupCosts;
-    return c->level < static_cast<int>(costs.size()) && c->level <= buildingLevel &&
-           c->itemATK > 0 && c->itemHP > 0 && c->itemCRI > 0;
+    return UpgradeRules::CanLevelup(Selected().currentData, buildingLevel);
 }
 
 void PopupBuildingHQ::UpdateCharacterData() {
