@@ -121,6 +121,12 @@ ParsedScript ParseScript(const std::string& source) {
             s.kind = verb == "wait" ? Kind::Wait : Kind::WaitReal;
             ok = ReadSeconds(in, s.seconds);
             if (!ok) fail(verb + " needs SECONDS (0 to 86400)");
+        } else if (verb == "wait-active") {
+            s.kind = Kind::WaitActive;
+            ok = ReadSeconds(in, s.seconds);
+            if (ok) s.path = Rest(in);
+            if (!ok || s.path.empty())
+                ok = false, fail("wait-active needs SECONDS (0 to 86400) and a PATH");
         } else if (verb == "screenshot" || verb == "dump") {
             s.kind = verb == "screenshot" ? Kind::Screenshot : Kind::Dump;
             s.path = Rest(in);
@@ -250,6 +256,22 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
                 rt_.Step(dt_);
             }
             return true;
+        }
+        case Kind::WaitActive: {
+            // As wait, but done as soon as the object is there.
+            double until = Time::State().time + s.seconds;
+            int cap = FrameCount(double(s.seconds) * 4 + 60);
+            for (int i = 0;; ++i) {
+                if (FindObjectByPath(s.path)) return true;
+                if (Time::State().time + 1e-6 >= until) break;
+                if (Interrupted(rt_)) return why = kStopped, false;
+                if (i >= cap) return why = "game time did not advance (is the game paused?)", false;
+                rt_.Step(dt_);
+            }
+            std::ostringstream t;
+            t << s.seconds;
+            why = "no active object at '" + s.path + "' within " + t.str() + " s of game time";
+            return false;
         }
         case Kind::WaitReal: {
             // The frames spread over the wall-clock time, so posted work sees the frames go by.

@@ -5,7 +5,8 @@
 /// logical units of the 640 x 1136-based screen with the origin at the top left, y down (as in
 /// a screenshot); `dump` writes rectangles in the same units.
 ///   tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 SECONDS | key back
-///   wait SECONDS | wait-real SECONDS | screenshot FILE.png | dump FILE.json
+///   wait SECONDS | wait-real SECONDS | wait-active SECONDS PATH
+///   screenshot FILE.png | dump FILE.json
 ///   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT
 ///   expect-scene NAME [SECONDS]
 ///   run NAME [ARGS]   a command the game offers to scripts (SetCommands); unknown: the step fails
@@ -16,7 +17,9 @@
 /// `realWaitCap`), so that work on other threads (a network reply) can arrive. `expect-scene`
 /// checks before each frame and runs at most SECONDS worth of frames (`sceneWait` by default) for
 /// the scene to become NAME; it does not wait on the wall clock. Every SECONDS is at most
-/// kMaxScriptSeconds (a day).
+/// kMaxScriptSeconds (a day). `wait-active` runs frames as `wait` does until the object at PATH
+/// is active, for at most SECONDS of game time, and fails when it does not come: a script waits
+/// for a battle's end without stepping the idle frames after it.
 ///
 /// A script without any step is refused, as is a line the parser cannot read; parse errors show
 /// control characters escaped.
@@ -38,6 +41,7 @@ struct ScriptStep {
         Key,
         Wait,
         WaitReal,
+        WaitActive,
         Screenshot,
         ExpectActive,
         ExpectInactive,

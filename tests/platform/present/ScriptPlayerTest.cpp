@@ -25,6 +25,8 @@ TEST(ScriptParserTest, GoodLinesBecomeSteps) {
         {"key back", Kind::Key, 0, 0, 0, 0, 0, "back", ""},
         {"wait 2", Kind::Wait, 0, 0, 0, 0, 2, "", ""},
         {"wait-real 0.25", Kind::WaitReal, 0, 0, 0, 0, 0.25f, "", ""},
+        {"wait-active 90 HUD/Result/Clear", Kind::WaitActive, 0, 0, 0, 0, 90, "HUD/Result/Clear",
+         ""},
         {"screenshot out/town.png", Kind::Screenshot, 0, 0, 0, 0, 0, "out/town.png", ""},
         {"dump objects.json", Kind::Dump, 0, 0, 0, 0, 0, "objects.json", ""},
         {"expect-active Popup/message", Kind::ExpectActive, 0, 0, 0, 0, 0, "Popup/message", ""},
@@ -67,6 +69,10 @@ TEST(ScriptParserTest, BadLinesAreReportedWithTheirLineNumber) {
         "wait",
         "wait -1",
         "wait 1s",
+        "wait-active",
+        "wait-active 5",
+        "wait-active soon HUD/Result",
+        "wait-active -1 HUD/Result",
         "screenshot",
         "expect-active",
         "expect-inactive",
@@ -180,6 +186,49 @@ TEST_F(ScriptRunTest, WaitsStepTheClockAndPassingScriptHasNoFailure) {
     EXPECT_NEAR(Time::State().time - t0, 0.75, 0.02);
     Time::SetTimeScale(0);
     EXPECT_EQ(RunScript("wait 1\n").rfind("line 1: game time did not advance", 0), 0u);
+    Time::SetTimeScale(1);
+}
+
+namespace {
+// Switches a hidden object on once `after` seconds of game time have passed.
+class LateSwitch : public Component {
+public:
+    GameObject* target = nullptr;
+    double after = 0;
+    void Start() override { start_ = Time::State().time; }
+    void Update() override {
+        if (target && !target->activeSelf() && Time::State().time - start_ >= after)
+            target->SetActive(true);
+    }
+
+private:
+    double start_ = 0;
+};
+}  // namespace
+
+TEST_F(ScriptRunTest, WaitActiveEndsWhenTheObjectComesAndFailsWhenItDoesNot) {
+    auto* host = GameObject::Create("LateHost");
+    auto* late = GameObject::Create("Late", &host->transform());
+    late->SetActive(false);
+    auto* sw = host->AddComponent<LateSwitch>();
+    sw->target = late;
+    sw->after = 1.0;
+    double t0 = Time::State().time;
+    EXPECT_EQ(RunScript("wait-active 30 LateHost/Late\n"), "");
+    EXPECT_NEAR(Time::State().time - t0, 1.0, 0.1) << "no frames are stepped after it came";
+    // Already there: not a frame more.
+    t0 = Time::State().time;
+    EXPECT_EQ(RunScript("wait-active 30 LateHost/Late\n"), "");
+    EXPECT_EQ(Time::State().time, t0);
+    // Never there: the whole time passes, then the step fails saying what it waited for.
+    t0 = Time::State().time;
+    EXPECT_EQ(RunScript("wait-active 0.5 LateHost/Never\n"),
+              "line 1: no active object at 'LateHost/Never' within 0.5 s of game time");
+    EXPECT_NEAR(Time::State().time - t0, 0.5, 0.02);
+    Time::SetTimeScale(0);
+    EXPECT_EQ(
+        RunScript("wait-active 1 LateHost/Never\n").rfind("line 1: game time did not advance", 0),
+        0u);
     Time::SetTimeScale(1);
 }
 
