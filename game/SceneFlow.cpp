@@ -2,6 +2,7 @@
 #include "game/SceneFlow.h"
 
 #include "battle/BattleManager.h"
+#include "battle/DeployIndicator.h"
 #include "battle/DeployManager.h"
 #include "battle/ObstacleManager.h"
 #include "foundation/SoundManager.h"
@@ -134,6 +135,11 @@ void SceneFlow::PlayIntroOnce() {
 void SceneFlow::OnEscapeKey() {
     if (TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial) return;
     if (PopupManager::Instance()->ClosePopup()) return;
+    // The deck's panel is a screen marker, not a popup, but the player sees it as one.
+    if (auto* panel = engine::FindObjectOfType<DeployIndicator>()) {
+        panel->Close();
+        return;
+    }
     bool battleRuns = BattleManager::HasInstance() && BattleManager::Instance()->isStartGame;
     if (currentScene_ != Scene::TOWN || battleRuns) {
         if (SceneView* view = view_()) view->ClickOption();

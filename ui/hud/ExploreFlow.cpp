@@ -46,7 +46,7 @@ void ExploreFlow::GoExplore() {
 void ExploreFlow::ExploreStart() {
     markers_.battleGetCoinAmount = 0;
     if (GameManager* gm = Game()) gm->battle().BeginBattleRewards();
-    Show(bar_.resourceFrameObj, false);
+    bar_.ShowResourceFrame(false);
     Show(town_.battleButton, false);
     Show(town_.battleButtonObj, false);
     Show(town_.shopButton, false);

@@ -1,12 +1,17 @@
 #include "ui/hud/PlayerBar.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "battle/SkillButton.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "foundation/TimeText.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "town/BuildingManager.h"
 #include "town/ResourceListItem.h"
 #include "town/TownManager.h"
@@ -187,6 +192,50 @@ void PlayerBar::ApplyFeatureFlags() {
     if (!gm || gm->EXPLORE_SKILL) return;
     Show(exploreSkillObj, false);
     Show(exploreSkillButton, false);
+}
+
+namespace {
+
+/// The top edge of a child pinned to its parent's top, measured from that top (0 at the top,
+/// negative below); nothing for a child stretched over the parent's height or pinned elsewhere.
+std::optional<float> TopEdge(const engine::RectTransform& rt) {
+    if (rt.anchorMin().y != 1 || rt.anchorMax().y != 1) return std::nullopt;
+    return rt.anchoredPosition().y + (1 - rt.pivot().y) * rt.rect().height;
+}
+
+}  // namespace
+
+void PlayerBar::ShowResourceFrame(bool show) {
+    engine::GameObject* frame = resourceFrameObj.get();
+    if (!frame) return;
+    frame->SetActive(show);
+    auto* frameRt = frame->GetComponent<engine::RectTransform>();
+    engine::RectTransform* panel = frameRt ? frameRt->parentRectTransform() : nullptr;
+    std::optional<float> frameTop = frameRt ? TopEdge(*frameRt) : std::nullopt;
+    if (!panel || !frameTop) return;
+    if (show == (resourceRowsRaised_ == 0)) return;  // already laid out this way
+    const float frameBottom = *frameTop - frameRt->rect().height;
+    constexpr float kEps = 0.5f;
+    // The rows under the bar: pinned to the panel's top, starting below the bar's bottom (or,
+    // raised, at its top).
+    std::vector<engine::RectTransform*> rows;
+    float highest = -1e9f;
+    for (engine::Transform* t : panel->transform().children()) {
+        auto* rt = t->gameObject()->GetComponent<engine::RectTransform>();
+        if (!rt || rt == frameRt) continue;
+        std::optional<float> top = TopEdge(*rt);
+        if (!top || *top > (show ? *frameTop : frameBottom) + kEps) continue;
+        rows.push_back(rt);
+        highest = std::max(highest, *top);
+    }
+    if (rows.empty()) return;
+    const float shift = show ? -resourceRowsRaised_ : *frameTop - highest;
+    for (engine::RectTransform* rt : rows) {
+        engine::Vector2 p = rt->anchoredPosition();
+        rt->SetAnchoredPosition({p.x, p.y + shift});
+    }
+    panel->SetSizeWithCurrentAnchors(1, panel->rect().height - shift);
+    resourceRowsRaised_ = show ? 0 : shift;
 }
 
 engine::Transform* PlayerBar::ResourceEntry(Resource::Type type) const {

@@ -56,6 +56,9 @@ public:
     void ShowQuestButton();
     /// The explore skill is hidden while its feature is off.
     void ApplyFeatureFlags();
+    /// Shows or hides the resource bar; while it is hidden the rows under it in the top panel
+    /// move up into its place and the panel shortens, so no empty strip is left.
+    void ShowResourceFrame(bool show);
     /// The bar entry of `type`, when the bar has one that still exists.
     engine::Transform* ResourceEntry(Resource::Type type) const;
     /// An amount in at most three significant digits and a unit, always rounded down so it
@@ -91,6 +94,8 @@ private:
 
     engine::Component& host_;
     engine::Coroutine checkBoostCoroutine_;
+    /// How far the rows under the hidden resource bar moved up; 0 while it shows.
+    float resourceRowsRaised_ = 0;
 };
 
 }  // namespace vosk

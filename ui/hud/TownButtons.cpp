@@ -29,7 +29,7 @@ void TownButtons::ShowTownUI(TownManager::Camera cam) {
     GameManager* gm = Game();
     bool scavengerOn = gm && gm->scavenger;
     bool tutorial = IsTutorial();
-    Show(bar_.resourceFrameObj, true);
+    bar_.ShowResourceFrame(true);
     Show(joystick, false);
     switch (cam) {
         case Cam::BATTLE:
@@ -182,7 +182,7 @@ void TownButtons::ClickShare() {
 }
 
 void TownButtons::ExploreUI() {
-    Show(bar_.resourceFrameObj, false);
+    bar_.ShowResourceFrame(false);
     Show(shopButton, false);
     Show(townButton, false);
     Show(battleButton, false);

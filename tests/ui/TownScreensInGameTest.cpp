@@ -1,0 +1,219 @@
+// Town screens in the running game with the shipped scenes and tables: what a player sees on the
+// check-in tiles, the scavenger destinations and the deck's panel, and where the top panel's
+// rows stand when the resource bar is hidden for an explore run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/DeployFieldItem.h"
+#include "battle/DeployIndicator.h"
+#include "battle/DeployManager.h"
+#include "battle/DeployObstacleModelItem.h"
+#include "foundation/TextFormat.h"
+#include "foundation/TextManager.h"
+#include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "town/PopupScavenger.h"
+#include "ui/HudScene.h"
+#include "ui/PopupDailyCheck.h"
+#include "ui/RewardItemList.h"
+
+namespace vosk {
+namespace {
+
+using test::HudScene;
+using Scene = SceneFlow::Scene;
+
+/// The rows of a list as their own class.
+template <class Row, class List>
+std::vector<Row*> Rows(const List& list) {
+    std::vector<Row*> rows;
+    for (auto* item : list.GetList()) rows.push_back(dynamic_cast<Row*>(item));
+    return rows;
+}
+
+class TownScreensTest : public HudScene {
+protected:
+    void SetUp() override {
+        HudScene::SetUp();
+        // The title's tap into the free town the fixture stored.
+        hud->ClickTitle();
+        for (float t = 0; t < 6 && gm->CurrentScene() != Scene::TOWN; t += kDt) Run(kDt);
+        ASSERT_EQ(gm->CurrentScene(), Scene::TOWN);
+        Run(1.5f);
+        popups->CloseAll();
+        Run(0.5f);
+    }
+    void Go(Scene scene) {
+        gm->GoScene(scene);
+        for (float t = 0; t < 5 && gm->CurrentScene() != scene; t += kDt) Run(kDt);
+        ASSERT_EQ(gm->CurrentScene(), scene);
+        Run(1.5f);
+        popups->CloseAll();
+        Run(0.5f);
+    }
+    engine::RectTransform* Rect(std::string_view path) const {
+        engine::GameObject* go = Obj(path);
+        return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    }
+    /// Top and bottom of an element in world units (y up).
+    static std::pair<float, float> Span(const engine::RectTransform& rt) {
+        engine::Vector3 c[4];
+        rt.GetWorldCorners(c);
+        return {c[1].y, c[0].y};
+    }
+    /// The deck's panel opened over an empty open cell of the deploy view.
+    DeployIndicator* OpenDeckPanel() {
+        // A wooden barricade researched to its top level and a gun turret; the town is entered
+        // again so that the mechanic store takes them in.
+        gm->GetPlayerData()->researchObjects = {{"barricade_wood", 5}, {"turret_gun", 1}};
+        Go(Scene::TOWN);
+        hud->ClickBattle();
+        Run(2.5f);
+        auto& cells = DeployManager::Instance()->currentDeployFieldItems;
+        auto it = cells.find("1_1");
+        DeployFieldItem* cell = it == cells.end() ? nullptr : it->second.get();
+        EXPECT_NE(cell, nullptr);
+        if (!cell) return nullptr;
+        cell->ClickItem();
+        Run(0.5f);
+        return engine::FindObjectOfType<DeployIndicator>();
+    }
+};
+
+TEST_F(TownScreensTest, TheRowsUnderTheHiddenResourceBarCloseUpAndGoBackInTheTown) {
+    engine::RectTransform* top = hud->panels().uiTop.get();
+    engine::RectTransform* frame = Rect("UITop/ResourceFrame");
+    engine::RectTransform* worker = Rect("UITop/Worker");
+    engine::RectTransform* board = Rect("UITop/Leaderboards");
+    engine::RectTransform* coin = Rect("UITop/Coin");
+    ASSERT_TRUE(top && frame && worker && board && coin);
+    ASSERT_TRUE(frame->gameObject()->activeSelf());
+    const float height = top->rect().height;
+    const float frameY = frame->anchoredPosition().y, workerY = worker->anchoredPosition().y;
+    const float boardY = board->anchoredPosition().y, coinY = coin->anchoredPosition().y;
+    const float rise = frameY - workerY;
+    ASSERT_GT(rise, 0) << "the worker row lies under the resource bar";
+
+    Go(Scene::EXPLORE);
+    hud->ExploreStart();
+    hud->ExploreUI();  // hidden twice: the rows move once
+    EXPECT_FALSE(frame->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(worker->anchoredPosition().y, frameY) << "the row takes the bar's place";
+    EXPECT_FLOAT_EQ(board->anchoredPosition().y, boardY + rise);
+    EXPECT_FLOAT_EQ(coin->anchoredPosition().y, coinY) << "the row above stays";
+    EXPECT_FLOAT_EQ(top->rect().height, height - rise) << "the panel shortens, no empty strip";
+
+    // The run's check point panel sits just under the shortened panel, not over it.
+    Run(2.f);
+    engine::RectTransform* checkPoint = Rect("ExploreCheckPoint");
+    ASSERT_NE(checkPoint, nullptr);
+    ASSERT_TRUE(checkPoint->gameObject()->activeSelf());
+    const float panelBottom = Span(*top).second;
+    const auto [checkTop, checkBottom] = Span(*checkPoint);
+    EXPECT_LE(checkTop, panelBottom);
+    EXPECT_LT(panelBottom - checkTop, 0.5f * (checkTop - checkBottom))
+        << "no wide gap between them either";
+
+    Go(Scene::TOWN);
+    hud->ShowTownUI(TownManager::Camera::TOWN);
+    hud->ShowTownUI(TownManager::Camera::TOWN);
+    EXPECT_TRUE(frame->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(worker->anchoredPosition().y, workerY);
+    EXPECT_FLOAT_EQ(board->anchoredPosition().y, boardY);
+    EXPECT_FLOAT_EQ(top->rect().height, height);
+}
+
+TEST_F(TownScreensTest, EveryCheckInDayShowsAChestWithSomethingInIt) {
+    auto* popup = dynamic_cast<PopupDailyCheck*>(popups->Open("daily_check"));
+    ASSERT_NE(popup, nullptr);
+    Run(0.5f);
+    std::vector<DailyRewardItem*> days = Rows<DailyRewardItem>(*popup->rewardList);
+    ASSERT_EQ(days.size(), gm->GetDailyRewards().size());
+    for (DailyRewardItem* day : days) {
+        ASSERT_NE(day, nullptr);
+        std::vector<RewardItemListItem*> tiles = Rows<RewardItemListItem>(*day->rewardList);
+        ASSERT_FALSE(tiles.empty());
+        RewardItemListItem* chest = tiles.back();
+        ASSERT_NE(chest, nullptr);
+        ASSERT_EQ(chest->data.type, RewardItem::Type::BOX);
+        EXPECT_NE(chest->amountText->text(), "0") << "day " << day->data.day;
+    }
+}
+
+TEST_F(TownScreensTest, EveryScavengerDestinationOpensAtAWave) {
+    gm->scavenger = true;
+    auto* popup = dynamic_cast<PopupScavenger*>(popups->Open("scavenger"));
+    ASSERT_NE(popup, nullptr);
+    Run(0.5f);
+    std::vector<ScavengerItem*> rows = Rows<ScavengerItem>(*popup->scavengerList);
+    ASSERT_EQ(rows.size(), gm->GetScavengerDatas().size());
+    for (ScavengerItem* row : rows) {
+        ASSERT_NE(row, nullptr);
+        const ScavengerData& d = row->data;
+        EXPECT_GT(d.unlockStage, 0) << "destination " << d.id << " would never open";
+        if (row->lockObj->activeSelf())
+            EXPECT_EQ(row->unlockText->text(),
+                      TextFormat::Format(TextManager::Get("scavenger_unlock"), d.unlockStage));
+    }
+}
+
+TEST_F(TownScreensTest, TheDecksBuildRowShowsTheWholeNameAndEveryCost) {
+    DeployIndicator* panel = OpenDeckPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->ClickTab(Obj("Indicators/deploy_indicator/Frame/Tabs/obstacle"));
+    Run(0.3f);
+    std::vector<DeployObstacleModelItem*> rows =
+        Rows<DeployObstacleModelItem>(*panel->obstacleListBarricade);
+    ASSERT_FALSE(rows.empty());
+    // The wooden barricade at its top level: the longest name and the largest costs.
+    DeployObstacleModelItem* row = rows.front();
+    ASSERT_NE(row, nullptr);
+    engine::Transform& t = row->transform();
+    auto text = [&](std::string_view path) {
+        return t.Find(path)->gameObject()->GetComponent<engine::Text>();
+    };
+    auto rect = [&](std::string_view path) {
+        return t.Find(path)->gameObject()->GetComponent<engine::RectTransform>();
+    };
+    engine::Text* name = text("Name");
+    ASSERT_EQ(name->text(), TextManager::Get("mechanic_name_barricade_wood"));
+    EXPECT_LE(name->preferredSize().x, rect("Name")->rect().width) << "the name is not cut";
+
+    // Each cost's number fits beside its icon, and the three costs do not cover one another.
+    float right = -1e9f;
+    for (const char* cost : {"Wood", "Iron", "Space"}) {
+        SCOPED_TRACE(cost);
+        engine::Text* num = text(std::string(cost) + "/Num");
+        EXPECT_FALSE(num->text().empty());
+        EXPECT_LE(num->preferredSize().x, rect(std::string(cost) + "/Num")->rect().width);
+        engine::Vector3 c[4];
+        rect(cost)->GetWorldCorners(c);
+        EXPECT_GE(c[0].x, right) << "overlaps the cost before it";
+        right = c[2].x;
+        engine::Vector3 r[4];
+        row->GetComponent<engine::RectTransform>()->GetWorldCorners(r);
+        EXPECT_LE(c[2].x, r[2].x) << "runs out of the row";
+    }
+}
+
+TEST_F(TownScreensTest, TheBackKeyClosesTheDeckPanelBeforeAskingToQuit) {
+    DeployIndicator* panel = OpenDeckPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject()->activeSelf());
+
+    gm->OnEscapeKey();
+    Run(0.3f);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_FALSE(popups->HasPopup()) << "no quit question while the panel was open";
+
+    gm->OnEscapeKey();
+    Run(0.3f);
+    EXPECT_EQ(TopMessage(), TextManager::Get("quit"));
+}
+
+}  // namespace
+}  // namespace vosk
