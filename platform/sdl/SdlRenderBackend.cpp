@@ -244,6 +244,8 @@ struct SdlRenderBackend::Impl {
         const int dw = key.dw, dh = key.dh;
         e.t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
         if (!e.t) return nullptr;
+        // Back to where drawing went: the frame, or a mask group's layer.
+        SDL_Texture* was = SDL_GetRenderTarget(r);
         SDL_SetRenderTarget(r, e.t);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(t, v.r, v.g, v.b);
@@ -253,7 +255,7 @@ struct SdlRenderBackend::Impl {
         SDL_SetTextureAlphaMod(t, 255);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureBlendMode(e.t, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderTarget(r, target);
+        SDL_SetRenderTarget(r, was);
         SetClip(clip);
         return e.t;
     }

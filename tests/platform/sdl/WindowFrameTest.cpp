@@ -65,6 +65,7 @@ struct Scene {
     float listScroll = 0;  // rows moving inside a clipped list
     int counter = 0;       // a text that changes
     float tileTint = 1;
+    bool masked = false;  // a tinted figure seen only inside a mask
 
     void Build(DrawList& l) const {
         l.Reset(kW, kH);
@@ -83,6 +84,16 @@ struct Scene {
                                     {5 - cameraX, 17 - cameraY}};
             const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             l.AddQuad(figure, pos, uv, Color::white(), {});
+        }
+        if (masked) {
+            l.AddMarker(DrawCommand::MaskReset);
+            const Vector2 pos[4] = {{0, 0}, {40, 0}, {40, kH}, {0, kH}};
+            const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            l.AddQuad(house, pos, uv, Color::white(), {}, DrawCommand::MaskShape);
+            l.AddMarker(DrawCommand::MaskedBegin, MaskMode::Inside);
+            Quad(l, figure, 20, 10, 40, 40, {0.5f, 1, 1, 1});
+            Quad(l, house, 30, 40, 8, 8, Color::white());
+            l.AddMarker(DrawCommand::MaskedEnd);
         }
         // A tile above the figures, drawn after them.
         Quad(l, ground, 30 - cameraX, 30 - cameraY, 10, 10, {1, 1, 1, 0.5f});
@@ -202,6 +213,9 @@ TEST_F(WindowFrame, EachChangeRedrawsItsPlaceOnlyAndShowsTheFullFrame) {
         {"its panel's copy comes in", [](Scene&) {}, 40 * 30},
         {"a figure steps under the overlay", [](Scene& s) { s.figures[3].x -= 3; }, all / 8},
         {"the overlay closes", [](Scene& s) { s.overlay = false; }, all},
+        {"a masked figure shows", [](Scene& s) { s.masked = true; }, all},
+        {"its copy is made inside the mask", [](Scene&) {}, all},
+        {"the mask goes", [](Scene& s) { s.masked = false; }, all},
         {"the camera moves", [](Scene& s) { s.cameraX = 3, s.cameraY = -2; }, all},
         {"the ground's pixels change",
          [](Scene& s) {
