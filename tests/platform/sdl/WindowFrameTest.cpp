@@ -279,3 +279,24 @@ TEST_F(WindowFrame, AWindowWhosePixelsWereLostIsShownWholeAgain) {
     Frame(scene);
     EXPECT_LT(kept->redrawnPixels(), int64_t{kW} * kH / 8);  // drawn in part, shown whole
 }
+
+TEST_F(WindowFrame, AnEmptyClipDrawsNothing) {
+    // A clip squeezed to nothing (a list scrolled shut, a camera of no width) hides all it
+    // clips, in a window and in a picture alike.
+    Scene scene;
+    scene.Build(list);
+    const size_t before = list.commands.size();
+    Quad(list, nullptr, 0, 0, kW, kH, {1, 0, 1, 1}, {10, 10, 0, 5, true});
+    Quad(list, nullptr, 0, 0, kW, kH, {1, 0, 1, 1}, {10, 10, 5, 0, true});
+    ASSERT_EQ(list.commands.size(), before + 2);
+    for (int frame = 0; frame < 2; ++frame) {
+        kept->Render(list);
+        ASSERT_TRUE(picture->RenderToPixels(list, shot));
+        for (const std::vector<uint8_t>& px :
+             {ReadRgb(rens_[0]),
+              std::vector<uint8_t>(shot.pixels(), shot.pixels() + shot.byteSize())})
+            for (size_t i = 0; i + 3 < px.size(); i += 4)
+                ASSERT_FALSE(px[i] == 255 && px[i + 1] == 0 && px[i + 2] == 255)
+                    << "magenta at pixel " << i / 4;
+    }
+}
