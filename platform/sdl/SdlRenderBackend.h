@@ -1,8 +1,10 @@
 /// Draws the presentation system's draw lists with an SDL_Renderer: to a window, or to an
 /// off-screen software surface that needs no display. Textures and text are uploaded once and
-/// kept while their source lives (text: while drawn recently). In a window, the start of the
-/// frame that stays the same (the ground under the moving figures) is drawn once and copied.
+/// kept while their source lives (text: while drawn recently). A window keeps its last frame
+/// and redraws only the rectangles where the new frame's drawing differs (the figures that
+/// move, a changing counter); the ground and the buildings are not drawn again.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/render/RenderBackend.h"
@@ -27,9 +29,15 @@ public:
     /// The window was minimised (true) or shown again (false).
     void SetHidden(bool hidden);
 
-    /// Commands at the start of the last frame drawn to the window that came from the copy of
-    /// the unchanged start kept from earlier frames (0: the frame was drawn in full).
-    size_t stillCommands() const;
+    /// The kept frame is stale (the renderer lost its target textures): the next is drawn whole.
+    void InvalidateFrame();
+    /// The window's pixels may be lost (it was exposed, resized, shown again): the next frame
+    /// is copied onto it whole.
+    void ShowWhole();
+    /// Off: every window frame is drawn in full (a reference to compare with). On by default.
+    void SetFrameCaching(bool on);
+    /// Pixels redrawn in the last window frame (its width x height: drawn in full).
+    int64_t redrawnPixels() const;
     /// Textures and text images currently uploaded.
     size_t cachedTextures() const;
 

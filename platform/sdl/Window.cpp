@@ -112,6 +112,11 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    backend_->ShowWhole();
                 // Minimising is the desktop's going to the background; nobody sees the frames.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     backend_->SetHidden(true);
@@ -121,6 +126,10 @@ public:
                     backend_->SetHidden(false);
                     rt_.SendApplicationPause(false);
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                backend_->InvalidateFrame();  // the kept frame went with the targets
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
