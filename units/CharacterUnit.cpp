@@ -215,6 +215,12 @@ void Character::ExploreWaitCharacter() {
 // --- The reset and the entry ---------------------------------------------------------------------
 
 void Character::OnEnable() {
+    // The death events hand their storage round (see Dead): room made here, on the unit's first
+    // switching on, serves every later life.
+    constexpr size_t kListeners = 2;
+    deadEvent.Reserve(kListeners);
+    spentDeadEvent_.Reserve(kListeners);
+    deadCompleteEvent.Reserve(kListeners);
     Init();
 }
 
