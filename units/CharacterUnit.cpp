@@ -214,13 +214,24 @@ void Character::ExploreWaitCharacter() {
 
 // --- The reset and the entry ---------------------------------------------------------------------
 
+namespace {
+// Room for two more listeners than the event holds: two placeholders under keys of their own,
+// taken out at once (a removal keeps the storage, and the event's own listeners stay).
+void MakeRoom(CharacterDeadCompleteEvent& event) {
+    static const char kFirst = 0, kSecond = 0;
+    event.AddListener({}, &kFirst);
+    event.AddListener({}, &kSecond);
+    event.RemoveListener(&kFirst);
+    event.RemoveListener(&kSecond);
+}
+}  // namespace
+
 void Character::OnEnable() {
     // The death events hand their storage round (see Dead): room made here, on the unit's first
     // switching on, serves every later life.
-    constexpr size_t kListeners = 2;
-    deadEvent.Reserve(kListeners);
-    spentDeadEvent_.Reserve(kListeners);
-    deadCompleteEvent.Reserve(kListeners);
+    MakeRoom(deadEvent);
+    MakeRoom(spentDeadEvent_);
+    MakeRoom(deadCompleteEvent);
     Init();
 }
 

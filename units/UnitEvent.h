@@ -55,8 +55,6 @@ public:
         --depth_;
         Compact();
     }
-    /// Room for `n` listeners: a pooled unit's events then register without allocating.
-    void Reserve(size_t n) { entries_.reserve(n); }
     /// Adds every listener of `other` after those here, keys kept; `other` is emptied.
     void Append(UnitEvent&& other) {
         for (Entry& e : other.entries_)
