@@ -215,14 +215,13 @@ void Character::ExploreWaitCharacter() {
 // --- The reset and the entry ---------------------------------------------------------------------
 
 namespace {
-// Room for two more listeners than the event holds: two placeholders under keys of their own,
-// taken out at once (a removal keeps the storage, and the event's own listeners stay).
+// Room for two listeners: placeholders under keys of their own up to two, taken out at once (a
+// removal keeps the storage, and the event's own listeners stay).
 void MakeRoom(CharacterDeadCompleteEvent& event) {
-    static const char kFirst = 0, kSecond = 0;
-    event.AddListener({}, &kFirst);
-    event.AddListener({}, &kSecond);
-    event.RemoveListener(&kFirst);
-    event.RemoveListener(&kSecond);
+    static const char kKeys[2] = {};
+    for (int i = event.listenerCount(); i < 2; ++i) event.AddListener({}, &kKeys[i]);
+    event.RemoveListener(&kKeys[0]);
+    event.RemoveListener(&kKeys[1]);
 }
 }  // namespace
 
