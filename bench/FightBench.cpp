@@ -4,6 +4,9 @@
 // which runs one physics step (every outline rebuilt from its fan, then the overlaps and their
 // trigger notices).
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <cstdint>
 #include <vector>
@@ -93,12 +96,19 @@ void BM_LineOfSight100(benchmark::State& state) {
     }
     size_t before = engine_bench::AllocCount();
     double cpuMs = 0;
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    // Profiles of the measured steps alone: valgrind --tool=callgrind --instr-atstart=no.
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
     for (auto _ : state) {
         const double cpuBefore = engine_bench::ThreadCpuMs();
         move();
         rt.Step(dt);
         cpuMs += engine_bench::ThreadCpuMs() - cpuBefore;
     }
+#ifdef CALLGRIND_STOP_INSTRUMENTATION
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
     // Counted once, before the counters below take their own storage.
     const size_t allocs = engine_bench::AllocCount() - before;
     const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);

@@ -79,10 +79,11 @@ struct Fighter : Component {
     }
 };
 
-constexpr const char* kSurvivors[] = {"survivor_pistol", "survivor_rifle", "survivor_shotgun",
-                                      "survivor_bat", "survivor_axe"};
-constexpr const char* kZombies[] = {"zombie_normal", "zombie_fat", "zombie_run", "zombie_dog",
-                                    "zombie_army"};
+// Names made once: a spawn copies none (the longer ones would allocate).
+const std::string kSurvivors[] = {"survivor_pistol", "survivor_rifle", "survivor_shotgun",
+                                  "survivor_bat", "survivor_axe"};
+const std::string kZombies[] = {"zombie_normal", "zombie_fat", "zombie_run", "zombie_dog",
+                                "zombie_army"};
 
 struct Field {
     vosk::ObjectPooler<Character> survivors{"Prefabs/Character/Survivor/"};
@@ -93,11 +94,12 @@ struct Field {
     int next = 0;
     int spawned = 0;
 
-    // Read once per template: the driver stands in for a spawner, which holds its models.
-    std::map<std::string, Character::ModelData> models;
-    const Character::ModelData& Model(const char* table, const std::string& path) {
-        auto it = models.find(path);
-        if (it == models.end()) it = models.emplace(path, Read(table, path)).first;
+    // Made once per template: the driver stands in for a spawner, which holds its units' data.
+    std::map<std::string, Character::Data> datas;
+    const Character::Data& UnitData(const char* table, const std::string& path) {
+        auto it = datas.find(path);
+        if (it == datas.end())
+            it = datas.emplace(path, Character::Data(Read(table, path), 1)).first;
         return it->second;
     }
     Character::ModelData Read(const char* table, const std::string& path) {
@@ -110,9 +112,26 @@ struct Field {
         return {};
     }
 
+    // Spare units in every pool, as a long fight leaves them: without, a crowd of deaths beyond
+    // the most waiting so far would make a unit in a measured frame.
+    void Spare(int each) {
+        for (const bool player : {true, false})
+            for (const std::string& path : player ? kSurvivors : kZombies) {
+                auto& pool = player ? survivors : zombies;
+                std::vector<Character*> taken;
+                for (int i = 0; i < each; ++i)
+                    if (Character* u = pool.Get(path, &root->transform())) {
+                        if (!u->GetComponent<Fighter>()) u->gameObject()->AddComponent<Fighter>();
+                        u->gameObject()->SetActive(false);
+                        taken.push_back(u);
+                    }
+                for (Character* u : taken) pool.Put(u);
+            }
+    }
+
     void Spawn(bool player) {
         const int n = next++;
-        const std::string path = player ? kSurvivors[n % 5] : kZombies[n % 5];
+        const std::string& path = player ? kSurvivors[n % 5] : kZombies[n % 5];
         auto& pool = player ? survivors : zombies;
         const float x = player ? vosk::RandomPick::RandomRange(0.f, 3.f)
                                : vosk::RandomPick::RandomRange(17.f, 20.f);
@@ -122,9 +141,9 @@ struct Field {
         if (!f) f = u->gameObject()->AddComponent<Fighter>();
         f->enemies = player ? &enemies : &players;
         f->target = nullptr;
-        const Character::ModelData& model = Model(player ? "characterDatas" : "zombieDatas", path);
-        f->damage = model.damage;
-        u->SetCharacterData(Character::Data(model, 1));
+        const Character::Data& data = UnitData(player ? "characterDatas" : "zombieDatas", path);
+        f->damage = data.modelData.damage;
+        u->SetCharacterData(data);
         u->SetLayer(player);
         u->SetID(std::to_string(n));
         (player ? players : enemies).Add(u->GetHPObj());
@@ -163,6 +182,7 @@ static void BM_Units100(benchmark::State& state) {
         field.Spawn(true);
         field.Spawn(false);
     }
+    field.Spare(8);
     // Into the thick of it: walking, striking, dying and respawning, long enough for the pools
     // to hold every unit a death leaves waiting and each pooled unit to have played once.
     for (int i = 0; i < 3600; ++i) rt.Step(1 / 60.f);

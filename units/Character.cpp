@@ -133,8 +133,26 @@ Character::Data::Data(const Data& o)
     }
 }
 
+// Field by field, so a pooled unit given the same kind again keeps its strings' storage.
 Character::Data& Character::Data::operator=(const Data& o) {
-    if (this != &o) *this = Data(o);
+    if (this == &o) return *this;
+    id = o.id;
+    level = o.level;
+    modelData = o.modelData;
+    statData = o.statData;
+    unlockLevel = o.unlockLevel;
+    obstacleData = o.obstacleData;
+    if (o.ownCurrent_) {
+        if (ownCurrent_)
+            *ownCurrent_ = *o.ownCurrent_;
+        else
+            ownCurrent_ = std::make_unique<CurrentData>(*o.ownCurrent_);
+        currentData = o.currentData == o.ownCurrent_.get() ? ownCurrent_.get() : o.currentData;
+    } else {
+        // The other may point into this one's own entry: it goes only when nothing points there.
+        currentData = o.currentData;
+        if (currentData != ownCurrent_.get()) ownCurrent_.reset();
+    }
     return *this;
 }
 

@@ -199,6 +199,18 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
     outCounts.clear();
     auto& pts = s.pts;
     pts.clear();
+    // Room for the most a path of this length can need: a sight outline that turns concave for
+    // the first time late in a fight then allocates nothing.
+    if (s.pieces.capacity() < points.size()) {
+        pts.reserve(points.size());
+        s.ring.reserve(points.size());
+        s.pieces.reserve(points.size());
+        s.diagonals.reserve(2 * points.size());
+    }
+    // The most the pieces can hold, made room for even when this outline is degenerate: a path
+    // reshaped every step settles into this storage.
+    outPoints.reserve(3 * points.size());
+    outCounts.reserve(points.size());
     for (Vector2 p : points) {
         if (!Finite(p)) return;
         if (pts.empty() || !Near(p, pts.back())) pts.push_back(p);
@@ -224,9 +236,6 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
         area2 += Cross(pts[0], pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)]);
     if (!(std::fabs(area2) * 0.5f > kMinArea)) return;
     if (area2 < 0) std::reverse(pts.begin(), pts.end());
-    // The most the pieces can hold: a path reshaped every step settles into this storage.
-    outPoints.reserve(3 * points.size());
-    outCounts.reserve(points.size());
 
     auto P = [&](int i) { return pts[static_cast<size_t>(i)]; };
     // A convex outline (a line of sight no wall cuts short) needs no ear search: the clipping

@@ -367,6 +367,9 @@ void Physics2D::SyncEntries(uint32_t layers, bool all) {
             if (newLayer && e.proxy != b2_nullNode)
                 MakeProxy(static_cast<int32_t>(i), e.c->shape_.aabb);
         }
+        // Read here, once a collider, not for each of its pairs: no handler runs between the
+        // placing and the queuing of the step's stays.
+        ObjectHooks(e);
     }
 }
 
@@ -534,9 +537,9 @@ void Physics2D::OnFixedStep() {
                 // have none: bodies touching bodies).
                 const Pair& p = found_[j];
                 const uint8_t hook = p.kind == Kind::Trigger ? kTriggerStay : kCollisionStay;
-                const uint8_t sides = static_cast<uint8_t>(
-                    (ObjectHooks(entries_[static_cast<size_t>(p.a)]) & hook ? 1 : 0) |
-                    (ObjectHooks(entries_[static_cast<size_t>(p.b)]) & hook ? 2 : 0));
+                const uint8_t sides =
+                    static_cast<uint8_t>((entries_[static_cast<size_t>(p.a)].hooks & hook ? 1 : 0) |
+                                         (entries_[static_cast<size_t>(p.b)].hooks & hook ? 2 : 0));
                 if (sides) Queue(Note::Stay, p, sides);
             } else {
                 Queue(Note::Enter, found_[j], 3);

@@ -21,8 +21,9 @@ void PolygonCollider2D::BuildShape(ColliderShape& out, const Affine2D& m) const 
         cached_ = true;
     }
     // Room for as many pieces past the first as the path can ever make (one triangle per point
-    // past the second): a path reshaped every step does not allocate at each new high.
-    if (const size_t more = counts_.empty() ? 0 : std::max(counts_.size(), points.size() - 2) - 1;
+    // past the second), even while it makes none: a path reshaped every step does not allocate
+    // at each new high.
+    if (const size_t more = points.size() > 3 ? points.size() - 3 : 0;
         out.morePolys.capacity() < more)
         out.morePolys.reserve(more);
     Vector2 w[b2_maxPolygonVertices];

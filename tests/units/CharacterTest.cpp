@@ -215,6 +215,21 @@ TEST(MechanicViewTest, CarriesItsHitPointsAndAnEntryOfItsOwnPerCopy) {
     EXPECT_EQ(assigned.currentData->currentHp, 10);
     Character::Data moved = std::move(assigned);
     EXPECT_EQ(moved.currentData->currentHp, 10);
+    // Assigned over a view with an entry of its own, a survivor's view shares the record's
+    // entry; assigned again, the mechanic's view gets its own entry back, not the other's.
+    Character::CurrentData saved;
+    saved.currentHp = 33;
+    Character::Data survivor(Model(), &saved);
+    moved = survivor;
+    EXPECT_EQ(moved.currentData, &saved);
+    moved = copy;
+    ASSERT_NE(moved.currentData, nullptr);
+    EXPECT_NE(moved.currentData, copy.currentData);
+    EXPECT_NE(moved.currentData, &saved);
+    EXPECT_EQ(moved.currentData->currentHp, 10);
+    EXPECT_EQ(saved.currentHp, 33);
+    EXPECT_EQ(moved.modelData.path, copy.modelData.path);
+    EXPECT_NE(moved.modelData.path, survivor.modelData.path);
 }
 
 TEST(CurrentDataTest, GrantedLevelCarriesOneBonusEntryPerLevelAboveOne) {
