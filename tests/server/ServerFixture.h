@@ -147,7 +147,8 @@ public:
         bool applied = false;
         int64_t playerRank = 0, opponentRank = 0;
     };
-    virtual bool Enter(const Record& r) = 0;
+    /// 200 entered, 0 unreachable, ...
+    virtual int Enter(const Record& r) = 0;
     virtual Claim ClaimFight(const std::string& opponent, const std::string& requestId) = 0;
     virtual Finish FinishFight(int64_t fightId, bool win) = 0;
     virtual std::optional<Record> Read(const std::string& id) = 0;
@@ -172,7 +173,7 @@ public:
         for (int i = 0; i < 100 && !c_.SignIn(id, "secret-of-" + id + "-0123456789").ok(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    bool Enter(const Record& r) override { return c_.Enter(r).ok(); }
+    int Enter(const Record& r) override { return c_.Enter(r).status; }
     Claim ClaimFight(const std::string& opponent, const std::string& requestId) override {
         auto r = c_.Claim(opponent, requestId);
         return {r.status, r.ok() ? r.value->fightId : 0};

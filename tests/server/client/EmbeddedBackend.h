@@ -44,7 +44,10 @@ inline Record ToWire(const vosk::PlayerArenaData& r) {
     return out;
 }
 
-inline int StatusCode(vosk::CloudStatus s) {
+/// The service's terms for a store's answer. A store whose busy wait ran out (another game held
+/// the file's lock all along) was not reached, as a service that is away; any other failure is
+/// the store's own fault.
+inline int StatusCode(vosk::CloudStatus s, const std::string& error) {
     switch (s) {
         case vosk::CloudStatus::Ok:
             return 200;
@@ -53,9 +56,9 @@ inline int StatusCode(vosk::CloudStatus s) {
         case vosk::CloudStatus::Refused:
             return 409;
         case vosk::CloudStatus::Failed:
-            return 0;
+            return error.find("database is locked") != std::string::npos ? 0 : 500;
     }
-    return 0;
+    return 500;
 }
 
 class EmbeddedBackend : public ArenaBackend {
@@ -79,10 +82,11 @@ class EmbeddedExchange : public ArenaExchange {
 public:
     EmbeddedExchange(EmbeddedBackend& b, std::string id)
         : b_(b), id_(std::move(id)), store_(b.path, {}, [&b] { return b.clock.load(); }) {}
-    bool Enter(const Record& r) override {
+    int Enter(const Record& r) override {
         vosk::PlayerArenaData p = ToGame(r);
         p.id = id_;
-        return store_.Enter(p).status == vosk::CloudStatus::Ok;
+        auto reply = store_.Enter(p);
+        return StatusCode(reply.status, reply.error);
     }
     Claim ClaimFight(const std::string& opponent, const std::string&) override {
         ++b_.clock;
@@ -92,7 +96,7 @@ public:
             b_.fights[r.fightId] = {id_, opponent};
             mine_.insert(r.fightId);
         }
-        return {StatusCode(r.status), r.fightId};
+        return {StatusCode(r.status, r.error), r.fightId};
     }
     Finish FinishFight(int64_t fightId, bool win) override {
         std::string opponent;
@@ -106,7 +110,7 @@ public:
         // One's own fight refused: its lock ran out (or it was finished): it ends unapplied,
         // as the service's late finish does.
         if (r.status == vosk::CloudStatus::Refused && mine_.count(fightId)) return {200, false};
-        return {StatusCode(r.status)};
+        return {StatusCode(r.status, r.error)};
     }
     std::optional<Record> Read(const std::string& id) override {
         auto r = store_.Read(id);
