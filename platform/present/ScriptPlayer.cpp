@@ -246,28 +246,21 @@ bool ScriptPlayer::Execute(const ScriptStep& s, std::string& why) {
         case Kind::Key:
             input.PressKey(KeyCode::Back);
             return true;
-        case Kind::Wait: {
-            // Game time: at a time scale of 0 it never comes, so give up after a long real wait.
-            double until = Time::State().time + s.seconds;
-            int cap = FrameCount(double(s.seconds) * 4 + 60);
-            for (int i = 0; Time::State().time + 1e-6 < until; ++i) {
-                if (Interrupted(rt_)) return why = kStopped, false;
-                if (i >= cap) return why = "game time did not advance (is the game paused?)", false;
-                rt_.Step(dt_);
-            }
-            return true;
-        }
+        case Kind::Wait:
         case Kind::WaitActive: {
-            // As wait, but done as soon as the object is there.
+            // Game time: at a time scale of 0 it never comes, so give up after a long real wait.
+            // wait-active is done as soon as its object is there.
+            const bool untilActive = s.kind == Kind::WaitActive;
             double until = Time::State().time + s.seconds;
             int cap = FrameCount(double(s.seconds) * 4 + 60);
             for (int i = 0;; ++i) {
-                if (FindObjectByPath(s.path)) return true;
+                if (untilActive && FindObjectByPath(s.path)) return true;
                 if (Time::State().time + 1e-6 >= until) break;
                 if (Interrupted(rt_)) return why = kStopped, false;
                 if (i >= cap) return why = "game time did not advance (is the game paused?)", false;
                 rt_.Step(dt_);
             }
+            if (!untilActive) return true;
             std::ostringstream t;
             t << s.seconds;
             why = "no active object at '" + s.path + "' within " + t.str() + " s of game time";
