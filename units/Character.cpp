@@ -118,22 +118,13 @@ Character::Data::Data(const ObstacleRecords::ModelData& model, ObstacleRecords::
     currentData = ownCurrent_.get();
 }
 
-Character::Data::Data(const Data& o)
-    : id(o.id),
-      level(o.level),
-      modelData(o.modelData),
-      currentData(o.currentData),
-      statData(o.statData),
-      unlockLevel(o.unlockLevel),
-      obstacleData(o.obstacleData) {
-    // A mechanic's own entry is copied with it, never shared between two views.
-    if (o.ownCurrent_) {
-        ownCurrent_ = std::make_unique<CurrentData>(*o.ownCurrent_);
-        if (o.currentData == o.ownCurrent_.get()) currentData = ownCurrent_.get();
-    }
+// One list of fields for copying and assigning: the copy is an assignment to an empty view.
+Character::Data::Data(const Data& o) {
+    *this = o;
 }
 
-// Field by field, so a pooled unit given the same kind again keeps its strings' storage.
+// Field by field, so a pooled unit given the same kind again keeps its strings' storage; a
+// mechanic's own entry is copied with it, never shared between two views.
 Character::Data& Character::Data::operator=(const Data& o) {
     if (this == &o) return *this;
     id = o.id;
