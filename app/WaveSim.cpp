@@ -16,7 +16,9 @@
 // level-up beside it, and the level-ups the headquarters' button allows are bought, cheapest
 // first. Spare coins are those above the level-ups and items the waiting survivors need. No
 // survivors are hired and no mechanics built. A lost wave is fought again after the next town
-// visit, up to `--retries` times. The last line says how far the run got, for scripts.
+// visit, up to `--retries` times. The last line says how far the run got, for scripts. With
+// `--buys` a line under each wave lists what the policy bought after it, in order, so that a
+// played session can buy the same.
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "foundation/GameClock.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/RandomPick.h"
+#include "foundation/TextManager.h"
 #include "game/CharacterManager.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -65,6 +68,7 @@ struct Options {
     int retries = 3;
     int townMinutes = 10;
     bool town = false;  // a line of the town's state after each wave
+    bool buys = false;  // a line of what the policy bought after each wave
     bool upgrade = true;
     unsigned seed = 7;
 };
@@ -72,7 +76,7 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: vosk_wavesim [--waves N] [--survivors K] [--retries R] [--no-upgrade] "
-                 "[--seed S] [--town-minutes M] [--town]\n");
+                 "[--seed S] [--town-minutes M] [--town] [--buys]\n");
 }
 
 bool IsMelee(const Character::Data& d) {
@@ -147,7 +151,23 @@ struct Bought {
     int levels = 0, items = 0, quests = 0, refreshes = 0, builds = 0, resources = 0;
     // Refreshes of the repair and resource lists this town visit.
     int repairRefreshes = 0, resourceRefreshes = 0;
+    std::string log;  // what was bought, in order, for --buys
+
+    void Note(const std::string& what) {
+        if (!log.empty()) log += ", ";
+        log += what;
+    }
 };
+
+std::string SurvivorName(int id) {
+    const Character::Data* d = CharacterManager::Instance()->GetData(id);
+    return d ? TextManager::Get(d->modelData.name) : std::to_string(id);
+}
+
+const char* SlotName(Character::ItemType type) {
+    using IT = Character::ItemType;
+    return type == IT::ATK ? "weapon part" : type == IT::HP ? "vest" : "scope";
+}
 
 /// Every finished quest's reward, as the quest popup's claim buttons give it.
 int ClaimQuests() {
@@ -233,7 +253,7 @@ void EquipStock() {
 }
 
 /// Level-ups the headquarters' button allows, cheapest first, while the coins last.
-int Levelups() {
+int Levelups(Bought& b) {
     CharacterManager* cm = CharacterManager::Instance();
     GameManager* gm = GameManager::Instance();
     int bought = 0;
@@ -249,6 +269,8 @@ int Levelups() {
         const int before = cm->GetData(best)->currentData->level;
         cm->CharacterLevelup(best);
         if (cm->GetData(best)->currentData->level <= before) return bought;
+        b.Note(SurvivorName(best) + " to Lv." + std::to_string(before + 1) + " (" +
+               std::to_string(bestCost) + ")");
         ++bought;
     }
 }
@@ -278,6 +300,8 @@ void Shop(Bought& b) {
             gm->BuyShopItem(row);
             if (gm->GetPlayerData()->coin >= before) continue;
             cm->CharacterEquipItem(id, row.itemType, row.itemLevel);
+            b.Note(std::string(SlotName(row.itemType)) + " " + std::to_string(row.itemLevel) +
+                   " for " + SurvivorName(id) + " (" + std::to_string(row.GetCost()) + ")");
             ++b.items;
         }
         if (!NeedsItem(IT::ATK) && !NeedsItem(IT::HP) && !NeedsItem(IT::CRI)) return;
@@ -287,6 +311,7 @@ void Shop(Bought& b) {
         const int before = gm->GetPlayerData()->coin;
         gm->RefreshShopItems();
         if (price > 0 && gm->GetPlayerData()->coin >= before) return;
+        b.Note("item list refreshed (" + std::to_string(std::max(price, 0)) + ")");
         ++b.refreshes;
     }
 }
@@ -348,6 +373,8 @@ void BuyRepairKits(int needed, Bought& b) {
             if (row.type != ShopItem::Type::REPAIR || row.resourceType != kKit) continue;
             if (gm->isBuyRepairItem(row.id) || gm->GetPlayerData()->coin < row.GetCost()) continue;
             gm->BuyShopItem(row);
+            b.Note("repair kit x" + std::to_string(row.amount) + " (" +
+                   std::to_string(row.GetCost()) + ")");
         }
         if (gm->GetResource(kKit) >= needed || b.repairRefreshes >= kListRefreshes) return;
         const int price = gm->GetShopRepairItemRefreshCost();
@@ -393,6 +420,10 @@ void BuyResources(const Building::LevelData& next, Bought& b) {
             if (row.type != ShopItem::Type::RESOURCE || gm->isBuyResourceItem(row.id)) continue;
             if (!shortOf(row.resourceType) || spare() < row.GetCost()) continue;
             gm->BuyShopItem(row);
+            b.Note(std::string(row.resourceType == RT::FOOD   ? "food"
+                               : row.resourceType == RT::WOOD ? "wood"
+                                                              : "iron") +
+                   " x" + std::to_string(row.amount) + " (" + std::to_string(row.GetCost()) + ")");
             ++b.resources;
         }
         if (!shortOf(RT::FOOD) && !shortOf(RT::WOOD) && !shortOf(RT::IRON)) return;
@@ -427,7 +458,11 @@ void TownRound(Bought& b) {
         if (d->nextLevelData->resourcePlasma > 0)
             BuyRepairKits(d->nextLevelData->resourcePlasma, b);
         BuyResources(*d->nextLevelData, b);
-        if (UpgradeRules::CanBuild(*d) && bm->StartBuilding(*d)) ++b.builds;
+        const int from = d->currentData->level;
+        if (UpgradeRules::CanBuild(*d) && bm->StartBuilding(*d)) {
+            b.Note(bm->GetName(d->modelData.type) + " to Lv." + std::to_string(from + 1));
+            ++b.builds;
+        }
     }
     for (int guard = 0; guard < 64 && gm->GetRestWorkerCount() > 0; ++guard) {
         Building::Data* pick = nullptr;
@@ -483,9 +518,9 @@ Bought Upgrade(engine::Runtime& rt, int townMinutes) {
     TownTime(rt, townMinutes, b);
     b.quests += ClaimQuests();
     EquipStock();
-    b.levels = Levelups();
+    b.levels = Levelups(b);
     Shop(b);
-    b.levels += Levelups();
+    b.levels += Levelups(b);
     // A level-up can finish a daily quest; its coins wait for the next round.
     return b;
 }
@@ -509,6 +544,7 @@ int main(int argc, char** argv) {
             : a == "--town-minutes" ? !num(opt.townMinutes)
             : a == "--no-upgrade"   ? (opt.upgrade = false, false)
             : a == "--town"         ? (opt.town = true, false)
+            : a == "--buys"         ? (opt.buys = true, false)
                                     : true) {
             Usage();
             return 2;
@@ -605,6 +641,8 @@ int main(int argc, char** argv) {
                 bought.levels, HqLevel(), bought.builds, bought.resources,
                 gm->GetPlayerData()->coin);
             if (opt.town) PrintTown();
+            if (opt.buys && !bought.log.empty())
+                std::printf("      bought: %s\n", bought.log.c_str());
             std::fflush(stdout);
             if (!won && !firstLoss) firstLoss = wave;
             if (won) margins[static_cast<size_t>(wave)] = {barricade, lost};
