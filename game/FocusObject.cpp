@@ -1,10 +1,13 @@
 #include "game/FocusObject.h"
 
+#include <optional>
+
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,22 +22,26 @@ namespace vosk {
 namespace {
 
 // Where on a UI target the touch marker stands, in logical units from the target's pivot: the
-// middle of a target smaller than the ring, else its lower right corner, so that the ring stays
-// off a label written across the middle. Zero for a world object (it has no rectangle).
+// middle of a target smaller than the ring, else just outside its lower right corner, so that
+// the ring only grazes the corner and stays off a label written across the button. Zero for a
+// world object (it has no rectangle).
 engine::Vector2 TouchSpot(engine::GameObject* target, engine::Camera* cam, engine::Vector2 ring) {
-    auto* rect = target->GetComponent<engine::RectTransform>();
-    if (!rect) return {};
-    engine::Vector3 c[4];
-    rect->GetWorldCorners(c);  // bottom-left, top-left, top-right, bottom-right
-    auto logical = [cam](engine::Vector3 world) {
-        return Indicator::ScreenToLogical(Indicator::ScreenPoint(world, cam));
+    if (!target->GetComponent<engine::RectTransform>()) return {};
+    // Where the layout puts it, even in a frame where the target is switched off.
+    std::optional<engine::Rect> box = engine::ScreenQueries::LaidOutRectOf(target);
+    if (!box) return {};
+    auto logical = [](float x, float y) {
+        return Indicator::ScreenToLogical(engine::Vector3{x, y, 0});
     };
-    engine::Vector2 pivot = logical(target->transform().position());
-    engine::Vector2 low = logical(c[0]), high = logical(c[2]);
-    engine::Vector2 size{std::abs(high.x - low.x), std::abs(high.y - low.y)};
+    engine::Vector2 pivot =
+        Indicator::ScreenToLogical(Indicator::ScreenPoint(target->transform().position(), cam));
+    engine::Vector2 low = logical(box->xMin(), box->yMin());
+    engine::Vector2 high = logical(box->xMax(), box->yMax());
+    engine::Vector2 size{high.x - low.x, high.y - low.y};
     if (size.x <= ring.x && size.y <= ring.y)
         return engine::Vector2{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f} - pivot;
-    return engine::Vector2{std::max(low.x, high.x), std::min(low.y, high.y)} - pivot;
+    // A quarter of the ring inside the corner on each side: a centred label ends well before.
+    return engine::Vector2{high.x + ring.x * 0.25f, low.y - ring.y * 0.25f} - pivot;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/TutorialManager.h"
 
 #include <charconv>
+#include <optional>
 
 #include "foundation/TextManager.h"
 #include "game/FocusObject.h"
@@ -15,9 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventTrigger.h"
+#include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "town/FieldInteractiveObject.h"
 #include "town/TownManager.h"
 #include "ui/Indicator.h"
@@ -53,23 +54,17 @@ void TutorialManager::LateUpdate() {
 
 bool TutorialManager::SkipCovered() const {
     if (!PopupManager::HasInstance()) return false;
-    auto* own = skipButtonObj->GetComponent<engine::RectTransform>();
+    // Asked of the button's laid-out place: it is switched off while covered.
+    const std::optional<engine::Rect> own =
+        engine::ScreenQueries::LaidOutRectOf(skipButtonObj.get());
     if (!own) return false;
-    auto box = [](const engine::RectTransform& r) {
-        engine::Vector3 c[4];
-        r.GetWorldCorners(c);  // bottom-left, top-left, top-right, bottom-right
-        return std::pair{engine::Vector2{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},
-                         engine::Vector2{std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)}};
-    };
-    const auto [low, high] = box(*own);
     for (const auto& popup : PopupManager::Instance()->currentPopups) {
         if (!popup || !popup->gameObject()->activeInHierarchy()) continue;
-        engine::GameObject* frame = popup->gameObject()->Find("Frame");
-        if (!frame || !frame->activeInHierarchy()) continue;
-        auto* rect = frame->GetComponent<engine::RectTransform>();
-        if (!rect) continue;
-        const auto [fl, fh] = box(*rect);
-        if (fl.x < high.x && low.x < fh.x && fl.y < high.y && low.y < fh.y) return true;
+        const std::optional<engine::Rect> frame =
+            engine::ScreenQueries::RectOf(popup->gameObject()->Find("Frame"));
+        if (frame && frame->xMin() < own->xMax() && own->xMin() < frame->xMax() &&
+            frame->yMin() < own->yMax() && own->yMin() < frame->yMax())
+            return true;
     }
     return false;
 }

@@ -316,6 +316,9 @@ void BuildingObject::ShowIndicator(int remain) {
         indicator->gameObject()->SetActive(true);
     }
     indicator->SetRemain(*data, remain);
+    // In the name marker's column: the right-hand buildings have theirs moved in, clear of the
+    // heads-up display's side buttons, and the wider timer needs that more than the name does.
+    indicator->offset.x = nameIndicatorPos.x;
     indicator->SetTarget(&transform(), engine::Camera::main());
     engine::Ref<BuildingObject> self(this);
     // A tap on the marker is a tap on the building: through the tap area, so that whoever

@@ -14,6 +14,11 @@ namespace engine {
 
 std::optional<Rect> ScreenQueries::RectOf(const GameObject* go) {
     if (!IsAlive(go) || !go->activeInHierarchy()) return std::nullopt;
+    return LaidOutRectOf(go);
+}
+
+std::optional<Rect> ScreenQueries::LaidOutRectOf(const GameObject* go) {
+    if (!IsAlive(go)) return std::nullopt;
     Vector2 pts[4];
     if (auto* rt = go->GetComponent<RectTransform>()) {
         Canvas* canvas = go->GetComponentInParent<Canvas>();
@@ -36,14 +41,7 @@ std::optional<Rect> ScreenQueries::RectOf(const GameObject* go) {
     } else {
         return std::nullopt;
     }
-    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, pts[i].x);
-        x1 = std::max(x1, pts[i].x);
-        y0 = std::min(y0, pts[i].y);
-        y1 = std::max(y1, pts[i].y);
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    return Rect::Enclosing(pts, 4);
 }
 
 Texture2D ScreenQueries::Capture() {

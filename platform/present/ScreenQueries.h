@@ -17,6 +17,9 @@ public:
     /// sprite's bounds through the camera that draws it. Empty when it has neither, or it is
     /// not shown by any camera.
     static std::optional<Rect> RectOf(const GameObject* go);
+    /// The same rectangle whether or not the object is switched on: where its layout puts it
+    /// (a control hidden while something covers it asks where it would stand).
+    static std::optional<Rect> LaidOutRectOf(const GameObject* go);
 
     /// The current frame as pixels (rows from the top), drawn now through the installed
     /// backend; an empty picture when there is none.

@@ -720,3 +720,26 @@ def gauges():
     cv.paint([cv.full] * 4, WHITE)
     out["gauge_fill"] = cv
     return out
+
+
+def sticks():
+    """The explore mode's on-screen stick: a ring to drag in and the disc that follows the finger.
+    Light tones with a dark edge, so the template's tint and alpha decide how strong they show."""
+    out = {}
+    cv = Canvas(128, 128)
+    pen = Pen(cv, 64, 64)
+    edge = m_sub(pen.circle(0, 0, 62), pen.circle(0, 0, 50))
+    cv.paint(m_sub(pen.circle(0, 0, 63.5), pen.circle(0, 0, 48.5)), alpha(OUTLINE, 200))
+    cv.paint(edge, WHITE)
+    cv.paint(m_sub(pen.circle(0, 0, 58), pen.circle(0, 0, 54)), dark(WHITE, 0.82))
+    cv.paint(pen.circle(0, 0, 48.5), alpha(WHITE, 60))
+    out["joystick_pad"] = cv
+    cv = Canvas(64, 64)
+    pen = Pen(cv, 32, 32)
+    disc = pen.circle(0, 0, 29)
+    cv.paint(pen.circle(0, 0, 31), OUTLINE)
+    cv.paint(disc, WHITE)
+    cv.paint(m_sub(disc, pen.circle(0, 2.5, 27)), dark(WHITE, 0.8))
+    cv.paint(pen.circle(-8, 9, 7), lite(WHITE, 0.6))
+    out["joystick_knob"] = cv
+    return out

@@ -16,7 +16,7 @@ PPU = 100
 OWNED = ("Unit", "Building", "Mechanic", "TownResource", "CharacterStat", "CharacterItem", "skill", "Icon", "Effect",
          "Projectile", "Item", "Prop", "Ground", "CutScene")
 # Single files it owns in shared folders.
-OWNED_FILES = ("UI/gauge_frame", "UI/gauge_fill")
+OWNED_FILES = ("UI/gauge_frame", "UI/gauge_fill", "UI/joystick_pad", "UI/joystick_knob")
 
 
 class Output:
@@ -199,6 +199,8 @@ def draw_all():
     flat_set(out, "Effect", effects.light())
     for name, cv in effects.gauges().items():
         out.add("UI/" + name, cv, (0.0, 0.5))
+    for name, cv in effects.sticks().items():
+        out.add("UI/" + name, cv)
     flat_set(out, "CutScene", cutscenes.strips())
     for name, cv in cutscenes.portraits().items():
         out.add("Portrait/" + name, cv, (0.5, 0.0))
@@ -256,6 +258,8 @@ hand-written placeholder descriptions and not the generator's.
   (`deploy_cell`, `_unfocus`, `_focus`, `_locked`, 80 x 64) and the `danger_line`.
 - `UI/gauge_frame`, `UI/gauge_fill`: a health bar, pivot at its left end; the fill is white, to be
   tinted and scaled.
+- `UI/joystick_pad`, `UI/joystick_knob`: the explore mode's on-screen stick, a ring and the disc
+  that moves in it; light, to be tinted.
 - `CutScene/strip_{index}`: the cut scenes' tall pictures, 640 wide, panels read from top to
   bottom: 0 opens a new game (the town overrun, the survivors gathering, the leader holding the
   barricade), 1 comes before the first battle (the wave on the road, the line behind the

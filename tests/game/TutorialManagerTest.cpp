@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/EventTrigger.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "town/FieldInteractiveObject.h"
 #include "ui/Indicator.h"
@@ -117,8 +118,15 @@ protected:
             if (c.rfind(prefix, 0) == 0) out.push_back(c);
         return out;
     }
-    engine::Button* MakeButton(const std::string& name) {
-        return engine::GameObject::Create(name)->AddComponent<engine::Button>();
+    engine::Button* MakeButton(const std::string& name, engine::Transform* parent = nullptr) {
+        return engine::GameObject::Create(name, parent)->AddComponent<engine::Button>();
+    }
+    /// An overlay canvas ("UI") for screen targets: their rectangles are read through it.
+    engine::Transform* Canvas() {
+        auto* go = engine::GameObject::Create("UI");
+        go->AddComponent<engine::RectTransform>();
+        go->AddComponent<engine::Canvas>();
+        return &go->transform();
     }
 
     engine::Runtime rt;
@@ -370,7 +378,8 @@ TEST_F(TutorialManagerTest, AMarkerOverTheTargetStaysTappableAndOthersAreLocked)
 TEST_F(TutorialManagerTest, SkippingAsksAndOnYesGivesTheFreeTownAndCompletes) {
     tutorial->datas = {Nones(3)};
     tutorial->skip = true;
-    auto* skipObj = engine::GameObject::Create("Skip");
+    engine::Transform* ui = Canvas();
+    auto* skipObj = engine::GameObject::Create("Skip", ui);
     skipObj->SetActive(false);
     tutorial->skipButtonObj = skipObj;
     tutorial->StartTutorial(0);
@@ -401,13 +410,14 @@ TEST_F(TutorialManagerTest, TheSkipButtonStepsAsideWhileAPopupsFrameCoversIt) {
     };
     tutorial->datas = {Nones(3)};
     tutorial->skip = true;
-    auto* skipObj = engine::GameObject::Create("Skip");
+    engine::Transform* ui = Canvas();
+    auto* skipObj = engine::GameObject::Create("Skip", ui);
     rectAt(skipObj, {500, 1000}, {140, 48});
     tutorial->skipButtonObj = skipObj;
     // A full-screen dialogue has no frame; a building panel's frame reaches the top corner; a
     // message box's sits in the middle.
     auto popup = [&](const char* name, bool frame, engine::Vector2 at, engine::Vector2 size) {
-        auto* go = engine::GameObject::Create(name);
+        auto* go = engine::GameObject::Create(name, ui);
         rectAt(go, {320, 568}, {640, 1136});
         if (frame) rectAt(engine::GameObject::Create("Frame", &go->transform()), at, size);
         return engine::Ref<Popup>(go->AddComponent<Popup>());
@@ -466,11 +476,12 @@ TEST_F(TutorialManagerTest, AOneStepWithTwoTargetsEndsOnceOnEitherTap) {
     EXPECT_TRUE(focus->targetInteractive.empty());
 }
 
-TEST_F(TutorialManagerTest, TheTouchRingStandsOnASmallTargetsMiddleAndALargeOnesCorner) {
+TEST_F(TutorialManagerTest, TheTouchRingStandsOnASmallTargetsMiddleAndGrazesALargeOnesCorner) {
     touch->size = {96, 96};
     touch->offset = {0, 5};  // the template's own offset is kept under the spot
+    engine::Transform* ui = Canvas();
     auto button = [&](const char* name, engine::Vector2 size) {
-        engine::Button* b = MakeButton(name);
+        engine::Button* b = MakeButton(name, ui);
         auto* r = b->gameObject()->AddComponent<engine::RectTransform>();
         r->SetPivot({0.5f, 0});  // standing on its bottom edge, as the level-up box's OK does
         r->SetSizeDelta(size);
@@ -480,17 +491,21 @@ TEST_F(TutorialManagerTest, TheTouchRingStandsOnASmallTargetsMiddleAndALargeOnes
     button("Wide", {220, 84});
     MakeButton("World");  // no rectangle: a world object's own point
     tutorial->datas = {
-        {{Message("Small", InteractionType::ONE), Message("Wide", InteractionType::ONE),
+        {{Message("UI/Small", InteractionType::ONE), Message("UI/Wide", InteractionType::ONE),
           Message("World", InteractionType::ONE), Of(T::NONE)}}};
     tutorial->StartTutorial(0);
     const engine::Vector2 small = touch->offset;
     EXPECT_FLOAT_EQ(small.x, 0);
     EXPECT_GT(small.y, 5) << "raised from the bottom edge to the middle";
+    const float scale = (small.y - 5) / 20;  // logical units per pixel: half the small height
     focus->Complete();
+    // The ring's centre a quarter ring outside the corner: of the button it covers only the
+    // corner's last quarter ring, clear of a label centred on the button.
     const engine::Vector2 wide = touch->offset;
-    EXPECT_GT(wide.x, 0) << "the right corner, off the label across the middle";
-    EXPECT_FLOAT_EQ(wide.y, 5) << "the bottom edge";
-    EXPECT_NEAR(wide.x / (small.y - 5), 110.f / 20, 1e-3) << "half the width, half the height";
+    EXPECT_NEAR(wide.x, 110 * scale + 24, 1e-3) << "right of the right edge";
+    EXPECT_NEAR(wide.y, 5 - 24, 1e-3) << "below the bottom edge";
+    const float ringLeft = wide.x - 48, buttonRight = 110 * scale;
+    EXPECT_GT(ringLeft, buttonRight * 0.5f) << "the label's half of the button stays clear";
     focus->Complete();
     EXPECT_EQ(touch->offset.x, 0);
     EXPECT_EQ(touch->offset.y, 5);

@@ -3,6 +3,8 @@
 // rows stand when the resource bar is hidden for an explore run.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,16 @@
 #include "foundation/TextManager.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/present/ScreenQueries.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "town/BuildingIndicator.h"
+#include "town/BuildingObject.h"
 #include "town/PopupScavenger.h"
 #include "ui/HudScene.h"
 #include "ui/PopupDailyCheck.h"
+#include "ui/PopupPackage.h"
 #include "ui/RewardItemList.h"
 
 namespace vosk {
@@ -198,6 +205,68 @@ TEST_F(TownScreensTest, TheDecksBuildRowShowsTheWholeNameAndEveryCost) {
         row->GetComponent<engine::RectTransform>()->GetWorldCorners(r);
         EXPECT_LE(c[2].x, r[2].x) << "runs out of the row";
     }
+}
+
+TEST_F(TownScreensTest, ABuildingsTimerStaysClearOfTheSideButtons) {
+    // The widest marker a building shows: hours of production left.
+    std::vector<engine::GameObject*> buttons;
+    std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
+        if (!t.gameObject()->activeInHierarchy()) return;
+        if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
+        for (engine::Transform* child : t.children()) collect(*child);
+    };
+    collect(Obj("UIRight")->transform());
+    collect(Obj("UILeft")->transform());
+    ASSERT_GE(buttons.size(), 6u) << "shop, explore, arena, scavenger, quests, check-in";
+    for (Building::Type type :
+         {Building::Type::FARM, Building::Type::SAWMILL, Building::Type::MINE,
+          Building::Type::FACTORY, Building::Type::WAREHOUSE, Building::Type::HOSPITAL}) {
+        Building::Data* data = BuildingManager::Instance()->GetData(type);
+        ASSERT_TRUE(data && data->obj) << static_cast<int>(type);
+        data->obj->ShowIndicator(4 * 3600 + 8 * 60 + 13);
+        Run(0.2f);
+        ASSERT_TRUE(data->obj->indicator);
+        const std::optional<engine::Rect> timer =
+            engine::ScreenQueries::RectOf(data->obj->indicator->gameObject());
+        ASSERT_TRUE(timer.has_value());
+        for (engine::GameObject* button : buttons) {
+            const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
+            if (!b) continue;
+            const bool apart = timer->xMax() <= b->xMin() || b->xMax() <= timer->xMin() ||
+                               timer->yMax() <= b->yMin() || b->yMax() <= timer->yMin();
+            EXPECT_TRUE(apart) << "building " << static_cast<int>(type) << "'s timer runs under "
+                               << button->name();
+        }
+        data->obj->CloseIndicator();
+    }
+}
+
+TEST_F(TownScreensTest, EveryShopPackageTileShowsSomethingThePackageHolds) {
+    std::vector<SalePackageData> packages = gm->promotions().packageDatas;
+    for (const SalePackageData& d : gm->promotions().salePackageDatas) packages.push_back(d);
+    ASSERT_FALSE(packages.empty());
+    for (const SalePackageData& d : packages) {
+        std::vector<RewardItem::Data> tiles = ShopPackageItem::Tiles(d);
+        EXPECT_FALSE(tiles.empty()) << d.id;
+        for (const RewardItem::Data& tile : tiles)
+            EXPECT_GT(tile.amount, 0)
+                << d.id << ": a tile of nothing (kind " << static_cast<int>(tile.type) << ")";
+    }
+}
+
+TEST_F(TownScreensTest, LootPastTheWarehouseCapIsKeptAndTheBarSaysSo) {
+    // Scavenger loot is granted past the cap; the cap only stops what the town produces.
+    const int cap = BuildingManager::Instance()->MaxResource(Resource::Type::WOOD);
+    ASSERT_GT(cap, 0);
+    const int stock = gm->GetResource(Resource::Type::WOOD);
+    gm->ChargeResource(Resource::Type::WOOD, cap - stock + 1, true);
+    ASSERT_EQ(gm->GetResource(Resource::Type::WOOD), cap + 1);
+    gm->ChargeResource(Resource::Type::WOOD, 5, false);
+    EXPECT_EQ(gm->GetResource(Resource::Type::WOOD), cap + 1) << "production stops at the cap";
+    hud->UpdateResourceUI(gm->GetPlayerData());
+    EXPECT_EQ(TextOf("UITop/ResourceFrame/Bar/WOOD/Num"),
+              std::to_string(cap + 1) + "/" + std::to_string(cap))
+        << "the bar shows the stock as it is";
 }
 
 TEST_F(TownScreensTest, TheBackKeyClosesTheDeckPanelBeforeAskingToQuit) {
