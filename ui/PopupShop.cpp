@@ -396,7 +396,8 @@ void PopupShop::ClickBuyItem(const ShopItem::Data& d) {
         [self, d](bool yes) {
             if (!yes) return;
             if (GameManager* gm = Game()) gm->BuyShopItem(d);
-            if (self) self->UpdatePopup();
+            // Every open popup: a building popup under the shop waits on the kit just bought.
+            if (self) PopupManager::Instance()->UpdateAllPopup();
         });
 }
 

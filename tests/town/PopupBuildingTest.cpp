@@ -107,6 +107,32 @@ TEST_F(PopupBuildingTest, TheStockFollowsWhileOpen) {
     EXPECT_TRUE(Available(p));
 }
 
+TEST_F(PopupBuildingTest, AKitBoughtInTheShopOverThePopupUnlocksItsBuild) {
+    SetBuilding(BT::FARM, 3);  // Lv.4 wants a repair kit
+    for (RT t : {RT::WOOD, RT::IRON, RT::FOOD}) player().hasResources[t] = 5000;
+    player().hasResources[RT::REPAIR_KIT] = 0;
+    player().coin = 100000;
+    PopupBuilding& p = Open(BT::FARM);
+    ASSERT_FALSE(Available(p));
+    PopupShop* shop = PopupShop::OpenAt("Shop", PopupShop::Category::REPAIR);
+    ASSERT_NE(shop, nullptr);
+    rt.Run(0.5f);
+    ShopItem::Data kit;
+    kit.id = 1;
+    kit.type = ShopItem::Type::REPAIR;
+    kit.resourceType = RT::REPAIR_KIT;
+    kit.amount = 1;
+    kit.rate = 30;
+    kit.tab = ShopItem::Tab::REPAIR;
+    shop->ClickBuyItem(kit);
+    auto* ask = dynamic_cast<PopupMessage*>(real->GetCurrentPopup());
+    ASSERT_NE(ask, nullptr);
+    ask->ClickYes();
+    rt.Run(0.5f);
+    EXPECT_EQ(player().hasResources[RT::REPAIR_KIT], 1);
+    EXPECT_TRUE(Available(p)) << "the popup under the shop follows the kit";
+}
+
 TEST_F(PopupBuildingTest, ShortResourcesAndWorkersLeadToTheShop) {
     player().hasResources[RT::WOOD] = 0;
     NoFreeWorkers();
