@@ -508,6 +508,12 @@ void Physics2D::OnFixedStep() {
     DropDoomedProxies();
     SyncAll();
     FindPairs();
+    // A step queues at most an exit for each old pair and an enter or a stay for each new one,
+    // and a removal stacks at most the exits of the old pairs: their storage follows the pairs'
+    // own, so it grows only in a step whose pairs outgrew theirs, never by itself mid-battle.
+    if (const size_t most = pairs_.capacity() + found_.capacity(); notices_.capacity() < most)
+        notices_.reserve(most);
+    if (exitStack_.capacity() < found_.capacity()) exitStack_.reserve(found_.capacity());
     auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
     // Exits first, so a handler filing contacts by key sees a move from one area to another in
     // order.
