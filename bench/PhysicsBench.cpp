@@ -296,6 +296,16 @@ BENCHMARK(BM_PhysicsMoving100)->Unit(benchmark::kMicrosecond);
 // Destroying a lane of 3,000 units at the density of BM_Physics300 (a lane ten times as long),
 // with their contacts in place, and the physics step after: every pair's exit goes to the side
 // still there.
+// The measured removal, by name for profilers.
+[[gnu::noinline]] static void RemoveLane(GameObject* lane, Physics2D& physics) {
+    DestroyImmediate(lane);
+    physics.OnFixedStep();  // what the removal left for the next step counts too
+}
+[[gnu::noinline]] static void RemoveWorldLane(WorldBattle& world) {
+    for (b2Body* b : world.bodies) world.world.DestroyBody(b);
+    world.world.Step(1 / 60.f, 1, 1);
+}
+
 static void BM_DestroyLane3000(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
     Runtime rt;
@@ -313,16 +323,14 @@ static void BM_DestroyLane3000(benchmark::State& state) {
         pairs = static_cast<double>(physics.pairCount());
         state.ResumeTiming();
         const double from = engine_bench::ThreadCpuMs();
-        DestroyImmediate(lane);
-        physics.OnFixedStep();  // what the removal left for the next step counts too
+        RemoveLane(lane, physics);
         ours += engine_bench::ThreadCpuMs() - from;
         state.PauseTiming();
         {
             WorldBattle world(3000, 10 * kW);
             world.Step();
             const double start = engine_bench::ThreadCpuMs();
-            for (b2Body* b : world.bodies) world.world.DestroyBody(b);
-            world.world.Step(1 / 60.f, 1, 1);
+            RemoveWorldLane(world);
             theirs += engine_bench::ThreadCpuMs() - start;
         }
         state.ResumeTiming();

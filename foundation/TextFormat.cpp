@@ -189,8 +189,10 @@ std::string TextFormat::Thousands(int64_t n) {
 }
 
 std::string TextFormat::Format(std::string_view f, std::initializer_list<FormatArg> args) {
+    // As long as the pattern: a short one ("{0:D2}", a clock's digits) stays in the string's
+    // own buffer, so a countdown redrawn every second allocates nothing.
     std::string out;
-    out.reserve(f.size() + 16);
+    out.reserve(f.size());
     size_t i = 0;
     while (i < f.size()) {
         char c = f[i];

@@ -1,7 +1,9 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <new>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -11,8 +13,29 @@ GameObject::GameObject(std::string name, bool asset) : name_(std::move(name)), a
 
 GameObject::~GameObject() = default;
 
+namespace {
+// Game objects live in the block pool: a wave made or a lane cleared costs no heap churn. The
+// runtime gives them back with detail::FreeGameObject.
+template <class Make>
+GameObject* PoolNew(Make make) {
+    void* block = detail::PoolAllocate(sizeof(GameObject));
+    try {
+        return make(block);
+    } catch (...) {
+        detail::PoolFree(block, sizeof(GameObject));
+        throw;
+    }
+}
+}  // namespace
+
+void detail::FreeGameObject(GameObject* go) {
+    go->~GameObject();
+    PoolFree(go, sizeof(GameObject));
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    auto* go = new GameObject(std::move(name), false);
+    GameObject* go =
+        PoolNew([&](void* at) { return ::new (at) GameObject(std::move(name), false); });
     if (parent) {
         go->transform_.SetParent(parent, false);
     } else if (Runtime* rt = Runtime::Current()) {
@@ -174,7 +197,7 @@ void DestroyImmediate(GameObject* obj) {
     std::function<void(GameObject*)> del = [&](GameObject* g) {
         for (Transform* ch : g->transform().children()) del(ch->gameObject());
         for (Component* c : g->components()) delete c;
-        delete g;
+        detail::FreeGameObject(g);
     };
     if (obj->transform().parent()) obj->transform().SetParent(nullptr, false);
     del(obj);
@@ -233,7 +256,7 @@ void CopyFieldsRec(const GameObject* src, GameObject* dst, CopyContext& ctx) {
 }  // namespace
 
 GameObject* GameObject::NewAsset(std::string name) {
-    return new GameObject(std::move(name), true);
+    return PoolNew([&](void* at) { return ::new (at) GameObject(std::move(name), true); });
 }
 
 void GameObject::AttachComponentRaw(Component* c, const ComponentType& type, bool enabled) {

@@ -50,6 +50,7 @@ struct FreeFrame {
     FreeFrame* next;
 };
 thread_local FreeFrame* t_freeFrames[kFrameClasses] = {};
+thread_local std::size_t t_framesMade[kFrameClasses] = {};
 
 std::size_t FrameClass(std::size_t size) {
     return (size + kFrameStep - 1) / kFrameStep;  // 1..; 0 only for size 0
@@ -64,6 +65,16 @@ void* Routine::promise_type::operator new(std::size_t size) {
         t_freeFrames[c] = f->next;
         return f;
     }
+    // A list run dry makes as many again as it has made (at least one, at most 64 at once):
+    // a fight that puts one more routine of a kind out than ever before then finds it ready
+    // in all but the rarest frames, instead of going to the heap for each new high.
+    const std::size_t more = std::clamp<std::size_t>(t_framesMade[c], 1, 64);
+    for (std::size_t k = 1; k < more; ++k) {
+        auto* spare = static_cast<FreeFrame*>(::operator new(c* kFrameStep));
+        spare->next = t_freeFrames[c];
+        t_freeFrames[c] = spare;
+    }
+    t_framesMade[c] += more;
     return ::operator new(c* kFrameStep);
 }
 

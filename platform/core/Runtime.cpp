@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignal.h"
@@ -336,22 +337,36 @@ void Runtime::DestroyNow(GameObject* go) {
     if (go->activeInHierarchy()) go->SetActiveInHierarchyRecursive(false);
     if (!self) return;
     ForEachSystem([&](System* s) { s->OnObjectDestroyed(go); });
-    // Destruction hooks, parent before children.
-    std::function<void(GameObject*)> notify = [&](GameObject* g) {
-        g->destroyPending_ = true;
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i];
-            if (c->awoken_ && !c->destroyNotified_) {
-                c->destroyNotified_ = true;
-                SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    // The walks over the tree, as plain recursion (a lane of thousands goes at once).
+    struct Walk {
+        // Destruction hooks, parent before children.
+        static void Notify(GameObject* g) {
+            g->destroyPending_ = true;
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i];
+                if (c->awoken_ && !c->destroyNotified_) {
+                    c->destroyNotified_ = true;
+                    SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+                }
             }
+            for (size_t i = 0; i < g->transform().children_.size(); ++i)
+                Notify(g->transform().children_[i]->gameObject());
         }
-        for (size_t i = 0; i < g->transform().children_.size(); ++i)
-            notify(g->transform().children_[i]->gameObject());
+        static void Free(Runtime& rt, GameObject* g) {
+            for (Transform* ch : g->transform().children_) Free(rt, ch->gameObject());
+            for (Component* c : g->components_) {
+                if (c->routineHead_ >= 0) rt.routines_.StopAll(c);
+                rt.OnComponentDisabled(c);
+                rt.Unqueue(c);
+                delete c;
+            }
+            g->components_.clear();
+            detail::FreeGameObject(g);
+        }
     };
     // The walk holds the tree: immediate destruction inside it is refused (see WalkHolding).
     destroying_.push_back(go);
-    notify(go);
+    Walk::Notify(go);
     destroying_.pop_back();
     if (!self) return;
     // Detach, then free the tree.
@@ -364,18 +379,7 @@ void Runtime::DestroyNow(GameObject* go) {
         if (auto it = std::find(roots.begin(), roots.end(), go); it != roots.end()) roots.erase(it);
         go->scene_ = nullptr;
     }
-    std::function<void(GameObject*)> free = [&](GameObject* g) {
-        for (Transform* ch : g->transform().children_) free(ch->gameObject());
-        for (Component* c : g->components_) {
-            routines_.StopAll(c);
-            OnComponentDisabled(c);
-            Unqueue(c);
-            delete c;
-        }
-        g->components_.clear();
-        delete g;
-    };
-    free(go);
+    Walk::Free(*this, go);
 }
 
 std::string Runtime::WalkHolding(const GameObject* go) const {

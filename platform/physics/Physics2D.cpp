@@ -465,6 +465,9 @@ void Physics2D::FindPairs() {
         }
     }
     cands_.swap(merged_);
+    // The two lists trade places every step: once one has grown, the other takes the same
+    // room now, instead of growing on its own a step later.
+    if (merged_.capacity() < cands_.capacity()) merged_.reserve(cands_.capacity());
     for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 0;
     moved_.clear();
 
@@ -508,6 +511,14 @@ void Physics2D::OnFixedStep() {
     DropDoomedProxies();
     SyncAll();
     FindPairs();
+    // A step queues at most an exit for each old pair and an enter or a stay for each new one,
+    // and a removal stacks at most the exits of the old pairs: their storage follows the pairs'
+    // own, so it grows only in a step whose pairs outgrew theirs, never by itself mid-battle.
+    // Like the candidates, the pair lists trade places each step: they keep the same room.
+    if (pairs_.capacity() < found_.capacity()) pairs_.reserve(found_.capacity());
+    if (const size_t most = pairs_.capacity() + found_.capacity(); notices_.capacity() < most)
+        notices_.reserve(most);
+    if (exitStack_.capacity() < found_.capacity()) exitStack_.reserve(found_.capacity());
     auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
     // Exits first, so a handler filing contacts by key sees a move from one area to another in
     // order.

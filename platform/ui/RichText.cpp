@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/ui/RichTextInto.h"
+
 namespace engine {
 namespace {
 struct Style {
@@ -57,6 +59,12 @@ bool ParseColor(std::string_view v, Color& out) {
 
 std::vector<TextSpan> RichText::Parse(std::string_view s, Color base, bool rich) {
     std::vector<TextSpan> spans;
+    ParseInto(s, base, rich, spans);
+    return spans;
+}
+
+void RichText::ParseInto(std::string_view s, Color base, bool rich, std::vector<TextSpan>& spans) {
+    spans.clear();
     std::vector<std::pair<TagKind, Style>> stack;
     Style cur{base};
     std::string text;
@@ -130,7 +138,6 @@ std::vector<TextSpan> RichText::Parse(std::string_view s, Color base, bool rich)
         ++i;
     }
     flush();
-    return spans;
 }
 
 std::string RichText::Strip(std::string_view markup) {

@@ -6,6 +6,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/FontBackend.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichTextInto.h"
 
 namespace engine {
 
@@ -45,12 +46,16 @@ void Text::DoLayout(float width, std::vector<TextRun>& out, float* heightOut,
     const std::string& file = FontBackend::ResolveFile(font_);
     const float lh = lineHeight();
     bool wrap = hWrap_ == HorizontalWrapMode::Wrap && width > 0;
-    auto spans = RichText::Parse(text_, Color::white(), richText_);
+    // Kept between layouts (main thread; a layout starts no other): a text that changes every
+    // second (a countdown) is laid out without allocating.
+    static thread_local std::vector<TextSpan> spans;
+    RichText::ParseInto(text_, Color::white(), richText_, spans);
     struct Line {
         size_t firstRun;
         float width;
     };
-    std::vector<Line> lines{{0, 0}};
+    static thread_local std::vector<Line> lines;
+    lines.assign(1, Line{0, 0});
     float x = 0;
     auto measure = [&](const TextSpan& sp, const std::string& s) {
         int px = sp.size > 0 ? static_cast<int>(std::lround(sp.size)) : fontSize_;

@@ -22,6 +22,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/RichTextInto.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -260,6 +261,43 @@ TEST(RichText, ColourSpans) {
     EXPECT_EQ(RichText::Strip("<color=#FF0000FF>a</color>b"), "ab");
     EXPECT_EQ(RichText::Parse("<color=#FF0000FF>a</color>", Color::white(), false)[0].text,
               "<color=#FF0000FF>a</color>");
+}
+
+// Layouts share their scratch lists: one text laid out between two layouts of another must
+// not leak its spans or lines into them, and a list kept by the caller starts over each time.
+TEST(RichText, LayoutsKeepNothingOfEachOther) {
+    std::vector<TextSpan> kept{{"stale", Color::white()}};
+    RichText::ParseInto("a<b>b</b>", Color::white(), true, kept);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].text, "a");
+    EXPECT_TRUE(kept[1].bold);
+    RichText::ParseInto("", Color::white(), true, kept);
+    EXPECT_TRUE(kept.empty());
+
+    Runtime rt;
+    auto text = [](const char* name, const char* markup, float width) {
+        auto* go = GameObject::Create(name);
+        go->AddComponent<RectTransform>()->SetSizeDelta({width, 400});
+        auto* t = go->AddComponent<Text>();
+        t->SetFontSize(20);
+        t->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+        t->SetText(markup);
+        return t;
+    };
+    Text* many = text("many", "one two three four five six <color=#FF0000FF>seven</color>", 60);
+    Text* one = text("one", "x", 400);
+    auto copy = [](const std::vector<TextRun>& runs) {
+        std::vector<std::pair<std::string, Vector2>> out;
+        for (const TextRun& r : runs) out.push_back({r.text, r.position});
+        return out;
+    };
+    const auto first = copy(many->Layout());
+    ASSERT_GT(first.size(), 2u);  // wrapped over several lines, in two colours
+    ASSERT_EQ(one->Layout().size(), 1u);
+    EXPECT_EQ(one->Layout()[0].text, "x");
+    many->SetText("one two three four five six <color=#FF0000FF>seven</color> ");
+    many->SetText("one two three four five six <color=#FF0000FF>seven</color>");
+    EXPECT_EQ(copy(many->Layout()), first);
 }
 
 class SpriteFiles : public ::testing::Test {

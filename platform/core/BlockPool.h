@@ -1,0 +1,27 @@
+/// Small blocks for the engine's objects. Game objects come and go by the thousand (a wave's
+/// zombies, a lane cleared at once), and a free list per size takes and gives a block for a
+/// few instructions where the heap costs a search and, on a large removal, a consolidation.
+/// Blocks are kept for reuse, never given back: once a scene has had its most objects out,
+/// making and removing them again allocates nothing. Each thread keeps its own lists (objects
+/// live on the main thread; a block freed elsewhere joins that thread's lists).
+#pragma once
+#include <cstddef>
+#include <new>
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::detail {
+
+/// A block of at least `size` bytes, aligned as operator new's; sizes past the largest class go
+/// to the heap.
+void* PoolAllocate(std::size_t size);
+/// Gives back a block of PoolAllocate with the same `size`.
+void PoolFree(void* p, std::size_t size) noexcept;
+
+/// Runs the destructor of a game object made by GameObject::Create (or a template copy) and
+/// gives its block back: game objects are made in the pool, so never `delete` one.
+void FreeGameObject(GameObject* go);
+
+}  // namespace engine::detail

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/BlockPool.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+struct Small : Component {
+    int value = 7;
+};
+
+bool Aligned(const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t) == 0;
+}
+}  // namespace
+
+TEST(BlockPoolTest, BlocksAreDistinctAlignedWholeAndReusedBySize) {
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{200},
+          std::size_t{2048}, std::size_t{2049}, std::size_t{100000}}) {
+        SCOPED_TRACE(size);
+        std::vector<void*> live;
+        std::set<void*> seen;
+        for (int i = 0; i < 40; ++i) {
+            void* p = detail::PoolAllocate(size);
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(Aligned(p));
+            EXPECT_TRUE(seen.insert(p).second) << "a live block was handed out twice";
+            std::memset(p, 0xab, size);  // the whole size is usable
+            live.push_back(p);
+        }
+        for (void* p : live) detail::PoolFree(p, size);
+        // Freed blocks of a pooled size are handed out again before any new one.
+        if (size > 0 && size <= 2048) {
+            void* again = detail::PoolAllocate(size);
+            EXPECT_TRUE(seen.count(again));
+            detail::PoolFree(again, size);
+        }
+    }
+    detail::PoolFree(nullptr, 64);  // nothing to give back
+}
+
+TEST(BlockPoolTest, ObjectsOnReusedBlocksAreNewObjects) {
+    Debug::SetEchoToStderr(false);
+    Runtime rt;
+    GameObject* first = GameObject::Create("first");
+    Small* part = first->AddComponent<Small>();
+    Ref<GameObject> oldObject(first);
+    Ref<Small> oldPart(part);
+    DestroyImmediate(first);
+    // The next object of the same kind may take the same block: the old references must still
+    // read empty, and the new one starts fresh.
+    GameObject* second = GameObject::Create("second");
+    Small* newPart = second->AddComponent<Small>();
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldPart);
+    EXPECT_TRUE(IsAlive(second));
+    EXPECT_EQ(newPart->value, 7);
+    EXPECT_EQ(second->name(), "second");
+    EXPECT_EQ(second->components().size(), 1u);
+    DestroyImmediate(second);
+}
+
+TEST(BlockPoolTest, TreesComeAndGoWhole) {
+    Debug::SetEchoToStderr(false);
+    Runtime rt;
+    for (int round = 0; round < 3; ++round) {
+        GameObject* root = GameObject::Create("root");
+        for (int i = 0; i < 50; ++i) {
+            GameObject* child =
+                GameObject::Create("child " + std::to_string(i), &root->transform());
+            child->AddComponent<Small>()->value = i;
+            child->SetTag("Round" + std::to_string(round));
+        }
+        std::vector<Small*> found;
+        root->GetComponentsInChildren(found);
+        ASSERT_EQ(found.size(), 50u);
+        for (int i = 0; i < 50; ++i) {
+            GameObject* child = root->transform().GetChild(i)->gameObject();
+            EXPECT_EQ(child->name(), "child " + std::to_string(i));
+            EXPECT_EQ(child->tag(), "Round" + std::to_string(round));
+            EXPECT_EQ(child->GetComponent<Small>()->value, i);
+        }
+        DestroyImmediate(root);
+        EXPECT_TRUE(rt.activeScene().roots.empty());
+    }
+}
