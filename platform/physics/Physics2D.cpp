@@ -777,8 +777,9 @@ struct FanGatherer {
         if (!ph->Accepts(c, mask)) return true;
         // Every ray of the fan starts at the same point: whether it is inside is asked once.
         const b2AABB& box = c->shape_.aabb;
-        const bool inside = c->shape_.TestPoint(origin);
-        const float near = inside ? 0.f : RayCaster::NearestOnBox(box, origin);
+        // A point off the widened box is outside the shape: the shape test only for the others.
+        float near = RayCaster::NearestOnBox(box, origin);
+        const bool inside = near == 0 && c->shape_.TestPoint(origin);
         // Beyond the reach in every direction (a corner of the fan's box): no ray gets there.
         if (near > reach) return true;
         // The circle around the box as the cast widens it, a little wider for rounding: a ray
