@@ -102,12 +102,13 @@ void RaycastHitCollider::Rebuild() {
         dirsFor_ = hitNum;
     }
     engine::Physics2D::RaycastFan(origin, dirs_, radius, hitLayer, hits_);
+    // One inverse for the whole outline (what InverseTransformPoint works out for each point).
+    const engine::Affine2D toLocal = own.worldToLocal();
     for (int i = 0; i < hitNum; ++i) {
         const engine::Vector2 dir = dirs_[static_cast<size_t>(i)];
         const engine::RaycastHit2D& hit = hits_[static_cast<size_t>(i)];
         const engine::Vector2 end = hit ? hit.point : origin + dir * radius;
-        const engine::Vector3 local = own.InverseTransformPoint({end.x, end.y, own.position().z});
-        points[static_cast<size_t>(i)] = engine::Vector2{local.x, local.y} - polygon->offset;
+        points[static_cast<size_t>(i)] = toLocal.Apply(end) - polygon->offset;
         if (isDebug)
             engine::Debug::Log("RaycastHitCollider ray " + std::to_string(i) + " to (" +
                                std::to_string(end.x) + ", " + std::to_string(end.y) + ")");

@@ -44,6 +44,9 @@ float Turn(Vector2 a, Vector2 b, Vector2 c) {
     return len > 0 ? Cross(a, b, c) / len : 0.f;
 }
 constexpr float kStraight = 1e-6f;
+// Outlines of up to this many points find the pieces' edges by a table (a line of sight's fan
+// is 16).
+constexpr int kEdgeTableMax = 128;
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
@@ -185,8 +188,17 @@ void ColliderShape::Finish(float worldZ) {
         aabb.lowerBound = circle.m_p - r;
         aabb.upperBound = circle.m_p + r;
     } else {
-        aabb = PieceBox(firstPoly);
-        for (int i = 1; i < polyCount; ++i) aabb.Combine(PieceBox(Poly(i)));
+        // What each piece's ComputeAABB gives at the identity (no skin), without the calls.
+        b2Vec2 lo = firstPoly.m_vertices[0], hi = lo;
+        for (int i = 0; i < polyCount; ++i) {
+            const b2PolygonShape& p = Poly(i);
+            for (int v = 0; v < p.m_count; ++v) {
+                lo = b2Min(lo, p.m_vertices[v]);
+                hi = b2Max(hi, p.m_vertices[v]);
+            }
+        }
+        aabb.lowerBound = lo;
+        aabb.upperBound = hi;
     }
     if (!aabb.IsValid() || !std::isfinite(aabb.upperBound.x - aabb.lowerBound.x) ||
         !std::isfinite(aabb.upperBound.y - aabb.lowerBound.y) || !std::isfinite(worldZ))
@@ -201,6 +213,10 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
     pts.clear();
     // Room for the most a path of this length can need: a sight outline that turns concave for
     // the first time late in a fight then allocates nothing.
+    if (s.edgeStamp.empty()) {
+        s.edgePiece.resize(static_cast<size_t>(kEdgeTableMax) * kEdgeTableMax);
+        s.edgeStamp.resize(static_cast<size_t>(kEdgeTableMax) * kEdgeTableMax, 0);
+    }
     if (s.pieces.capacity() < points.size()) {
         pts.reserve(points.size());
         s.ring.reserve(points.size());
@@ -221,7 +237,8 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
         changed = false;
         for (size_t i = 0; i < pts.size() && pts.size() >= 3;) {
             size_t n = pts.size();
-            if (std::fabs(Turn(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n])) <= kStraight) {
+            if (std::fabs(Turn(pts[i == 0 ? n - 1 : i - 1], pts[i], pts[i + 1 == n ? 0 : i + 1])) <=
+                kStraight) {
                 pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
             } else {
@@ -277,16 +294,17 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
         const size_t m = ring.size();
         size_t found = m;
         for (size_t step = 0; step < m && found == m; ++step) {
-            size_t kk = (k + step) % m;
-            int i0 = ring[(kk + m - 1) % m], i1 = ring[kk], i2 = ring[(kk + 1) % m];
+            const size_t kk = k + step < m ? k + step : k + step - m;
+            int i0 = ring[kk == 0 ? m - 1 : kk - 1], i1 = ring[kk],
+                i2 = ring[kk + 1 == m ? 0 : kk + 1];
             const Vector2 a = P(i0), b = P(i1), c = P(i2);
             if (Cross(a, b, c) <= 0) continue;
             bool ear = true;
-            // Most points lie outside: the triangle test first, the weld test only for those in.
-            for (size_t j = 0; j < m && ear; ++j) {
-                int q = ring[j];
-                if (q == i0 || q == i1 || q == i2) continue;
-                Vector2 pq = P(q);
+            // Every ring point but the corners (the ring holds each point once). Most lie
+            // outside: the triangle test first, the weld test only for those in.
+            for (size_t t = 2; t + 1 < m && ear; ++t) {
+                const size_t j = kk + t < m ? kk + t : kk + t - m;
+                Vector2 pq = P(ring[j]);
                 if (InTriangle(pq, a, b, c) && !Near(pq, a) && !Near(pq, b) && !Near(pq, c))
                     ear = false;
             }
@@ -314,8 +332,43 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
     if (ring.size() == 3 && Cross(P(ring[0]), P(ring[1]), P(ring[2])) > 0)
         addTriangle(ring[0], ring[1], ring[2]);
 
-    // Merge across the cut diagonals while the union stays convex and small enough.
+    // Merge across the cut diagonals while the union stays convex and small enough. Each
+    // directed edge of a clean split belongs to one piece, which a table finds; outlines too
+    // long for it, or whose split repeats an edge (a path that crosses itself), take the
+    // first piece with the edge by a search.
+    bool table = n <= kEdgeTableMax;
+    if (table) {
+        if (++s.stamp == 0) {  // wrapped: no cell may look fresh
+            std::fill(s.edgeStamp.begin(), s.edgeStamp.end(), 0u);
+            s.stamp = 1;
+        }
+        for (size_t pi = 0; pi < s.pieces.size() && table; ++pi) {
+            const auto& pc = s.pieces[pi];
+            for (int e = 0; e < pc.n && table; ++e) {
+                const size_t cell = static_cast<size_t>(pc.idx[e]) * static_cast<size_t>(n) +
+                                    static_cast<size_t>(pc.idx[e + 1 == pc.n ? 0 : e + 1]);
+                if (s.edgeStamp[cell] == s.stamp) table = false;
+                s.edgeStamp[cell] = s.stamp;
+                s.edgePiece[cell] = static_cast<int>(pi);
+            }
+        }
+    }
+    auto edgeCell = [&](int a, int b) {
+        return static_cast<size_t>(a) * static_cast<size_t>(n) + static_cast<size_t>(b);
+    };
     auto findEdge = [&](int a, int b, int& at) -> int {
+        if (table) {
+            const size_t cell = edgeCell(a, b);
+            if (s.edgeStamp[cell] != s.stamp) return -1;
+            const int pi = s.edgePiece[cell];
+            const auto& pc = s.pieces[static_cast<size_t>(pi)];
+            for (int e = 0; e < pc.n; ++e)
+                if (pc.idx[e] == a) {
+                    at = e;
+                    return pi;
+                }
+            return -1;  // not reached: the table follows the pieces
+        }
         for (size_t pi = 0; pi < s.pieces.size(); ++pi) {
             const auto& pc = s.pieces[pi];
             if (!pc.alive) continue;
@@ -338,14 +391,26 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
         if (total > b2_maxPolygonVertices) continue;
         int merged[2 * b2_maxPolygonVertices];
         int w = 0;
-        for (int i = 0; i < pp.n; ++i) merged[w++] = pp.idx[(ea + 1 + i) % pp.n];  // b ... a
-        for (int i = 2; i < qq.n; ++i) merged[w++] = qq.idx[(eb + i) % qq.n];  // after a, before b
+        for (int i = 0, e = ea + 1; i < pp.n; ++i, ++e)  // b ... a
+            merged[w++] = pp.idx[e < pp.n ? e : e - pp.n];
+        for (int i = 2, e = eb + 2; i < qq.n; ++i, ++e)  // after a, before b
+            merged[w++] = qq.idx[e < qq.n ? e : e - qq.n];
         // Only the corners at a and b change.
         int atA = pp.n - 1, atB = 0;
         auto corner = [&](int i) {
-            return Turn(P(merged[(i + w - 1) % w]), P(merged[i]), P(merged[(i + 1) % w]));
+            return Turn(P(merged[i == 0 ? w - 1 : i - 1]), P(merged[i]),
+                        P(merged[i + 1 == w ? 0 : i + 1]));
         };
         if (corner(atA) < -kStraight || corner(atB) < -kStraight) continue;
+        if (table) {
+            // The diagonal is inside now; q's other edges are p's.
+            s.edgeStamp[edgeCell(a, b)] = 0;
+            s.edgeStamp[edgeCell(b, a)] = 0;
+            for (int e = 0; e < qq.n; ++e) {
+                const size_t cell = edgeCell(qq.idx[e], qq.idx[e + 1 == qq.n ? 0 : e + 1]);
+                if (s.edgeStamp[cell] == s.stamp) s.edgePiece[cell] = pi;
+            }
+        }
         pp.n = w;
         for (int i = 0; i < w; ++i) pp.idx[i] = merged[i];
         qq.alive = false;

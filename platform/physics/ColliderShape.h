@@ -68,6 +68,10 @@ struct ColliderShape {
             bool alive = true;
         };
         std::vector<Piece> pieces;
+        // Which piece has each directed edge (a * n + b), valid where the stamp is this call's.
+        std::vector<int> edgePiece;
+        std::vector<uint32_t> edgeStamp;
+        uint32_t stamp = 0;
     };
     static void Decompose(const std::vector<Vector2>& points, Scratch& scratch,
                           std::vector<Vector2>& outPoints, std::vector<int>& outCounts);

@@ -700,6 +700,17 @@ struct RayCaster {
     Vector2 bestN;
     const b2DynamicTree* tree = nullptr;  // being walked
 
+    static float Margin(float lo, float hi) { return 1e-3f + 1e-4f * (hi - lo); }
+    // How far `p` is from the box as ClippedCast widens it: no ray from `p` meets the shape
+    // nearer than this.
+    static float NearestOnBox(const b2AABB& box, Vector2 p) {
+        const float mx = Margin(box.lowerBound.x, box.upperBound.x),
+                    my = Margin(box.lowerBound.y, box.upperBound.y);
+        const float dx = std::max({box.lowerBound.x - mx - p.x, 0.f, p.x - box.upperBound.x - mx});
+        const float dy = std::max({box.lowerBound.y - my - p.y, 0.f, p.y - box.upperBound.y - my});
+        return std::sqrt(dx * dx + dy * dy);
+    }
+
     // Casts only the stretch of the ray inside the shape's box (with a margin): Box2D's circle
     // test loses all precision on very long segments.
     bool ClippedCast(const ColliderShape& s, float& fraction, Vector2& normal) const {
@@ -708,7 +719,7 @@ struct RayCaster {
               hi[2] = {s.aabb.upperBound.x, s.aabb.upperBound.y};
         float o[2] = {origin.x, origin.y}, d[2] = {dir.x, dir.y};
         for (int k = 0; k < 2; ++k) {
-            float margin = 1e-3f + 1e-4f * (hi[k] - lo[k]);
+            float margin = Margin(lo[k], hi[k]);
             float a = lo[k] - margin, b = hi[k] + margin;
             if (std::fabs(d[k]) < 1e-12f) {
                 if (o[k] < a || o[k] > b) return false;
@@ -771,10 +782,25 @@ struct FanGatherer {
     uint32_t mask;
     Vector2 origin;
     const b2DynamicTree* tree = nullptr;  // being walked
+    float reach;
     bool QueryCallback(int32_t proxy) {
         Collider2D* c = ph->entries_[static_cast<size_t>(SlotOf(*tree, proxy))].c;
+        if (!ph->Accepts(c, mask)) return true;
         // Every ray of the fan starts at the same point: whether it is inside is asked once.
-        if (ph->Accepts(c, mask)) ph->fanCands_.push_back({c, c->shape_.TestPoint(origin)});
+        const b2AABB& box = c->shape_.aabb;
+        // A point off the widened box is outside the shape: the shape test only for the others.
+        float near = RayCaster::NearestOnBox(box, origin);
+        const bool inside = near == 0 && c->shape_.TestPoint(origin);
+        // Beyond the reach in every direction (a corner of the fan's box): no ray gets there.
+        if (near > reach) return true;
+        // The circle around the box as the cast widens it, a little wider for rounding: a ray
+        // that passes it misses the shape.
+        const float mx = RayCaster::Margin(box.lowerBound.x, box.upperBound.x),
+                    my = RayCaster::Margin(box.lowerBound.y, box.upperBound.y);
+        const b2Vec2 centre = box.GetCenter(), half = box.GetExtents();
+        const float ex = half.x + mx, ey = half.y + my;
+        const float r = std::sqrt(ex * ex + ey * ey) * (1 + 1e-4f) + 1e-4f;
+        ph->fanCands_.push_back({c, inside, near, Vector2{centre.x, centre.y} - origin, r});
         return true;
     }
 };
@@ -840,7 +866,7 @@ void Physics2D::DoRaycastFan(Vector2 origin, std::span<const Vector2> directions
     }
     SyncIfStale(mask);
     fanCands_.clear();
-    FanGatherer g{this, mask, origin};
+    FanGatherer g{this, mask, origin, nullptr, distance};
     b2AABB box;
     box.lowerBound = {origin.x - distance, origin.y - distance};
     box.upperBound = {origin.x + distance, origin.y + distance};
@@ -848,6 +874,9 @@ void Physics2D::DoRaycastFan(Vector2 origin, std::span<const Vector2> directions
         g.tree = &trees_[static_cast<size_t>(std::countr_zero(t))];
         g.tree->Query(&g, box);
     }
+    // Nearest first: a ray stops looking at the first collider that lies beyond its best hit.
+    std::sort(fanCands_.begin(), fanCands_.end(),
+              [](const FanCand& x, const FanCand& y) { return x.near < y.near; });
     for (size_t i = 0; i < count; ++i) {
         const Vector2 direction = directions[i];
         const float len = direction.magnitude();
@@ -858,8 +887,15 @@ void Physics2D::DoRaycastFan(Vector2 origin, std::span<const Vector2> directions
         const Vector2 dir = direction / len;
         RayCaster rc{this, mask, origin, origin + dir * distance, dir, distance, nullptr, 1.f, {}};
         // The same tests as the walk of the trees, on the colliders near enough: Better orders
-        // every pair, so the answer does not depend on the order.
-        for (const FanCand& fc : fanCands_) rc.Visit(fc.c, fc.inside ? 1 : 0);
+        // every pair, so the answer does not depend on the order. A collider whose widened box
+        // starts past the best hit cannot beat it (nor tie: the slack covers rounding).
+        for (const FanCand& fc : fanCands_) {
+            if (rc.best && fc.near > rc.bestF * distance * (1 + 1e-4f) + 1e-4f) break;
+            if (!fc.inside && (std::fabs(dir.x * fc.toCentre.y - dir.y * fc.toCentre.x) > fc.r ||
+                               dir.x * fc.toCentre.x + dir.y * fc.toCentre.y < -fc.r))
+                continue;
+            rc.Visit(fc.c, fc.inside ? 1 : 0);
+        }
         hits[i] = rc.Result(distance);
     }
 }

@@ -248,6 +248,10 @@ private:
     struct FanCand {
         Collider2D* c;
         bool inside;  // the fan's origin is in the shape
+        float near;   // from the origin to the collider's box
+        // The circle around the box: from the origin to its centre, and its radius.
+        Vector2 toCentre;
+        float r;
     };
     std::vector<FanCand> fanCands_;  // colliders near a fan of rays, reused
     uint32_t matrixVersion_ = 0;     // of the layer matrix the candidates were found with

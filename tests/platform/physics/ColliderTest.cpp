@@ -494,6 +494,68 @@ TEST_F(ColliderTest, AFanAnswersEachRayAsASingleRay) {
     for (const RaycastHit2D& h : hits) EXPECT_FALSE(h);
 }
 
+// The fan skips colliders by distance and by direction before casting: on a crowded field of
+// every shape kind, from origins in the open, on edges and inside shapes, each ray still gets
+// exactly the single ray's answer (ties at one distance included: walls side by side).
+TEST_F(ColliderTest, AFanInACrowdAnswersEachRayAsASingleRay) {
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    const int wall = LayerMask::NameToLayer("Wall"), body = LayerMask::NameToLayer("PlayerBody");
+    std::vector<Vector2> origins;
+    for (int i = 0; i < 60; ++i) {
+        const Vector3 at{next() * 12, next() * 8, 0};
+        const int layer = i % 5 == 0 ? body : wall;
+        const std::string name = "c" + std::to_string(i);
+        if (i % 3 == 0) {
+            Make<CircleCollider2D>(name, at, layer)->radius = 0.2f + next();
+        } else if (i % 3 == 1) {
+            auto* box = Make<BoxCollider2D>(name, at, layer);
+            box->size = next() < 0.5f ? Vector2{0.3f, 2.f} : Vector2{2.f, 0.3f};
+            box->transform().SetRotation(next() < 0.3f ? 30.f : 0.f);
+        } else {
+            Poly(name, at, UShape())->gameObject()->SetLayer(layer);
+        }
+        origins.push_back({at.x, at.y});  // inside the collider just made
+    }
+    // Two walls face to face on one line: a ray along it meets both at one distance.
+    Make<BoxCollider2D>("twin a", {6, -2, 0}, wall);
+    Make<BoxCollider2D>("twin b", {6, -2, 0}, wall);
+    origins.push_back({6, -4});
+    for (int i = 0; i < 40; ++i) origins.push_back({next() * 14 - 1, next() * 10 - 1});
+    rt.Step(0.016f);
+
+    std::vector<Vector2> dirs;
+    for (int i = 0; i < 32; ++i) dirs.push_back(RaycastHitFanDir(i, 32));
+    std::vector<RaycastHit2D> hits(dirs.size());
+    const uint32_t masks[] = {LayerMask::GetMask({"Wall"}), Physics2D::kDefaultRaycastLayers};
+    int hitsSeen = 0, missesSeen = 0;
+    for (Vector2 o : origins)
+        for (float d : {0.7f, 3.f, 9.f})
+            for (uint32_t m : masks) {
+                SCOPED_TRACE(testing::Message() << "origin (" << o.x << ", " << o.y << ") distance "
+                                                << d << " mask " << m);
+                Physics2D::RaycastFan(o, dirs, d, m, hits);
+                for (size_t i = 0; i < dirs.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    const RaycastHit2D one = Physics2D::Raycast(o, dirs[i], d, m);
+                    ASSERT_EQ(hits[i].collider, one.collider);
+                    if (!one) {
+                        ++missesSeen;
+                        continue;
+                    }
+                    ++hitsSeen;
+                    EXPECT_EQ(hits[i].point, one.point);
+                    EXPECT_EQ(hits[i].normal, one.normal);
+                    EXPECT_EQ(hits[i].fraction, one.fraction);
+                }
+            }
+    EXPECT_GT(hitsSeen, 2000);
+    EXPECT_GT(missesSeen, 500);
+}
+
 // A query at one layer places only what it can see: a body moved after a ray at the walls in
 // the same frame is still found where it is now by the first query that looks at bodies.
 TEST_F(ColliderTest, AQueryAtOneLayerLeavesTheOthersToTheQueryThatSeesThem) {
@@ -533,9 +595,10 @@ TEST_F(ColliderTest, DecomposedOutlinesAreTiledByConvexPieces) {
     ColliderShape::Scratch scratch;
     std::vector<Vector2> outline, pieces;
     std::vector<int> counts;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 220; ++round) {
         SCOPED_TRACE(round);
-        const int n = 5 + round % 28;
+        // The last rounds are longer than the split's edge table holds.
+        const int n = round < 200 ? 5 + round % 28 : 129 + round % 40;
         outline.clear();
         for (int i = 0; i < n; ++i) {
             // Clockwise, as the fan's rays go round; half the rounds cut rays short.
