@@ -39,6 +39,9 @@ public:
     /// The claim's outcome: granted with both fresh records, or refused (records unchanged).
     using ClaimCallback = std::function<void(bool granted, const PlayerArenaData& player,
                                              const PlayerArenaData& enemy)>;
+    /// The store's answer to a finish: counted, refused (late, not this fight), delayed (kept
+    /// by the store, counted later) or failed.
+    using FinishCallback = std::function<void(const CloudFinishReply& reply)>;
 
     // ---- set-up and frame --------------------------------------------------------------------
 
@@ -63,6 +66,8 @@ public:
     /// Waits until the worker has nothing left to do and hands over what it queued (tests, and
     /// the quit path).
     void Flush();
+    /// The text key that says why the store does not answer (the lobby's time-outs).
+    const char* TroubleTextKey() const;
 
     // ---- sign-in -----------------------------------------------------------------------------
 
@@ -96,10 +101,14 @@ public:
     void ClaimFighting(const PlayerArenaData& player, const PlayerArenaData& enemy,
                        ClaimCallback callback);
     /// Ends the kept fight: on a win in time, the store exchanges the ranks when the enemy is
-    /// still ranked above; the player's lock is cleared either way.
-    void FinishFighting(bool playerWin, PlayerArenaData& player, PlayerArenaData& enemy);
+    /// still ranked above; the player's lock is cleared either way. `done` hears the store's
+    /// answer on the main thread (not called when no fight was claimed).
+    void FinishFighting(bool playerWin, PlayerArenaData& player, PlayerArenaData& enemy,
+                        FinishCallback done = {});
     /// The id of the claimed fight not finished yet; 0 when none.
     int64_t currentFightId() const { return fightId_; }
+    /// How the last claim was answered: Refused is a live lock, Failed the store not reached.
+    CloudStatus lastClaimStatus() const { return lastClaimStatus_; }
 
     // ---- fight gate --------------------------------------------------------------------------
 
@@ -155,6 +164,7 @@ private:
     std::optional<CloudUser> user_;
 
     int64_t fightId_ = 0;
+    CloudStatus lastClaimStatus_ = CloudStatus::Ok;
 
     // The running opponent search.
     int64_t search_ = 0;
