@@ -284,9 +284,11 @@ engine::Routine PopupArena::CheckUpdateMyRank() {
                            GetFightList();
                        },
                        [this] {
-                           // No opponents are asked for until the player refreshes them.
+                           // No opponents are asked for until the player refreshes them; the
+                           // player learns why the rank did not come.
                            Show(fightListLoading, false);
                            Show(fightListRefresh, true);
+                           ConnectionFailed();
                        });
 }
 

@@ -187,11 +187,13 @@ bool EmbeddedArenaStore::OpenLocked() {
         }
     }
     if (!openError_.empty()) {
-        // Said once per cause: a store that stays busy is tried again at every call.
-        if (openError_ != loggedOpenError_)
-            engine::Debug::LogError(
-                "arena store: cannot use " + path_ + ": " + openError_ +
-                (lastBusy_ ? " (another program holds it; tried again later)" : ""));
+        // Said once per cause: a store that stays busy is tried again at every call. A held
+        // file is another program's moment, not a fault of ours.
+        if (openError_ != loggedOpenError_ && lastBusy_)
+            engine::Debug::LogWarning("arena store: " + path_ + " is held by another program (" +
+                                      openError_ + "); tried again at the next call");
+        else if (openError_ != loggedOpenError_)
+            engine::Debug::LogError("arena store: cannot use " + path_ + ": " + openError_);
         loggedOpenError_ = openError_;
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -238,7 +240,11 @@ int EmbeddedArenaStore::OnBusy(void* self, int count) {
 bool EmbeddedArenaStore::Exec(const char* sql) {
     if (!db_) return false;
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) lastBusy_ = IsBusyCode(rc);
+    if (rc != SQLITE_OK) {
+        // Some lock waits fail without the busy handler (a journal-mode change among them).
+        lastBusy_ = IsBusyCode(rc);
+        if (lastBusy_) busy_ = true;
+    }
     return rc == SQLITE_OK;
 }
 bool EmbeddedArenaStore::Begin() {
