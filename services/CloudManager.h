@@ -5,7 +5,8 @@
 ///
 /// Ranks and fight locks are written by the store alone: a first entry is ranked by the store,
 /// a fight is one claim over both records and one finish with the claim's id. Writes are sent and
-/// not awaited; their failures are logged.
+/// not awaited; their failures are logged. A fight's finish alone reports its answer (counted,
+/// kept by a busy store for later, or not sent), so that the player can be told.
 ///
 /// Sections: set-up and frame - sign-in - records and lists - fights - fight gate - deploy and
 /// listeners - bots.
