@@ -29,8 +29,6 @@ constexpr int kTopCount = 20;
 /// milliseconds, else the store's own default).
 ArenaStoreOptions EmbeddedStoreOptions() {
     ArenaStoreOptions options;
-    // Opened on the worker: a held file never stalls the frame.
-    options.openOnFirstCall = true;
     std::string ms = GameSettingText("VOSK_ARENA_BUSY_MS", "arenaStoreBusyMs");
     char* end = nullptr;
     long value = ms.empty() ? -1 : std::strtol(ms.c_str(), &end, 10);

@@ -237,7 +237,7 @@ protected:
         engine::DestroyImmediate(cloud->gameObject());
         std::filesystem::remove_all(dir);
     }
-    /// The game's store: opened by the worker at its first call, giving up on a held lock at
+    /// A store opened by the worker at its first call, giving up on a held lock at
     /// once (the lock is held all along, so how long it waits decides nothing).
     void UseStore() {
         cloud->UseBackend(std::make_shared<EmbeddedArenaStore>(
