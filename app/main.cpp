@@ -1,4 +1,6 @@
 // vosk: the game's executable. Starts the engine on the title scene and runs the frame loop.
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/device/Prefs.h"
 #include "platform/device/RemoteConfig.h"
 #include "platform/sdl/Backends.h"
@@ -168,8 +171,35 @@ bool Memory(const std::string& label, std::string& why) {
     return true;
 }
 
+// "arena-store-hold on" / "off": another program holding the arena store's file (its write
+// lock), as a backup tool or a second game on the same data folder can; "off" lets it go.
+bool ArenaStoreHold(const std::string& args, std::string& why) {
+    static sqlite3* holder = nullptr;
+    if (args == "off") {
+        if (holder) sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        holder = nullptr;
+        return true;
+    }
+    if (args != "on") return why = "arena-store-hold needs on or off", false;
+    if (holder) return true;
+    const std::string path =
+        (std::filesystem::path(engine::Application::persistentDataPath()) / "arena.db").string();
+    if (sqlite3_open(path.c_str(), &holder) != SQLITE_OK ||
+        sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = "cannot hold " + path + ": " + sqlite3_errmsg(holder);
+        sqlite3_close(holder);
+        holder = nullptr;
+        return false;
+    }
+    return true;
+}
+
 engine::ScriptCommands PlayCommands() {
-    return {{"arena-fight", ArenaFight}, {"cut-scene", CutScene}, {"memory", Memory}};
+    return {{"arena-fight", ArenaFight},
+            {"arena-store-hold", ArenaStoreHold},
+            {"cut-scene", CutScene},
+            {"memory", Memory}};
 }
 }  // namespace
 

@@ -1,12 +1,14 @@
 // Sections: set-up / the fight / the end / registration.
 #include "modes/ArenaManager.h"
 
+#include "foundation/TextManager.h"
 #include "game/GameManager.h"
 #include "modes/ArenaUnits.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "services/CloudManager.h"
 #include "ui/GameUIManager.h"
+#include "ui/PopupManager.h"
 #include "units/HPObject.h"
 
 namespace vosk {
@@ -147,7 +149,14 @@ void ArenaManager::FinishBattle(bool won) {
                        player_.id + "//" + enemy_.id);
     if (ArenaBattleView* view = View())
         view->ArenaShowResult(won, won ? enemy_.rank : player_.rank, points);
-    CloudManager::Instance()->FinishFighting(won, player_, enemy_);
+    CloudManager::Instance()->FinishFighting(won, player_, enemy_, [](const CloudFinishReply& r) {
+        // The points are the game's own and already added; the ranks are the store's.
+        const char* key = r.delayed                         ? "arena_result_delayed"
+                          : r.status == CloudStatus::Failed ? "arena_result_not_sent"
+                                                            : nullptr;
+        if (key && PopupManager::HasInstance())
+            PopupManager::Instance()->Message(TextManager::Get(key));
+    });
     if (gm) gm->ArenaResult(won);
 }
 

@@ -183,7 +183,9 @@ void PopupArena::DrawRecord() {
 }
 
 void PopupArena::ConnectionFailed() {
-    PopupManager::Instance()->SimpleMessage(TextManager::Get("connection_failed"));
+    // A store on this machine held by another program is not a network fault: say which.
+    PopupManager::Instance()->SimpleMessage(
+        TextManager::Get(CloudManager::Instance()->TroubleTextKey()));
 }
 
 void PopupArena::SetRankingList(const std::vector<PlayerArenaData>& list) {
@@ -282,9 +284,11 @@ engine::Routine PopupArena::CheckUpdateMyRank() {
                            GetFightList();
                        },
                        [this] {
-                           // No opponents are asked for until the player refreshes them.
+                           // No opponents are asked for until the player refreshes them; the
+                           // player learns why the rank did not come.
                            Show(fightListLoading, false);
                            Show(fightListRefresh, true);
+                           ConnectionFailed();
                        });
 }
 
@@ -557,7 +561,11 @@ engine::Routine PopupArena::CheckFighting() {
     while (!claimAnswered_) co_await engine::WaitForEndOfFrame();
     fightPending_ = false;
     if (!claimGranted_) {
-        PopupManager::Instance()->Message(TextManager::Get("arena_already_fight"));
+        // A live lock is "already fighting"; a store that could not be reached says so.
+        CloudManager* cloud = CloudManager::Instance();
+        PopupManager::Instance()->Message(TextManager::Get(
+            cloud->lastClaimStatus() == CloudStatus::Failed ? cloud->TroubleTextKey()
+                                                            : "arena_already_fight"));
         co_return;
     }
     playerArenaData_ = claimPlayer_;

@@ -7,7 +7,8 @@
 /// the answer fields, which the lobby's routines pick up at the end of a frame. The change
 /// listener is the one place the arena record is stored locally: a deploy edit is written to the
 /// hosted database and comes back through it. Each ask gives up after `timeOut` seconds and
-/// says "connection_failed". Main thread only.
+/// says why (the store's trouble text: "connection_failed", or "arena_store_busy" when another
+/// program holds the embedded store's file). Main thread only.
 ///
 /// Sections: frame and record - ranking - deployment - opponents and gate - rewards.
 #pragma once

@@ -73,6 +73,9 @@ struct CloudFinishReply {
     int64_t playerRank = 0;
     int64_t enemyRank = 0;
     std::string error;
+    /// Failed for now, but kept: the store applies it later, once, as if it had come in time
+    /// (the embedded store when another connection held its file).
+    bool delayed = false;
 };
 
 struct CloudUser {
@@ -96,6 +99,8 @@ public:
     virtual void SignOut() = 0;
     /// The store's clock: whole seconds of standard time.
     virtual int64_t Now() = 0;
+    /// The text key that tells the player why the store does not answer. Any thread.
+    virtual const char* TroubleTextKey() const { return "connection_failed"; }
 
     // ---- reads (bounded: the whole node is never read) ------------------------------------
 

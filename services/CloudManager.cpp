@@ -3,6 +3,7 @@
 #include "services/CloudManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/GameClock.h"
@@ -23,7 +24,21 @@ namespace vosk {
 
 namespace {
 constexpr int kTopCount = 20;
+
+/// How long the embedded store waits for another program's lock on its file (the setting, in
+/// milliseconds, else the store's own default).
+ArenaStoreOptions EmbeddedStoreOptions() {
+    ArenaStoreOptions options;
+    std::string ms = GameSettingText("VOSK_ARENA_BUSY_MS", "arenaStoreBusyMs");
+    char* end = nullptr;
+    long value = ms.empty() ? -1 : std::strtol(ms.c_str(), &end, 10);
+    if (value >= 0 && value <= 600000 && end && *end == '\0')
+        options.busyMs = static_cast<int>(value);
+    else if (!ms.empty())
+        engine::Debug::LogWarning("arena: arenaStoreBusyMs \"" + ms + "\" is not a number of ms");
+    return options;
 }
+}  // namespace
 
 // ---- set-up and frame -------------------------------------------------------------------------
 
@@ -71,7 +86,8 @@ CloudBackend* CloudManager::backend() {
                 bots.emplace_back(d);
         std::string path =
             dir.empty() ? ":memory:" : (std::filesystem::path(dir) / "arena.db").string();
-        UseBackend(std::make_shared<EmbeddedArenaStore>(path, std::move(bots)));
+        UseBackend(std::make_shared<EmbeddedArenaStore>(
+            path, std::move(bots), EmbeddedArenaStore::Clock{}, EmbeddedStoreOptions()));
     }
     return backend_.get();
 }
@@ -105,6 +121,10 @@ void CloudManager::UseBackend(std::shared_ptr<CloudBackend> backend) {
     // old store may wait for that listener to finish.
     if (old)
         for (const auto& [id, token] : listening) old->Unlisten(token);
+}
+
+const char* CloudManager::TroubleTextKey() const {
+    return backend_ ? backend_->TroubleTextKey() : "connection_failed";
 }
 
 void CloudManager::Flush() {
@@ -349,6 +369,7 @@ void CloudManager::ClaimFighting(const PlayerArenaData& player, const PlayerAren
         CloudClaimReply r = b.ClaimFight(player.id, enemy.id, limit);
         Complete([this, r, player, enemy, callback] {
             bool granted = r.status == CloudStatus::Ok && r.player && r.enemy;
+            lastClaimStatus_ = granted ? CloudStatus::Ok : r.status;
             if (granted) fightId_ = r.fightId;
             if (!granted && r.status != CloudStatus::Refused)
                 engine::Debug::LogWarning("arena fight not claimed: " + r.error);
@@ -358,17 +379,24 @@ void CloudManager::ClaimFighting(const PlayerArenaData& player, const PlayerAren
     });
 }
 
-void CloudManager::FinishFighting(bool playerWin, PlayerArenaData& player, PlayerArenaData& enemy) {
+void CloudManager::FinishFighting(bool playerWin, PlayerArenaData& player, PlayerArenaData& enemy,
+                                  FinishCallback done) {
     int64_t fight = fightId_;
     fightId_ = 0;
     if (fight == 0 || player.id.empty() || enemy.id.empty()) return;
     player.fightingTime = 0;
-    Post([fight, playerWin, playerId = player.id, enemyId = enemy.id,
-          limit = fightTimeLimit](CloudBackend& b) {
+    Post([this, fight, playerWin, playerId = player.id, enemyId = enemy.id, limit = fightTimeLimit,
+          done](CloudBackend& b) {
         CloudFinishReply r = b.FinishFight(fight, playerId, enemyId, playerWin, limit);
-        if (r.status != CloudStatus::Ok)
+        if (r.delayed)
+            engine::Debug::LogWarning("arena fight " + std::to_string(fight) +
+                                      " kept by the store, counted later: " + r.error);
+        else if (r.status != CloudStatus::Ok)
             engine::Debug::Log("arena fight " + std::to_string(fight) +
                                " not finished: " + r.error);
+        Complete([r, done] {
+            if (done) done(r);
+        });
     });
 }
 

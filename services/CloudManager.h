@@ -5,7 +5,8 @@
 ///
 /// Ranks and fight locks are written by the store alone: a first entry is ranked by the store,
 /// a fight is one claim over both records and one finish with the claim's id. Writes are sent and
-/// not awaited; their failures are logged.
+/// not awaited; their failures are logged. A fight's finish alone reports its answer (counted,
+/// kept by a busy store for later, or not sent), so that the player can be told.
 ///
 /// Sections: set-up and frame - sign-in - records and lists - fights - fight gate - deploy and
 /// listeners - bots.
@@ -39,6 +40,9 @@ public:
     /// The claim's outcome: granted with both fresh records, or refused (records unchanged).
     using ClaimCallback = std::function<void(bool granted, const PlayerArenaData& player,
                                              const PlayerArenaData& enemy)>;
+    /// The store's answer to a finish: counted, refused (late, not this fight), delayed (kept
+    /// by the store, counted later) or failed.
+    using FinishCallback = std::function<void(const CloudFinishReply& reply)>;
 
     // ---- set-up and frame --------------------------------------------------------------------
 
@@ -63,6 +67,8 @@ public:
     /// Waits until the worker has nothing left to do and hands over what it queued (tests, and
     /// the quit path).
     void Flush();
+    /// The text key that says why the store does not answer (the lobby's time-outs).
+    const char* TroubleTextKey() const;
 
     // ---- sign-in -----------------------------------------------------------------------------
 
@@ -96,10 +102,14 @@ public:
     void ClaimFighting(const PlayerArenaData& player, const PlayerArenaData& enemy,
                        ClaimCallback callback);
     /// Ends the kept fight: on a win in time, the store exchanges the ranks when the enemy is
-    /// still ranked above; the player's lock is cleared either way.
-    void FinishFighting(bool playerWin, PlayerArenaData& player, PlayerArenaData& enemy);
+    /// still ranked above; the player's lock is cleared either way. `done` hears the store's
+    /// answer on the main thread (not called when no fight was claimed).
+    void FinishFighting(bool playerWin, PlayerArenaData& player, PlayerArenaData& enemy,
+                        FinishCallback done = {});
     /// The id of the claimed fight not finished yet; 0 when none.
     int64_t currentFightId() const { return fightId_; }
+    /// How the last claim was answered: Refused is a live lock, Failed the store not reached.
+    CloudStatus lastClaimStatus() const { return lastClaimStatus_; }
 
     // ---- fight gate --------------------------------------------------------------------------
 
@@ -155,6 +165,7 @@ private:
     std::optional<CloudUser> user_;
 
     int64_t fightId_ = 0;
+    CloudStatus lastClaimStatus_ = CloudStatus::Ok;
 
     // The running opponent search.
     int64_t search_ = 0;

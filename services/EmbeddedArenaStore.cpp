@@ -1,9 +1,13 @@
-// Sections: statements - opening - identity - reads - own-record writes - fights - listeners.
+// Sections: statements - opening - kept finishes - identity - reads - own-record writes -
+// fights - listeners.
 #include "services/EmbeddedArenaStore.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -13,7 +17,18 @@ namespace vosk {
 
 namespace {
 
-constexpr int kBusyMs = 30000;  // other processes' transactions are short; wait them out
+/// The side file of kept finishes is ours alone and its transactions tiny.
+constexpr int kPendingBusyMs = 2000;
+
+bool IsBusyCode(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+constexpr const char* kPendingSchema =
+    "CREATE TABLE IF NOT EXISTS finish(fight_id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, "
+    "enemy_id TEXT NOT NULL, win INTEGER NOT NULL, lock_seconds INTEGER NOT NULL, "
+    "ended_at INTEGER NOT NULL)";
 
 /// One prepared statement, finalised on scope exit.
 class Stmt {
@@ -128,54 +143,114 @@ int64_t SystemStandardTime() {
 // ---- opening ----------------------------------------------------------------------------------
 
 EmbeddedArenaStore::EmbeddedArenaStore(const std::string& path, std::vector<PlayerArenaData> bots,
-                                       Clock clock)
-    : clock_(clock ? std::move(clock) : Clock(SystemStandardTime)),
+                                       Clock clock, ArenaStoreOptions options)
+    : path_(path),
+      bots_(std::move(bots)),
+      options_(options),
+      clock_(clock ? std::move(clock) : Clock(SystemStandardTime)),
       localUser_{"local_player", "Survivor"} {
+    if (!options_.openOnFirstCall) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> changed;  // nobody listens yet
+        if (OpenLocked()) DrainLocked(changed);
+    }
+}
+
+bool EmbeddedArenaStore::OpenLocked() {
+    if (db_) return true;
+    openError_.clear();
+    lastBusy_ = false;
     int rc =
-        sqlite3_open_v2(path.c_str(), &db_,
+        sqlite3_open_v2(path_.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         openError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        engine::Debug::LogError("arena store: cannot open " + path + ": " + openError_);
-        return;
-    }
-    sqlite3_busy_timeout(db_, kBusyMs);
-    // A commit is in the log before it returns; the log is folded in later. A killed game keeps
-    // every committed fight.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
-        !Exec("PRAGMA foreign_keys=ON") || !Begin()) {
-        openError_ = Error();
-    } else if (!Exec(kSchema)) {
-        openError_ = Error();
-        Rollback();
     } else {
-        Stmt count(db_, "SELECT count(*) FROM arena");
-        bool fresh = count.Step() == SQLITE_ROW && count.Int(0) == 0;
-        if (fresh)
-            for (const PlayerArenaData& bot : bots)
-                if (!InsertLocked(bot, bot.rank))
-                    engine::Debug::LogError("arena store: bot " + bot.id +
-                                            " not seeded: " + Error());
-        if (!Commit()) openError_ = Error();
+        sqlite3_busy_handler(db_, OnBusy, this);
+        // A commit is in the log before it returns; the log is folded in later. A killed game
+        // keeps every committed fight.
+        if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+            !Exec("PRAGMA foreign_keys=ON") || !Begin()) {
+            openError_ = Error();
+        } else if (!Exec(kSchema)) {
+            openError_ = Error();
+            Rollback();
+        } else {
+            Stmt count(db_, "SELECT count(*) FROM arena");
+            bool fresh = count.Step() == SQLITE_ROW && count.Int(0) == 0;
+            if (fresh)
+                for (const PlayerArenaData& bot : bots_)
+                    if (!InsertLocked(bot, bot.rank))
+                        engine::Debug::LogError("arena store: bot " + bot.id +
+                                                " not seeded: " + Error());
+            if (!Commit()) openError_ = Error();
+        }
     }
     if (!openError_.empty()) {
-        engine::Debug::LogError("arena store: cannot use " + path + ": " + openError_);
+        // Said once per cause: a store that stays busy is tried again at every call. A held
+        // file is another program's moment, not a fault of ours.
+        if (openError_ != loggedOpenError_ && lastBusy_)
+            engine::Debug::LogWarning("arena store: " + path_ + " is held by another program (" +
+                                      openError_ + "); tried again at the next call");
+        else if (openError_ != loggedOpenError_)
+            engine::Debug::LogError("arena store: cannot use " + path_ + ": " + openError_);
+        loggedOpenError_ = openError_;
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        return false;
     }
+    if (!loggedOpenError_.empty()) engine::Debug::Log("arena store: " + path_ + " is open again");
+    loggedOpenError_.clear();
+    busy_ = false;
+    // Finishes kept by an earlier game (or before a restart): applied before the next write.
+    LoadPendingLocked();
+    return true;
 }
 
 EmbeddedArenaStore::~EmbeddedArenaStore() {
     if (db_) sqlite3_close_v2(db_);
+    if (pendingDb_) sqlite3_close_v2(pendingDb_);
+}
+
+std::string EmbeddedArenaStore::openError() const {
+    std::lock_guard lock(mutex_);
+    return openError_;
+}
+
+size_t EmbeddedArenaStore::pendingFinishes() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+const char* EmbeddedArenaStore::TroubleTextKey() const {
+    return busy_ ? "arena_store_busy" : CloudBackend::TroubleTextKey();
+}
+
+int EmbeddedArenaStore::OnBusy(void* self, int count) {
+    auto* store = static_cast<EmbeddedArenaStore*>(self);
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    if (count == 0) store->busySince_ = now;
+    store->busy_ = true;
+    if (now - store->busySince_ >= milliseconds(store->options_.busyMs)) return 0;
+    std::this_thread::sleep_for(milliseconds(std::min(count + 1, 20)));
+    return 1;
 }
 
 bool EmbeddedArenaStore::Exec(const char* sql) {
-    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!db_) return false;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // Some lock waits fail without the busy handler (a journal-mode change among them).
+        lastBusy_ = IsBusyCode(rc);
+        if (lastBusy_) busy_ = true;
+    }
+    return rc == SQLITE_OK;
 }
 bool EmbeddedArenaStore::Begin() {
-    return Exec("BEGIN IMMEDIATE");
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    busy_ = false;
+    return true;
 }
 bool EmbeddedArenaStore::Commit() {
     if (Exec("COMMIT")) return true;
@@ -191,6 +266,85 @@ std::string EmbeddedArenaStore::Error() const {
 
 bool EmbeddedArenaStore::LockLive(int64_t stamp, int64_t now, int lockSeconds) {
     return stamp >= 1 && stamp <= now && now - stamp < lockSeconds;
+}
+
+// ---- kept finishes ----------------------------------------------------------------------------
+
+bool EmbeddedArenaStore::PendingFileLocked() {
+    if (pendingDb_) return true;
+    if (path_.empty() || path_ == ":memory:" || path_.rfind("file:", 0) == 0) return false;
+    const std::string file = path_ + "-pending";
+    if (sqlite3_open_v2(file.c_str(), &pendingDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_busy_timeout(pendingDb_, kPendingBusyMs) != SQLITE_OK ||
+        sqlite3_exec(pendingDb_, kPendingSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        engine::Debug::LogError("arena store: cannot keep finishes in " + file + ": " +
+                                (pendingDb_ ? sqlite3_errmsg(pendingDb_) : "out of memory"));
+        sqlite3_close_v2(pendingDb_);
+        pendingDb_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void EmbeddedArenaStore::LoadPendingLocked() {
+    if (!pendingDb_ && (path_.empty() || !std::filesystem::exists(path_ + "-pending"))) return;
+    if (!PendingFileLocked()) return;
+    Stmt s(pendingDb_,
+           "SELECT fight_id, player_id, enemy_id, win, lock_seconds, ended_at FROM finish "
+           "ORDER BY fight_id");
+    while (s.Step() == SQLITE_ROW) {
+        PendingFinish f{s.Int(0), s.Text(1), s.Text(2), s.Int(3) != 0, static_cast<int>(s.Int(4)),
+                        s.Int(5)};
+        bool known = std::any_of(pending_.begin(), pending_.end(),
+                                 [&](const PendingFinish& p) { return p.fightId == f.fightId; });
+        if (!known) pending_.push_back(std::move(f));
+    }
+}
+
+void EmbeddedArenaStore::KeepLocked(const PendingFinish& f) {
+    pending_.push_back(f);
+    // Kept on disk too, so a game closed before the store is free still counts the fight.
+    if (!PendingFileLocked()) return;
+    Stmt s(pendingDb_, "INSERT OR REPLACE INTO finish VALUES(?, ?, ?, ?, ?, ?)");
+    s.Bind(1, f.fightId).Bind(2, f.playerId).Bind(3, f.enemyId);
+    s.Bind(4, int64_t{f.playerWin}).Bind(5, int64_t{f.lockSeconds}).Bind(6, f.endedAt);
+    if (s.Step() != SQLITE_DONE)
+        engine::Debug::LogError("arena store: finish of fight " + std::to_string(f.fightId) +
+                                " kept in memory only: " + sqlite3_errmsg(pendingDb_));
+}
+
+void EmbeddedArenaStore::DropPendingLocked(int64_t fightId) {
+    if (!pendingDb_) return;
+    Stmt s(pendingDb_, "DELETE FROM finish WHERE fight_id = ?");
+    s.Bind(1, fightId);
+    // Left behind, it is refused when tried again (the fight id is gone), so it never counts
+    // twice.
+    if (s.Step() != SQLITE_DONE)
+        engine::Debug::LogWarning("arena store: applied finish " + std::to_string(fightId) +
+                                  " stays in the side file: " + sqlite3_errmsg(pendingDb_));
+}
+
+bool EmbeddedArenaStore::DrainLocked(std::vector<std::string>& changed) {
+    if (pending_.empty()) return true;
+    if (!Begin()) return false;
+    std::vector<std::string> ids;
+    for (const PendingFinish& f : pending_) {
+        CloudFinishReply r = FinishLocked(f, f.endedAt, ids);
+        if (r.status == CloudStatus::Failed) {
+            Rollback();
+            return false;
+        }
+        engine::Debug::Log("arena store: kept finish of fight " + std::to_string(f.fightId) +
+                           (r.status == CloudStatus::Ok
+                                ? (r.exchanged ? " applied, ranks exchanged" : " applied")
+                                : " dropped: " + r.error));
+    }
+    if (!Commit()) return false;
+    for (const PendingFinish& f : pending_) DropPendingLocked(f.fightId);
+    pending_.clear();
+    changed.insert(changed.end(), ids.begin(), ids.end());
+    return true;
 }
 
 // ---- identity ---------------------------------------------------------------------------------
@@ -221,7 +375,7 @@ std::optional<PlayerArenaData> EmbeddedArenaStore::LoadLocked(const std::string&
 CloudListReply EmbeddedArenaStore::LoadIds(const char* sql, const Param& param) {
     std::lock_guard lock(mutex_);
     // One read transaction, so every record and its cells are of one moment.
-    if (!db_ || !Exec("BEGIN")) return {CloudStatus::Failed, {}, Error()};
+    if (!OpenLocked() || !Exec("BEGIN")) return {CloudStatus::Failed, {}, Error()};
     std::vector<std::string> ids;
     {
         Stmt s(db_, sql);
@@ -278,118 +432,159 @@ bool EmbeddedArenaStore::InsertLocked(const PlayerArenaData& record, int64_t ran
     return true;
 }
 
+bool EmbeddedArenaStore::StartWriteLocked(std::vector<std::string>& changed) {
+    return OpenLocked() && DrainLocked(changed) && Begin();
+}
+
 CloudWriteReply EmbeddedArenaStore::WriteProfile(const std::string& id, int level,
                                                  const std::string& nickName) {
+    std::vector<std::string> changed;
+    CloudWriteReply out{CloudStatus::Ok, {}};
     {
         std::lock_guard lock(mutex_);
-        if (!Begin()) return {CloudStatus::Failed, Error()};
-        Stmt s(db_, "UPDATE arena SET level = ?, nick_name = ? WHERE id = ?");
-        s.Bind(1, level).Bind(2, nickName).Bind(3, id);
-        if (s.Step() != SQLITE_DONE) {
-            std::string why = Error();
-            Rollback();
-            return {CloudStatus::Failed, why};
+        if (!StartWriteLocked(changed)) {
+            out = {CloudStatus::Failed, Error()};
+        } else {
+            Stmt s(db_, "UPDATE arena SET level = ?, nick_name = ? WHERE id = ?");
+            s.Bind(1, level).Bind(2, nickName).Bind(3, id);
+            if (s.Step() != SQLITE_DONE) {
+                out = {CloudStatus::Failed, Error()};
+                Rollback();
+            } else {
+                bool found = sqlite3_changes(db_) > 0;
+                if (!Commit())
+                    out = {CloudStatus::Failed, Error()};
+                else if (!found)
+                    out = {CloudStatus::NotFound, {}};
+                else
+                    changed.push_back(id);
+            }
         }
-        bool found = sqlite3_changes(db_) > 0;
-        if (!Commit()) return {CloudStatus::Failed, Error()};
-        if (!found) return {CloudStatus::NotFound, {}};
     }
-    Notify({id});
-    return {CloudStatus::Ok, {}};
+    Notify(changed);
+    return out;
 }
 
 CloudWriteReply EmbeddedArenaStore::WriteCell(const std::string& id,
                                               const Character::ArenaData& cell) {
+    std::vector<std::string> changed;
+    CloudWriteReply out{CloudStatus::Ok, {}};
     {
         std::lock_guard lock(mutex_);
-        if (!Begin()) return {CloudStatus::Failed, Error()};
-        Stmt exists(db_, "SELECT 1 FROM arena WHERE id = ?");
-        exists.Bind(1, id);
-        if (exists.Step() != SQLITE_ROW) {
-            Rollback();
-            return {CloudStatus::NotFound, {}};
+        if (!StartWriteLocked(changed)) {
+            out = {CloudStatus::Failed, Error()};
+        } else {
+            Stmt exists(db_, "SELECT 1 FROM arena WHERE id = ?");
+            exists.Bind(1, id);
+            Stmt c(db_, "INSERT OR REPLACE INTO arena_cell VALUES(?, ?, ?, ?, ?, ?, ?)");
+            c.Bind(1, id).Bind(2, cell.key).Bind(3, cell.id).Bind(4, cell.level);
+            c.Bind(5, cell.statData.atk).Bind(6, cell.statData.hp).Bind(7, cell.statData.cri);
+            if (exists.Step() != SQLITE_ROW) {
+                Rollback();
+                out = {CloudStatus::NotFound, {}};
+            } else if (c.Step() != SQLITE_DONE) {
+                out = {CloudStatus::Failed, Error()};
+                Rollback();
+            } else if (!Commit()) {
+                out = {CloudStatus::Failed, Error()};
+            } else {
+                changed.push_back(id);
+            }
         }
-        Stmt c(db_, "INSERT OR REPLACE INTO arena_cell VALUES(?, ?, ?, ?, ?, ?, ?)");
-        c.Bind(1, id).Bind(2, cell.key).Bind(3, cell.id).Bind(4, cell.level);
-        c.Bind(5, cell.statData.atk).Bind(6, cell.statData.hp).Bind(7, cell.statData.cri);
-        if (c.Step() != SQLITE_DONE) {
-            std::string why = Error();
-            Rollback();
-            return {CloudStatus::Failed, why};
-        }
-        if (!Commit()) return {CloudStatus::Failed, Error()};
     }
-    Notify({id});
-    return {CloudStatus::Ok, {}};
+    Notify(changed);
+    return out;
 }
 
 CloudWriteReply EmbeddedArenaStore::RemoveCell(const std::string& id, const std::string& key) {
+    std::vector<std::string> changed;
+    CloudWriteReply out{CloudStatus::Ok, {}};
     {
         std::lock_guard lock(mutex_);
-        if (!Begin()) return {CloudStatus::Failed, Error()};
-        Stmt c(db_, "DELETE FROM arena_cell WHERE arena_id = ? AND key = ?");
-        c.Bind(1, id).Bind(2, key);
-        if (c.Step() != SQLITE_DONE) {
-            std::string why = Error();
-            Rollback();
-            return {CloudStatus::Failed, why};
+        if (!StartWriteLocked(changed)) {
+            out = {CloudStatus::Failed, Error()};
+        } else {
+            Stmt c(db_, "DELETE FROM arena_cell WHERE arena_id = ? AND key = ?");
+            c.Bind(1, id).Bind(2, key);
+            if (c.Step() != SQLITE_DONE) {
+                out = {CloudStatus::Failed, Error()};
+                Rollback();
+            } else if (!Commit()) {
+                out = {CloudStatus::Failed, Error()};
+            } else {
+                changed.push_back(id);
+            }
         }
-        if (!Commit()) return {CloudStatus::Failed, Error()};
     }
-    Notify({id});
-    return {CloudStatus::Ok, {}};
+    Notify(changed);
+    return out;
 }
 
 CloudWriteReply EmbeddedArenaStore::WriteBot(const PlayerArenaData& bot) {
+    std::vector<std::string> changed;
+    CloudWriteReply out{CloudStatus::Ok, {}};
     {
         std::lock_guard lock(mutex_);
-        if (!Begin()) return {CloudStatus::Failed, Error()};
-        Stmt clash(db_, "SELECT 1 FROM arena WHERE rank = ? AND id <> ?");
-        clash.Bind(1, bot.rank).Bind(2, bot.id);
-        if (bot.rank < 1 || clash.Step() == SQLITE_ROW) {
-            Rollback();
-            return {CloudStatus::Refused, "rank " + std::to_string(bot.rank) + " is taken"};
+        if (!StartWriteLocked(changed)) {
+            out = {CloudStatus::Failed, Error()};
+        } else {
+            Stmt clash(db_, "SELECT 1 FROM arena WHERE rank = ? AND id <> ?");
+            clash.Bind(1, bot.rank).Bind(2, bot.id);
+            Stmt del(db_, "DELETE FROM arena WHERE id = ?");
+            del.Bind(1, bot.id);
+            if (bot.rank < 1 || clash.Step() == SQLITE_ROW) {
+                Rollback();
+                out = {CloudStatus::Refused, "rank " + std::to_string(bot.rank) + " is taken"};
+            } else if (del.Step() != SQLITE_DONE || !InsertLocked(bot, bot.rank)) {
+                out = {CloudStatus::Failed, Error()};
+                Rollback();
+            } else if (!Commit()) {
+                out = {CloudStatus::Failed, Error()};
+            } else {
+                changed.push_back(bot.id);
+            }
         }
-        Stmt del(db_, "DELETE FROM arena WHERE id = ?");
-        del.Bind(1, bot.id);
-        if (del.Step() != SQLITE_DONE || !InsertLocked(bot, bot.rank)) {
-            std::string why = Error();
-            Rollback();
-            return {CloudStatus::Failed, why};
-        }
-        if (!Commit()) return {CloudStatus::Failed, Error()};
     }
-    Notify({bot.id});
-    return {CloudStatus::Ok, {}};
+    Notify(changed);
+    return out;
 }
 
 // ---- fights -----------------------------------------------------------------------------------
 
 CloudRecordReply EmbeddedArenaStore::Enter(const PlayerArenaData& record) {
     if (record.id.empty()) return {CloudStatus::Refused, std::nullopt, "a record without id"};
-    std::optional<PlayerArenaData> stored;
-    bool inserted = false;
+    std::vector<std::string> changed;
+    CloudRecordReply out{CloudStatus::Ok, std::nullopt, {}};
     {
         std::lock_guard lock(mutex_);
-        if (!Begin()) return {CloudStatus::Failed, std::nullopt, Error()};
-        stored = LoadLocked(record.id);
-        if (!stored) {
-            // The next free rank is taken inside the same transaction as the insert, so two
-            // first entries never share one.
-            Stmt last(db_, "SELECT coalesce(max(rank), 0) FROM arena");
-            int64_t rank = last.Step() == SQLITE_ROW ? last.Int(0) + 1 : 1;
-            if (!InsertLocked(record, rank)) {
-                std::string why = Error();
-                Rollback();
-                return {CloudStatus::Failed, std::nullopt, why};
+        if (!StartWriteLocked(changed)) {
+            out = {CloudStatus::Failed, std::nullopt, Error()};
+        } else {
+            std::optional<PlayerArenaData> stored = LoadLocked(record.id);
+            bool inserted = false;
+            if (!stored) {
+                // The next free rank is taken inside the same transaction as the insert, so two
+                // first entries never share one.
+                Stmt last(db_, "SELECT coalesce(max(rank), 0) FROM arena");
+                int64_t rank = last.Step() == SQLITE_ROW ? last.Int(0) + 1 : 1;
+                if (InsertLocked(record, rank)) {
+                    stored = LoadLocked(record.id);
+                    inserted = true;
+                }
             }
-            stored = LoadLocked(record.id);
-            inserted = true;
+            if (!stored) {
+                out = {CloudStatus::Failed, std::nullopt, Error()};
+                Rollback();
+            } else if (!Commit()) {
+                out = {CloudStatus::Failed, std::nullopt, Error()};
+            } else {
+                out.record = std::move(stored);
+                if (inserted) changed.push_back(record.id);
+            }
         }
-        if (!Commit()) return {CloudStatus::Failed, std::nullopt, Error()};
     }
-    if (inserted) Notify({record.id});
-    return {CloudStatus::Ok, std::move(stored), {}};
+    Notify(changed);
+    return out;
 }
 
 CloudClaimReply EmbeddedArenaStore::ClaimFight(const std::string& playerId,
@@ -400,45 +595,89 @@ CloudClaimReply EmbeddedArenaStore::ClaimFight(const std::string& playerId,
         out.error = "a fight needs two participants";
         return out;
     }
+    std::vector<std::string> changed;
     {
         std::lock_guard lock(mutex_);
-        if (!Begin()) {
+        // Kept finishes go first: a new claim must not take a record away from a fight that
+        // is still to be counted.
+        if (!StartWriteLocked(changed)) {
             out.error = Error();
-            return out;
+        } else {
+            int64_t now = clock_();
+            auto player = LoadLocked(playerId);
+            auto enemy = LoadLocked(enemyId);
+            int64_t fightId = 0;
+            if (!player || !enemy) {
+                Rollback();
+                out.status = CloudStatus::NotFound;
+            } else if (LockLive(player->fightingTime, now, lockSeconds) ||
+                       LockLive(enemy->fightingTime, now, lockSeconds)) {
+                Rollback();
+                out.status = CloudStatus::Refused;
+                out.error = "already fighting";
+            } else {
+                {
+                    Stmt next(db_,
+                              "UPDATE arena_meta SET value = value + 1 WHERE name = 'next_fight' "
+                              "RETURNING value - 1");
+                    if (next.Step() == SQLITE_ROW) fightId = next.Int(0);
+                }
+                Stmt set(db_,
+                         "UPDATE arena SET fighting_time = ?, fight_id = ? WHERE id IN (?, ?)");
+                set.Bind(1, now).Bind(2, fightId).Bind(3, playerId).Bind(4, enemyId);
+                if (fightId == 0 || set.Step() != SQLITE_DONE || !Commit()) {
+                    out.error = Error();
+                    Rollback();
+                } else {
+                    player->fightingTime = enemy->fightingTime = now;
+                    out = {CloudStatus::Ok, fightId, now, std::move(player), std::move(enemy), {}};
+                    changed.push_back(playerId);
+                    changed.push_back(enemyId);
+                }
+            }
         }
-        int64_t now = clock_();
-        auto player = LoadLocked(playerId);
-        auto enemy = LoadLocked(enemyId);
-        if (!player || !enemy) {
-            Rollback();
-            out.status = CloudStatus::NotFound;
-            return out;
-        }
-        if (LockLive(player->fightingTime, now, lockSeconds) ||
-            LockLive(enemy->fightingTime, now, lockSeconds)) {
-            Rollback();
-            out.status = CloudStatus::Refused;
-            out.error = "already fighting";
-            return out;
-        }
-        int64_t fightId = 0;
-        {
-            Stmt next(db_,
-                      "UPDATE arena_meta SET value = value + 1 WHERE name = 'next_fight' "
-                      "RETURNING value - 1");
-            if (next.Step() == SQLITE_ROW) fightId = next.Int(0);
-        }
-        Stmt set(db_, "UPDATE arena SET fighting_time = ?, fight_id = ? WHERE id IN (?, ?)");
-        set.Bind(1, now).Bind(2, fightId).Bind(3, playerId).Bind(4, enemyId);
-        if (fightId == 0 || set.Step() != SQLITE_DONE || !Commit()) {
-            out.error = Error();
-            Rollback();
-            return out;
-        }
-        player->fightingTime = enemy->fightingTime = now;
-        out = {CloudStatus::Ok, fightId, now, std::move(player), std::move(enemy), {}};
     }
-    Notify({playerId, enemyId});
+    Notify(changed);
+    return out;
+}
+
+CloudFinishReply EmbeddedArenaStore::FinishLocked(const PendingFinish& f, int64_t now,
+                                                  std::vector<std::string>& changed) {
+    CloudFinishReply out;
+    int64_t playerFight = 0, enemyFight = 0;
+    auto player = LoadLocked(f.playerId, &playerFight);
+    auto enemy = LoadLocked(f.enemyId, &enemyFight);
+    if (!player || !enemy) {
+        out.status = CloudStatus::NotFound;
+        out.error = "a participant is gone";
+        return out;
+    }
+    // Both records must still carry this fight: a finished, expired and re-claimed, or
+    // foreign fight changes nothing.
+    if (f.fightId < 1 || playerFight != f.fightId || enemyFight != f.fightId ||
+        !LockLive(player->fightingTime, now, f.lockSeconds)) {
+        out.status = CloudStatus::Refused;
+        out.error = "not this fight, or too late";
+        return out;
+    }
+    int64_t playerRank = player->rank, enemyRank = enemy->rank;
+    bool exchange = f.playerWin && enemyRank < playerRank;
+    bool ok = true;
+    if (exchange) {
+        // The rank index is unique: park the player's rank while the two trade.
+        ok = SetRankLocked(f.playerId, -1) && SetRankLocked(f.enemyId, playerRank) &&
+             SetRankLocked(f.playerId, enemyRank);
+        std::swap(playerRank, enemyRank);
+    }
+    Stmt clear(db_, "UPDATE arena SET fighting_time = 0, fight_id = 0 WHERE id = ?");
+    clear.Bind(1, f.playerId);
+    if (!ok || clear.Step() != SQLITE_DONE) {
+        out.error = Error();
+        return out;
+    }
+    out = {CloudStatus::Ok, exchange, playerRank, enemyRank, {}};
+    changed.push_back(f.playerId);
+    if (exchange) changed.push_back(f.enemyId);
     return out;
 }
 
@@ -449,47 +688,35 @@ CloudFinishReply EmbeddedArenaStore::FinishFight(int64_t fightId, const std::str
     std::vector<std::string> changed;
     {
         std::lock_guard lock(mutex_);
-        if (!Begin()) {
-            out.error = Error();
-            return out;
-        }
-        int64_t now = clock_();
-        int64_t playerFight = 0, enemyFight = 0;
-        auto player = LoadLocked(playerId, &playerFight);
-        auto enemy = LoadLocked(enemyId, &enemyFight);
-        if (!player || !enemy) {
-            Rollback();
-            out.status = CloudStatus::NotFound;
-            return out;
-        }
-        // Both records must still carry this fight: a finished, expired and re-claimed, or
-        // foreign fight changes nothing.
-        if (fightId < 1 || playerFight != fightId || enemyFight != fightId ||
-            !LockLive(player->fightingTime, now, lockSeconds)) {
-            Rollback();
+        const PendingFinish f{fightId, playerId, enemyId, playerWin, lockSeconds, clock_()};
+        bool kept = std::any_of(pending_.begin(), pending_.end(),
+                                [&](const PendingFinish& p) { return p.fightId == fightId; });
+        lastBusy_ = false;
+        std::vector<std::string> ids;
+        if (kept) {
             out.status = CloudStatus::Refused;
-            out.error = "not this fight, or too late";
-            return out;
-        }
-        int64_t playerRank = player->rank, enemyRank = enemy->rank;
-        bool exchange = playerWin && enemyRank < playerRank;
-        bool ok = true;
-        if (exchange) {
-            // The rank index is unique: park the player's rank while the two trade.
-            ok = SetRankLocked(playerId, -1) && SetRankLocked(enemyId, playerRank) &&
-                 SetRankLocked(playerId, enemyRank);
-            std::swap(playerRank, enemyRank);
-        }
-        Stmt clear(db_, "UPDATE arena SET fighting_time = 0, fight_id = 0 WHERE id = ?");
-        clear.Bind(1, playerId);
-        if (!ok || clear.Step() != SQLITE_DONE || !Commit()) {
+            out.error = "fight " + std::to_string(fightId) + " is finished already (kept)";
+        } else if (!StartWriteLocked(changed)) {
             out.error = Error();
+            if (lastBusy_ && fightId > 0) {
+                // Another connection holds the file: the finish waits for it, as it came now.
+                KeepLocked(f);
+                out.delayed = true;
+                engine::Debug::LogWarning("arena store: busy; the finish of fight " +
+                                          std::to_string(fightId) + " is kept for later");
+            }
+        } else if (out = FinishLocked(f, f.endedAt, ids); out.status != CloudStatus::Ok) {
             Rollback();
-            return out;
+        } else if (!Commit()) {
+            bool busy = lastBusy_;
+            out = {CloudStatus::Failed, false, 0, 0, Error()};
+            if (busy) {
+                KeepLocked(f);
+                out.delayed = true;
+            }
+        } else {
+            changed.insert(changed.end(), ids.begin(), ids.end());
         }
-        out = {CloudStatus::Ok, exchange, playerRank, enemyRank, {}};
-        changed = exchange ? std::vector<std::string>{playerId, enemyId}
-                           : std::vector<std::string>{playerId};
     }
     Notify(changed);
     return out;

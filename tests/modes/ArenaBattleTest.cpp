@@ -2,6 +2,7 @@
 // record, both records handed over as the lobby does, and a display that records what the
 // fight shows.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "foundation/RandomPick.h"
 #include "foundation/TestDataDir.h"
+#include "foundation/TextManager.h"
 #include "game/CharacterManager.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -20,9 +22,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Application.h"
 #include "services/CloudManager.h"
 #include "services/EmbeddedArenaStore.h"
 #include "ui/GameUIManager.h"
+#include "ui/PopupManager.h"
 #include "units/HPObject.h"
 
 using namespace vosk;
@@ -358,6 +362,64 @@ TEST_F(ArenaBattleTest, AWinFinishesTheClaimedFightAndTheStoreExchangesTheRanks)
     EXPECT_EQ(mine.record->rank, 2);
     EXPECT_EQ(theirs.record->rank, 3);
     EXPECT_EQ(mine.record->fightingTime, 0) << "the player's lock is cleared";
+}
+
+/// The message boxes the fight opens.
+class RecordingPopups : public PopupManager {
+public:
+    void Message(const std::string& msg, bool, PopupMessage::MessageCallback) override {
+        messages.push_back(msg);
+    }
+    std::vector<std::string> messages;
+};
+
+// The store file held by another program when the fight ends: the result is kept by the store,
+// the player is told it counts later, and the lobby's next opening finds the ranks exchanged.
+TEST_F(ArenaBattleTest, AWinWhileTheStoreIsHeldIsToldDelayedAndCountsOnceItIsFree) {
+    if (PopupManager::HasInstance())
+        engine::DestroyImmediate(PopupManager::Instance()->gameObject());
+    auto* popups = engine::GameObject::Create("PopupManager")->AddComponent<RecordingPopups>();
+    ASSERT_EQ(PopupManager::Instance(), popups);
+    engine::DontDestroyOnLoad(popups->gameObject());
+    const std::string file = engine::Application::persistentDataPath() + "/arena.db";
+    store = std::make_shared<EmbeddedArenaStore>(file, std::vector<PlayerArenaData>{},
+                                                 EmbeddedArenaStore::Clock{}, ArenaStoreOptions{5});
+    CloudManager* cloud = CloudManager::Instance();
+    cloud->UseBackend(store);
+    ASSERT_EQ(store->Enter(Side("bot_1", 1, Column(0, 1, 10))).status, CloudStatus::Ok);
+    PlayerArenaData me = *store->Enter(Side("me", 0, Column(0, 500, 400))).record;
+    PlayerArenaData them = *store->Read("bot_1").record;
+    bool granted = false;
+    cloud->ClaimFighting(me, them,
+                         [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
+                             granted = ok;
+                             me = p;
+                             them = e;
+                         });
+    cloud->Flush();
+    ASSERT_TRUE(granted);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Enter(me, them);
+    Fight(60);
+    ASSERT_TRUE(arena->win);
+    cloud->Flush();
+    EXPECT_EQ(popups->messages, std::vector<std::string>{TextManager::Get("arena_result_delayed")});
+    EXPECT_EQ(store->pendingFinishes(), 1u);
+    EXPECT_EQ(store->Read("me").record->rank, 2) << "not counted while held";
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::optional<PlayerArenaData> mine;
+    cloud->GetCurrentUserData(me, [&](const PlayerArenaData& r) { mine = r; });
+    cloud->Flush();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->rank, 1);
+    EXPECT_EQ(store->Read("bot_1").record->rank, 2);
+    EXPECT_EQ(popups->messages.size(), 1u);
+    engine::DestroyImmediate(popups->gameObject());
 }
 
 }  // namespace

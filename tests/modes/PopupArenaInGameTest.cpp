@@ -3,6 +3,7 @@
 // cell written and reaches the local copy only through the change listener, and an answer that
 // does not come within the time-out leaves the refresh button and says so.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include "modes/ArenaRankItem.h"
 #include "modes/PopupArena.h"
 #include "platform/core/GameObject.h"
+#include "platform/device/Application.h"
 #include "platform/device/Prefs.h"
 #include "platform/ui/Text.h"
 #include "services/CloudManager.h"
@@ -202,6 +204,45 @@ TEST_F(PopupArenaInGameTest, AnOpponentInAnotherFightIsRefusedAndTheGateIsUntouc
     CloudRecordReply mine = store->Read("me");
     ASSERT_TRUE(mine.record.has_value());
     EXPECT_EQ(mine.record->fightingTime, 0) << "the refused claim locked nobody";
+}
+
+// Another program holds the store's file: the lobby says the arena is busy (not the network),
+// and a fight asked for meanwhile is not taken for a fight already running.
+TEST_F(PopupArenaInGameTest, AHeldStoreFileIsNamedBusyAndAFightAskedMeanwhileIsNotAlreadyFighting) {
+    std::vector<PlayerArenaData> bots;
+    for (int r = 1; r <= 20; ++r) bots.push_back(*store->Read("bot_" + std::to_string(r)).record);
+    const std::string file = engine::Application::persistentDataPath() + "/arena.db";
+    store =
+        std::make_shared<HeldStore>(file, bots, EmbeddedArenaStore::Clock{}, ArenaStoreOptions{5});
+    store->SetLocalUser({"me", "Me"});
+    CloudManager::Instance()->UseBackend(store);
+    PopupArena* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    Settle();
+    ASSERT_EQ(lobby->fightingList->currentCount, 3);
+    PlayerArenaData bot = lobby->fightingList->GetList()[2]->data;
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int fights = gm->GetPlayerArenaFightCount();
+    lobby->Fight(bot);
+    Settle();
+    EXPECT_EQ(gm->GetPlayerArenaFightCount(), fights);
+    auto* box = dynamic_cast<PopupMessage*>(PopupManager::Instance()->GetCurrentPopup());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->messageLabel1->text(), TextManager::Get("arena_store_busy"));
+    box->Close();
+    Settle();
+
+    // The lobby's own asks: the rank does not come within the time-out, and the toast says why.
+    lobby->UpdatePopup();
+    Settle(3.5f);
+    ASSERT_NE(PopupManager::Instance()->simpleMessageLabel1.get(), nullptr);
+    EXPECT_EQ(PopupManager::Instance()->simpleMessageLabel1->text(),
+              TextManager::Get("arena_store_busy"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 }  // namespace

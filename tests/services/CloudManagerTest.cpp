@@ -2,8 +2,11 @@
 // thread, first ranks and exchanges come from the store, the opponent search keeps its window
 // and its bound, and listeners are one per record.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "platform/core/GameObject.h"
@@ -196,6 +199,118 @@ TEST_F(CloudManagerTest, OneListenerPerRecordDeliversEveryChangeAndDeployEditsWr
     EXPECT_EQ(seen.back().characterDatas.size(), 1u);
     EXPECT_EQ(seen.back().characterDatas.at("2_3").level, 4);
     EXPECT_EQ(store->Read("bot_4").record->characterDatas.count("0_0"), 0u);
+}
+
+// ---- a store file held by another program -----------------------------------------------------
+
+/// Another program's connection holding the store file's write lock until released.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldLock() { Release(); }
+    void Release() {
+        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class CloudManagerHeldFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("vosk-cloud-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        path = (dir / "arena.db").string();
+        for (int i = 1; i <= 10; ++i) bots.push_back(Rec("bot_" + std::to_string(i), i));
+        cloud = CloudManager::Instance();
+    }
+    void TearDown() override {
+        engine::DestroyImmediate(cloud->gameObject());
+        std::filesystem::remove_all(dir);
+    }
+    /// A store opened by the worker at its first call, giving up on a held lock at
+    /// once (the lock is held all along, so how long it waits decides nothing).
+    void UseStore() {
+        cloud->UseBackend(std::make_shared<EmbeddedArenaStore>(
+            path, bots, [this] { return now.load(); }, ArenaStoreOptions{5, true}));
+    }
+
+    std::filesystem::path dir;
+    std::string path;
+    std::vector<PlayerArenaData> bots;
+    CloudManager* cloud = nullptr;
+    std::atomic<int64_t> now{2'000'000};
+};
+
+TEST_F(CloudManagerHeldFile, AStoreHeldAtStartAnswersAgainOnceFreeAndSaysWhyMeanwhile) {
+    EmbeddedArenaStore(path, bots);  // the file exists, as after an earlier game
+    HeldLock other(path);
+    UseStore();
+    std::optional<std::vector<PlayerArenaData>> top;
+    cloud->GetTopRankList([&](const std::vector<PlayerArenaData>& l) { top = l; });
+    bool entered = false;
+    cloud->GetCurrentUserData(Rec("me"), [&](const PlayerArenaData&) { entered = true; });
+    cloud->Flush();
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->empty());
+    EXPECT_FALSE(entered);
+    EXPECT_STREQ(cloud->TroubleTextKey(), "arena_store_busy");
+
+    other.Release();
+    cloud->GetTopRankList([&](const std::vector<PlayerArenaData>& l) { top = l; });
+    cloud->GetCurrentUserData(Rec("me"), [&](const PlayerArenaData&) { entered = true; });
+    cloud->Flush();
+    EXPECT_EQ(top->size(), 10u) << "the store opened at the next call";
+    EXPECT_TRUE(entered);
+    EXPECT_STREQ(cloud->TroubleTextKey(), "connection_failed");
+}
+
+TEST_F(CloudManagerHeldFile, AFinishWhileTheFileIsHeldIsToldDelayedAndCountsAtTheNextOpening) {
+    UseStore();
+    PlayerArenaData me = Rec("bot_7", 7), them = Rec("bot_3", 3);
+    bool granted = false;
+    cloud->ClaimFighting(me, them,
+                         [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
+                             granted = ok;
+                             me = p;
+                             them = e;
+                         });
+    cloud->Flush();
+    ASSERT_TRUE(granted);
+
+    HeldLock other(path);
+    now += 30;
+    std::optional<CloudFinishReply> heard;
+    cloud->FinishFighting(true, me, them, [&](const CloudFinishReply& r) { heard = r; });
+    cloud->Flush();
+    ASSERT_TRUE(heard) << "the caller hears of the finish";
+    EXPECT_TRUE(heard->delayed);
+
+    bool claimed = true;
+    cloud->ClaimFighting(
+        Rec("bot_9", 9), Rec("bot_8", 8),
+        [&](bool ok, const PlayerArenaData&, const PlayerArenaData&) { claimed = ok; });
+    cloud->Flush();
+    EXPECT_FALSE(claimed);
+    EXPECT_EQ(cloud->lastClaimStatus(), CloudStatus::Failed) << "not reached, not a live lock";
+
+    now += 600;
+    other.Release();
+    std::optional<PlayerArenaData> mine;
+    cloud->GetCurrentUserData(Rec("bot_7"), [&](const PlayerArenaData& r) { mine = r; });
+    cloud->Flush();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->rank, 3) << "the lobby's next opening counts the kept win";
+    EXPECT_EQ(mine->fightingTime, 0);
 }
 
 }  // namespace

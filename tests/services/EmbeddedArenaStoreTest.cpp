@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -62,9 +63,51 @@ protected:
         return out;
     }
 
+    /// A store whose calls give up on a held lock at once: the holder keeps it all along, so
+    /// what a call meets does not hang on how long it waits.
+    std::unique_ptr<EmbeddedArenaStore> OpenImpatient(int bots = 0) {
+        return std::make_unique<EmbeddedArenaStore>(
+            path, Bots(bots), [this] { return now.load(); }, ArenaStoreOptions{5});
+    }
+
+    /// Finishes kept in the side file.
+    int64_t KeptOnDisk() {
+        sqlite3* db = nullptr;
+        int64_t n = -1;
+        if (sqlite3_open((path + "-pending").c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM finish", -1, &st, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                n = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return n;
+    }
+
     fs::path dir;
     std::string path;
     std::atomic<int64_t> now{1'000'000};
+};
+
+/// Another program's connection holding the file's write lock until released.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldLock() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
 };
 
 TEST_F(StoreFile, FirstEntriesTakeTheNextRankAndAStoredRecordWinsOverTheCaller) {
@@ -228,6 +271,128 @@ TEST_F(StoreFile, AFileThatIsNotAStoreAnswersFailed) {
     EXPECT_EQ(s.Enter(Rec("a")).status, CloudStatus::Failed);
     EXPECT_EQ(s.ClaimFight("a", "b", 60).status, CloudStatus::Failed);
     EXPECT_EQ(s.FirstByRank(20).status, CloudStatus::Failed);
+}
+
+TEST_F(StoreFile, AStoreBusyWhileOpeningOpensAtItsNextCallOnceTheLockIsGone) {
+    Open(3).reset();
+    HeldLock other(path);
+    auto s = OpenImpatient();
+    EXPECT_NE(s->openError(), "");
+    EXPECT_EQ(s->Read("bot_1").status, CloudStatus::Failed);
+    EXPECT_EQ(s->Enter(Rec("me")).status, CloudStatus::Failed);
+    EXPECT_STREQ(s->TroubleTextKey(), "arena_store_busy") << "the player is told why";
+
+    other.Release();
+    auto bot = s->Read("bot_1");
+    ASSERT_EQ(bot.status, CloudStatus::Ok) << "not failed until the game restarts";
+    EXPECT_EQ(bot.record->rank, 1);
+    EXPECT_EQ(s->openError(), "");
+    EXPECT_EQ(s->Enter(Rec("me")).record->rank, 4);
+    EXPECT_STREQ(s->TroubleTextKey(), "connection_failed");
+}
+
+TEST_F(StoreFile, AStoreOpenedAtItsFirstCallSeedsANewFileThen) {
+    EmbeddedArenaStore s(
+        path, Bots(2), [this] { return now.load(); },
+        ArenaStoreOptions{5, /*openOnFirstCall=*/true});
+    EXPECT_FALSE(fs::exists(path)) << "nothing opened on the caller's thread";
+    EXPECT_EQ(s.LastByRank().record->id, "bot_2");
+}
+
+// A fight finished while another connection holds the file: kept, then counted once at the
+// store's next write, judged at the moment it came (the lock has run out since).
+TEST_F(StoreFile, AFinishThatMeetsAHeldLockIsKeptAndCountsOnceAtTheNextWrite) {
+    struct Case {
+        const char* name;
+        bool win;
+        int64_t playerRank, enemyRank;
+    };
+    for (Case c : {Case{"won", true, 3, 7}, Case{"lost", false, 7, 3}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto s = OpenImpatient(7);
+        std::vector<int64_t> heard;
+        s->Listen("bot_7", [&](const PlayerArenaData& r) { heard.push_back(r.rank); });
+        auto claim = s->ClaimFight("bot_7", "bot_3", 60);
+        ASSERT_EQ(claim.status, CloudStatus::Ok);
+        now += 40;
+
+        HeldLock other(path);
+        auto done = s->FinishFight(claim.fightId, "bot_7", "bot_3", c.win, 60);
+        EXPECT_EQ(done.status, CloudStatus::Failed);
+        EXPECT_TRUE(done.delayed) << "kept, not only logged";
+        EXPECT_EQ(s->pendingFinishes(), 1u);
+        EXPECT_EQ(s->FinishFight(claim.fightId, "bot_7", "bot_3", c.win, 60).status,
+                  CloudStatus::Refused)
+            << "a kept fight is not kept twice";
+        EXPECT_EQ(s->Read("bot_7").record->rank, 7) << "reads go on; nothing applied yet";
+
+        now += 300;  // the lock ran out long ago
+        other.Release();
+        heard.clear();
+        EXPECT_EQ(s->WriteProfile("bot_1", 4, "n_bot_1").status, CloudStatus::Ok);
+        EXPECT_EQ(s->pendingFinishes(), 0u);
+        EXPECT_EQ(s->Read("bot_7").record->rank, c.playerRank);
+        EXPECT_EQ(s->Read("bot_3").record->rank, c.enemyRank);
+        EXPECT_EQ(s->Read("bot_7").record->fightingTime, 0);
+        ASSERT_FALSE(heard.empty()) << "the listener hears the kept finish";
+        EXPECT_EQ(heard.back(), c.playerRank);
+
+        EXPECT_EQ(s->FinishFight(claim.fightId, "bot_7", "bot_3", c.win, 60).status,
+                  CloudStatus::Refused)
+            << "a fight counts once";
+        EXPECT_EQ(s->Read("bot_7").record->rank, c.playerRank);
+        EXPECT_EQ(KeptOnDisk(), 0);
+    }
+}
+
+TEST_F(StoreFile, AKeptFinishOutlivesTheGameAndTheNextOpeningCountsItOnce) {
+    int64_t fight = 0;
+    {
+        auto s = OpenImpatient(7);
+        auto claim = s->ClaimFight("bot_7", "bot_3", 60);
+        ASSERT_EQ(claim.status, CloudStatus::Ok);
+        fight = claim.fightId;
+        HeldLock other(path);
+        EXPECT_TRUE(s->FinishFight(fight, "bot_7", "bot_3", true, 60).delayed);
+        // The game is closed while the other program still holds the file.
+    }
+    EXPECT_EQ(KeptOnDisk(), 1);
+    now += 3600;
+    {
+        auto s = Open();
+        EXPECT_EQ(s->pendingFinishes(), 0u);
+        EXPECT_EQ(s->Read("bot_7").record->rank, 3);
+        EXPECT_EQ(s->Read("bot_3").record->rank, 7);
+    }
+    EXPECT_EQ(KeptOnDisk(), 0);
+    // A third opening finds nothing left to apply: the ranks stay exchanged, once.
+    auto again = Open();
+    EXPECT_EQ(again->pendingFinishes(), 0u);
+    EXPECT_EQ(Ranks(*again), (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(again->Read("bot_7").record->rank, 3);
+    EXPECT_EQ(again->FinishFight(fight, "bot_7", "bot_3", true, 60).status, CloudStatus::Refused);
+}
+
+TEST_F(StoreFile, AKeptFinishGoesBeforeTheNextClaimOfTheSamePlayer) {
+    auto s = OpenImpatient(7);
+    auto first = s->ClaimFight("bot_7", "bot_3", 60);
+    ASSERT_EQ(first.status, CloudStatus::Ok);
+    {
+        HeldLock other(path);
+        EXPECT_TRUE(s->FinishFight(first.fightId, "bot_7", "bot_3", true, 60).delayed);
+        EXPECT_EQ(s->ClaimFight("bot_7", "bot_1", 60).status, CloudStatus::Failed)
+            << "no claim while the store is held";
+    }
+    now += 120;
+    auto second = s->ClaimFight("bot_7", "bot_1", 60);
+    ASSERT_EQ(second.status, CloudStatus::Ok);
+    EXPECT_EQ(second.player->rank, 3) << "the kept win counted before the new fight";
+    EXPECT_EQ(s->FinishFight(second.fightId, "bot_7", "bot_1", true, 60).status, CloudStatus::Ok);
+    EXPECT_EQ(s->Read("bot_7").record->rank, 1);
+    EXPECT_EQ(s->Read("bot_1").record->rank, 3);
+    EXPECT_EQ(s->Read("bot_3").record->rank, 7);
 }
 
 // Eight players on eight connections to one file, 200 fights each, against each other and the
