@@ -28,7 +28,7 @@ using namespace vosk;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kShotDt = 1.f / 60.f;
 
 class ExploreSceneShotTest : public TestDataDir {
 protected:
@@ -43,9 +43,9 @@ protected:
     }
     template <class F>
     bool StepUntil(engine::Runtime& rt, float seconds, F done) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+        for (int i = 0; i < static_cast<int>(seconds / kShotDt); ++i) {
             if (done()) return true;
-            rt.Step(kDt);
+            rt.Step(kShotDt);
         }
         return done();
     }
@@ -66,14 +66,14 @@ TEST_F(ExploreSceneShotTest, ThePlayerSeesTheTruckTheCrewAndTheCheckPoints) {
     RandomPick::SetRandomSeed(7);
     rt.LoadScene(0);
     ASSERT_TRUE(StepUntil(rt, 5, [] { return GameManager::HasInstance(); }));
-    rt.Run(1, kDt);
+    rt.Run(1, kShotDt);
     GameManager* gm = GameManager::Instance();
     ASSERT_TRUE(gm->gameUIManager);
     gm->gameUIManager->ClickTitle();
     ASSERT_TRUE(StepUntil(rt, 20, [&] { return gm->CurrentScene() == GameManager::Scene::TOWN; }));
-    rt.Run(1.5f, kDt);
+    rt.Run(1.5f, kShotDt);
     PopupManager::Instance()->CloseAll();  // the day's check-in
-    rt.Run(0.5f, kDt);
+    rt.Run(0.5f, kShotDt);
 
     PlayerData* player = gm->GetPlayerData();
     std::vector<Character::Data> roster = CharacterManager::Instance()->GetCurrentCharacters();
@@ -88,12 +88,12 @@ TEST_F(ExploreSceneShotTest, ThePlayerSeesTheTruckTheCrewAndTheCheckPoints) {
     }));
     ExploreManager* run = ExploreManager::Instance();
     ExploreMap* map = run->map.get();
-    rt.Run(0.8f, kDt);
+    rt.Run(0.8f, kShotDt);
     EXPECT_FALSE(run->startGame) << "still driving in";
     EXPECT_TRUE(Shot("explore-truck.png"));
 
     ASSERT_TRUE(StepUntil(rt, 5, [&] { return run->startGame; }));
-    rt.Run(2, kDt);
+    rt.Run(2, kShotDt);
     ASSERT_TRUE(run->leader);
     EXPECT_EQ(run->GetCharacters().size(), 4u);
     for (Character* c : run->GetCharacters()) EXPECT_TRUE(c->gameObject()->activeInHierarchy());
@@ -106,17 +106,17 @@ TEST_F(ExploreSceneShotTest, ThePlayerSeesTheTruckTheCrewAndTheCheckPoints) {
         if (auto* c = t->gameObject()->GetComponent<ExploreCheckPoint>(); c && !first) first = c;
     ASSERT_TRUE(first);
     run->leader->transform().SetPosition(first->transform().position());
-    rt.Run(1.5f, kDt);
+    rt.Run(1.5f, kShotDt);
     EXPECT_TRUE(first->onEnter);
     EXPECT_TRUE(Shot("explore-check-point.png"));
     ASSERT_TRUE(StepUntil(rt, 8, [&] { return first->isGet; }));
-    rt.Run(0.4f, kDt);
+    rt.Run(0.4f, kShotDt);
     EXPECT_TRUE(Shot("explore-taken.png"));
 
     // Further on, the first group comes out of the dark towards the crew's lights.
     run->leader->transform().SetPosition({7, 0, 0});
     map->TriggerSpawnZombie(1);
-    rt.Run(1.5f, kDt);
+    rt.Run(1.5f, kShotDt);
     EXPECT_TRUE(Shot("explore-zombies.png"));
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PlayerArenaData Rec(const std::string& id, int64_t rank = 0, int cells = 1) {
+PlayerArenaData StoreRec(const std::string& id, int64_t rank = 0, int cells = 1) {
     PlayerArenaData r;
     r.id = id;
     r.rank = rank;
@@ -35,7 +35,7 @@ PlayerArenaData Rec(const std::string& id, int64_t rank = 0, int cells = 1) {
 
 std::vector<PlayerArenaData> Bots(int n) {
     std::vector<PlayerArenaData> bots;
-    for (int i = 1; i <= n; ++i) bots.push_back(Rec("bot_" + std::to_string(i), i));
+    for (int i = 1; i <= n; ++i) bots.push_back(StoreRec("bot_" + std::to_string(i), i));
     return bots;
 }
 
@@ -113,19 +113,19 @@ private:
 TEST_F(StoreFile, FirstEntriesTakeTheNextRankAndAStoredRecordWinsOverTheCaller) {
     auto s = Open();
     EXPECT_EQ(s->LastByRank().status, CloudStatus::NotFound);
-    auto a = s->Enter(Rec("a", 99));
+    auto a = s->Enter(StoreRec("a", 99));
     ASSERT_EQ(a.status, CloudStatus::Ok);
     EXPECT_EQ(a.record->rank, 1) << "the store gives the first rank, not the caller";
-    EXPECT_EQ(s->Enter(Rec("b")).record->rank, 2);
+    EXPECT_EQ(s->Enter(StoreRec("b")).record->rank, 2);
 
-    PlayerArenaData again = Rec("a", 0, 3);
+    PlayerArenaData again = StoreRec("a", 0, 3);
     again.level = 9;
     auto back = s->Enter(again);
     ASSERT_EQ(back.status, CloudStatus::Ok);
     EXPECT_EQ(back.record->rank, 1);
     EXPECT_EQ(back.record->level, 3);
     EXPECT_EQ(back.record->characterDatas.size(), 1u);
-    EXPECT_EQ(s->Enter(Rec("")).status, CloudStatus::Refused);
+    EXPECT_EQ(s->Enter(StoreRec("")).status, CloudStatus::Refused);
 }
 
 TEST_F(StoreFile, ReadsAreBoundedAndOrderedByRank) {
@@ -268,7 +268,7 @@ TEST_F(StoreFile, AFileThatIsNotAStoreAnswersFailed) {
     EmbeddedArenaStore s(path, Bots(3));
     EXPECT_NE(s.openError(), "");
     EXPECT_EQ(s.Read("bot_1").status, CloudStatus::Failed);
-    EXPECT_EQ(s.Enter(Rec("a")).status, CloudStatus::Failed);
+    EXPECT_EQ(s.Enter(StoreRec("a")).status, CloudStatus::Failed);
     EXPECT_EQ(s.ClaimFight("a", "b", 60).status, CloudStatus::Failed);
     EXPECT_EQ(s.FirstByRank(20).status, CloudStatus::Failed);
 }
@@ -410,7 +410,7 @@ TEST_F(StoreFile, EightThreadsOfTwoHundredFightsKeepTheRanksAPermutation) {
             // Each call of the clock is one second later: locks run out as play goes on.
             EmbeddedArenaStore s(path, {}, [&] { return ++tick; });
             std::string me = "player_" + std::to_string(t);
-            if (s.Enter(Rec(me)).status != CloudStatus::Ok) return;
+            if (s.Enter(StoreRec(me)).status != CloudStatus::Ok) return;
             std::mt19937 rng(1234 + t);
             for (int i = 0; i < kFights; ++i) {
                 // Mostly my own fights; some between two others, as other players would.

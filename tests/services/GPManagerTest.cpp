@@ -118,7 +118,7 @@ public:
 };
 
 /// Counts the hosted database's sign-ins.
-class CountingStore : public EmbeddedArenaStore {
+class SignInCountingStore : public EmbeddedArenaStore {
 public:
     using EmbeddedArenaStore::EmbeddedArenaStore;
     std::optional<CloudUser> SignIn(const std::string& code) override {
@@ -145,7 +145,7 @@ protected:
         TestDataDir::TearDown();
     }
     void WithCloud() {
-        store = std::make_shared<CountingStore>(":memory:");
+        store = std::make_shared<SignInCountingStore>(":memory:");
         cloud = CloudManager::Instance();
         cloud->UseBackend(store);
     }
@@ -160,7 +160,7 @@ protected:
     GPManager* gp = nullptr;
     std::shared_ptr<FakeServices> fake = std::make_shared<FakeServices>();
     std::shared_ptr<Notes> notes = std::make_shared<Notes>();
-    std::shared_ptr<CountingStore> store;
+    std::shared_ptr<SignInCountingStore> store;
     CloudManager* cloud = nullptr;
 };
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Popups : public PopupManager {
+class FlowPopups : public PopupManager {
 public:
     Popup* Open(const std::string& name) override {
         opened.push_back(name);
@@ -52,7 +52,7 @@ class LocalServicesTest : public TestDataDir {
 protected:
     void SetUp() override {
         TestDataDir::SetUp();
-        popups = engine::GameObject::Create("PopupManager")->AddComponent<Popups>();
+        popups = engine::GameObject::Create("PopupManager")->AddComponent<FlowPopups>();
         gm = GameManager::Instance();
         GPManager::UseNotifications(std::make_shared<NoNotes>());
         saves = dir_ / "carried_saves";
@@ -96,7 +96,7 @@ protected:
     }
 
     engine::Runtime rt;
-    Popups* popups = nullptr;
+    FlowPopups* popups = nullptr;
     GameManager* gm = nullptr;
     GPManager* gp = nullptr;
     fs::path saves;

@@ -14,7 +14,7 @@
 namespace vosk {
 namespace {
 
-struct CountingTutorial : TutorialManager {
+struct DialogueCountingTutorial : TutorialManager {
     int nexts = 0;
     void Next() override { ++nexts; }
 };
@@ -187,7 +187,7 @@ TEST_F(DialogueTest, NoRowsCloseAtOnceWithoutAnEarlierAction) {
 
 TEST_F(DialogueTest, ClosingANoticeAdvancesARunningTutorial) {
     auto* tutorial =
-        engine::GameObject::Create("TutorialManager")->AddComponent<CountingTutorial>();
+        engine::GameObject::Create("TutorialManager")->AddComponent<DialogueCountingTutorial>();
     ASSERT_EQ(TutorialManager::Instance(), tutorial);
     manager->MessageDialogue("Tap the farm");
     auto* notice = dynamic_cast<PopupDialogue*>(manager->GetCurrentPopup());

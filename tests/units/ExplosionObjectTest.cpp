@@ -15,20 +15,20 @@
 namespace vosk::test {
 namespace {
 
-struct FalloffRow {
+struct ObjectFalloffRow {
     const char* name;
     int damage;
     float distance, maxDamageDistance, minDamage, halfWidth;
     int expected;
 };
-void PrintTo(const FalloffRow& r, std::ostream* os) {
+void PrintTo(const ObjectFalloffRow& r, std::ostream* os) {
     *os << r.name;
 }
 
-class ClosestPointFalloff : public ::testing::TestWithParam<FalloffRow> {};
+class ClosestPointFalloff : public ::testing::TestWithParam<ObjectFalloffRow> {};
 
 TEST_P(ClosestPointFalloff, KeepsTheFlooredShareAboveTheEdge) {
-    const FalloffRow& r = GetParam();
+    const ObjectFalloffRow& r = GetParam();
     EXPECT_EQ(ExplosionObject::Falloff(r.damage, r.distance, r.maxDamageDistance, r.minDamage,
                                        r.halfWidth),
               r.expected);
@@ -37,16 +37,18 @@ TEST_P(ClosestPointFalloff, KeepsTheFlooredShareAboveTheEdge) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ClosestPointFalloff,
     ::testing::Values(
-        FalloffRow{"inside_full_damage", 100, 0.3f, 0.5f, 0.5f, 2.5f, 100},
-        FalloffRow{"at_full_damage_distance", 100, 0.5f, 0.5f, 0.5f, 2.5f, 100},
-        FalloffRow{"half_way", 100, 1.5f, 0.5f, 0.5f, 2.5f, 75},
-        FalloffRow{"at_the_edge", 100, 2.5f, 0.5f, 0.5f, 2.5f, 50},
-        FalloffRow{"small_damage_floors_the_kept_share", 9, 1.5f, 0.5f, 0.5f, 2.5f, 6},
-        FalloffRow{"beyond_the_edge_keeps_falling", 100, 3.5f, 0.5f, 0.5f, 2.5f, 25},
-        FalloffRow{"no_minimum", 100, 1.5f, 0.5f, 0.f, 2.5f, 50},
-        FalloffRow{"area_as_wide_as_full_damage_gives_the_edge", 100, 1.f, 0.5f, 0.5f, 0.5f, 50},
-        FalloffRow{"area_narrower_than_full_damage_gives_the_edge", 100, 1.f, 0.5f, 0.5f, 0.2f, 50},
-        FalloffRow{"guarded_area_inside_is_still_full", 100, 0.4f, 0.5f, 0.5f, 0.5f, 100}),
+        ObjectFalloffRow{"inside_full_damage", 100, 0.3f, 0.5f, 0.5f, 2.5f, 100},
+        ObjectFalloffRow{"at_full_damage_distance", 100, 0.5f, 0.5f, 0.5f, 2.5f, 100},
+        ObjectFalloffRow{"half_way", 100, 1.5f, 0.5f, 0.5f, 2.5f, 75},
+        ObjectFalloffRow{"at_the_edge", 100, 2.5f, 0.5f, 0.5f, 2.5f, 50},
+        ObjectFalloffRow{"small_damage_floors_the_kept_share", 9, 1.5f, 0.5f, 0.5f, 2.5f, 6},
+        ObjectFalloffRow{"beyond_the_edge_keeps_falling", 100, 3.5f, 0.5f, 0.5f, 2.5f, 25},
+        ObjectFalloffRow{"no_minimum", 100, 1.5f, 0.5f, 0.f, 2.5f, 50},
+        ObjectFalloffRow{"area_as_wide_as_full_damage_gives_the_edge", 100, 1.f, 0.5f, 0.5f, 0.5f,
+                         50},
+        ObjectFalloffRow{"area_narrower_than_full_damage_gives_the_edge", 100, 1.f, 0.5f, 0.5f,
+                         0.2f, 50},
+        ObjectFalloffRow{"guarded_area_inside_is_still_full", 100, 0.4f, 0.5f, 0.5f, 0.5f, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ExplosionObjectTest : public UnitTest {

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-constexpr float kDt = 0.1f;
+constexpr float kTweenDt = 0.1f;
 
 // Stands in for any component with a colour (sprite renderer, image, text).
 class Tinted : public Component {
@@ -47,7 +47,7 @@ struct TweenTest : ::testing::Test {
     GameObject* go = GameObject::Create("T");
     Transform& tr = go->transform();
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Step(kDt);
+        for (int i = 0; i < n; ++i) rt.Step(kTweenDt);
     }
 };
 }  // namespace
@@ -354,7 +354,7 @@ TEST_F(TweenTest, ShakeReturnsToRest) {
     Tween t = Tweens::ShakePosition(tr, 0.5f, {1, 0, 0});
     float maxOff = 0;
     for (int i = 0; i < 4; ++i) {
-        rt.Step(kDt);
+        rt.Step(kTweenDt);
         maxOff = std::max(maxOff, std::abs(tr.localPosition().x - 2));
         EXPECT_FLOAT_EQ(tr.localPosition().y, 3.f);  // no strength on y
     }

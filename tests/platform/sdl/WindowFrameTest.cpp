@@ -49,7 +49,7 @@ struct Figure {
     Color tint = Color::white();
 };
 
-struct Scene {
+struct WindowScene {
     std::shared_ptr<Texture2D> ground = Pattern(40, 200, 60), house = Pattern(150, 120, 90),
                                figure = Pattern(220, 60, 60);
     float cameraX = 0, cameraY = 0;
@@ -156,7 +156,7 @@ protected:
     }
 
     // Draws the scene in both windows; the kept one must show exactly the full one's pixels.
-    void Frame(const Scene& scene) {
+    void Frame(const WindowScene& scene) {
         scene.Build(list);
         kept->Render(list);
         full->Render(list);
@@ -188,43 +188,43 @@ protected:
 }  // namespace
 
 TEST_F(WindowFrame, EachChangeRedrawsItsPlaceOnlyAndShowsTheFullFrame) {
-    Scene scene;
+    WindowScene scene;
     const int64_t all = int64_t{kW} * kH;
     // What changes before each frame, and the most of the window it may redraw.
     struct Step {
         const char* what;
-        void (*change)(Scene&);
+        void (*change)(WindowScene&);
         int64_t most;
     };
     const Step steps[] = {
-        {"the first frame", [](Scene&) {}, all},
-        {"the scaled copies come in", [](Scene&) {}, all},
-        {"nothing changes", [](Scene&) {}, 0},
-        {"a figure steps", [](Scene& s) { s.figures[0].x += 1; }, 14 * 14},
-        {"it steps on", [](Scene& s) { s.figures[0].x += 1; }, 14 * 14},
+        {"the first frame", [](WindowScene&) {}, all},
+        {"the scaled copies come in", [](WindowScene&) {}, all},
+        {"nothing changes", [](WindowScene&) {}, 0},
+        {"a figure steps", [](WindowScene& s) { s.figures[0].x += 1; }, 14 * 14},
+        {"it steps on", [](WindowScene& s) { s.figures[0].x += 1; }, 14 * 14},
         {"two figures that overlap swap their drawing order",
-         [](Scene& s) { std::swap(s.figures[4], s.figures[6]); }, 14 * 14},
-        {"a scaled figure steps", [](Scene& s) { s.figures[1].y -= 2; }, all / 8},
-        {"a skewed figure", [](Scene& s) { s.skew = 3; }, all / 8},
-        {"a ground tile is tinted", [](Scene& s) { s.tileTint = 0.5f; }, all / 8},
-        {"the counter counts", [](Scene& s) { s.counter = 7; }, all / 6},
-        {"the list scrolls inside its clip", [](Scene& s) { s.listScroll = 4; }, 32 * 32},
-        {"the overlay opens", [](Scene& s) { s.overlay = true; }, all},
-        {"its panel's copy comes in", [](Scene&) {}, 40 * 30},
-        {"a figure steps under the overlay", [](Scene& s) { s.figures[3].x -= 3; }, all / 8},
-        {"the overlay closes", [](Scene& s) { s.overlay = false; }, all},
-        {"a masked figure shows", [](Scene& s) { s.masked = true; }, all},
-        {"its copy is made inside the mask", [](Scene&) {}, all},
-        {"the mask goes", [](Scene& s) { s.masked = false; }, all},
-        {"the camera moves", [](Scene& s) { s.cameraX = 3, s.cameraY = -2; }, all},
+         [](WindowScene& s) { std::swap(s.figures[4], s.figures[6]); }, 14 * 14},
+        {"a scaled figure steps", [](WindowScene& s) { s.figures[1].y -= 2; }, all / 8},
+        {"a skewed figure", [](WindowScene& s) { s.skew = 3; }, all / 8},
+        {"a ground tile is tinted", [](WindowScene& s) { s.tileTint = 0.5f; }, all / 8},
+        {"the counter counts", [](WindowScene& s) { s.counter = 7; }, all / 6},
+        {"the list scrolls inside its clip", [](WindowScene& s) { s.listScroll = 4; }, 32 * 32},
+        {"the overlay opens", [](WindowScene& s) { s.overlay = true; }, all},
+        {"its panel's copy comes in", [](WindowScene&) {}, 40 * 30},
+        {"a figure steps under the overlay", [](WindowScene& s) { s.figures[3].x -= 3; }, all / 8},
+        {"the overlay closes", [](WindowScene& s) { s.overlay = false; }, all},
+        {"a masked figure shows", [](WindowScene& s) { s.masked = true; }, all},
+        {"its copy is made inside the mask", [](WindowScene&) {}, all},
+        {"the mask goes", [](WindowScene& s) { s.masked = false; }, all},
+        {"the camera moves", [](WindowScene& s) { s.cameraX = 3, s.cameraY = -2; }, all},
         {"the ground's pixels change",
-         [](Scene& s) {
+         [](WindowScene& s) {
              s.ground->pixels()[0] = 255;
              s.ground->MarkChanged();
          },
          all},
-        {"the tinted tiles' copies come in", [](Scene&) {}, 10 * 10 + 8 * 8},
-        {"nothing changes again", [](Scene&) {}, 0},
+        {"the tinted tiles' copies come in", [](WindowScene&) {}, 10 * 10 + 8 * 8},
+        {"nothing changes again", [](WindowScene&) {}, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -235,7 +235,7 @@ TEST_F(WindowFrame, EachChangeRedrawsItsPlaceOnlyAndShowsTheFullFrame) {
 }
 
 TEST_F(WindowFrame, ARandomRunOfChangesShowsTheFullFrameEveryFrame) {
-    Scene scene;
+    WindowScene scene;
     std::mt19937 rng(45);
     auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     for (int frame = 0; frame < 150; ++frame) {
@@ -259,7 +259,7 @@ TEST_F(WindowFrame, ARandomRunOfChangesShowsTheFullFrameEveryFrame) {
 }
 
 TEST_F(WindowFrame, AStaleFrameIsDrawnWhole) {
-    Scene scene;
+    WindowScene scene;
     for (int i = 0; i < 3; ++i) Frame(scene);  // the third keeps all of the second
     EXPECT_EQ(kept->redrawnPixels(), 0);
     kept->InvalidateFrame();
@@ -268,7 +268,7 @@ TEST_F(WindowFrame, AStaleFrameIsDrawnWhole) {
 }
 
 TEST_F(WindowFrame, AWindowWhosePixelsWereLostIsShownWholeAgain) {
-    Scene scene;
+    WindowScene scene;
     for (int i = 0; i < 3; ++i) Frame(scene);
     // The window system drops the window's pixels (another window lay over it).
     SDL_SetRenderTarget(rens_[0], nullptr);
@@ -283,7 +283,7 @@ TEST_F(WindowFrame, AWindowWhosePixelsWereLostIsShownWholeAgain) {
 TEST_F(WindowFrame, AnEmptyClipDrawsNothing) {
     // A clip squeezed to nothing (a list scrolled shut, a camera of no width) hides all it
     // clips, in a window and in a picture alike.
-    Scene scene;
+    WindowScene scene;
     scene.Build(list);
     const size_t before = list.commands.size();
     Quad(list, nullptr, 0, 0, kW, kH, {1, 0, 1, 1}, {10, 10, 0, 5, true});
