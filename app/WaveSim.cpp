@@ -14,9 +14,11 @@
 // day list (and its refreshes) sells the items that fill the empty slots of the survivors the
 // headquarters lets level, nearest to a level-up first, each only with the coins for that
 // level-up beside it, and the level-ups the headquarters' button allows are bought, cheapest
-// first. Spare coins are those above the level-ups and items the waiting survivors need. No
-// survivors are hired and no mechanics built. A lost wave is fought again after the next town
-// visit, up to `--retries` times. The last line says how far the run got, for scripts. With
+// first. The refreshes are the day's, at their prices: the run starts at 16:00 UTC and its town
+// visits (and retries) stay inside that day, so the day's list and refreshes never come back. Spare
+// coins are those above the level-ups and items the waiting survivors need. No survivors are hired
+// and no mechanics built. A lost wave is fought again after the next town visit, up to `--retries`
+// times. The last line says how far the run got, for scripts. With
 // `--buys` a line under each wave lists what the policy bought after it, in order, so that a
 // played session can buy the same.
 #include <unistd.h>
@@ -306,7 +308,10 @@ void Shop(Bought& b) {
         }
         if (!NeedsItem(IT::ATK) && !NeedsItem(IT::HP) && !NeedsItem(IT::CRI)) return;
         if (refreshes++ >= kShopRefreshes) return;
+        // Past the day's last paid refresh there is none (the game's -1); only test mode's
+        // button refreshes then.
         const int price = gm->GetShopItemRefreshCost();
+        if (price < 0) return;
         if (price > 0 && gm->GetPlayerData()->coin < price + itemPrice) return;
         const int before = gm->GetPlayerData()->coin;
         gm->RefreshShopItems();
