@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "services/CloudManager.h"
 #include "services/EmbeddedArenaStore.h"
+#include "services/HeldStoreLock.h"
 
 using namespace vosk;
 
@@ -203,23 +204,7 @@ TEST_F(CloudManagerTest, OneListenerPerRecordDeliversEveryChangeAndDeployEditsWr
 
 // ---- a store file held by another program -----------------------------------------------------
 
-/// Another program's connection holding the store file's write lock until released.
-class HeldLock {
-public:
-    explicit HeldLock(const std::string& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~HeldLock() { Release(); }
-    void Release() {
-        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using HeldLock = test::HeldStoreLock;
 
 class CloudManagerHeldFile : public ::testing::Test {
 protected:

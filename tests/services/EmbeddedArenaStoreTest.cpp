@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "services/EmbeddedArenaStore.h"
+#include "services/HeldStoreLock.h"
 
 using namespace vosk;
 
@@ -91,24 +92,7 @@ protected:
     std::atomic<int64_t> now{1'000'000};
 };
 
-/// Another program's connection holding the file's write lock until released.
-class HeldLock {
-public:
-    explicit HeldLock(const std::string& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~HeldLock() { Release(); }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using HeldLock = test::HeldStoreLock;
 
 TEST_F(StoreFile, FirstEntriesTakeTheNextRankAndAStoredRecordWinsOverTheCaller) {
     auto s = Open();
