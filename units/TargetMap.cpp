@@ -14,6 +14,12 @@ size_t Slot(engine::ObjectHandle h, size_t mask) {
            mask;
 }
 
+// More than three quarters full: short probe runs still, in a table a third of the size of one
+// kept half empty.
+bool Crowded(size_t count, size_t slots) {
+    return 4 * count > 3 * slots;
+}
+
 }  // namespace
 
 const TargetMap::Target* TargetMap::List::find(const std::string& id) const {
@@ -58,20 +64,21 @@ bool TargetMap::Add(HPObject* hp, const engine::Collider2D* via) {
     }
     it = items.insert(it, Target{hp->ID, hp, h});
     if (h.index != 0 && !contactsStale_) {
-        if (2 * (contactCount_ + 1) > contacts_.size())
+        if (Crowded(contactCount_ + 1, contacts_.size()))
             Reindex();  // grows the table; the new target is in it then
         else
-            IndexContact(h, it->second);
+            IndexContact(h, hp);
     }
     return true;
 }
 
-void TargetMap::IndexContact(engine::ObjectHandle via, const engine::Ref<HPObject>& hp) const {
+void TargetMap::IndexContact(engine::ObjectHandle via, HPObject* hp) const {
     const size_t mask = contacts_.size() - 1;
     for (size_t i = Slot(via, mask);; i = (i + 1) & mask) {
         Contact& c = contacts_[i];
         if (c.via.index == 0) {
-            c = Contact{via, hp};
+            c = Contact{via, hp ? hp->handle() : engine::ObjectHandle{}};
+            contactHp_[i] = hp;
             ++contactCount_;
             return;
         }
@@ -85,25 +92,37 @@ void TargetMap::Reindex() const {
     for (const value_type& side : sides_)
         for (const Target& t : side.second.items_) count += t.via.index != 0 ? 1 : 0;
     size_t n = std::max<size_t>(16, contacts_.size());
-    while (2 * count > n) n *= 2;
+    while (Crowded(count, n)) n *= 2;
     contacts_.assign(n, Contact{});
+    contactHp_.assign(n, nullptr);
     contactCount_ = 0;
     for (const value_type& side : sides_)
         for (const Target& t : side.second.items_)
-            if (t.via.index != 0) IndexContact(t.via, t.second);
+            if (t.via.index != 0) IndexContact(t.via, t.second.get());
+}
+
+size_t TargetMap::Probe(const engine::Collider2D* via) const {
+    if (!via) return kNoContact;
+    if (contactsStale_) Reindex();
+    if (contactCount_ == 0) return kNoContact;
+    const engine::ObjectHandle h = via->handle();
+    const size_t mask = contacts_.size() - 1;
+    for (size_t i = Slot(h, mask);; i = (i + 1) & mask) {
+        const Contact& c = contacts_[i];
+        if (c.via.index == 0) return kNoContact;
+        if (c.via == h) return engine::detail::HandleAlive(c.hp) ? i : kNoContact;
+    }
 }
 
 HPObject* TargetMap::Filed(const engine::Collider2D* via) const {
     if (!via) return nullptr;
     if (contactsStale_) Reindex();
-    if (contactCount_ == 0) return nullptr;
-    const engine::ObjectHandle h = via->handle();
-    const size_t mask = contacts_.size() - 1;
-    for (size_t i = Slot(h, mask);; i = (i + 1) & mask) {
-        const Contact& c = contacts_[i];
-        if (c.via.index == 0) return nullptr;
-        if (c.via == h) return c.hp.get();
-    }
+    // The target sits in the slot the probe most likely ends at: asked for now, the two reads
+    // wait for memory together.
+    if (contactCount_ != 0)
+        __builtin_prefetch(&contactHp_[Slot(via->handle(), contacts_.size() - 1)]);
+    const size_t i = Probe(via);
+    return i == kNoContact ? nullptr : contactHp_[i];
 }
 
 void TargetMap::Remove(const HPObject& hp) {

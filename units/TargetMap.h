@@ -67,6 +67,8 @@ public:
     bool Add(HPObject* hp, const engine::Collider2D* via = nullptr);
     /// The target `via` brought while it is still filed (its contact stays), or nullptr.
     HPObject* Filed(const engine::Collider2D* via) const;
+    /// Filed(via) != nullptr, without reading the target itself.
+    bool Holds(const engine::Collider2D* via) const { return Probe(via) != kNoContact; }
     /// Drops whatever is filed under the side and ID of `hp`.
     void Remove(const HPObject& hp);
     /// Drops every target for which `gone(hp)` holds (hp may be null: destroyed).
@@ -92,17 +94,24 @@ public:
 
 private:
     List& At(HPObject::Side side);
-    void IndexContact(engine::ObjectHandle via, const engine::Ref<HPObject>& hp) const;
+    void IndexContact(engine::ObjectHandle via, HPObject* hp) const;
     void Reindex() const;
+    static constexpr size_t kNoContact = ~size_t{0};
+    /// The slot of the live target `via` brought, or kNoContact.
+    size_t Probe(const engine::Collider2D* via) const;
 
     std::array<value_type, kSides> sides_;
     // Contacts by collider handle (open addressing, linear probing, a power of two long). Rebuilt
-    // from the targets after a removal: removals are rare next to the stays.
+    // from the targets after a removal: removals are rare next to the stays. Every stay of a
+    // crowd probes some unit's table, so a slot holds only the two handles (the collider's and
+    // the target's, for its liveness): the tables of a few hundred units stay in cache. The
+    // target itself is in the same slot of contactHp_, read only by Filed.
     struct Contact {
         engine::ObjectHandle via;  // index 0: empty
-        engine::Ref<HPObject> hp;
+        engine::ObjectHandle hp;   // index 0: gone when filed
     };
     mutable std::vector<Contact> contacts_;
+    mutable std::vector<HPObject*> contactHp_;
     mutable size_t contactCount_ = 0;
     mutable bool contactsStale_ = false;
 };
