@@ -54,25 +54,30 @@ bool TargetMap::Add(HPObject* hp, const engine::Collider2D* via) {
     auto it = std::lower_bound(items.begin(), items.end(), hp->ID,
                                [](const Target& t, const std::string& k) { return t.first < k; });
     const engine::ObjectHandle h = via ? via->handle() : engine::ObjectHandle{};
+    const int32_t slot = via ? via->physicsSlot() : -1;
     if (it != items.end() && it->first == hp->ID) {
         // Filed without its collider (directly): the collider's stays find it from now on.
         if (h.index != 0 && it->via.index == 0 && it->second.get() == hp) {
             it->via = h;
+            it->viaSlot = slot;
             contactsStale_ = true;
         }
         return false;
     }
-    it = items.insert(it, Target{hp->ID, hp, h});
+    it = items.insert(it, Target{hp->ID, hp, h, slot});
     if (h.index != 0 && !contactsStale_) {
-        if (Crowded(contactCount_ + 1, contacts_.size()))
+        if (Crowded(contactCount_ + 1, contacts_.size())) {
             Reindex();  // grows the table; the new target is in it then
-        else
-            IndexContact(h, hp);
+        } else if (IndexContact(h, hp)) {
+            auto at = std::upper_bound(order_.begin(), order_.end(), slot,
+                                       [](int32_t s, const Ordered& o) { return s < o.slot; });
+            order_.insert(at, Ordered{slot, h, hp->handle(), hp});
+        }
     }
     return true;
 }
 
-void TargetMap::IndexContact(engine::ObjectHandle via, HPObject* hp) const {
+bool TargetMap::IndexContact(engine::ObjectHandle via, HPObject* hp) const {
     const size_t mask = contacts_.size() - 1;
     for (size_t i = Slot(via, mask);; i = (i + 1) & mask) {
         Contact& c = contacts_[i];
@@ -80,9 +85,9 @@ void TargetMap::IndexContact(engine::ObjectHandle via, HPObject* hp) const {
             c = Contact{via, hp ? hp->handle() : engine::ObjectHandle{}};
             contactHp_[i] = hp;
             ++contactCount_;
-            return;
+            return true;
         }
-        if (c.via == via) return;  // one collider brought two: the first stays its own
+        if (c.via == via) return false;  // one collider brought two: the first stays its own
     }
 }
 
@@ -96,33 +101,60 @@ void TargetMap::Reindex() const {
     contacts_.assign(n, Contact{});
     contactHp_.assign(n, nullptr);
     contactCount_ = 0;
+    order_.clear();
+    cursor_ = 0;
     for (const value_type& side : sides_)
-        for (const Target& t : side.second.items_)
-            if (t.via.index != 0) IndexContact(t.via, t.second.get());
+        for (const Target& t : side.second.items_) {
+            if (t.via.index == 0) continue;
+            HPObject* hp = t.second.get();
+            if (IndexContact(t.via, hp))
+                order_.push_back(
+                    Ordered{t.viaSlot, t.via, hp ? hp->handle() : engine::ObjectHandle{}, hp});
+        }
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Ordered& x, const Ordered& y) { return x.slot < y.slot; });
 }
 
-size_t TargetMap::Probe(const engine::Collider2D* via) const {
-    if (!via) return kNoContact;
+HPObject* TargetMap::Probe(const engine::Collider2D* via) const {
+    if (!via) return nullptr;
     if (contactsStale_) Reindex();
-    if (contactCount_ == 0) return kNoContact;
+    if (contactCount_ == 0) return nullptr;
     const engine::ObjectHandle h = via->handle();
+    auto live = [](engine::ObjectHandle hp, HPObject* target) {
+        return engine::detail::HandleAlive(hp) ? target : nullptr;
+    };
+    // The one after the last found (the first again at the start of a step), then the last.
+    const size_t n = order_.size();
+    if (n != 0) {
+        const size_t next = cursor_ + 1 < n ? cursor_ + 1 : 0;
+        for (size_t i : {next, cursor_ < n ? cursor_ : next}) {
+            if (order_[i].via == h) {
+                cursor_ = i;
+                // The line of this map's next stay or the one after (two to a line), a crowd's
+                // worth of stays later: on its way meanwhile.
+                __builtin_prefetch(&order_[(i + 2) % n]);
+                return live(order_[i].hp, order_[i].target);
+            }
+        }
+        const int32_t slot = via->physicsSlot();
+        auto at = std::lower_bound(order_.begin(), order_.end(), slot,
+                                   [](const Ordered& o, int32_t s) { return o.slot < s; });
+        if (at != order_.end() && at->via == h) {
+            cursor_ = static_cast<size_t>(at - order_.begin());
+            return live(at->hp, at->target);
+        }
+    }
+    // Not filed, or its collider was placed in another slot since: the table knows.
     const size_t mask = contacts_.size() - 1;
     for (size_t i = Slot(h, mask);; i = (i + 1) & mask) {
         const Contact& c = contacts_[i];
-        if (c.via.index == 0) return kNoContact;
-        if (c.via == h) return engine::detail::HandleAlive(c.hp) ? i : kNoContact;
+        if (c.via.index == 0) return nullptr;
+        if (c.via == h) return live(c.hp, contactHp_[i]);
     }
 }
 
 HPObject* TargetMap::Filed(const engine::Collider2D* via) const {
-    if (!via) return nullptr;
-    if (contactsStale_) Reindex();
-    // The target sits in the slot the probe most likely ends at: asked for now, the two reads
-    // wait for memory together.
-    if (contactCount_ != 0)
-        __builtin_prefetch(&contactHp_[Slot(via->handle(), contacts_.size() - 1)]);
-    const size_t i = Probe(via);
-    return i == kNoContact ? nullptr : contactHp_[i];
+    return Probe(via);
 }
 
 void TargetMap::Remove(const HPObject& hp) {
