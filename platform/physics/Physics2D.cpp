@@ -578,11 +578,7 @@ uint8_t Physics2D::ObjectHooks(Entry& e) {
     const ObjectHandle last = comps.empty() ? ObjectHandle{} : comps.back()->handle();
     if (comps.size() != e.hookedCount || !(last == e.hookedLast)) {
         e.hooks = 0;
-        for (size_t k = 0; k < comps.size(); ++k) {
-            const uint8_t h = HooksOf(comps[k]);
-            e.hooks |= h;
-            if (k < e.compHooks.size()) e.compHooks[k] = h;
-        }
+        for (const Component* c : comps) e.hooks |= HooksOf(c);
         e.hookedCount = static_cast<uint32_t>(comps.size());
         e.hookedLast = last;
     }
@@ -637,24 +633,15 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
     if (!inPlay()) return;
     goRef = go;
     bool called = false;
-    // The hooks the slot read at the step hold while the object's list is the one read then (a
-    // change moves its count or its last one); checked again after each handler.
-    bool recheck = true, known = false;
     for (size_t k = 0;; ++k) {
         if (called && !goRef) return;  // the object went with a handler
         const std::vector<Component*>& comps = go->components();
         if (k >= comps.size()) return;
-        const Entry& e = entries_[static_cast<size_t>(slot)];
-        if (recheck) {
-            recheck = false;
-            known = comps.size() == e.hookedCount && comps.back()->handle() == e.hookedLast;
-        }
         Component* comp = comps[k];
-        const uint8_t hooks = known && k < e.compHooks.size() ? e.compHooks[k] : HooksOf(comp);
-        if (!(hooks & hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
+        if (!(HooksOf(comp) & hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending())
+            continue;
         if (called && !inPlay()) return;
         called = true;
-        recheck = true;
         if (n.kind == Kind::Trigger) {
             switch (n.note) {
                 case Note::Enter:

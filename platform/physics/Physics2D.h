@@ -141,8 +141,6 @@ private:
         uint8_t hooks = 0;
         uint32_t hookedCount = ~0u;
         ObjectHandle hookedLast{};
-        // The notices each of the first components handles (a delivery need not read the others).
-        std::array<uint8_t, 8> compHooks{};
         int32_t tree = 0;  // of the proxy: its layer's (kOddTree for a layer out of range)
     };
     struct Pair {

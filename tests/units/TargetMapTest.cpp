@@ -88,7 +88,20 @@ TEST_F(TargetMapTest, ContactsAreFoundWhileTheirTargetStaysFiled) {
     ExpectFiled(map, direct.body, nullptr);
     map.Add(direct.hp, direct.body);  // the collider met it since
     ExpectFiled(map, direct.body, direct.hp);
+    // Asked in the order of the colliders (as a step's stays come), twice over, and backwards.
+    for (int round = 0; round < 2; ++round)
+        for (const Figure& f : figures) ExpectFiled(map, f.body, f.hp);
+    for (auto f = figures.rbegin(); f != figures.rend(); ++f) ExpectFiled(map, f->body, f->hp);
+    // A collider switched off and on again in another place of the physics' order is still
+    // found; the one that took its old place is not.
+    const int32_t place = figures[11].body->physicsSlot();
+    figures[11].body->SetEnabled(false);
+    Figure taker = Make("S9", HPObject::Side::PLAYER);
+    EXPECT_EQ(taker.body->physicsSlot(), place);
+    figures[11].body->SetEnabled(true);
+    EXPECT_NE(figures[11].body->physicsSlot(), place);
     for (const Figure& f : figures) ExpectFiled(map, f.body, f.hp);
+    ExpectFiled(map, taker.body, nullptr);
     EXPECT_EQ(map.Filed(nullptr), nullptr);
     EXPECT_FALSE(map.Holds(nullptr));
 

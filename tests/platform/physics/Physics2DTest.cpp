@@ -607,8 +607,8 @@ TEST_F(Physics2DTest, AStayHandlerRemovingEitherSideSilencesTheHandlersAfterIt) 
     }
 }
 
-// The hooks each component handles are read once a step: a handler past the first few
-// components, and one added by a stay handler to its own object, hear the stays all the same.
+// A stay reaches a handler behind many components, and one that a stay handler adds to its own
+// object hears that same stay.
 TEST_F(Physics2DTest, StaysReachHandlersPastManyComponentsAndOnesAddedMidDelivery) {
     GameObject* a = GameObject::Create("A");
     a->AddComponent<CircleCollider2D>()->isTrigger = true;
