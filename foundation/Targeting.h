@@ -7,6 +7,7 @@
 /// degrees.
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -131,23 +132,57 @@ struct Targeting {
     static FaceDirection GetDirectionSide(float angle);
 
 private:
-    /// World positions over one search: targets mostly share a parent (a battle field's
-    /// units), whose placement is worked out once instead of up the whole chain for each.
-    /// The same sums as Transform::position, in the same order.
+    /// World positions over a search: targets mostly share a parent (a battle field's units),
+    /// whose placement is worked out once instead of up the whole chain for each, and kept for
+    /// the next search while the chain's stamp says it has not moved (every unit searches each
+    /// step). The same sums as Transform::position, in the same order.
     struct Placer {
+        static constexpr int kDepth = 8;  // deeper chains add their z up the chain each time
+        struct Chain {
+            const engine::Transform* parent = nullptr;
+            uint64_t stamp = 0;
+            engine::Affine2D toWorld;
+            int depth = 0;  // of zs; kDepth + 1: too deep
+            float zs[kDepth] = {};
+        };
         const engine::Transform* parent = nullptr;
-        engine::Affine2D toWorld;
+        const Chain* chain = nullptr;
+        static Chain& Kept() {
+            static Chain kept;
+            return kept;
+        }
+        static void Fill(Chain& c, const engine::Transform* p, uint64_t stamp) {
+            c.parent = p;
+            c.stamp = stamp;
+            c.toWorld = p->localToWorld();
+            c.depth = 0;
+            for (const engine::Transform* q = p; q; q = q->parent()) {
+                if (c.depth == kDepth) {
+                    c.depth = kDepth + 1;
+                    break;
+                }
+                c.zs[c.depth++] = q->localPosition().z;
+            }
+        }
         engine::Vector3 At(const engine::Transform& t) {
             const engine::Transform* p = t.parent();
             if (!p) return t.position();
             if (p != parent) {
                 parent = p;
-                toWorld = p->localToWorld();
+                Chain& kept = Kept();
+                const uint64_t stamp = p->worldStamp();
+                // Stamp 0: never placed since made, so a new transform where a gone one was
+                // cannot pass for it.
+                if (kept.parent != p || kept.stamp != stamp || stamp == 0) Fill(kept, p, stamp);
+                chain = &kept;
             }
             const engine::Vector3 local = t.localPosition();
-            const engine::Vector2 xy = toWorld.Apply(engine::Vector2(local));
+            const engine::Vector2 xy = chain->toWorld.Apply(engine::Vector2(local));
             float z = local.z;
-            for (const engine::Transform* q = p; q; q = q->parent()) z += q->localPosition().z;
+            if (chain->depth <= kDepth)
+                for (int i = 0; i < chain->depth; ++i) z += chain->zs[i];
+            else
+                for (const engine::Transform* q = p; q; q = q->parent()) z += q->localPosition().z;
             return {xy.x, xy.y, z};
         }
     };

@@ -239,7 +239,7 @@ void CharacterPatrol::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void CharacterPatrol::OnTriggerStay2D(engine::Collider2D* other) {
     // A target still filed is filed already: only one met meanwhile needs the search.
-    if (!targetList.Filed(other)) AddTarget(other);
+    if (!targetList.Holds(other)) AddTarget(other);
 }
 
 void CharacterPatrol::OnTriggerExit2D(engine::Collider2D* other) {

@@ -214,23 +214,12 @@ void Character::ExploreWaitCharacter() {
 
 // --- The reset and the entry ---------------------------------------------------------------------
 
-namespace {
-// Room for two listeners: placeholders under keys of their own up to two, taken out at once (a
-// removal keeps the storage, and the event's own listeners stay).
-void MakeRoom(CharacterDeadCompleteEvent& event) {
-    static const char kKeys[2] = {};
-    for (int i = event.listenerCount(); i < 2; ++i) event.AddListener({}, &kKeys[i]);
-    event.RemoveListener(&kKeys[0]);
-    event.RemoveListener(&kKeys[1]);
-}
-}  // namespace
-
 void Character::OnEnable() {
     // The death events hand their storage round (see Dead): room made here, on the unit's first
     // switching on, serves every later life.
-    MakeRoom(deadEvent);
-    MakeRoom(spentDeadEvent_);
-    MakeRoom(deadCompleteEvent);
+    deadEvent.Reserve(2);
+    spentDeadEvent_.Reserve(2);
+    deadCompleteEvent.Reserve(2);
     Init();
 }
 

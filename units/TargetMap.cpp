@@ -14,6 +14,12 @@ size_t Slot(engine::ObjectHandle h, size_t mask) {
            mask;
 }
 
+// More than three quarters full: short probe runs still, in a table a third of the size of one
+// kept half empty.
+bool Crowded(size_t count, size_t slots) {
+    return 4 * count > 3 * slots;
+}
+
 }  // namespace
 
 const TargetMap::Target* TargetMap::List::find(const std::string& id) const {
@@ -48,34 +54,40 @@ bool TargetMap::Add(HPObject* hp, const engine::Collider2D* via) {
     auto it = std::lower_bound(items.begin(), items.end(), hp->ID,
                                [](const Target& t, const std::string& k) { return t.first < k; });
     const engine::ObjectHandle h = via ? via->handle() : engine::ObjectHandle{};
+    const int32_t slot = via ? via->physicsSlot() : -1;
     if (it != items.end() && it->first == hp->ID) {
         // Filed without its collider (directly): the collider's stays find it from now on.
         if (h.index != 0 && it->via.index == 0 && it->second.get() == hp) {
             it->via = h;
+            it->viaSlot = slot;
             contactsStale_ = true;
         }
         return false;
     }
-    it = items.insert(it, Target{hp->ID, hp, h});
+    it = items.insert(it, Target{hp->ID, hp, h, slot});
     if (h.index != 0 && !contactsStale_) {
-        if (2 * (contactCount_ + 1) > contacts_.size())
+        if (Crowded(contactCount_ + 1, contacts_.size())) {
             Reindex();  // grows the table; the new target is in it then
-        else
-            IndexContact(h, it->second);
+        } else if (IndexContact(h, hp)) {
+            auto at = std::upper_bound(order_.begin(), order_.end(), slot,
+                                       [](int32_t s, const Ordered& o) { return s < o.slot; });
+            order_.insert(at, Ordered{slot, h, hp->handle(), hp});
+        }
     }
     return true;
 }
 
-void TargetMap::IndexContact(engine::ObjectHandle via, const engine::Ref<HPObject>& hp) const {
+bool TargetMap::IndexContact(engine::ObjectHandle via, HPObject* hp) const {
     const size_t mask = contacts_.size() - 1;
     for (size_t i = Slot(via, mask);; i = (i + 1) & mask) {
         Contact& c = contacts_[i];
         if (c.via.index == 0) {
-            c = Contact{via, hp};
+            c = Contact{via, hp ? hp->handle() : engine::ObjectHandle{}};
+            contactHp_[i] = hp;
             ++contactCount_;
-            return;
+            return true;
         }
-        if (c.via == via) return;  // one collider brought two: the first stays its own
+        if (c.via == via) return false;  // one collider brought two: the first stays its own
     }
 }
 
@@ -85,25 +97,64 @@ void TargetMap::Reindex() const {
     for (const value_type& side : sides_)
         for (const Target& t : side.second.items_) count += t.via.index != 0 ? 1 : 0;
     size_t n = std::max<size_t>(16, contacts_.size());
-    while (2 * count > n) n *= 2;
+    while (Crowded(count, n)) n *= 2;
     contacts_.assign(n, Contact{});
+    contactHp_.assign(n, nullptr);
     contactCount_ = 0;
+    order_.clear();
+    cursor_ = 0;
     for (const value_type& side : sides_)
-        for (const Target& t : side.second.items_)
-            if (t.via.index != 0) IndexContact(t.via, t.second);
+        for (const Target& t : side.second.items_) {
+            if (t.via.index == 0) continue;
+            HPObject* hp = t.second.get();
+            if (IndexContact(t.via, hp))
+                order_.push_back(
+                    Ordered{t.viaSlot, t.via, hp ? hp->handle() : engine::ObjectHandle{}, hp});
+        }
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Ordered& x, const Ordered& y) { return x.slot < y.slot; });
 }
 
-HPObject* TargetMap::Filed(const engine::Collider2D* via) const {
+HPObject* TargetMap::Probe(const engine::Collider2D* via) const {
     if (!via) return nullptr;
     if (contactsStale_) Reindex();
     if (contactCount_ == 0) return nullptr;
     const engine::ObjectHandle h = via->handle();
+    auto live = [](engine::ObjectHandle hp, HPObject* target) {
+        return engine::detail::HandleAlive(hp) ? target : nullptr;
+    };
+    // The one after the last found (the first again at the start of a step), then the last.
+    const size_t n = order_.size();
+    if (n != 0) {
+        const size_t next = cursor_ + 1 < n ? cursor_ + 1 : 0;
+        for (size_t i : {next, cursor_ < n ? cursor_ : next}) {
+            if (order_[i].via == h) {
+                cursor_ = i;
+                // The line of this map's next stay or the one after (two to a line), a crowd's
+                // worth of stays later: on its way meanwhile.
+                __builtin_prefetch(&order_[(i + 2) % n]);
+                return live(order_[i].hp, order_[i].target);
+            }
+        }
+        const int32_t slot = via->physicsSlot();
+        auto at = std::lower_bound(order_.begin(), order_.end(), slot,
+                                   [](const Ordered& o, int32_t s) { return o.slot < s; });
+        if (at != order_.end() && at->via == h) {
+            cursor_ = static_cast<size_t>(at - order_.begin());
+            return live(at->hp, at->target);
+        }
+    }
+    // Not filed, or its collider was placed in another slot since: the table knows.
     const size_t mask = contacts_.size() - 1;
     for (size_t i = Slot(h, mask);; i = (i + 1) & mask) {
         const Contact& c = contacts_[i];
         if (c.via.index == 0) return nullptr;
-        if (c.via == h) return c.hp.get();
+        if (c.via == h) return live(c.hp, contactHp_[i]);
     }
+}
+
+HPObject* TargetMap::Filed(const engine::Collider2D* via) const {
+    return Probe(via);
 }
 
 void TargetMap::Remove(const HPObject& hp) {

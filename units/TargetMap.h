@@ -29,6 +29,7 @@ public:
         std::string first;
         engine::Ref<HPObject> second;
         engine::ObjectHandle via;  // the collider that brought it (none when filed directly)
+        int32_t viaSlot = -1;      // that collider's physics slot when it did
     };
 
     /// The targets of one side, by ID.
@@ -67,6 +68,8 @@ public:
     bool Add(HPObject* hp, const engine::Collider2D* via = nullptr);
     /// The target `via` brought while it is still filed (its contact stays), or nullptr.
     HPObject* Filed(const engine::Collider2D* via) const;
+    /// Filed(via) != nullptr, without reading the target itself.
+    bool Holds(const engine::Collider2D* via) const { return Probe(via) != nullptr; }
     /// Drops whatever is filed under the side and ID of `hp`.
     void Remove(const HPObject& hp);
     /// Drops every target for which `gone(hp)` holds (hp may be null: destroyed).
@@ -92,17 +95,34 @@ public:
 
 private:
     List& At(HPObject::Side side);
-    void IndexContact(engine::ObjectHandle via, const engine::Ref<HPObject>& hp) const;
+    /// False when `via` brought a target already (the first stays its own).
+    bool IndexContact(engine::ObjectHandle via, HPObject* hp) const;
     void Reindex() const;
+    /// The live target `via` brought, or nullptr.
+    HPObject* Probe(const engine::Collider2D* via) const;
 
     std::array<value_type, kSides> sides_;
     // Contacts by collider handle (open addressing, linear probing, a power of two long). Rebuilt
-    // from the targets after a removal: removals are rare next to the stays.
+    // from the targets after a removal: removals are rare next to the stays. A slot holds the
+    // two handles (the collider's, and the target's for its liveness), the target itself is in
+    // the same slot of contactHp_.
     struct Contact {
         engine::ObjectHandle via;  // index 0: empty
-        engine::Ref<HPObject> hp;
+        engine::ObjectHandle hp;   // index 0: gone when filed
     };
     mutable std::vector<Contact> contacts_;
+    mutable std::vector<HPObject*> contactHp_;
+    // The same contacts by the physics slot of their collider. A step's stays reach this map by
+    // rising slot, so each is most likely the one after the last found: the stays of a crowd
+    // read each map's contacts in turn, a line at a time, instead of a random slot of a table
+    // per stay. A collider placed in another slot since is found through the table.
+    struct Ordered {
+        int32_t slot;
+        engine::ObjectHandle via, hp;
+        HPObject* target;
+    };
+    mutable std::vector<Ordered> order_;
+    mutable size_t cursor_ = 0;  // of the last one found there
     mutable size_t contactCount_ = 0;
     mutable bool contactsStale_ = false;
 };

@@ -33,6 +33,8 @@ public:
         for (Entry& e : entries_) e.live = false;
         Compact();
     }
+    /// Makes room for `n` listeners, so adding up to that many later does not allocate.
+    void Reserve(size_t n) { entries_.reserve(n); }
     int listenerCount() const {
         int n = 0;
         for (const Entry& e : entries_) n += e.live;

@@ -59,6 +59,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Its place in the physics' order while switched on (-1 when off). A step's notices go
+    /// out in pair order, so each receiver hears its contacts by rising slot.
+    int32_t physicsSlot() const { return slot_; }
+
 protected:
     /// Fills `out` with the world shape for the object's placement `toWorld`.
     virtual void BuildShape(ColliderShape& out, const Affine2D& toWorld) const = 0;

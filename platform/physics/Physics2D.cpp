@@ -116,9 +116,6 @@ uint8_t HooksOf(const Component* c) {
     const ComponentType* t = c->type();
     return t ? t->contactHooks : kAllHooks;
 }
-bool Handles(const Component* c, uint8_t hook) {
-    return (HooksOf(c) & hook) != 0;
-}
 }  // namespace
 
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
@@ -526,18 +523,18 @@ void Physics2D::OnFixedStep() {
         if (PairGone(pairs_[i])) {
             ++i;  // a removed collider's: its exits went at the removal
         } else if (j == found_.size() || less(pairs_[i], found_[j])) {
-            Queue(Note::Exit, pairs_[i++], 3);
+            QueueExit(pairs_[i++]);
         } else if (less(found_[j], pairs_[i])) {
             ++j;
         } else {
-            if (pairs_[i].kind != found_[j].kind) Queue(Note::Exit, pairs_[i], 3);
+            if (pairs_[i].kind != found_[j].kind) QueueExit(pairs_[i]);
             ++i;
             ++j;
         }
     }
     for (size_t i = 0, j = 0; j < found_.size();) {
         if (i == pairs_.size() || less(found_[j], pairs_[i])) {
-            Queue(Note::Enter, found_[j++], 3);
+            Queue(Note::Enter, j++, 3);
         } else if (less(pairs_[i], found_[j])) {
             ++i;
         } else {
@@ -551,9 +548,9 @@ void Physics2D::OnFixedStep() {
                 const uint8_t sides =
                     static_cast<uint8_t>((entries_[static_cast<size_t>(p.a)].hooks & hook ? 1 : 0) |
                                          (entries_[static_cast<size_t>(p.b)].hooks & hook ? 2 : 0));
-                if (sides) Queue(Note::Stay, p, sides);
+                if (sides) Queue(Note::Stay, j, sides);
             } else {
-                Queue(Note::Enter, found_[j], 3);
+                Queue(Note::Enter, j, 3);
             }
             ++i;
             ++j;
@@ -577,8 +574,13 @@ Physics2D::Notice Physics2D::MakeNotice(Note note, const Pair& p, uint8_t sides)
     return n;
 }
 
-void Physics2D::Queue(Note note, const Pair& p, uint8_t sides) {
-    notices_.push_back(MakeNotice(note, p, sides));
+void Physics2D::Queue(Note note, size_t pair, uint8_t sides) {
+    queued_.push_back({note, found_[pair].kind, sides, static_cast<int32_t>(pair)});
+}
+
+void Physics2D::QueueExit(const Pair& p) {
+    exits_.push_back(MakeNotice(Note::Exit, p, 3));
+    queued_.push_back({Note::Exit, p.kind, 3, static_cast<int32_t>(exits_.size() - 1)});
 }
 
 uint8_t Physics2D::ObjectHooks(Entry& e) {
@@ -595,11 +597,21 @@ uint8_t Physics2D::ObjectHooks(Entry& e) {
 }
 
 void Physics2D::Deliver() {
-    for (const Notice& n : notices_) {
+    for (const Queued& q : queued_) {
+        // The pair's serials are those of its slots when queued: no handler ran in between.
+        Notice n;
+        if (q.note == Note::Exit) {
+            n = exits_[static_cast<size_t>(q.index)];
+        } else {
+            const Pair& p = pairs_[static_cast<size_t>(q.index)];
+            n = Notice{q.note, p.kind,    q.sides,   p.a,     p.b,     {},
+                       {},     p.serialA, p.serialB, p.point, p.normal};
+        }
         if (n.sides & 1) DeliverSide(n, true);
         if (n.sides & 2) DeliverSide(n, false);
     }
-    notices_.clear();
+    queued_.clear();
+    exits_.clear();
 }
 
 void Physics2D::DeliverSide(const Notice& n, bool toA) {
@@ -637,7 +649,7 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
         const std::vector<Component*>& comps = go->components();
         if (k >= comps.size()) return;
         Component* comp = comps[k];
-        if (!Handles(comp, hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending())
+        if (!(HooksOf(comp) & hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending())
             continue;
         if (called && !inPlay()) return;
         called = true;

@@ -201,7 +201,9 @@ private:
     }
     void FindPairs();
     Notice MakeNotice(Note note, const Pair& p, uint8_t sides) const;
-    void Queue(Note note, const Pair& p, uint8_t sides);
+    /// Queues an enter or stay of found_[pair] (pairs_[pair] once the step swaps them).
+    void Queue(Note note, size_t pair, uint8_t sides);
+    void QueueExit(const Pair& p);
     uint8_t ObjectHooks(Entry& e);
     void Deliver();
     void DeliverSide(const Notice& n, bool toA);
@@ -243,8 +245,18 @@ private:
     std::vector<Cand> cands_, newCands_, merged_;
     std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
-    std::vector<Notice> notices_;     // of the last step, delivered after it
-    std::vector<Notice> exitStack_;   // exits of colliders being switched off
+    // The notices of the last step, delivered after it. A crowd has tens of thousands of stays
+    // a step, so a queued one names its pair (pairs_ holds still until the next step); exits
+    // keep their whole notice in exits_, as their colliders may go before delivery.
+    struct Queued {
+        Note note;
+        Kind kind;
+        uint8_t sides;
+        int32_t index;  // into pairs_, or into exits_ for an exit
+    };
+    std::vector<Queued> queued_;
+    std::vector<Notice> exits_;
+    std::vector<Notice> exitStack_;  // exits of colliders being switched off
     struct FanCand {
         Collider2D* c;
         bool inside;  // the fan's origin is in the shape

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Targeting.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -27,6 +28,12 @@ struct TargetMapTest : ::testing::Test {
         hp->ID = id;
         hp->side = side;
         return {hp, go->AddComponent<engine::BoxCollider2D>()};
+    }
+    // What a stay asks: the weapon's Filed, the recognition area's Holds (no target read).
+    static void ExpectFiled(const TargetMap& map, const engine::Collider2D* via,
+                            const HPObject* hp) {
+        EXPECT_EQ(map.Filed(via), hp);
+        EXPECT_EQ(map.Holds(via), hp != nullptr);
     }
     static std::vector<std::string> Walk(const TargetMap& map) {
         std::vector<std::string> out;
@@ -60,12 +67,12 @@ TEST_F(TargetMapTest, TheFirstFigureFiledUnderAnIdKeepsIt) {
     EXPECT_FALSE(map.Add(second.hp, second.body));
     ASSERT_EQ(map[HPObject::Side::ZOMBIE].size(), 1u);
     EXPECT_EQ(map[HPObject::Side::ZOMBIE].find("Z1")->second.get(), first.hp);
-    EXPECT_EQ(map.Filed(first.body), first.hp);
-    EXPECT_EQ(map.Filed(second.body), nullptr);
+    ExpectFiled(map, first.body, first.hp);
+    ExpectFiled(map, second.body, nullptr);
     // Removal goes by side and ID, as the exits name them.
     map.Remove(*second.hp);
     EXPECT_FALSE(map.HasAny());
-    EXPECT_EQ(map.Filed(first.body), nullptr);
+    ExpectFiled(map, first.body, nullptr);
 }
 
 TEST_F(TargetMapTest, ContactsAreFoundWhileTheirTargetStaysFiled) {
@@ -78,10 +85,31 @@ TEST_F(TargetMapTest, ContactsAreFoundWhileTheirTargetStaysFiled) {
     }
     Figure direct = Make("S1", HPObject::Side::PLAYER);
     map.Add(direct.hp);  // filed without a collider: its stays still search
-    EXPECT_EQ(map.Filed(direct.body), nullptr);
+    ExpectFiled(map, direct.body, nullptr);
     map.Add(direct.hp, direct.body);  // the collider met it since
-    EXPECT_EQ(map.Filed(direct.body), direct.hp);
-    for (const Figure& f : figures) EXPECT_EQ(map.Filed(f.body), f.hp);
+    ExpectFiled(map, direct.body, direct.hp);
+    // Asked in the order of the colliders (as a step's stays come), twice over, and backwards.
+    for (int round = 0; round < 2; ++round)
+        for (const Figure& f : figures) ExpectFiled(map, f.body, f.hp);
+    for (auto f = figures.rbegin(); f != figures.rend(); ++f) ExpectFiled(map, f->body, f->hp);
+    // A collider switched off and on again in another place of the physics' order is still
+    // found; the one that took its old place is not.
+    const int32_t place = figures[11].body->physicsSlot();
+    figures[11].body->SetEnabled(false);
+    Figure taker = Make("S9", HPObject::Side::PLAYER);
+    EXPECT_EQ(taker.body->physicsSlot(), place);
+    figures[11].body->SetEnabled(true);
+    EXPECT_NE(figures[11].body->physicsSlot(), place);
+    for (const Figure& f : figures) ExpectFiled(map, f.body, f.hp);
+    ExpectFiled(map, taker.body, nullptr);
+    EXPECT_EQ(map.Filed(nullptr), nullptr);
+    EXPECT_FALSE(map.Holds(nullptr));
+
+    // A target whose health went while its collider stays is not found, before any prune.
+    engine::Destroy(figures[9].hp);
+    rt.Step(0.02f);
+    ExpectFiled(map, figures[9].body, nullptr);
+    ExpectFiled(map, figures[10].body, figures[10].hp);
 
     // Each way out: removal, the prune, a figure gone, clearing.
     map.Remove(*figures[3].hp);
@@ -91,16 +119,55 @@ TEST_F(TargetMapTest, ContactsAreFoundWhileTheirTargetStaysFiled) {
     for (size_t i = 0; i < figures.size(); ++i) {
         if (i == 7) continue;
         SCOPED_TRACE(i);
-        EXPECT_EQ(map.Filed(figures[i].body), i == 3 || i == 5 ? nullptr : figures[i].hp);
+        ExpectFiled(map, figures[i].body, i == 3 || i == 5 || i == 9 ? nullptr : figures[i].hp);
     }
-    EXPECT_EQ(map[HPObject::Side::ZOMBIE].size(), 67u);
+    EXPECT_EQ(map[HPObject::Side::ZOMBIE].size(), 66u);
     // Filed again after its removal: found again.
     map.Add(figures[3].hp, figures[3].body);
-    EXPECT_EQ(map.Filed(figures[3].body), figures[3].hp);
+    ExpectFiled(map, figures[3].body, figures[3].hp);
     map.clear();
     EXPECT_FALSE(map.HasAny());
-    EXPECT_EQ(map.Filed(figures[3].body), nullptr);
-    EXPECT_EQ(map.Filed(direct.body), nullptr);
+    ExpectFiled(map, figures[3].body, nullptr);
+    ExpectFiled(map, direct.body, nullptr);
+}
+
+// The searches keep their field's placement from one search to the next: a move of the field, of
+// a parent above it, or a unit moved to another field shows in the next search.
+TEST_F(TargetMapTest, SearchesSeeTheFieldMoveBetweenThem) {
+    engine::GameObject* world = engine::GameObject::Create("World");
+    engine::GameObject* field = engine::GameObject::Create("Field");
+    engine::GameObject* other = engine::GameObject::Create("Other");
+    field->transform().SetParent(&world->transform(), false);
+    world->transform().SetLocalPosition({0, 0, 1});
+    field->transform().SetLocalPosition({0, 0, 2});
+    TargetMap map;
+    Figure a = Make("Z1", HPObject::Side::ZOMBIE), b = Make("Z2", HPObject::Side::ZOMBIE);
+    a.hp->transform().SetParent(&field->transform(), false);
+    b.hp->transform().SetParent(&field->transform(), false);
+    a.hp->transform().SetLocalPosition({5, 0, 0.5f});
+    b.hp->transform().SetLocalPosition({-8, 0, 0});
+    map.Add(a.hp, a.body);
+    map.Add(b.hp, b.body);
+    const engine::Vector3 from{10, 0, 3.5f};
+    auto nearest = [&] { return Targeting::GetPriorityClosestTransform(from, map).get(); };
+    EXPECT_EQ(nearest(), a.hp);
+    field->transform().SetLocalPosition({20, 0, 2});  // a at 25, b at 12
+    EXPECT_EQ(nearest(), b.hp);
+    world->transform().SetLocalPosition({-20, 0, 1});  // a at 5, b at -8
+    EXPECT_EQ(nearest(), a.hp);
+    world->transform().SetLocalRotation(180);  // a at -45, b at -32
+    EXPECT_EQ(nearest(), b.hp);
+    // Moved to a field of its own, right beside the point.
+    other->transform().SetLocalPosition({10, 0, 3});
+    a.hp->transform().SetParent(&other->transform(), false);
+    a.hp->transform().SetLocalPosition({0, 1, 0.5f});
+    EXPECT_EQ(nearest(), a.hp);
+    // The z of the whole chain counts, summed as position() sums it.
+    a.hp->transform().SetParent(&field->transform(), false);
+    a.hp->transform().SetLocalPosition({-30, 0, 0});  // both at x -10, b nearer in z
+    b.hp->transform().SetLocalPosition({-30, 0, 0.75f});
+    EXPECT_EQ(b.hp->transform().position().z, 3.75f);
+    EXPECT_EQ(nearest(), b.hp);
 }
 
 }  // namespace

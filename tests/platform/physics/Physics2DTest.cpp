@@ -606,3 +606,26 @@ TEST_F(Physics2DTest, AStayHandlerRemovingEitherSideSilencesTheHandlersAfterIt) 
         if (bRef) DestroyImmediate(bRef.get());
     }
 }
+
+// A stay reaches a handler behind many components, and one that a stay handler adds to its own
+// object hears that same stay.
+TEST_F(Physics2DTest, StaysReachHandlersPastManyComponentsAndOnesAddedMidDelivery) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<CircleCollider2D>()->isTrigger = true;
+    for (int i = 0; i < 9; ++i) a->AddComponent<EnterCounter>();
+    auto* far = a->AddComponent<StayCounter>();
+    Ref<StayCounter> added;
+    a->AddComponent<StayActor>()->act = [&](StayActor* s, Collider2D*) {
+        added = s->gameObject()->AddComponent<StayCounter>();
+    };
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<BoxCollider2D>();
+    StepPhysics();  // enter
+    StepPhysics();  // the actor adds a counter after itself: it hears this stay too
+    EXPECT_EQ(far->stays, 1);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->stays, 1);
+    StepPhysics();
+    EXPECT_EQ(far->stays, 2);
+    EXPECT_EQ(added->stays, 2);
+}
