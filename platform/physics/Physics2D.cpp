@@ -513,8 +513,9 @@ void Physics2D::OnFixedStep() {
     // own, so it grows only in a step whose pairs outgrew theirs, never by itself mid-battle.
     // Like the candidates, the pair lists trade places each step: they keep the same room.
     if (pairs_.capacity() < found_.capacity()) pairs_.reserve(found_.capacity());
-    if (const size_t most = pairs_.capacity() + found_.capacity(); notices_.capacity() < most)
-        notices_.reserve(most);
+    if (const size_t most = pairs_.capacity() + found_.capacity(); queued_.capacity() < most)
+        queued_.reserve(most);
+    if (exits_.capacity() < pairs_.capacity()) exits_.reserve(pairs_.capacity());
     if (exitStack_.capacity() < found_.capacity()) exitStack_.reserve(found_.capacity());
     auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
     // Exits first, so a handler filing contacts by key sees a move from one area to another in
