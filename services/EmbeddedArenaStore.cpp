@@ -465,8 +465,8 @@ CloudWriteReply EmbeddedArenaStore::WriteProfile(const std::string& id, int leve
     return out;
 }
 
-CloudWriteReply EmbeddedArenaStore::WriteCell(const std::string& id,
-                                              const Character::ArenaData& cell) {
+template <class Body>
+CloudWriteReply EmbeddedArenaStore::WriteOne(const std::string& id, Body body) {
     std::vector<std::string> changed;
     CloudWriteReply out{CloudStatus::Ok, {}};
     {
@@ -474,79 +474,54 @@ CloudWriteReply EmbeddedArenaStore::WriteCell(const std::string& id,
         if (!StartWriteLocked(changed)) {
             out = {CloudStatus::Failed, Error()};
         } else {
-            Stmt exists(db_, "SELECT 1 FROM arena WHERE id = ?");
-            exists.Bind(1, id);
-            Stmt c(db_, "INSERT OR REPLACE INTO arena_cell VALUES(?, ?, ?, ?, ?, ?, ?)");
-            c.Bind(1, id).Bind(2, cell.key).Bind(3, cell.id).Bind(4, cell.level);
-            c.Bind(5, cell.statData.atk).Bind(6, cell.statData.hp).Bind(7, cell.statData.cri);
-            if (exists.Step() != SQLITE_ROW) {
+            out = body();  // a failure's message is read before the rollback can clear it
+            if (out.status != CloudStatus::Ok)
                 Rollback();
-                out = {CloudStatus::NotFound, {}};
-            } else if (c.Step() != SQLITE_DONE) {
+            else if (!Commit())
                 out = {CloudStatus::Failed, Error()};
-                Rollback();
-            } else if (!Commit()) {
-                out = {CloudStatus::Failed, Error()};
-            } else {
+            else
                 changed.push_back(id);
-            }
         }
     }
     Notify(changed);
     return out;
+}
+
+CloudWriteReply EmbeddedArenaStore::WriteCell(const std::string& id,
+                                              const Character::ArenaData& cell) {
+    return WriteOne(id, [&]() -> CloudWriteReply {
+        Stmt exists(db_, "SELECT 1 FROM arena WHERE id = ?");
+        exists.Bind(1, id);
+        if (exists.Step() != SQLITE_ROW) return {CloudStatus::NotFound, {}};
+        Stmt c(db_, "INSERT OR REPLACE INTO arena_cell VALUES(?, ?, ?, ?, ?, ?, ?)");
+        c.Bind(1, id).Bind(2, cell.key).Bind(3, cell.id).Bind(4, cell.level);
+        c.Bind(5, cell.statData.atk).Bind(6, cell.statData.hp).Bind(7, cell.statData.cri);
+        if (c.Step() != SQLITE_DONE) return {CloudStatus::Failed, Error()};
+        return {CloudStatus::Ok, {}};
+    });
 }
 
 CloudWriteReply EmbeddedArenaStore::RemoveCell(const std::string& id, const std::string& key) {
-    std::vector<std::string> changed;
-    CloudWriteReply out{CloudStatus::Ok, {}};
-    {
-        std::lock_guard lock(mutex_);
-        if (!StartWriteLocked(changed)) {
-            out = {CloudStatus::Failed, Error()};
-        } else {
-            Stmt c(db_, "DELETE FROM arena_cell WHERE arena_id = ? AND key = ?");
-            c.Bind(1, id).Bind(2, key);
-            if (c.Step() != SQLITE_DONE) {
-                out = {CloudStatus::Failed, Error()};
-                Rollback();
-            } else if (!Commit()) {
-                out = {CloudStatus::Failed, Error()};
-            } else {
-                changed.push_back(id);
-            }
-        }
-    }
-    Notify(changed);
-    return out;
+    return WriteOne(id, [&]() -> CloudWriteReply {
+        Stmt c(db_, "DELETE FROM arena_cell WHERE arena_id = ? AND key = ?");
+        c.Bind(1, id).Bind(2, key);
+        if (c.Step() != SQLITE_DONE) return {CloudStatus::Failed, Error()};
+        return {CloudStatus::Ok, {}};
+    });
 }
 
 CloudWriteReply EmbeddedArenaStore::WriteBot(const PlayerArenaData& bot) {
-    std::vector<std::string> changed;
-    CloudWriteReply out{CloudStatus::Ok, {}};
-    {
-        std::lock_guard lock(mutex_);
-        if (!StartWriteLocked(changed)) {
-            out = {CloudStatus::Failed, Error()};
-        } else {
-            Stmt clash(db_, "SELECT 1 FROM arena WHERE rank = ? AND id <> ?");
-            clash.Bind(1, bot.rank).Bind(2, bot.id);
-            Stmt del(db_, "DELETE FROM arena WHERE id = ?");
-            del.Bind(1, bot.id);
-            if (bot.rank < 1 || clash.Step() == SQLITE_ROW) {
-                Rollback();
-                out = {CloudStatus::Refused, "rank " + std::to_string(bot.rank) + " is taken"};
-            } else if (del.Step() != SQLITE_DONE || !InsertLocked(bot, bot.rank)) {
-                out = {CloudStatus::Failed, Error()};
-                Rollback();
-            } else if (!Commit()) {
-                out = {CloudStatus::Failed, Error()};
-            } else {
-                changed.push_back(bot.id);
-            }
-        }
-    }
-    Notify(changed);
-    return out;
+    return WriteOne(bot.id, [&]() -> CloudWriteReply {
+        Stmt clash(db_, "SELECT 1 FROM arena WHERE rank = ? AND id <> ?");
+        clash.Bind(1, bot.rank).Bind(2, bot.id);
+        if (bot.rank < 1 || clash.Step() == SQLITE_ROW)
+            return {CloudStatus::Refused, "rank " + std::to_string(bot.rank) + " is taken"};
+        Stmt del(db_, "DELETE FROM arena WHERE id = ?");
+        del.Bind(1, bot.id);
+        if (del.Step() != SQLITE_DONE || !InsertLocked(bot, bot.rank))
+            return {CloudStatus::Failed, Error()};
+        return {CloudStatus::Ok, {}};
+    });
 }
 
 // ---- fights -----------------------------------------------------------------------------------

@@ -99,6 +99,10 @@ private:
     bool OpenLocked();
     /// Open, kept finishes applied, and a write transaction begun.
     bool StartWriteLocked(std::vector<std::string>& changed);
+    /// One write transaction on record `id`: `body` runs inside it and is committed when it
+    /// answers Ok (then `id` is told changed), rolled back otherwise.
+    template <class Body>
+    CloudWriteReply WriteOne(const std::string& id, Body body);
     /// Applies the kept finishes in one transaction; false when the store is still busy (or
     /// failed), and they stay kept. Ids whose records changed are added to `changed`.
     bool DrainLocked(std::vector<std::string>& changed);

@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Application.h"
+#include "services/ArenaStoreTesting.h"
 #include "services/CloudManager.h"
 #include "services/EmbeddedArenaStore.h"
 #include "ui/GameUIManager.h"
@@ -340,15 +341,7 @@ TEST_F(ArenaBattleTest, AWinFinishesTheClaimedFightAndTheStoreExchangesTheRanks)
     ASSERT_EQ(myRank, 3);
 
     PlayerArenaData me = *entered.record, them = *store->Read("bot_2").record;
-    bool granted = false;
-    cloud->ClaimFighting(me, them,
-                         [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
-                             granted = ok;
-                             me = p;
-                             them = e;
-                         });
-    cloud->Flush();
-    ASSERT_TRUE(granted);
+    ASSERT_TRUE(test::ClaimFight(*cloud, me, them));
     ASSERT_NE(cloud->currentFightId(), 0);
 
     Enter(me, them);
@@ -389,15 +382,7 @@ TEST_F(ArenaBattleTest, AWinWhileTheStoreIsHeldIsToldDelayedAndCountsOnceItIsFre
     ASSERT_EQ(store->Enter(Side("bot_1", 1, Column(0, 1, 10))).status, CloudStatus::Ok);
     PlayerArenaData me = *store->Enter(Side("me", 0, Column(0, 500, 400))).record;
     PlayerArenaData them = *store->Read("bot_1").record;
-    bool granted = false;
-    cloud->ClaimFighting(me, them,
-                         [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
-                             granted = ok;
-                             me = p;
-                             them = e;
-                         });
-    cloud->Flush();
-    ASSERT_TRUE(granted);
+    ASSERT_TRUE(test::ClaimFight(*cloud, me, them));
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);

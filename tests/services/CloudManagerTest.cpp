@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/core/GameObject.h"
+#include "services/ArenaStoreTesting.h"
 #include "services/CloudManager.h"
 #include "services/EmbeddedArenaStore.h"
-#include "services/HeldStoreLock.h"
 
 using namespace vosk;
 
@@ -152,15 +152,7 @@ TEST_F(CloudManagerTest, ASearchOverAWideEmptyWindowSendsABoundedNumberOfQueries
 
 TEST_F(CloudManagerTest, AClaimedFightWonInTimeExchangesTheRanksOnce) {
     PlayerArenaData me = Rec("bot_7", 7), them = Rec("bot_3", 3);
-    bool granted = false;
-    cloud->ClaimFighting(me, them,
-                         [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
-                             granted = ok;
-                             me = p;
-                             them = e;
-                         });
-    cloud->Flush();
-    ASSERT_TRUE(granted);
+    ASSERT_TRUE(test::ClaimFight(*cloud, me, them));
     EXPECT_EQ(me.fightingTime, now.load());
     EXPECT_NE(cloud->currentFightId(), 0);
 
@@ -262,15 +254,7 @@ TEST_F(CloudManagerHeldFile, AStoreHeldAtStartAnswersAgainOnceFreeAndSaysWhyMean
 TEST_F(CloudManagerHeldFile, AFinishWhileTheFileIsHeldIsToldDelayedAndCountsAtTheNextOpening) {
     UseStore();
     PlayerArenaData me = Rec("bot_7", 7), them = Rec("bot_3", 3);
-    bool granted = false;
-    cloud->ClaimFighting(me, them,
-                         [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
-                             granted = ok;
-                             me = p;
-                             them = e;
-                         });
-    cloud->Flush();
-    ASSERT_TRUE(granted);
+    ASSERT_TRUE(test::ClaimFight(*cloud, me, them));
 
     HeldLock other(path);
     now += 30;

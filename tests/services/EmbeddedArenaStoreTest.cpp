@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 
+#include "services/ArenaStoreTesting.h"
 #include "services/EmbeddedArenaStore.h"
-#include "services/HeldStoreLock.h"
 
 using namespace vosk;
 

@@ -1,4 +1,4 @@
-// Another program's connection holding an arena store file's write lock until released.
+// Arena store test helpers: another program holding the file, and a claimed fight.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include "services/CloudManager.h"
+
 namespace vosk::test {
 
+/// Another program's connection holding an arena store file's write lock until released.
 class HeldStoreLock {
 public:
     explicit HeldStoreLock(const std::string& path) {
@@ -27,5 +30,18 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+/// Claims a fight of `me` against `them` and waits for the answer; both take the records the
+/// claim wrote. True when it was granted.
+inline bool ClaimFight(CloudManager& cloud, PlayerArenaData& me, PlayerArenaData& them) {
+    bool granted = false;
+    cloud.ClaimFighting(me, them, [&](bool ok, const PlayerArenaData& p, const PlayerArenaData& e) {
+        granted = ok;
+        me = p;
+        them = e;
+    });
+    cloud.Flush();
+    return granted;
+}
 
 }  // namespace vosk::test
