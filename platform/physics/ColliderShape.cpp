@@ -123,24 +123,6 @@ bool PiecesTouch(const b2Shape& a, const b2Shape& b) {
     return b2TestOverlap(&a, 0, &b, 0, Identity(), Identity());
 }
 
-// What ComputeAABB gives at the identity, without the transform and the virtual call.
-b2AABB PieceBox(const b2Shape& s) {
-    b2AABB box;
-    if (s.m_type != b2Shape::e_polygon) {
-        s.ComputeAABB(&box, Identity(), 0);
-        return box;
-    }
-    const auto& p = static_cast<const b2PolygonShape&>(s);
-    b2Vec2 lo = p.m_vertices[0], hi = lo;
-    for (int32 i = 1; i < p.m_count; ++i) {
-        lo = b2Min(lo, p.m_vertices[i]);
-        hi = b2Max(hi, p.m_vertices[i]);
-    }
-    const b2Vec2 r{p.m_radius, p.m_radius};
-    box.lowerBound = lo - r;
-    box.upperBound = hi + r;
-    return box;
-}
 }  // namespace
 
 // ---- building ----
@@ -245,13 +227,18 @@ void ColliderShape::Finish(float worldZ) {
         aabb.upperBound = circle.m_p + r;
     } else {
         // What each piece's ComputeAABB gives at the identity (no skin), without the calls.
+        if (polyCount > 1) pieceBoxes.resize(static_cast<size_t>(polyCount));
         b2Vec2 lo = firstPoly.m_vertices[0], hi = lo;
         for (int i = 0; i < polyCount; ++i) {
             const b2PolygonShape& p = Poly(i);
-            for (int v = 0; v < p.m_count; ++v) {
-                lo = b2Min(lo, p.m_vertices[v]);
-                hi = b2Max(hi, p.m_vertices[v]);
+            b2Vec2 plo = p.m_vertices[0], phi = plo;
+            for (int v = 1; v < p.m_count; ++v) {
+                plo = b2Min(plo, p.m_vertices[v]);
+                phi = b2Max(phi, p.m_vertices[v]);
             }
+            if (polyCount > 1) pieceBoxes[static_cast<size_t>(i)] = {plo, phi};
+            lo = b2Min(lo, plo);
+            hi = b2Max(hi, phi);
         }
         aabb.lowerBound = lo;
         aabb.upperBound = hi;
@@ -578,16 +565,16 @@ void ColliderShape::DecomposeFan(const std::vector<Vector2>& points, Vector2 cen
 void ColliderShape::AddFan(const std::vector<Vector2>& points, Vector2 centre, Scratch& s) {
     auto piece = [&](const Vector2* q, int m) {
         // What AddConvex would check before taking a convex piece as it is, with the edge
-        // lengths kept for the normals.
+        // lengths kept for the normals. The run already turned its inner corners left by more
+        // than straight: the centre's corner and its neighbours are left.
         float len[b2_maxPolygonVertices];
         for (int i = 0; i < m; ++i) len[i] = (q[i + 1 < m ? i + 1 : 0] - q[i]).magnitude();
-        bool clean = true;
-        for (int i = 0; i < m && clean; ++i) {
-            const int before = i == 0 ? m - 1 : i - 1;
-            const Vector2 a = q[before], b = q[i], c = q[i + 1 < m ? i + 1 : 0];
-            const float cross = Cross(a, b, c), l = len[before] * len[i];
-            clean = !Near(a, b) && cross > 0 && l > 0 && cross / l > kStraight;
-        }
+        auto corner = [&](int before, int i, int after) {
+            const float cross = Cross(q[before], q[i], q[after]), l = len[before] * len[i];
+            return !Near(q[before], q[i]) && cross > 0 && l > 0 && cross / l > kStraight;
+        };
+        bool clean = corner(m - 1, 0, 1) && corner(0, 1, 2) && corner(m - 2, m - 1, 0);
+        for (int i = 2; i < m && clean; ++i) clean = !Near(q[i - 1], q[i]);
         if (clean)
             AddClean(q, len, m);
         else
@@ -655,10 +642,12 @@ Vector2 ColliderShape::ClosestPoint(Vector2 p) const {
 bool ColliderShape::Overlaps(const ColliderShape& o) const {
     for (int i = 0; i < pieceCount(); ++i) {
         const b2Shape& a = piece(i);
-        if (pieceCount() > 1 && !b2TestOverlap(PieceBox(a), o.aabb)) continue;
+        if (pieceCount() > 1 && !b2TestOverlap(pieceBoxes[static_cast<size_t>(i)], o.aabb))
+            continue;
         for (int j = 0; j < o.pieceCount(); ++j) {
             const b2Shape& b = o.piece(j);
-            if (o.pieceCount() > 1 && !b2TestOverlap(aabb, PieceBox(b))) continue;
+            if (o.pieceCount() > 1 && !b2TestOverlap(aabb, o.pieceBoxes[static_cast<size_t>(j)]))
+                continue;
             if (PiecesTouch(a, b)) return true;
         }
     }

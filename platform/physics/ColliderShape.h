@@ -27,6 +27,8 @@ struct ColliderShape {
     std::vector<b2PolygonShape> morePolys;
     int polyCount = 0;
     b2AABB aabb{};
+    // The box of each piece when there are several (Finish), for the overlap tests.
+    std::vector<b2AABB> pieceBoxes;
     float z = 0;     // world z of the owner, for picking the nearest collider
     Vector2 anchor;  // world centre of the collider's offset, for shapeless colliders
 
@@ -55,7 +57,8 @@ struct ColliderShape {
     /// Adds a piece AddConvex found clean: counter-clockwise, every corner turning left, with
     /// `len[i]` the length of the edge from point i; nothing when its area is too small.
     void AddClean(const Vector2* points, const float* len, int count);
-    /// Computes the box around the pieces; a shape with non-finite numbers becomes empty.
+    /// Computes the box around the pieces (and each piece's, when there are several); a shape
+    /// with non-finite numbers becomes empty.
     void Finish(float worldZ);
 
     /// Splits a simple polygon (either winding, any shape) into convex pieces of at most
