@@ -104,6 +104,8 @@ void RaycastHitCollider::Rebuild() {
     engine::Physics2D::RaycastFan(origin, dirs_, radius, hitLayer, hits_);
     // One inverse for the whole outline (what InverseTransformPoint works out for each point).
     const engine::Affine2D toLocal = own.worldToLocal();
+    // The outline is seen whole from the rays' origin: the polygon splits it from there.
+    polygon->fanCentre = toLocal.Apply(origin) - polygon->offset;
     for (int i = 0; i < hitNum; ++i) {
         const engine::Vector2 dir = dirs_[static_cast<size_t>(i)];
         const engine::RaycastHit2D& hit = hits_[static_cast<size_t>(i)];

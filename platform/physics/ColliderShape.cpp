@@ -44,12 +44,33 @@ float Turn(Vector2 a, Vector2 b, Vector2 c) {
     return len > 0 ? Cross(a, b, c) / len : 0.f;
 }
 constexpr float kStraight = 1e-6f;
+// Polygons further apart than this along a face are apart, and reaching further than this into
+// each other along every face overlap, whatever the rounding of the distance test (which counts
+// a gap under ten epsilons as touching).
+constexpr float kSureGap = 1e-3f;
 // Outlines of up to this many points find the pieces' edges by a table (a line of sight's fan
 // is 16).
 constexpr int kEdgeTableMax = 128;
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+// How far `q` lies out of `p` along p's faces (the largest gap; < 0: q reaches into every face).
+// A lower bound of their distance, and for overlapping polygons minus the least push apart.
+float Separation(const b2PolygonShape& p, const b2PolygonShape& q) {
+    float best = -b2_maxFloat;
+    for (int32 i = 0; i < p.m_count; ++i) {
+        const b2Vec2 nrm = p.m_normals[i], v = p.m_vertices[i];
+        float least = b2_maxFloat;
+        for (int32 j = 0; j < q.m_count; ++j)
+            least = std::min(least, b2Dot(nrm, q.m_vertices[j] - v));
+        if (least > best) {
+            best = least;
+            if (best > kSureGap) return best;  // apart: no other face can undo it
+        }
+    }
+    return best;
 }
 
 // Exact and cheaper than the general distance test where a circle is involved.
@@ -85,14 +106,23 @@ bool PiecesTouch(const b2Shape& a, const b2Shape& b) {
         if (b2Dot(c - v2, v1 - v2) <= 0) return b2DistanceSquared(c, v2) <= radius * radius;
         return b2Dot(c - 0.5f * (v1 + v2), poly.m_normals[face]) <= radius;
     }
+    // Two polygons: separating axes settle all but the pairs within a hair of touching, which
+    // take the distance test, so the answer is the distance test's own.
+    const auto& p = static_cast<const b2PolygonShape&>(a);
+    const auto& q = static_cast<const b2PolygonShape&>(b);
+    // The one with more faces first: it is the likelier to hold a separating one.
+    const bool pFirst = p.m_count >= q.m_count;
+    const b2PolygonShape& x = pFirst ? p : q;
+    const b2PolygonShape& y = pFirst ? q : p;
+    const float skin = p.m_radius + q.m_radius;
+    float sep = Separation(x, y) - skin;
+    if (sep > kSureGap) return false;
+    sep = std::max(sep, Separation(y, x) - skin);
+    if (sep > kSureGap) return false;
+    if (sep < -kSureGap) return true;
     return b2TestOverlap(&a, 0, &b, 0, Identity(), Identity());
 }
 
-b2AABB PieceBox(const b2Shape& s) {
-    b2AABB box;
-    s.ComputeAABB(&box, Identity(), 0);
-    return box;
-}
 }  // namespace
 
 // ---- building ----
@@ -118,6 +148,7 @@ void ColliderShape::AddConvex(const Vector2* points, int count) {
         p[i] = points[i];
     }
     Vector2 h[2 * b2_maxPolygonVertices];
+    float len[2 * b2_maxPolygonVertices];  // of edge i, from point i; for the turns and normals
     int n = 0;
     // Callers pass convex outlines (boxes, pieces): take them as they are when they are clean,
     // in either winding; anything else goes through the hull.
@@ -126,9 +157,13 @@ void ColliderShape::AddConvex(const Vector2* points, int count) {
         for (int i = 1; i + 1 < count; ++i) area2 += Cross(p[0], p[i], p[i + 1]);
         if (area2 < 0) std::reverse(p, p + count);
         bool clean = area2 != 0;
+        for (int i = 0; i < count; ++i) len[i] = (p[i + 1 < count ? i + 1 : 0] - p[i]).magnitude();
         for (int i = 0; i < count && clean; ++i) {
-            Vector2 a = p[(i + count - 1) % count], b = p[i], c = p[(i + 1) % count];
-            clean = !Near(a, b) && Cross(a, b, c) > 0 && Turn(a, b, c) > kStraight;
+            const int before = i == 0 ? count - 1 : i - 1;
+            Vector2 a = p[before], b = p[i], c = p[i + 1 < count ? i + 1 : 0];
+            // Turn(a, b, c) > kStraight, with the edge lengths at hand.
+            const float cross = Cross(a, b, c), l = len[before] * len[i];
+            clean = !Near(a, b) && cross > 0 && l > 0 && cross / l > kStraight;
         }
         if (clean) {
             n = count;
@@ -153,8 +188,12 @@ void ColliderShape::AddConvex(const Vector2* points, int count) {
             if (n == 0 || !Near(h[i], h[n - 1])) h[n++] = h[i];
         while (n > 1 && Near(h[n - 1], h[0])) --n;
         if (n < 3) return;
+        for (int i = 0; i < n; ++i) len[i] = (h[i + 1 < n ? i + 1 : 0] - h[i]).magnitude();
     }
+    AddClean(h, len, n);
+}
 
+void ColliderShape::AddClean(const Vector2* h, const float* len, int n) {
     float area2 = 0;
     for (int i = 1; i + 1 < n; ++i) area2 += Cross(h[0], h[i], h[i + 1]);
     if (!(area2 * 0.5f > kMinArea)) return;
@@ -165,11 +204,10 @@ void ColliderShape::AddConvex(const Vector2* points, int count) {
     s.m_radius = 0;  // no skin: shapes meet exactly where they touch
     Vector2 c{0, 0};
     for (int i = 0; i < n; ++i) {
-        Vector2 a = h[i], b = h[(i + 1) % n];
+        Vector2 a = h[i], b = h[i + 1 < n ? i + 1 : 0];
         Vector2 e = b - a;
-        float len = e.magnitude();
         s.m_vertices[i] = B(a);
-        s.m_normals[i] = {e.y / len, -e.x / len};
+        s.m_normals[i] = {e.y / len[i], -e.x / len[i]};
     }
     for (int i = 1; i + 1 < n; ++i) {
         float t = Cross(h[0], h[i], h[i + 1]);
@@ -189,13 +227,18 @@ void ColliderShape::Finish(float worldZ) {
         aabb.upperBound = circle.m_p + r;
     } else {
         // What each piece's ComputeAABB gives at the identity (no skin), without the calls.
+        if (polyCount > 1) pieceBoxes.resize(static_cast<size_t>(polyCount));
         b2Vec2 lo = firstPoly.m_vertices[0], hi = lo;
         for (int i = 0; i < polyCount; ++i) {
             const b2PolygonShape& p = Poly(i);
-            for (int v = 0; v < p.m_count; ++v) {
-                lo = b2Min(lo, p.m_vertices[v]);
-                hi = b2Max(hi, p.m_vertices[v]);
+            b2Vec2 plo = p.m_vertices[0], phi = plo;
+            for (int v = 1; v < p.m_count; ++v) {
+                plo = b2Min(plo, p.m_vertices[v]);
+                phi = b2Max(phi, p.m_vertices[v]);
             }
+            if (polyCount > 1) pieceBoxes[static_cast<size_t>(i)] = {plo, phi};
+            lo = b2Min(lo, plo);
+            hi = b2Max(hi, phi);
         }
         aabb.lowerBound = lo;
         aabb.upperBound = hi;
@@ -205,8 +248,11 @@ void ColliderShape::Finish(float worldZ) {
         Clear();
 }
 
-void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
-                              std::vector<Vector2>& outPoints, std::vector<int>& outCounts) {
+namespace {
+// Fills s.pts with the outline counter-clockwise, without doubled points, straight runs and
+// spikes; false when nothing with an area is left.
+bool CleanOutline(const std::vector<Vector2>& points, ColliderShape::Scratch& s,
+                  std::vector<Vector2>& outPoints, std::vector<int>& outCounts) {
     outPoints.clear();
     outCounts.clear();
     auto& pts = s.pts;
@@ -228,7 +274,7 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
     outPoints.reserve(3 * points.size());
     outCounts.reserve(points.size());
     for (Vector2 p : points) {
-        if (!Finite(p)) return;
+        if (!Finite(p)) return false;
         if (pts.empty() || !Near(p, pts.back())) pts.push_back(p);
     }
     while (pts.size() > 1 && Near(pts.back(), pts.front())) pts.pop_back();
@@ -247,13 +293,20 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
         }
     }
     const int n = static_cast<int>(pts.size());
-    if (n < 3) return;
+    if (n < 3) return false;
     float area2 = 0;
     for (int i = 1; i + 1 < n; ++i)
         area2 += Cross(pts[0], pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)]);
-    if (!(std::fabs(area2) * 0.5f > kMinArea)) return;
+    if (!(std::fabs(area2) * 0.5f > kMinArea)) return false;
     if (area2 < 0) std::reverse(pts.begin(), pts.end());
+    return true;
+}
 
+// Splits the clean outline in s.pts (see CleanOutline) into convex pieces.
+void SplitClean(ColliderShape::Scratch& s, std::vector<Vector2>& outPoints,
+                std::vector<int>& outCounts) {
+    const auto& pts = s.pts;
+    const int n = static_cast<int>(pts.size());
     auto P = [&](int i) { return pts[static_cast<size_t>(i)]; };
     // A convex outline (a line of sight no wall cuts short) needs no ear search: the clipping
     // below would fan it from the last point and the merging join runs of six triangles. The
@@ -422,6 +475,120 @@ void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
     }
 }
 
+}  // namespace
+
+void ColliderShape::Decompose(const std::vector<Vector2>& points, Scratch& s,
+                              std::vector<Vector2>& outPoints, std::vector<int>& outCounts) {
+    if (CleanOutline(points, s, outPoints, outCounts)) SplitClean(s, outPoints, outCounts);
+}
+
+namespace {
+// The fan split shared by DecomposeFan and AddFan: cleans the outline into s.pts (welded,
+// counter-clockwise) and hands `piece(points, count)` runs of its triangles from the centre,
+// each as long as it stays convex and small enough: no corner of the run's outline turns right,
+// nor does the centre's. A corner that goes straight on (a wall's face hit by several rays) is
+// left out of the piece, as the general split leaves it out of the outline. False, with no
+// pieces, when the outline is not seen whole from the centre.
+template <class Piece>
+bool FanRuns(const Vector2* points, size_t count, Vector2 centre, ColliderShape::Scratch& s,
+             Piece&& piece) {
+    auto& pts = s.pts;
+    pts.clear();
+    if (pts.capacity() < count) pts.reserve(count);
+    if (!Finite(centre)) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const Vector2 p = points[i];
+        if (!Finite(p)) return true;  // no shape, as for any outline
+        if (pts.empty() || !Near(p, pts.back())) pts.push_back(p);
+    }
+    while (pts.size() > 1 && Near(pts.back(), pts.front())) pts.pop_back();
+    const int n = static_cast<int>(pts.size());
+    if (n < 3) return true;
+    // Seen from the centre when every edge turns the same way about it and the outline goes
+    // round it once: each step then turns less than half a turn, so it passes from below the
+    // centre's level to it or above once a round (on the right going counter-clockwise, on the
+    // left going clockwise).
+    float area2 = 0;  // about the centre: the sum of the triangles' own areas
+    bool left = true, right = true;
+    int rounds = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vector2 a = pts[static_cast<size_t>(i)],
+                      b = pts[static_cast<size_t>(i + 1 < n ? i + 1 : 0)];
+        const float t = Cross(centre, a, b);
+        area2 += t;
+        left = left && t > 0;
+        right = right && t < 0;
+        if (a.y < centre.y && b.y >= centre.y) ++rounds;
+    }
+    if (!(std::fabs(area2) * 0.5f > kMinArea)) return true;
+    if (!(left || right) || rounds != 1) return false;
+    if (right) std::reverse(pts.begin(), pts.end());
+    auto P = [&](int i) { return pts[static_cast<size_t>(i < n ? i : i - n)]; };
+    Vector2 q[b2_maxPolygonVertices];
+    for (int from = 0; from < n;) {
+        q[0] = centre;
+        q[1] = P(from);
+        int m = 2;
+        int to = from + 1;  // the run's outline is P(from) .. P(to)
+        for (; to < n; ++to) {
+            const Vector2 a = q[m - 1], b = P(to), c = P(to + 1);
+            if (!(Cross(centre, P(from), c) > 0)) break;
+            const float turn = Cross(a, b, c);
+            // |turn| / (|ab| |bc|) <= kStraight, without the roots.
+            const bool straight = turn * turn <= kStraight * kStraight * (b - a).sqrMagnitude() *
+                                                     (c - b).sqrMagnitude();
+            if (straight) continue;
+            if (turn < 0 || m == b2_maxPolygonVertices - 1) break;
+            q[m++] = b;
+        }
+        q[m++] = P(to);
+        piece(q, m);
+        from = to;
+    }
+    return true;
+}
+}  // namespace
+
+void ColliderShape::DecomposeFan(const std::vector<Vector2>& points, Vector2 centre, Scratch& s,
+                                 std::vector<Vector2>& outPoints, std::vector<int>& outCounts) {
+    outPoints.clear();
+    outCounts.clear();
+    outPoints.reserve(3 * points.size());
+    outCounts.reserve(points.size());
+    const bool fan = FanRuns(points.data(), points.size(), centre, s, [&](const Vector2* q, int m) {
+        outPoints.insert(outPoints.end(), q, q + m);
+        outCounts.push_back(m);
+    });
+    if (!fan) Decompose(points, s, outPoints, outCounts);
+}
+
+void ColliderShape::AddFan(const std::vector<Vector2>& points, Vector2 centre, Scratch& s) {
+    auto piece = [&](const Vector2* q, int m) {
+        // What AddConvex would check before taking a convex piece as it is, with the edge
+        // lengths kept for the normals. The run already turned its inner corners left by more
+        // than straight: the centre's corner and its neighbours are left.
+        float len[b2_maxPolygonVertices];
+        for (int i = 0; i < m; ++i) len[i] = (q[i + 1 < m ? i + 1 : 0] - q[i]).magnitude();
+        auto corner = [&](int before, int i, int after) {
+            const float cross = Cross(q[before], q[i], q[after]), l = len[before] * len[i];
+            return !Near(q[before], q[i]) && cross > 0 && l > 0 && cross / l > kStraight;
+        };
+        bool clean = corner(m - 1, 0, 1) && corner(0, 1, 2) && corner(m - 2, m - 1, 0);
+        for (int i = 2; i < m && clean; ++i) clean = !Near(q[i - 1], q[i]);
+        if (clean)
+            AddClean(q, len, m);
+        else
+            AddConvex(q, m);
+    };
+    if (FanRuns(points.data(), points.size(), centre, s, piece)) return;
+    Decompose(points, s, s.split, s.splitCounts);
+    size_t at = 0;
+    for (int m : s.splitCounts) {
+        AddConvex(s.split.data() + at, m);
+        at += static_cast<size_t>(m);
+    }
+}
+
 // ---- queries ----
 
 bool ColliderShape::TestPoint(Vector2 p) const {
@@ -475,10 +642,12 @@ Vector2 ColliderShape::ClosestPoint(Vector2 p) const {
 bool ColliderShape::Overlaps(const ColliderShape& o) const {
     for (int i = 0; i < pieceCount(); ++i) {
         const b2Shape& a = piece(i);
-        if (pieceCount() > 1 && !b2TestOverlap(PieceBox(a), o.aabb)) continue;
+        if (pieceCount() > 1 && !b2TestOverlap(pieceBoxes[static_cast<size_t>(i)], o.aabb))
+            continue;
         for (int j = 0; j < o.pieceCount(); ++j) {
             const b2Shape& b = o.piece(j);
-            if (o.pieceCount() > 1 && !b2TestOverlap(aabb, PieceBox(b))) continue;
+            if (o.pieceCount() > 1 && !b2TestOverlap(aabb, o.pieceBoxes[static_cast<size_t>(j)]))
+                continue;
             if (PiecesTouch(a, b)) return true;
         }
     }

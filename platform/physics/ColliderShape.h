@@ -27,6 +27,8 @@ struct ColliderShape {
     std::vector<b2PolygonShape> morePolys;
     int polyCount = 0;
     b2AABB aabb{};
+    // The box of each piece when there are several (Finish), for the overlap tests.
+    std::vector<b2AABB> pieceBoxes;
     float z = 0;     // world z of the owner, for picking the nearest collider
     Vector2 anchor;  // world centre of the collider's offset, for shapeless colliders
 
@@ -52,7 +54,11 @@ struct ColliderShape {
     /// Adds the convex hull of up to b2_maxPolygonVertices world points as a piece; points that
     /// collapse to a line or a point (or are not finite) add nothing.
     void AddConvex(const Vector2* points, int count);
-    /// Computes the box around the pieces; a shape with non-finite numbers becomes empty.
+    /// Adds a piece AddConvex found clean: counter-clockwise, every corner turning left, with
+    /// `len[i]` the length of the edge from point i; nothing when its area is too small.
+    void AddClean(const Vector2* points, const float* len, int count);
+    /// Computes the box around the pieces (and each piece's, when there are several); a shape
+    /// with non-finite numbers becomes empty.
     void Finish(float worldZ);
 
     /// Splits a simple polygon (either winding, any shape) into convex pieces of at most
@@ -72,9 +78,21 @@ struct ColliderShape {
         std::vector<int> edgePiece;
         std::vector<uint32_t> edgeStamp;
         uint32_t stamp = 0;
+        // The pieces of a fan outline that had to take the general split.
+        std::vector<Vector2> split;
+        std::vector<int> splitCounts;
     };
     static void Decompose(const std::vector<Vector2>& points, Scratch& scratch,
                           std::vector<Vector2>& outPoints, std::vector<int>& outCounts);
+    /// The same for an outline cast as a fan of rays from `centre` (every point seen from it
+    /// in turn, once round): the pieces are runs of its triangles from the centre, found in
+    /// one pass. An outline that is not one is split as by Decompose.
+    static void DecomposeFan(const std::vector<Vector2>& points, Vector2 centre, Scratch& scratch,
+                             std::vector<Vector2>& outPoints, std::vector<int>& outCounts);
+    /// Adds the pieces of an outline of world points cast as a fan of rays from `centre` (see
+    /// DecomposeFan), split and made into shapes in one pass: the pieces AddConvex would make
+    /// of DecomposeFan's. An outline that is not one is split as by Decompose.
+    void AddFan(const std::vector<Vector2>& points, Vector2 centre, Scratch& scratch);
 
     // ---- queries (world space) ----
     bool TestPoint(Vector2 p) const;

@@ -666,3 +666,231 @@ TEST_F(ColliderTest, ConvexOutlinesSplitIntoTheFewestPiecesFannedFromOneCorner) 
         }
     }
 }
+
+namespace {
+
+// Fans like a line of sight's, cast from `centre`: free rays reach `reach`, a share `cut` of
+// them stops short by chance, and a wall at x = centre.x + wallAt cuts the rays it meets (their
+// ends fall on one line). Clockwise when `clockwise`, as the fan's rays go round.
+std::vector<Vector2> FanOutline(Vector2 centre, int n, float reach, float wallAt, float cut,
+                                bool clockwise, const std::function<float()>& next) {
+    std::vector<Vector2> out;
+    for (int i = 0; i < n; ++i) {
+        const float a =
+            (clockwise ? 1.f : -1.f) * 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        const Vector2 dir{std::sin(a), std::cos(a)};
+        float r = next() < cut ? reach * (0.3f + 0.7f * next()) : reach;
+        if (dir.x > 1e-3f && wallAt / dir.x < r) r = wallAt / dir.x;
+        out.push_back(centre + dir * r);
+    }
+    return out;
+}
+
+float FanTestCross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+float FanTestArea(const Vector2* p, size_t n) {
+    float a = 0;
+    for (size_t i = 1; i + 1 < n; ++i) a += FanTestCross(p[0], p[i], p[i + 1]);
+    return a * 0.5f;
+}
+
+// The shape of an outline as the general split makes it.
+void GeneralShape(const std::vector<Vector2>& outline, ColliderShape& out) {
+    ColliderShape::Scratch scratch;
+    std::vector<Vector2> pieces;
+    std::vector<int> counts;
+    ColliderShape::Decompose(outline, scratch, pieces, counts);
+    out.Clear();
+    size_t at = 0;
+    for (int c : counts) {
+        out.AddConvex(pieces.data() + at, c);
+        at += static_cast<size_t>(c);
+    }
+    out.Finish(0);
+}
+
+}  // namespace
+
+// The fan split: runs of triangles from the centre, convex, at most Box2D's vertex count, each
+// holding the centre, tiling the outline (their areas add up to its own) in either winding,
+// with the rays cut short by a wall or by chance.
+TEST(ColliderShapeTest, FanOutlinesAreTiledByConvexRunsFromTheirCentre) {
+    uint32_t seed = 7;
+    std::function<float()> next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    ColliderShape::Scratch scratch;
+    std::vector<Vector2> pieces;
+    std::vector<int> counts;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Vector2 centre{next() * 20 - 10, next() * 20 - 10};
+        const int n = 3 + round % 30;
+        const bool free = round % 3 == 0;
+        const auto outline = FanOutline(centre, n, 3, free ? 100.f : 0.3f + 2 * next(),
+                                        free ? 0.f : 0.4f, round % 2 == 0, next);
+        ColliderShape::DecomposeFan(outline, centre, scratch, pieces, counts);
+        ASSERT_FALSE(counts.empty());
+        float total = 0;
+        size_t at = 0;
+        for (int c : counts) {
+            ASSERT_GE(c, 3);
+            ASSERT_LE(c, b2_maxPolygonVertices);
+            const Vector2* p = pieces.data() + at;
+            EXPECT_EQ(p[0], centre) << "a run from the centre";
+            for (int i = 0; i < c; ++i)
+                EXPECT_GE(FanTestCross(p[i], p[(i + 1) % c], p[(i + 2) % c]), -1e-5f)
+                    << "not convex";
+            total += FanTestArea(p, static_cast<size_t>(c));
+            at += static_cast<size_t>(c);
+        }
+        EXPECT_EQ(at, pieces.size());
+        const float area = std::fabs(FanTestArea(outline.data(), outline.size()));
+        EXPECT_NEAR(total, area, 1e-4f * area);
+        // No wall, no cut: runs of six triangles, once six of them turn less than half a turn.
+        if (free && n >= 13) {
+            EXPECT_EQ(counts.size(), static_cast<size_t>((n + 5) / 6));
+        }
+    }
+}
+
+// Outlines their centre does not see whole (a U seen from beside its notch, a centre outside,
+// a centre on a corner) take the general split: the same pieces.
+TEST(ColliderShapeTest, OutlinesNotSeenFromTheCentreTakeTheGeneralSplit) {
+    const struct {
+        const char* name;
+        std::vector<Vector2> outline;
+        Vector2 centre;
+    } cases[] = {
+        {"U from its floor", UShape(), {0.5f, 0.5f}},
+        {"square from outside", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {3, 0.5f}},
+        {"square from a corner", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0}},
+        {"star from off its middle",
+         {{0, 2},
+          {0.3f, 0.3f},
+          {2, 0},
+          {0.3f, -0.3f},
+          {0, -2},
+          {-0.3f, -0.3f},
+          {-2, 0},
+          {-0.3f, 0.3f}},
+         {1.5f, 0}},
+    };
+    ColliderShape::Scratch scratch;
+    std::vector<Vector2> fan, general;
+    std::vector<int> fanCounts, generalCounts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColliderShape::DecomposeFan(c.outline, c.centre, scratch, fan, fanCounts);
+        ColliderShape::Decompose(c.outline, scratch, general, generalCounts);
+        EXPECT_EQ(fan, general);
+        EXPECT_EQ(fanCounts, generalCounts);
+        ASSERT_FALSE(generalCounts.empty());
+    }
+}
+
+// What a line of sight detects does not depend on the split: bodies placed all around fans cut
+// by walls (many of them right at the outline) overlap the fan's shape exactly when they
+// overlap the general split's.
+TEST(ColliderShapeTest, AFanSplitDetectsTheBodiesTheGeneralSplitDoes) {
+    uint32_t seed = 4242;
+    std::function<float()> next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    ColliderShape::Scratch scratch;
+    int inside = 0, outside = 0;
+    for (int round = 0; round < 200; ++round) {
+        const Vector2 centre{next() * 30, next() * 12};
+        const auto outline = FanOutline(centre, 16, 3, 0.3f + 3 * next(), 0.3f, true, next);
+        ColliderShape fan, general;
+        fan.AddFan(outline, centre, scratch);
+        fan.Finish(0);
+        GeneralShape(outline, general);
+        ASSERT_FALSE(fan.empty());
+        for (int b = 0; b < 40; ++b) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " body " << b);
+            // Half the bodies with a corner on an outline point or just off it.
+            Vector2 at = centre + Vector2{next() * 8 - 4, next() * 8 - 4};
+            if (b % 2) {
+                const Vector2 p = outline[static_cast<size_t>(next() * 16) % 16];
+                at = p + Vector2{0.2f, 0.3f} * (b % 4 == 1 ? 1.f : 1.001f);
+            }
+            Vector2 box[4] = {at + Vector2{-0.2f, -0.3f}, at + Vector2{0.2f, -0.3f},
+                              at + Vector2{0.2f, 0.3f}, at + Vector2{-0.2f, 0.3f}};
+            ColliderShape body;
+            body.AddConvex(box, 4);
+            body.Finish(0);
+            const bool seen = general.Overlaps(body);
+            EXPECT_EQ(fan.Overlaps(body), seen);
+            EXPECT_EQ(body.Overlaps(fan), seen);
+            (seen ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
+}
+
+// Polygons against polygons answer as Box2D's distance test: apart, touching along a face or
+// at a corner, a hair apart, overlapping, one inside the other, turned.
+TEST(ColliderShapeTest, PolygonsTouchExactlyWhenTheDistanceTestSaysSo) {
+    b2Transform id;
+    id.SetIdentity();
+    auto square = [](Vector2 c, float half, float turn) {
+        ColliderShape s;
+        Vector2 p[4];
+        const Vector2 corner[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+        for (int k = 0; k < 4; ++k)
+            p[k] = {c.x + corner[k].x * std::cos(turn) - corner[k].y * std::sin(turn),
+                    c.y + corner[k].x * std::sin(turn) + corner[k].y * std::cos(turn)};
+        s.AddConvex(p, 4);
+        s.Finish(0);
+        return s;
+    };
+    const struct {
+        const char* name;
+        Vector2 at;
+        float half, turn;
+        bool touch;
+    } cases[] = {
+        {"apart", {3, 0}, 1, 0, false},
+        {"face to face", {2, 0}, 1, 0, true},
+        {"a hair apart", {2.0005f, 0}, 1, 0, false},
+        {"a hair in", {1.9995f, 0}, 1, 0, true},
+        {"corner to corner", {2, 2}, 1, 0, true},
+        {"overlapping", {1.2f, 0.7f}, 1, 0, true},
+        {"inside", {0.1f, 0}, 0.2f, 0.3f, true},
+        {"turned, its corner short of the face", {2.5f, 0}, 1, 0.7853982f, false},
+        {"turned, its corner past the face", {2.35f, 0}, 1, 0.7853982f, true},
+    };
+    const ColliderShape a = square({0, 0}, 1, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColliderShape b = square(c.at, c.half, c.turn);
+        EXPECT_EQ(b2TestOverlap(&a.firstPoly, 0, &b.firstPoly, 0, id, id), c.touch);
+        EXPECT_EQ(a.Overlaps(b), c.touch);
+        EXPECT_EQ(b.Overlaps(a), c.touch);
+    }
+    // And at random, many near touching.
+    uint32_t seed = 5;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 3000; ++i) {
+        SCOPED_TRACE(i);
+        const float half = 0.2f + next();
+        const float gap = i % 3 == 0 ? (next() - 0.5f) * 4e-3f : next() * 2 - 0.5f;
+        const ColliderShape b =
+            square({1 + half + gap, next() * 2 - 1}, half, i % 2 ? 0.f : next());
+        const bool expected = b2TestOverlap(&a.firstPoly, 0, &b.firstPoly, 0, id, id);
+        EXPECT_EQ(a.Overlaps(b), expected);
+        (expected ? touching : apart) += 1;
+    }
+    EXPECT_GT(touching, 500);
+    EXPECT_GT(apart, 500);
+}
