@@ -204,6 +204,23 @@ TEST_F(TownScreensTest, TheDecksBuildRowShowsTheWholeNameAndEveryCost) {
         engine::Vector3 r[4];
         row->GetComponent<engine::RectTransform>()->GetWorldCorners(r);
         EXPECT_LE(c[2].x, r[2].x) << "runs out of the row";
+
+        // The check mark (shown or not: where it stands when it is) inside its own cost and
+        // after its number, so that it cannot be read as the next cost's.
+        const std::optional<engine::Rect> box =
+            engine::ScreenQueries::LaidOutRectOf(t.Find(cost)->gameObject());
+        const std::optional<engine::Rect> check = engine::ScreenQueries::LaidOutRectOf(
+            t.Find(std::string(cost) + "/Check")->gameObject());
+        const std::optional<engine::Rect> numBox =
+            engine::ScreenQueries::LaidOutRectOf(num->gameObject());
+        ASSERT_TRUE(box && check && numBox);
+        EXPECT_GE(check->xMin(), box->xMin());
+        EXPECT_LE(check->xMax(), box->xMax()) << "the check mark sticks out toward the next cost";
+        EXPECT_GE(check->yMin(), box->yMin());
+        EXPECT_LE(check->yMax(), box->yMax()) << "the check mark sticks out of its cost";
+        const float pixelsPerUnit = numBox->width / rect(std::string(cost) + "/Num")->rect().width;
+        EXPECT_LE(numBox->xMin() + num->preferredSize().x * pixelsPerUnit, check->xMin() + 0.5f)
+            << "the number runs under the check mark";
     }
 }
 
