@@ -17,10 +17,12 @@
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/present/ScreenQueries.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "town/BuildingIndicator.h"
+#include "town/BuildingNameIndicator.h"
 #include "town/BuildingObject.h"
 #include "town/PopupScavenger.h"
 #include "ui/HudScene.h"
@@ -221,6 +223,51 @@ TEST_F(TownScreensTest, TheDecksBuildRowShowsTheWholeNameAndEveryCost) {
         const float pixelsPerUnit = numBox->width / rect(std::string(cost) + "/Num")->rect().width;
         EXPECT_LE(numBox->xMin() + num->preferredSize().x * pixelsPerUnit, check->xMin() + 0.5f)
             << "the number runs under the check mark";
+    }
+}
+
+/// Whether two screen boxes share no area.
+bool ApartOnScreen(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
+           b.yMax() <= a.yMin();
+}
+
+TEST_F(TownScreensTest, TheTownViewShowsEveryBuildingAndItsNameClearOfTheButtons) {
+    // The town's buttons on screen: the battle button below, the side columns, the top panel.
+    std::vector<engine::GameObject*> buttons;
+    std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
+        if (!t.gameObject()->activeInHierarchy()) return;
+        if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
+        for (engine::Transform* child : t.children()) collect(*child);
+    };
+    for (const char* panel : {"UIBottom", "UILeft", "UIRight"}) collect(Obj(panel)->transform());
+    ASSERT_TRUE(Obj("UIBottom/Battle")->activeInHierarchy());
+    const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
+    ASSERT_TRUE(top.has_value());
+
+    for (Building::Type type :
+         {Building::Type::HQ, Building::Type::FARM, Building::Type::SAWMILL, Building::Type::MINE,
+          Building::Type::FACTORY, Building::Type::WAREHOUSE, Building::Type::HOSPITAL}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        BuildingObject* building = BuildingManager::Instance()->GetData(type)->obj.get();
+        ASSERT_TRUE(building && building->sprite && building->nameIndicator);
+        const std::optional<engine::Rect> body =
+            engine::ScreenQueries::RectOf(building->sprite->gameObject());
+        const std::optional<engine::Rect> name =
+            engine::ScreenQueries::RectOf(building->nameIndicator->gameObject());
+        ASSERT_TRUE(body && name);
+        EXPECT_GE(body->yMin(), 0.f) << "the building stands below the bottom of the view";
+        for (const engine::Rect& r : {*body, *name})
+            EXPECT_LE(r.yMax(), top->yMin()) << "under the top panel";
+        // The ground under a side building may run beneath the side buttons; its name may not.
+        const std::optional<engine::Rect> battle =
+            engine::ScreenQueries::RectOf(Obj("UIBottom/Battle"));
+        ASSERT_TRUE(battle.has_value());
+        EXPECT_TRUE(ApartOnScreen(*body, *battle)) << "the battle button covers the building";
+        for (engine::GameObject* button : buttons) {
+            const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
+            if (b) EXPECT_TRUE(ApartOnScreen(*name, *b)) << button->name() << " covers its name";
+        }
     }
 }
 
