@@ -12,6 +12,7 @@
 #include "battle/DeployIndicator.h"
 #include "battle/DeployManager.h"
 #include "battle/DeployObstacleModelItem.h"
+#include "foundation/GameClock.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/GameManager.h"
@@ -24,6 +25,7 @@
 #include "town/BuildingIndicator.h"
 #include "town/BuildingNameIndicator.h"
 #include "town/BuildingObject.h"
+#include "town/CoinCompleteIndicator.h"
 #include "town/PopupScavenger.h"
 #include "ui/HudScene.h"
 #include "ui/PopupDailyCheck.h"
@@ -268,6 +270,78 @@ TEST_F(TownScreensTest, TheTownViewShowsEveryBuildingAndItsNameClearOfTheButtons
             const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
             if (b) EXPECT_TRUE(ApartOnScreen(*name, *b)) << button->name() << " covers its name";
         }
+    }
+}
+
+TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
+    std::vector<engine::GameObject*> buttons;
+    std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
+        if (!t.gameObject()->activeInHierarchy()) return;
+        if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
+        for (engine::Transform* child : t.children()) collect(*child);
+    };
+    for (const char* panel : {"UIBottom", "UILeft", "UIRight"}) collect(Obj(panel)->transform());
+    ASSERT_GE(buttons.size(), 7u);
+    const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
+    ASSERT_TRUE(top.has_value());
+    const std::vector<Building::Type> types = {Building::Type::HQ,      Building::Type::FARM,
+                                               Building::Type::SAWMILL, Building::Type::MINE,
+                                               Building::Type::FACTORY, Building::Type::WAREHOUSE,
+                                               Building::Type::HOSPITAL};
+    BuildingManager* bm = BuildingManager::Instance();
+
+    for (Building::Type type : types) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Building::Data* data = bm->GetData(type);
+        ASSERT_TRUE(data && data->obj);
+        // Under construction for an hour: a tap opens the finish-now overlay.
+        data->currentData->state = Building::State::BUILDING;
+        data->currentData->finishTime = GameClock::CurrentTime() + 3600;
+        data->obj->ClickEvent();
+        Run(0.3f);
+        CoinCompleteIndicator* overlay = engine::FindObjectOfType<CoinCompleteIndicator>();
+        ASSERT_NE(overlay, nullptr);
+        const std::optional<engine::Rect> panel =
+            engine::ScreenQueries::RectOf(overlay->transform().Find("Panel")->gameObject());
+        ASSERT_TRUE(panel.has_value());
+        EXPECT_LE(panel->yMax(), top->yMin()) << "under the top panel";
+        for (engine::GameObject* button : buttons) {
+            const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
+            if (b) EXPECT_TRUE(ApartOnScreen(*panel, *b)) << "under " << button->name();
+        }
+        for (Building::Type other : types) {
+            if (other == type) continue;
+            BuildingObject* o = bm->GetData(other)->obj.get();
+            const std::optional<engine::Rect> name =
+                o && o->nameIndicator
+                    ? engine::ScreenQueries::RectOf(o->nameIndicator->gameObject())
+                    : std::nullopt;
+            ASSERT_TRUE(name.has_value()) << static_cast<int>(other) << "'s name is not shown";
+            EXPECT_TRUE(ApartOnScreen(*panel, *name))
+                << "covers the name of " << static_cast<int>(other);
+        }
+        // Every line of it reads whole: the name, the time, the price and the button labels.
+        for (const char* path :
+             {"Panel/Name", "Panel/Time", "Panel/Coin/Label", "Panel/Coin/Cost",
+              "Panel/Advert/Label", "Panel/Booster/Label", "Panel/Building/Label"}) {
+            engine::Transform* line = overlay->transform().Find(path);
+            if (!line) continue;  // the producing buildings' overlay has no name or open button
+            auto* text = line->gameObject()->GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr) << path;
+            EXPECT_FALSE(text->text().empty()) << path;
+            EXPECT_LE(text->preferredSize().x,
+                      line->gameObject()->GetComponent<engine::RectTransform>()->rect().width)
+                << path << " is cut: " << text->text();
+        }
+        // It stands over its own building, not off somewhere else.
+        const std::optional<engine::Rect> body =
+            engine::ScreenQueries::RectOf(data->obj->sprite->gameObject());
+        ASSERT_TRUE(body.has_value());
+        EXPECT_FALSE(ApartOnScreen(*panel, *body)) << "stands away from its building";
+        overlay->Close();
+        data->currentData->state = Building::State::NONE;
+        bm->UpdateBuildings();
+        Run(0.3f);
     }
 }
 
