@@ -31,6 +31,7 @@
 #include "ui/PopupDailyCheck.h"
 #include "ui/PopupPackage.h"
 #include "ui/RewardItemList.h"
+#include "ui/StageSelectList.h"
 
 namespace vosk {
 namespace {
@@ -343,6 +344,35 @@ TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
         bm->UpdateBuildings();
         Run(0.3f);
     }
+}
+
+TEST_F(TownScreensTest, TheWaveListShowsWholeRowsAndTheNewestWave) {
+    // Ten waves cleared: eleven rows up to the one to fight next, the list's own limit aside.
+    gm->GetPlayerData()->clearWaves = 10;
+    gm->GetPlayerData()->currentWaves = 11;
+    hud->ShowStageSelectList();
+    Run(0.3f);
+    const std::vector<StageSelectList::Data> rows = gm->GetStageSelectData();
+    ASSERT_GE(rows.size(), 4u) << "more rows than the list shows at once";
+    const std::optional<engine::Rect> view =
+        engine::ScreenQueries::RectOf(Obj("UIRight/StageSelect/Viewport"));
+    ASSERT_TRUE(view.has_value());
+    engine::Transform& content = Obj("UIRight/StageSelect/Viewport/Content")->transform();
+    int whole = 0;
+    bool newestShown = false;
+    for (engine::Transform* row : content.children()) {
+        const std::optional<engine::Rect> r = engine::ScreenQueries::RectOf(row->gameObject());
+        if (!r || r->yMin() >= view->yMax() || r->yMax() <= view->yMin()) continue;
+        const std::string stage =
+            row->Find("Stage")->gameObject()->GetComponent<engine::Text>()->text();
+        EXPECT_GE(r->yMin(), view->yMin() - 0.5f) << stage << " is cut at the bottom";
+        EXPECT_LE(r->yMax(), view->yMax() + 0.5f) << stage << " is cut at the top";
+        ++whole;
+        if (stage == TextFormat::Format(TextManager::Get("stage_day"), rows.back().stage))
+            newestShown = true;
+    }
+    EXPECT_GE(whole, 3);
+    EXPECT_TRUE(newestShown) << "the wave to fight next is scrolled out of sight";
 }
 
 TEST_F(TownScreensTest, ABuildingsTimerStaysClearOfTheSideButtons) {
