@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "town/BuildingBoosterIndicator.h"
 #include "town/BuildingIndicator.h"
 #include "town/BuildingNameIndicator.h"
 #include "town/BuildingObject.h"
@@ -305,22 +306,27 @@ TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
         const std::optional<engine::Rect> panel =
             engine::ScreenQueries::RectOf(overlay->transform().Find("Panel")->gameObject());
         ASSERT_TRUE(panel.has_value());
-        EXPECT_LE(panel->yMax(), top->yMin()) << "under the top panel";
-        for (engine::GameObject* button : buttons) {
-            const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
-            if (b) EXPECT_TRUE(ApartOnScreen(*panel, *b)) << "under " << button->name();
-        }
-        for (Building::Type other : types) {
-            if (other == type) continue;
-            BuildingObject* o = bm->GetData(other)->obj.get();
-            const std::optional<engine::Rect> name =
-                o && o->nameIndicator
-                    ? engine::ScreenQueries::RectOf(o->nameIndicator->gameObject())
-                    : std::nullopt;
-            ASSERT_TRUE(name.has_value()) << static_cast<int>(other) << "'s name is not shown";
-            EXPECT_TRUE(ApartOnScreen(*panel, *name))
-                << "covers the name of " << static_cast<int>(other);
-        }
+        // Clear of the top panel, the town's buttons and every other building's name.
+        auto expectClear = [&](const engine::Rect& box, bool battleButtonToo) {
+            EXPECT_LE(box.yMax(), top->yMin()) << "under the top panel";
+            for (engine::GameObject* button : buttons) {
+                if (!battleButtonToo && button == Obj("UIBottom/Battle")) continue;
+                const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
+                if (b) EXPECT_TRUE(ApartOnScreen(box, *b)) << "over " << button->name();
+            }
+            for (Building::Type other : types) {
+                if (other == type) continue;
+                BuildingObject* o = bm->GetData(other)->obj.get();
+                const std::optional<engine::Rect> name =
+                    o && o->nameIndicator
+                        ? engine::ScreenQueries::RectOf(o->nameIndicator->gameObject())
+                        : std::nullopt;
+                ASSERT_TRUE(name.has_value()) << static_cast<int>(other) << "'s name is hidden";
+                EXPECT_TRUE(ApartOnScreen(box, *name))
+                    << "covers the name of " << static_cast<int>(other);
+            }
+        };
+        expectClear(*panel, true);
         // Every line of it reads whole: the name, the time, the price and the button labels.
         for (const char* path :
              {"Panel/Name", "Panel/Time", "Panel/Coin/Label", "Panel/Coin/Cost",
@@ -339,6 +345,19 @@ TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
             engine::ScreenQueries::RectOf(data->obj->sprite->gameObject());
         ASSERT_TRUE(body.has_value());
         EXPECT_FALSE(ApartOnScreen(*panel, *body)) << "stands away from its building";
+
+        // Its booster button puts the booster overlay, all three boosters listed, in its place.
+        overlay->ClickBoosting();
+        Run(0.3f);
+        auto* booster = engine::FindObjectOfType<BuildingBoosterIndicator>();
+        ASSERT_NE(booster, nullptr);
+        const std::optional<engine::Rect> frame =
+            engine::ScreenQueries::RectOf(booster->transform().Find("Border")->gameObject());
+        ASSERT_TRUE(frame.has_value());
+        // The bottom row's may reach over the battle button's top: it is drawn above it.
+        expectClear(*frame, type != Building::Type::WAREHOUSE && type != Building::Type::HOSPITAL);
+        EXPECT_FALSE(ApartOnScreen(*frame, *body)) << "the booster stands away from its building";
+        booster->Close();
         overlay->Close();
         data->currentData->state = Building::State::NONE;
         bm->UpdateBuildings();
