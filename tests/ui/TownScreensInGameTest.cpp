@@ -16,6 +16,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/GameManager.h"
+#include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/present/ScreenQueries.h"
 #include "platform/render/SpriteRenderer.h"
@@ -46,6 +47,12 @@ std::vector<Row*> Rows(const List& list) {
     std::vector<Row*> rows;
     for (auto* item : list.GetList()) rows.push_back(dynamic_cast<Row*>(item));
     return rows;
+}
+
+/// Whether two screen boxes share no area.
+bool ApartOnScreen(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
+           b.yMax() <= a.yMin();
 }
 
 class TownScreensTest : public HudScene {
@@ -130,6 +137,17 @@ TEST_F(TownScreensTest, TheRowsUnderTheHiddenResourceBarCloseUpAndGoBackInTheTow
     EXPECT_LE(checkTop, panelBottom);
     EXPECT_LT(panelBottom - checkTop, 0.5f * (checkTop - checkBottom))
         << "no wide gap between them either";
+    // The tutorial's skip button, up as in the tutorial's run, leaves the panel readable.
+    engine::GameObject* skipButton = TutorialManager::Instance()->skipButtonObj.get();
+    ASSERT_NE(skipButton, nullptr);
+    skipButton->SetActive(true);
+    Run(0.1f);
+    const std::optional<engine::Rect> skip = engine::ScreenQueries::RectOf(skipButton);
+    const std::optional<engine::Rect> checkBox =
+        engine::ScreenQueries::RectOf(checkPoint->gameObject());
+    skipButton->SetActive(false);
+    ASSERT_TRUE(skip && checkBox);
+    EXPECT_TRUE(ApartOnScreen(*skip, *checkBox)) << "the skip button covers the run's panel";
 
     Go(Scene::TOWN);
     hud->ShowTownUI(TownManager::Camera::TOWN);
@@ -228,12 +246,6 @@ TEST_F(TownScreensTest, TheDecksBuildRowShowsTheWholeNameAndEveryCost) {
         EXPECT_LE(numBox->xMin() + num->preferredSize().x * pixelsPerUnit, check->xMin() + 0.5f)
             << "the number runs under the check mark";
     }
-}
-
-/// Whether two screen boxes share no area.
-bool ApartOnScreen(const engine::Rect& a, const engine::Rect& b) {
-    return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
-           b.yMax() <= a.yMin();
 }
 
 TEST_F(TownScreensTest, TheTownViewShowsEveryBuildingAndItsNameClearOfTheButtons) {
