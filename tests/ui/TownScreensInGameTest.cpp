@@ -406,6 +406,19 @@ TEST_F(TownScreensTest, TheWaveListShowsWholeRowsAndTheNewestWave) {
     EXPECT_TRUE(newestShown) << "the wave to fight next is scrolled out of sight";
 }
 
+TEST_F(TownScreensTest, TheBattleResultLeavesTheSpeedButtonAndTheWaveListInSight) {
+    hud->ShowTownUI(TownManager::Camera::BATTLE);
+    hud->ShowResult(false);
+    Run(0.5f);
+    const std::optional<engine::Rect> result = engine::ScreenQueries::RectOf(Obj("Result"));
+    ASSERT_TRUE(result.has_value());
+    for (const char* beside : {"UIRight/GameSpeed", "UIRight/StageSelect"}) {
+        const std::optional<engine::Rect> r = engine::ScreenQueries::RectOf(Obj(beside));
+        ASSERT_TRUE(r.has_value()) << beside << " is not shown with the result";
+        EXPECT_TRUE(ApartOnScreen(*result, *r)) << "the result panel covers " << beside;
+    }
+}
+
 TEST_F(TownScreensTest, ABuildingsTimerStaysClearOfTheSideButtons) {
     // The widest marker a building shows: hours of production left.
     std::vector<engine::GameObject*> buttons;
