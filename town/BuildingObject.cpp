@@ -249,8 +249,12 @@ void BuildingObject::ClickEvent() {
     };
     auto coinOverlay = [this, hud](const char* name) {
         if (!hud) return;
-        if (auto* overlay = dynamic_cast<CoinCompleteIndicator*>(hud->GetIndicator(name)))
+        if (auto* overlay = dynamic_cast<CoinCompleteIndicator*>(hud->GetIndicator(name))) {
+            // In the name's column, as the timer: a right-hand building's overlay moves in,
+            // clear of the side buttons, and none reaches the next column's names.
+            overlay->offset.x = nameIndicatorPos.x;
             overlay->SetData(*data);
+        }
         CloseIndicator();
         CloseNameIndicator();
     };

@@ -129,6 +129,8 @@ void CoinCompleteIndicator::ClickBoosting() {
     if (!data || !gm->gameUIManager) return;
     if (auto* booster = dynamic_cast<BuildingBoosterIndicator*>(
             gm->gameUIManager->GetIndicator("building_booster"))) {
+        // In this overlay's column, which keeps clear of the side buttons and the next names.
+        booster->offset.x = offset.x;
         booster->SetTarget(data->obj ? &data->obj->transform() : nullptr, engine::Camera::main());
         booster->SetData(*data);
     }

@@ -97,6 +97,10 @@ void TownManager::EnterRoom(int room) {
 void TownManager::SetTownCamera() {
     isBattle = false;
     SoundManager::Instance()->PlayCurrentSceneBGM();
+    // A battle view still running (the decoy's, when the wave ends under it) would pull the
+    // camera toward the battlefield or let it go halfway back.
+    StopCoroutine(zoomRoutine_);
+    if (engine::FollowCamera* cam = fieldCamera.get()) cam->RemoveAllCameraTargets();
     FollowAtOnce(hqTransform.get());
     EnterRoom(0);
 }

@@ -114,6 +114,21 @@ TEST_F(TownManagerTest, TheBattleViewZoomsOutOntoTheDeployArea) {
     EXPECT_EQ(hud->town().currentTownCam, Cam::BATTLE);
 }
 
+TEST_F(TownManagerTest, LeavingTheBattleEndsTheDecoyViewAndReturnsToTheTownView) {
+    town->SetDeployCamera();
+    rt.Run(1.f);
+    // The decoy skill used as the wave is won: the town button comes while its view still runs.
+    town->SetPigCamera();
+    rt.Run(1.1f);
+    ASSERT_TRUE(Following(town->battleTransform.get()));
+    town->SetTownCamera();
+    rt.Run(3.f);
+    EXPECT_EQ(rooms->currentRoomIndex(), 0);
+    const engine::Vector3 at = camera->transform().position();
+    EXPECT_NEAR(at.x, 0.f, 0.01f) << "held between the town and the battle point";
+    EXPECT_NEAR(at.y, 0.f, 0.01f);
+}
+
 TEST_F(TownManagerTest, PanWaitsForThePopupsToClose) {
     PopupManager* real = RealPopups();
     town->PausePan(true);

@@ -12,21 +12,28 @@
 #include "battle/DeployIndicator.h"
 #include "battle/DeployManager.h"
 #include "battle/DeployObstacleModelItem.h"
+#include "foundation/GameClock.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/GameManager.h"
+#include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/present/ScreenQueries.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "town/BuildingBoosterIndicator.h"
 #include "town/BuildingIndicator.h"
+#include "town/BuildingNameIndicator.h"
 #include "town/BuildingObject.h"
+#include "town/CoinCompleteIndicator.h"
 #include "town/PopupScavenger.h"
 #include "ui/HudScene.h"
 #include "ui/PopupDailyCheck.h"
 #include "ui/PopupPackage.h"
 #include "ui/RewardItemList.h"
+#include "ui/StageSelectList.h"
 
 namespace vosk {
 namespace {
@@ -40,6 +47,12 @@ std::vector<Row*> Rows(const List& list) {
     std::vector<Row*> rows;
     for (auto* item : list.GetList()) rows.push_back(dynamic_cast<Row*>(item));
     return rows;
+}
+
+/// Whether two screen boxes share no area.
+bool ApartOnScreen(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
+           b.yMax() <= a.yMin();
 }
 
 class TownScreensTest : public HudScene {
@@ -124,6 +137,17 @@ TEST_F(TownScreensTest, TheRowsUnderTheHiddenResourceBarCloseUpAndGoBackInTheTow
     EXPECT_LE(checkTop, panelBottom);
     EXPECT_LT(panelBottom - checkTop, 0.5f * (checkTop - checkBottom))
         << "no wide gap between them either";
+    // The tutorial's skip button, up as in the tutorial's run, leaves the panel readable.
+    engine::GameObject* skipButton = TutorialManager::Instance()->skipButtonObj.get();
+    ASSERT_NE(skipButton, nullptr);
+    skipButton->SetActive(true);
+    Run(0.1f);
+    const std::optional<engine::Rect> skip = engine::ScreenQueries::RectOf(skipButton);
+    const std::optional<engine::Rect> checkBox =
+        engine::ScreenQueries::RectOf(checkPoint->gameObject());
+    skipButton->SetActive(false);
+    ASSERT_TRUE(skip && checkBox);
+    EXPECT_TRUE(ApartOnScreen(*skip, *checkBox)) << "the skip button covers the run's panel";
 
     Go(Scene::TOWN);
     hud->ShowTownUI(TownManager::Camera::TOWN);
@@ -204,6 +228,194 @@ TEST_F(TownScreensTest, TheDecksBuildRowShowsTheWholeNameAndEveryCost) {
         engine::Vector3 r[4];
         row->GetComponent<engine::RectTransform>()->GetWorldCorners(r);
         EXPECT_LE(c[2].x, r[2].x) << "runs out of the row";
+
+        // The check mark (shown or not: where it stands when it is) inside its own cost and
+        // after its number, so that it cannot be read as the next cost's.
+        const std::optional<engine::Rect> box =
+            engine::ScreenQueries::LaidOutRectOf(t.Find(cost)->gameObject());
+        const std::optional<engine::Rect> check = engine::ScreenQueries::LaidOutRectOf(
+            t.Find(std::string(cost) + "/Check")->gameObject());
+        const std::optional<engine::Rect> numBox =
+            engine::ScreenQueries::LaidOutRectOf(num->gameObject());
+        ASSERT_TRUE(box && check && numBox);
+        EXPECT_GE(check->xMin(), box->xMin());
+        EXPECT_LE(check->xMax(), box->xMax()) << "the check mark sticks out toward the next cost";
+        EXPECT_GE(check->yMin(), box->yMin());
+        EXPECT_LE(check->yMax(), box->yMax()) << "the check mark sticks out of its cost";
+        const float pixelsPerUnit = numBox->width / rect(std::string(cost) + "/Num")->rect().width;
+        EXPECT_LE(numBox->xMin() + num->preferredSize().x * pixelsPerUnit, check->xMin() + 0.5f)
+            << "the number runs under the check mark";
+    }
+}
+
+TEST_F(TownScreensTest, TheTownViewShowsEveryBuildingAndItsNameClearOfTheButtons) {
+    // The town's buttons on screen: the battle button below, the side columns, the top panel.
+    std::vector<engine::GameObject*> buttons;
+    std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
+        if (!t.gameObject()->activeInHierarchy()) return;
+        if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
+        for (engine::Transform* child : t.children()) collect(*child);
+    };
+    for (const char* panel : {"UIBottom", "UILeft", "UIRight"}) collect(Obj(panel)->transform());
+    ASSERT_TRUE(Obj("UIBottom/Battle")->activeInHierarchy());
+    const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
+    ASSERT_TRUE(top.has_value());
+
+    for (Building::Type type :
+         {Building::Type::HQ, Building::Type::FARM, Building::Type::SAWMILL, Building::Type::MINE,
+          Building::Type::FACTORY, Building::Type::WAREHOUSE, Building::Type::HOSPITAL}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        BuildingObject* building = BuildingManager::Instance()->GetData(type)->obj.get();
+        ASSERT_TRUE(building && building->sprite && building->nameIndicator);
+        const std::optional<engine::Rect> body =
+            engine::ScreenQueries::RectOf(building->sprite->gameObject());
+        const std::optional<engine::Rect> name =
+            engine::ScreenQueries::RectOf(building->nameIndicator->gameObject());
+        ASSERT_TRUE(body && name);
+        EXPECT_GE(body->yMin(), 0.f) << "the building stands below the bottom of the view";
+        for (const engine::Rect& r : {*body, *name})
+            EXPECT_LE(r.yMax(), top->yMin()) << "under the top panel";
+        // The ground under a side building may run beneath the side buttons; its name may not.
+        const std::optional<engine::Rect> battle =
+            engine::ScreenQueries::RectOf(Obj("UIBottom/Battle"));
+        ASSERT_TRUE(battle.has_value());
+        EXPECT_TRUE(ApartOnScreen(*body, *battle)) << "the battle button covers the building";
+        for (engine::GameObject* button : buttons) {
+            const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
+            if (b) EXPECT_TRUE(ApartOnScreen(*name, *b)) << button->name() << " covers its name";
+        }
+    }
+}
+
+TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
+    std::vector<engine::GameObject*> buttons;
+    std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
+        if (!t.gameObject()->activeInHierarchy()) return;
+        if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
+        for (engine::Transform* child : t.children()) collect(*child);
+    };
+    for (const char* panel : {"UIBottom", "UILeft", "UIRight"}) collect(Obj(panel)->transform());
+    ASSERT_GE(buttons.size(), 7u);
+    const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
+    ASSERT_TRUE(top.has_value());
+    const std::vector<Building::Type> types = {Building::Type::HQ,      Building::Type::FARM,
+                                               Building::Type::SAWMILL, Building::Type::MINE,
+                                               Building::Type::FACTORY, Building::Type::WAREHOUSE,
+                                               Building::Type::HOSPITAL};
+    BuildingManager* bm = BuildingManager::Instance();
+
+    for (Building::Type type : types) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Building::Data* data = bm->GetData(type);
+        ASSERT_TRUE(data && data->obj);
+        // Under construction for an hour: a tap opens the finish-now overlay.
+        data->currentData->state = Building::State::BUILDING;
+        data->currentData->finishTime = GameClock::CurrentTime() + 3600;
+        data->obj->ClickEvent();
+        Run(0.3f);
+        CoinCompleteIndicator* overlay = engine::FindObjectOfType<CoinCompleteIndicator>();
+        ASSERT_NE(overlay, nullptr);
+        const std::optional<engine::Rect> panel =
+            engine::ScreenQueries::RectOf(overlay->transform().Find("Panel")->gameObject());
+        ASSERT_TRUE(panel.has_value());
+        // Clear of the top panel, the town's buttons and every other building's name.
+        auto expectClear = [&](const engine::Rect& box, bool battleButtonToo) {
+            EXPECT_LE(box.yMax(), top->yMin()) << "under the top panel";
+            for (engine::GameObject* button : buttons) {
+                if (!battleButtonToo && button == Obj("UIBottom/Battle")) continue;
+                const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
+                if (b) EXPECT_TRUE(ApartOnScreen(box, *b)) << "over " << button->name();
+            }
+            for (Building::Type other : types) {
+                if (other == type) continue;
+                BuildingObject* o = bm->GetData(other)->obj.get();
+                const std::optional<engine::Rect> name =
+                    o && o->nameIndicator
+                        ? engine::ScreenQueries::RectOf(o->nameIndicator->gameObject())
+                        : std::nullopt;
+                ASSERT_TRUE(name.has_value()) << static_cast<int>(other) << "'s name is hidden";
+                EXPECT_TRUE(ApartOnScreen(box, *name))
+                    << "covers the name of " << static_cast<int>(other);
+            }
+        };
+        expectClear(*panel, true);
+        // Every line of it reads whole: the name, the time, the price and the button labels.
+        for (const char* path :
+             {"Panel/Name", "Panel/Time", "Panel/Coin/Label", "Panel/Coin/Cost",
+              "Panel/Advert/Label", "Panel/Booster/Label", "Panel/Building/Label"}) {
+            engine::Transform* line = overlay->transform().Find(path);
+            if (!line) continue;  // the producing buildings' overlay has no name or open button
+            auto* text = line->gameObject()->GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr) << path;
+            EXPECT_FALSE(text->text().empty()) << path;
+            EXPECT_LE(text->preferredSize().x,
+                      line->gameObject()->GetComponent<engine::RectTransform>()->rect().width)
+                << path << " is cut: " << text->text();
+        }
+        // It stands over its own building, not off somewhere else.
+        const std::optional<engine::Rect> body =
+            engine::ScreenQueries::RectOf(data->obj->sprite->gameObject());
+        ASSERT_TRUE(body.has_value());
+        EXPECT_FALSE(ApartOnScreen(*panel, *body)) << "stands away from its building";
+
+        // Its booster button puts the booster overlay, all three boosters listed, in its place.
+        overlay->ClickBoosting();
+        Run(0.3f);
+        auto* booster = engine::FindObjectOfType<BuildingBoosterIndicator>();
+        ASSERT_NE(booster, nullptr);
+        const std::optional<engine::Rect> frame =
+            engine::ScreenQueries::RectOf(booster->transform().Find("Border")->gameObject());
+        ASSERT_TRUE(frame.has_value());
+        // The bottom row's may reach over the battle button's top: it is drawn above it.
+        expectClear(*frame, type != Building::Type::WAREHOUSE && type != Building::Type::HOSPITAL);
+        EXPECT_FALSE(ApartOnScreen(*frame, *body)) << "the booster stands away from its building";
+        booster->Close();
+        overlay->Close();
+        data->currentData->state = Building::State::NONE;
+        bm->UpdateBuildings();
+        Run(0.3f);
+    }
+}
+
+TEST_F(TownScreensTest, TheWaveListShowsWholeRowsAndTheNewestWave) {
+    // Ten waves cleared: eleven rows up to the one to fight next, the list's own limit aside.
+    gm->GetPlayerData()->clearWaves = 10;
+    gm->GetPlayerData()->currentWaves = 11;
+    hud->ShowStageSelectList();
+    Run(0.3f);
+    const std::vector<StageSelectList::Data> rows = gm->GetStageSelectData();
+    ASSERT_GE(rows.size(), 4u) << "more rows than the list shows at once";
+    const std::optional<engine::Rect> view =
+        engine::ScreenQueries::RectOf(Obj("UIRight/StageSelect/Viewport"));
+    ASSERT_TRUE(view.has_value());
+    engine::Transform& content = Obj("UIRight/StageSelect/Viewport/Content")->transform();
+    int whole = 0;
+    bool newestShown = false;
+    for (engine::Transform* row : content.children()) {
+        const std::optional<engine::Rect> r = engine::ScreenQueries::RectOf(row->gameObject());
+        if (!r || r->yMin() >= view->yMax() || r->yMax() <= view->yMin()) continue;
+        const std::string stage =
+            row->Find("Stage")->gameObject()->GetComponent<engine::Text>()->text();
+        EXPECT_GE(r->yMin(), view->yMin() - 0.5f) << stage << " is cut at the bottom";
+        EXPECT_LE(r->yMax(), view->yMax() + 0.5f) << stage << " is cut at the top";
+        ++whole;
+        if (stage == TextFormat::Format(TextManager::Get("stage_day"), rows.back().stage))
+            newestShown = true;
+    }
+    EXPECT_GE(whole, 3);
+    EXPECT_TRUE(newestShown) << "the wave to fight next is scrolled out of sight";
+}
+
+TEST_F(TownScreensTest, TheBattleResultLeavesTheSpeedButtonAndTheWaveListInSight) {
+    hud->ShowTownUI(TownManager::Camera::BATTLE);
+    hud->ShowResult(false);
+    Run(0.5f);
+    const std::optional<engine::Rect> result = engine::ScreenQueries::RectOf(Obj("Result"));
+    ASSERT_TRUE(result.has_value());
+    for (const char* beside : {"UIRight/GameSpeed", "UIRight/StageSelect"}) {
+        const std::optional<engine::Rect> r = engine::ScreenQueries::RectOf(Obj(beside));
+        ASSERT_TRUE(r.has_value()) << beside << " is not shown with the result";
+        EXPECT_TRUE(ApartOnScreen(*result, *r)) << "the result panel covers " << beside;
     }
 }
 
