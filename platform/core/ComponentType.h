@@ -127,6 +127,10 @@ struct ComponentType {
     /// Bits of ContactHook; all of them for a type made without TypeOf.
     uint8_t contactHooks = kAllContactHooks;
     bool registered = false;
+    /// The UI toolkit's kind bits of the type (engine::kinds), worked out on first use and
+    /// kept here: the layout and drawing look them up for every component every frame.
+    mutable uint16_t kindBits = 0;
+    mutable bool kindBitsKnown = false;
 
     /// The field by name here or in a base; nullptr when unknown.
     const FieldInfo* FindField(const std::string& field) const;
