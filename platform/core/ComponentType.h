@@ -39,11 +39,16 @@ struct ReadContext {
     /// object of the scene being loaded). Null, with an error, when absent.
     GameObject* Resolve(const std::string& path, const std::string& field) const;
     std::function<GameObject*(const std::string&)> sceneLookup;
+    /// The objects read go straight into a scene (not a template kept for copies): what they
+    /// will draw is made ready now, as the scene loads, not on its first frame on screen.
+    bool scene = false;
 };
 
 /// While a tree is copied: maps each object and component of the source to its copy.
 struct CopyContext {
     std::unordered_map<const Object*, Object*> map;
+    /// The copy is made in a scene (not a template): as ReadContext::scene.
+    bool intoScene = false;
     template <class T>
     T* Map(T* src) const {
         auto it = map.find(src);
