@@ -110,7 +110,7 @@ TEST_F(TransformCacheTest, SiblingsAndDeepChainsAgreeWithTheLinkByLinkPlacement)
         chain[i]->SetLocalRotation(static_cast<float>(i) * 7);
         parent = chain[i];
     }
-    auto* sibling = GameObject::Create("Sibling", &chain[5]->transform());
+    auto* sibling = GameObject::Create("Sibling", chain[5]);
     ExpectNear(chain[11]->localToWorld(), WorldFromScratch(*chain[11]), "leaf first");
     ExpectNear(chain[5]->localToWorld(), WorldFromScratch(*chain[5]), "middle next");
     ExpectNear(sibling->transform().localToWorld(), WorldFromScratch(sibling->transform()),
