@@ -463,8 +463,13 @@ struct FieldTraits<vosk::Character::DirectionSprite> {
     static void Read(vosk::Character::DirectionSprite& v, const nlohmann::json& j,
                      ReadContext& ctx);
     static void Copy(vosk::Character::DirectionSprite& dst,
-                     const vosk::Character::DirectionSprite& src, CopyContext&) {
+                     const vosk::Character::DirectionSprite& src, CopyContext& ctx) {
         dst = src;
+        // The animations' own copies: a unit made in a scene has its pictures decoded then.
+        FieldTraits<vosk::CharacterSprite>::Copy(dst.forward, src.forward, ctx);
+        FieldTraits<vosk::CharacterSprite>::Copy(dst.back, src.back, ctx);
+        FieldTraits<vosk::CharacterSprite>::Copy(dst.left, src.left, ctx);
+        FieldTraits<vosk::CharacterSprite>::Copy(dst.right, src.right, ctx);
     }
 };
 

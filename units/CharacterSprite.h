@@ -26,8 +26,11 @@ namespace engine {
 template <>
 struct FieldTraits<vosk::CharacterSprite> {
     static void Read(vosk::CharacterSprite& v, const nlohmann::json& j, ReadContext& ctx);
-    static void Copy(vosk::CharacterSprite& dst, const vosk::CharacterSprite& src, CopyContext&) {
+    static void Copy(vosk::CharacterSprite& dst, const vosk::CharacterSprite& src,
+                     CopyContext& ctx) {
         dst = src;
+        // The frames' own copy: a unit made in a scene has its pictures decoded then.
+        FieldTraits<std::vector<SpritePtr>>::Copy(dst.frames, src.frames, ctx);
     }
 };
 

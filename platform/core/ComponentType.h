@@ -39,11 +39,16 @@ struct ReadContext {
     /// object of the scene being loaded). Null, with an error, when absent.
     GameObject* Resolve(const std::string& path, const std::string& field) const;
     std::function<GameObject*(const std::string&)> sceneLookup;
+    /// The objects read go straight into a scene (not a template kept for copies): what they
+    /// will draw is made ready now, as the scene loads, not on its first frame on screen.
+    bool scene = false;
 };
 
 /// While a tree is copied: maps each object and component of the source to its copy.
 struct CopyContext {
     std::unordered_map<const Object*, Object*> map;
+    /// The copy is made in a scene (not a template): as ReadContext::scene.
+    bool intoScene = false;
     template <class T>
     T* Map(T* src) const {
         auto it = map.find(src);
@@ -127,6 +132,10 @@ struct ComponentType {
     /// Bits of ContactHook; all of them for a type made without TypeOf.
     uint8_t contactHooks = kAllContactHooks;
     bool registered = false;
+    /// The UI toolkit's kind bits of the type (engine::kinds), worked out on first use and
+    /// kept here: the layout and drawing look them up for every component every frame.
+    mutable uint16_t kindBits = 0;
+    mutable bool kindBitsKnown = false;
 
     /// The field by name here or in a base; nullptr when unknown.
     const FieldInfo* FindField(const std::string& field) const;

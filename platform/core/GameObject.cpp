@@ -306,12 +306,14 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         return nullptr;
     }
     CopyContext ctx;
+    ctx.intoScene = !parent || !parent->gameObject()->isAsset();
     return GameObject::PlaceCopy(CloneTree(original, nullptr, ctx), parent);
 }
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Transform* parent) {
     if (!IsAlive(original)) return Instantiate(original, parent);
     CopyContext ctx;
+    ctx.intoScene = !parent || !parent->gameObject()->isAsset();
     GameObject* root = CloneTree(original, nullptr, ctx);
     // Placed before it is attached, so its creation hooks already see where it stands.
     root->transform().SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);

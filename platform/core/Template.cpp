@@ -136,6 +136,7 @@ GameObject* BuildNode(const json& node, ReadContext& ctx, const std::string& whe
         const GameObject* proto = Resources::LoadTemplate(t->get<std::string>());
         if (proto) {
             CopyContext cc;
+            cc.intoScene = ctx.scene;
             go = CloneTree(proto, nullptr, cc);
         } else {
             ctx.Error("object '" + where + "': placed template '" + t->get<std::string>() +
@@ -275,6 +276,7 @@ std::vector<GameObject*> BuildSceneRoots(const json& nodes, const std::string& s
         ctx->templatePath = sourcePath;
         ctx->errors = errors;
         ctx->sceneLookup = lookup;
+        ctx->scene = true;
         if (!n.is_object()) {
             ctx->Error("a scene object must be an object node");
             continue;

@@ -36,19 +36,27 @@ Affine2D Affine2D::TRS(Vector2 t, float degZ, Vector2 s) {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
-Affine2D Transform::localToWorld() const {
-    Affine2D m = Affine2D::TRS(localPosition_, localRotation_, localScale_);
-    for (const Transform* p = parent_; p; p = p->parent_)
-        m = Affine2D::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-    return m;
+const Transform::WorldCache& Transform::World() const {
+    const uint64_t s = worldStamp();
+    if (s != world_.stamp) {
+        const Affine2D local = Affine2D::TRS(localPosition_, localRotation_, localScale_);
+        if (parent_) {
+            const WorldCache& p = parent_->World();
+            world_.m = p.m * local;
+            world_.z = p.z + localPosition_.z;
+        } else {
+            world_.m = local;
+            world_.z = localPosition_.z;
+        }
+        world_.stamp = s;
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
-    Vector2 p = parent_->localToWorld().Apply(localPosition_);
-    float z = localPosition_.z;
-    for (const Transform* t = parent_; t; t = t->parent_) z += t->localPosition_.z;
-    return {p.x, p.y, z};
+    const WorldCache& w = World();
+    return {w.m.tx, w.m.ty, w.z};
 }
 
 void Transform::SetPosition(Vector3 world) {

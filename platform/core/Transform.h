@@ -55,7 +55,9 @@ public:
     Vector3 lossyScale() const;
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
 
-    Affine2D localToWorld() const;
+    /// Kept between calls and worked out again only after a change on the chain (see
+    /// worldStamp): the drawing, the colliders and the units ask for it many times a frame.
+    Affine2D localToWorld() const { return World().m; }
     Affine2D worldToLocal() const { return localToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -97,6 +99,14 @@ private:
     void Touch() { stamp_ = ++clock_; }
     inline static uint64_t clock_ = 0;
     uint64_t stamp_ = 0;
+    // The world placement as of `stamp` (the chain's worldStamp then); never 0 stamp-less.
+    struct WorldCache {
+        Affine2D m;
+        float z = 0;
+        uint64_t stamp = ~uint64_t{0};
+    };
+    const WorldCache& World() const;
+    mutable WorldCache world_;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

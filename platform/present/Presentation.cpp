@@ -134,10 +134,13 @@ void Presentation::OnDraw() {
 namespace {
 void LayoutTree(GameObject* go) {
     if (!go->activeSelf()) return;
-    if (auto* rt = kinds::Find<RectTransform>(go)) {
-        if (auto* f = kinds::Find<ContentSizeFitter>(go); f && f->enabled()) f->Fit();
+    const uint16_t bits = kinds::AllOf(go);
+    if (auto* rt = bits & kinds::kRectTransform ? kinds::Find<RectTransform>(go) : nullptr) {
+        if (bits & kinds::kContentSizeFitter)
+            if (auto* f = kinds::Find<ContentSizeFitter>(go); f && f->enabled()) f->Fit();
         rt->Apply();
-        if (auto* lg = kinds::Find<LayoutGroup>(go); lg && lg->enabled()) lg->SetLayout();
+        if (bits & kinds::kLayoutGroup)
+            if (auto* lg = kinds::Find<LayoutGroup>(go); lg && lg->enabled()) lg->SetLayout();
     }
     for (Transform* c : go->transform().children()) LayoutTree(c->gameObject());
 }
@@ -360,23 +363,29 @@ struct UIState {
 void DrawUITree(DrawList& out, GameObject* go, Canvas* unit, const Affine2D& px, UIState st, int h,
                 Camera* cam) {
     if (!go->activeSelf()) return;
-    if (auto* c = kinds::Find<Canvas>(go); c && c != unit && c->enabled() && c->overrideSorting())
-        return;
-    if (auto* g = kinds::Find<CanvasGroup>(go); g && g->enabled())
-        st.alpha = g->ignoreParentGroups() ? g->alpha() : st.alpha * g->alpha();
+    // One pass over the components says which of the lookups below can find anything.
+    const uint16_t bits = kinds::AllOf(go);
+    if (bits & kinds::kCanvas)
+        if (auto* c = kinds::Find<Canvas>(go);
+            c && c != unit && c->enabled() && c->overrideSorting())
+            return;
+    if (bits & kinds::kCanvasGroup)
+        if (auto* g = kinds::Find<CanvasGroup>(go); g && g->enabled())
+            st.alpha = g->ignoreParentGroups() ? g->alpha() : st.alpha * g->alpha();
     if (st.alpha <= 0) return;
-    if (auto* m = kinds::Find<RectMask2D>(go); m && m->enabled()) {
-        ClipRect mr = ToClip(m->screenRect(), h);
-        st.outer = st.clip;
-        st.mask = mr;
-        st.clip = Intersect(st.clip, mr);
-    }
-    if (kinds::Any(go, kinds::kGraphic)) {
+    if (bits & kinds::kRectMask2D)
+        if (auto* m = kinds::Find<RectMask2D>(go); m && m->enabled()) {
+            ClipRect mr = ToClip(m->screenRect(), h);
+            st.outer = st.clip;
+            st.mask = mr;
+            st.clip = Intersect(st.clip, mr);
+        }
+    if (bits & kinds::kGraphic) {
         DrawContext ctx;
         ctx.list = &out;
         ctx.toPixels = px * go->transform().localToWorld();
         ctx.alpha = st.alpha;
-        Button* button = kinds::Find<Button>(go);
+        Button* button = bits & kinds::kButton ? kinds::Find<Button>(go) : nullptr;
         for (Component* c : go->components()) {
             auto* g = kinds::As<Graphic>(c);
             if (!g || !g->enabled()) continue;

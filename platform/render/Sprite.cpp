@@ -243,6 +243,12 @@ void FieldTraits<SpritePtr>::Read(SpritePtr& v, const nlohmann::json& j, ReadCon
     std::string path = j.get<std::string>();
     v = Sprite::Load(path);
     if (!v) ctx.Error("no sprite at '" + path + "'");
+    if (v && ctx.scene) v->texture();
+}
+
+void FieldTraits<SpritePtr>::Copy(SpritePtr& dst, const SpritePtr& src, CopyContext& ctx) {
+    dst = src;
+    if (dst && ctx.intoScene) dst->texture();
 }
 
 }  // namespace engine

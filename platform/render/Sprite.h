@@ -8,8 +8,9 @@
 ///   { "placeholder": { "size": [w, h], "color": "#RRGGBBAA", "shape": "rect|circle|diamond|
 ///     roundrect", "label": "FOOD" }, "pivot": [0.5, 0], "pixelsPerUnit": 100 }
 /// A missing sprite is an empty result and one log line; sprites are cached by path. A PNG is
-/// decoded when its texture is first asked for: the title reads the templates of every unit
-/// and their animation frames, most of which a run never draws.
+/// decoded when its texture is first asked for, or when an object holding it is made in a scene:
+/// the title reads the templates of every unit and their animation frames, most of which a run
+/// never draws.
 #pragma once
 #include <memory>
 #include <optional>
@@ -91,11 +92,12 @@ private:
     friend struct SpriteLoader;
 };
 
-/// Sprite fields in templates: a resource path, or null for none.
+/// Sprite fields in templates: a resource path, or null for none. A sprite read or copied into
+/// a scene has its picture decoded then, so no frame of the scene decodes one on first draw.
 template <>
 struct FieldTraits<SpritePtr> {
     static void Read(SpritePtr& v, const nlohmann::json& j, ReadContext& ctx);
-    static void Copy(SpritePtr& dst, const SpritePtr& src, CopyContext&) { dst = src; }
+    static void Copy(SpritePtr& dst, const SpritePtr& src, CopyContext& ctx);
 };
 
 }  // namespace engine

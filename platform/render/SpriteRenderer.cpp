@@ -44,9 +44,15 @@ Rect SpriteRenderer::bounds() const {
         Vector3 p = transform().position();
         return {p.x, p.y, 0, 0};
     }
-    Vector2 c[4];
-    WorldCorners(c);
-    return Rect::Enclosing(c, 4);
+    const uint64_t stamp = transform().worldStamp();
+    BoundsCache& b = bounds_;
+    if (b.stamp != stamp || b.sprite != sprite_ || b.mode != drawMode_ || b.sizeSet != sizeSet_ ||
+        (sizeSet_ && b.size != size_)) {
+        Vector2 c[4];
+        WorldCorners(c);
+        b = {stamp, sprite_, drawMode_, size_, sizeSet_, Rect::Enclosing(c, 4)};
+    }
+    return b.rect;
 }
 
 }  // namespace engine

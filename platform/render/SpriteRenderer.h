@@ -59,6 +59,18 @@ private:
     Vector2 size_{1, 1};
     bool sizeSet_ = false;
     SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
+    // The world bounds as of a placement stamp and the drawn rectangle's settings: every camera
+    // culls every renderer every frame, and most stand still. The sprite is held, so a new one
+    // cannot come at the old one's address.
+    struct BoundsCache {
+        uint64_t stamp = ~uint64_t{0};
+        SpritePtr sprite;
+        SpriteDrawMode mode = SpriteDrawMode::Simple;
+        Vector2 size;
+        bool sizeSet = false;
+        Rect rect;
+    };
+    mutable BoundsCache bounds_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 /// The engine classes the frame's layout and drawing look for on every object, told apart by a
 /// bit per component type instead of a cast per component: a type's bits are worked out by casts
-/// on the first component of the type seen, then kept (one type record is one C++ class).
+/// on the first component of the type seen, then kept on the type record (one record is one C++
+/// class).
 #pragma once
 #include <cstdint>
 #include <type_traits>
@@ -54,8 +55,26 @@ struct BitOf<ContentSizeFitter> : std::integral_constant<uint16_t, kContentSizeF
 template <>
 struct BitOf<SpriteRenderer> : std::integral_constant<uint16_t, kSpriteRenderer> {};
 
+/// Works the bits of `c` out by casts (first use of its type, or a component without one).
+uint16_t OfByCasts(Component* c);
+
 /// The Bit values `c` is an instance of.
-uint16_t Of(Component* c);
+inline uint16_t Of(Component* c) {
+    const ComponentType* type = c->type();
+    if (!type) return OfByCasts(c);
+    if (!type->kindBitsKnown) {
+        type->kindBits = OfByCasts(c);
+        type->kindBitsKnown = true;
+    }
+    return type->kindBits;
+}
+
+/// The Bit values of all the components of `go`, those destroyed this frame too.
+inline uint16_t AllOf(const GameObject* go) {
+    uint16_t bits = 0;
+    for (Component* c : go->components()) bits |= Of(c);
+    return bits;
+}
 
 /// `c` as a T (one of the classes above), or nullptr.
 template <class T>

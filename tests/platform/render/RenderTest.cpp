@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Template.h"
 #include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
@@ -388,6 +390,48 @@ TEST_F(SpriteFiles, APictureIsDecodedWhenItsTextureIsFirstAskedFor) {
     EXPECT_EQ(cut->texture()->GetPixel(0, 0).a, 0);
 
     EXPECT_EQ(Sprite::Load("Graphics/Town/NOTPNG"), nullptr) << "no readable header: decoded now";
+    ImageCodec::SetDecoder(sdl::DecodeImage);
+}
+
+// A template keeps its pictures undecoded (the title reads every unit's); an object made in the
+// scene from it, or read from a scene file or placed there as a nested template, has them
+// decoded then, so its first frame on screen decodes nothing.
+TEST_F(SpriteFiles, PicturesAreDecodedWhenTheirObjectIsMadeInTheScene) {
+    Runtime rt;
+    std::vector<std::string> decoded;
+    ImageCodec::SetDecoder([&](const std::string& file) {
+        decoded.push_back(fs::path(file).stem().string());
+        return sdl::DecodeImage(file);
+    });
+    fs::create_directories(dir / "Prefabs");
+    std::ofstream(dir / "Prefabs" / "worker.json")
+        << R"({"name": "Worker", "components": [{"type": "SpriteRenderer",
+              "sprite": "Graphics/Town/WORKER_00"}]})";
+    std::ofstream(dir / "Prefabs" / "cart.json")
+        << R"({"name": "Cart", "components": [{"type": "SpriteRenderer",
+              "sprite": "Graphics/Town/WORKER_02"}]})";
+    Resources::SetRoot(dir.string());
+    const GameObject* proto = Resources::LoadTemplate("Prefabs/worker");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_TRUE(decoded.empty()) << "a template decodes nothing";
+
+    GameObject* inScene = Instantiate(proto);
+    ASSERT_NE(inScene, nullptr);
+    EXPECT_EQ(decoded, (std::vector<std::string>{"WORKER_00"})) << "made in the scene";
+    EXPECT_EQ(inScene->GetComponent<SpriteRenderer>()->sprite()->texture()->GetPixel(0, 0),
+              Color::red());
+    EXPECT_EQ(decoded.size(), 1u) << "decoded once";
+
+    const auto scene = nlohmann::json::parse(R"([
+        {"name": "Shed", "components": [{"type": "SpriteRenderer",
+          "sprite": "Graphics/Town/WORKER_01"}]},
+        {"template": "Prefabs/cart", "name": "Placed"}])");
+    decoded.clear();
+    std::vector<GameObject*> roots = BuildSceneRoots(scene, "Scenes/inline");
+    ASSERT_EQ(roots.size(), 2u);
+    std::sort(decoded.begin(), decoded.end());
+    EXPECT_EQ(decoded, (std::vector<std::string>{"WORKER_01", "WORKER_02"}));
+    for (GameObject* r : roots) DestroyImmediate(r);
     ImageCodec::SetDecoder(sdl::DecodeImage);
 }
 }  // namespace
