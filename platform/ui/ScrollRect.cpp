@@ -61,7 +61,7 @@ void ScrollRect::Bounds(Rect& view, Rect& cb) const {
     }
     if (cb.height < view.height) {
         float d = view.height - cb.height;
-        cb.y -= d * (1 - c->pivot().y);
+        cb.y -= d * c->pivot().y;
         cb.height = view.height;
     }
 }
