@@ -618,19 +618,7 @@ uint8_t Physics2D::ObjectHooks(Entry& e) {
 }
 
 void Physics2D::Deliver() {
-    // A crowd's notices reach hundreds of objects in turn, each a miss on its way in: the
-    // objects of a notice a few ahead are sent for meanwhile.
-    constexpr size_t kAhead = 6;
-    for (size_t i = 0; i < queued_.size(); ++i) {
-        if (i + kAhead < queued_.size()) {
-            const Queued& ahead = queued_[i + kAhead];
-            if (ahead.note != Note::Exit) {
-                const Pair& p = pairs_[static_cast<size_t>(ahead.index)];
-                if (ahead.sides & 1) __builtin_prefetch(entries_[static_cast<size_t>(p.a)].go);
-                if (ahead.sides & 2) __builtin_prefetch(entries_[static_cast<size_t>(p.b)].go);
-            }
-        }
-        const Queued& q = queued_[i];
+    for (const Queued& q : queued_) {
         // The pair's serials are those of its slots when queued: no handler ran in between.
         Notice n;
         if (q.note == Note::Exit) {
