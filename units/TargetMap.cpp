@@ -132,7 +132,9 @@ HPObject* TargetMap::Probe(const engine::Collider2D* via) const {
                 cursor_ = i;
                 // The line of this map's next stay or the one after (two to a line), a crowd's
                 // worth of stays later: on its way meanwhile.
-                __builtin_prefetch(&order_[(i + 2) % n]);
+                // (No modulo: a division here costs as much as the rest of the lookup.)
+                const size_t ahead = i + 2 < n ? i + 2 : (i + 2) - n < n ? (i + 2) - n : 0;
+                __builtin_prefetch(&order_[ahead]);
                 return live(order_[i].hp, order_[i].target);
             }
         }

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -7,6 +8,14 @@
 namespace engine {
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) {
+    return detail::PoolAllocate(size);
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    detail::PoolFree(p, size);
+}
 
 Transform& Component::transform() const {
     return gameObject_->transform();

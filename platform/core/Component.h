@@ -8,6 +8,7 @@
 /// OnDisable run synchronously inside SetActive, SetEnabled, AddComponent and Instantiate.
 /// Exceptions escaping a hook are caught and logged; they never cross this boundary.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,10 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    // From the engine's block pool, as game objects are: a lane of units cleared at once gives
+    // back thousands of components without heap work.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, bool asset) : name_(std::move(name)), asset_(asset) {}
+GameObject::GameObject(std::string name, bool asset) : asset_(asset), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -139,6 +139,7 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     c->gameObject_ = this;
     c->type_ = &type;
     components_.push_back(c);
+    ++componentsVersion_;
     if (activeInHierarchy_) {
         Runtime* rt = Runtime::Current();
         c->awoken_ = true;
@@ -264,6 +265,7 @@ void GameObject::AttachComponentRaw(Component* c, const ComponentType& type, boo
     c->type_ = &type;
     c->enabled_ = enabled;
     components_.push_back(c);
+    ++componentsVersion_;
 }
 
 void GameObject::AttachChildRaw(GameObject* child) {

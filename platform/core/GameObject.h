@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Transform.h"
@@ -85,7 +86,11 @@ public:
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<Component*>& components() const { return components_; }
+    using ComponentList = std::vector<Component*, detail::PoolAllocator<Component*>>;
+    const ComponentList& components() const { return components_; }
+    /// Moves on whenever a component is added to or removed from this object, so that what is
+    /// read from the list can be kept until then.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     /// A descendant by child path ("Panel/Title").
     GameObject* Find(std::string_view path) const;
@@ -120,15 +125,18 @@ private:
     void SetActiveInHierarchyRecursive(bool active);
     void SetAssetRecursive(bool asset);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // First, beside the base's liveness: the physics step and its notices read these for every
+    // collider and contact, the names seldom.
+    uint32_t componentsVersion_ = 0;
+    ComponentList components_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool asset_ = false;
     Scene* scene_ = nullptr;  // roots only; children ask their root
+    std::string name_;
+    std::string tag_ = "Untagged";
     Transform transform_{this};
-    std::vector<Component*> components_;
 };
 
 /// Destroyed at the end of the frame, with its children and components.

@@ -328,6 +328,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     Unqueue(c);
     auto& v = go->components_;
     v.erase(std::find(v.begin(), v.end(), c));
+    ++go->componentsVersion_;
     delete c;
 }
 
@@ -361,6 +362,7 @@ void Runtime::DestroyNow(GameObject* go) {
                 delete c;
             }
             g->components_.clear();
+            ++g->componentsVersion_;
             detail::FreeGameObject(g);
         }
     };

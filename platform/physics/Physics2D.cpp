@@ -216,6 +216,16 @@ std::span<const int32_t> Physics2D::PairsAsB(int32_t slot) {
 
 template <class F>
 void Physics2D::ForPairsOf(int32_t slot, F&& f) {
+    // The first removal after a step reads the pairs up to its own run (they are sorted): less
+    // than the index costs to make, and a step of a battle mostly has one or two (a bullet).
+    if (!pairsIndexed_ && !scannedOnce_) {
+        scannedOnce_ = true;
+        for (const Pair& p : pairs_) {
+            if (p.a > slot) break;
+            if (p.a == slot || p.b == slot) f(p);
+        }
+        return;
+    }
     // In pair order: those with a lower first slot, then the run of pairs that start at `slot`.
     for (int32_t i : PairsAsB(slot)) f(pairs_[static_cast<size_t>(i)]);
     if (static_cast<size_t>(slot) + 1 >= runStart_.size()) return;
@@ -489,7 +499,14 @@ void Physics2D::FindPairs() {
             cd.touching = b2TestOverlap(sa.aabb, sb.aabb) && sa.Overlaps(sb);
         }
         if (!cd.touching) continue;
-        Pair p{cd.a, cd.b, ea.serial, eb.serial, Kind::Trigger, {}, {}};
+        // Written in place, field by field: a pair made on the stack and copied in stalls on
+        // its own narrow stores, tens of thousands of times a step in a crowd.
+        Pair& p = found_.emplace_back();  // in candidate order, so sorted
+        p.a = cd.a;
+        p.b = cd.b;
+        p.serialA = ea.serial;
+        p.serialB = eb.serial;
+        p.kind = Kind::Trigger;
         if (!ea.trigger && !eb.trigger) {
             p.kind = Kind::Collision;
             if (!cd.hasContact) {
@@ -499,7 +516,6 @@ void Physics2D::FindPairs() {
             p.point = cd.point;
             p.normal = cd.normal;
         }
-        found_.push_back(p);  // in candidate order, so sorted
     }
 }
 
@@ -559,6 +575,7 @@ void Physics2D::OnFixedStep() {
     }
     pairs_.swap(found_);
     pairsIndexed_ = false;
+    scannedOnce_ = false;
     deadPairs_ = 0;
     Deliver();
 }
@@ -585,14 +602,17 @@ void Physics2D::QueueExit(const Pair& p) {
 }
 
 uint8_t Physics2D::ObjectHooks(Entry& e) {
-    // Components come and go by push_back and erase: a change moves the count or the last one.
-    const std::vector<Component*>& comps = e.go->components();
-    const ObjectHandle last = comps.empty() ? ObjectHandle{} : comps.back()->handle();
-    if (comps.size() != e.hookedCount || !(last == e.hookedLast)) {
+    const GameObject* go = e.go;
+    if (go->componentsVersion() != e.hookedVersion) {
+        const GameObject::ComponentList& comps = go->components();
         e.hooks = 0;
-        for (const Component* c : comps) e.hooks |= HooksOf(c);
-        e.hookedCount = static_cast<uint32_t>(comps.size());
-        e.hookedLast = last;
+        e.handlers = comps.size() > 32 ? ~0u : 0u;
+        for (size_t k = 0; k < comps.size(); ++k) {
+            const uint8_t h = HooksOf(comps[k]);
+            e.hooks |= h;
+            if (h && k < 32) e.handlers |= 1u << k;
+        }
+        e.hookedVersion = go->componentsVersion();
     }
     return e.hooks;
 }
@@ -644,11 +664,22 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
     };
     if (!inPlay()) return;
     goRef = go;
+    // Only the components that handle a contact notice are looked at (most of a unit's handle
+    // none, and reading each is a cache miss), while the list is as the step read it.
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    const uint32_t version = ObjectHooks(entry) & hook ? go->componentsVersion() : ~0u;
+    if (version == ~0u) return;  // no component of the object handles it
+    const uint32_t handlers = entry.handlers;
     bool called = false;
     for (size_t k = 0;; ++k) {
         if (called && !goRef) return;  // the object went with a handler
-        const std::vector<Component*>& comps = go->components();
+        const GameObject::ComponentList& comps = go->components();
         if (k >= comps.size()) return;
+        if (handlers != ~0u && go->componentsVersion() == version) {
+            const uint32_t rest = handlers >> k;  // k < 32: the list is no longer than that
+            if (rest == 0) return;
+            k += static_cast<size_t>(std::countr_zero(rest));
+        }
         Component* comp = comps[k];
         if (!(HooksOf(comp) & hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending())
             continue;

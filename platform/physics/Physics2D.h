@@ -119,7 +119,8 @@ public:
     // Collider2D's hooks.
     void Register(Collider2D* c);
     /// Sends exits to the other side of every pair of `c` and removes it. Costs the pairs of
-    /// `c` (and, for the first removal after a step, one pass over the step's pairs).
+    /// `c` (and, after a step, a read of the pairs up to those of `c` for the first removal
+    /// and one pass over them all for the second).
     void Unregister(Collider2D* c);
     /// Removes `c` without notices (its memory is going away).
     void Forget(Collider2D* c);
@@ -137,10 +138,11 @@ private:
         GameObject* go = nullptr;
         int layer = 0;
         bool trigger = false;
-        // The notices the object's components handle, as of its component list below.
+        // The notices the object's components handle, and which of the first 32 components
+        // handle any (all bits for a longer list), as of the list's version below.
         uint8_t hooks = 0;
-        uint32_t hookedCount = ~0u;
-        ObjectHandle hookedLast{};
+        uint32_t handlers = 0;
+        uint32_t hookedVersion = ~0u;
         int32_t tree = 0;  // of the proxy: its layer's (kOddTree for a layer out of range)
     };
     struct Pair {
@@ -241,7 +243,8 @@ private:
     // The run of pairs_ whose first slot is s: runStart_[s] .. runStart_[s + 1] (sorted pairs).
     std::vector<int32_t> runStart_;
     bool pairsIndexed_ = false;
-    size_t deadPairs_ = 0;  // pairs of pairs_ with a removed side
+    bool scannedOnce_ = false;  // a removal since the step read the pairs without the index
+    size_t deadPairs_ = 0;      // pairs of pairs_ with a removed side
     std::vector<Cand> cands_, newCands_, merged_;
     std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for

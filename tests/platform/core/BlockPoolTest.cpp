@@ -18,6 +18,11 @@ namespace {
 struct Small : Component {
     int value = 7;
 };
+// Far larger than a bare component: freed through a Component pointer, its block must go back
+// under its own size.
+struct Large : Component {
+    char payload[900] = {};
+};
 
 bool Aligned(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t) == 0;
@@ -94,4 +99,23 @@ TEST(BlockPoolTest, TreesComeAndGoWhole) {
         DestroyImmediate(root);
         EXPECT_TRUE(rt.activeScene().roots.empty());
     }
+}
+
+TEST(BlockPoolTest, ComponentsGoBackUnderTheirOwnSize) {
+    Debug::SetEchoToStderr(false);
+    Runtime rt;
+    GameObject* go = GameObject::Create("holder");
+    Large* large = go->AddComponent<Large>();
+    void* block = large;
+    Destroy(large);
+    rt.Step(0.02f);  // the component goes at the end of the frame
+    ASSERT_EQ(go->components().size(), 0u);
+    // The next block of that size is the freed one; a small component never gets it (it went
+    // back with the size of the derived type, not that of Component).
+    Small* small = go->AddComponent<Small>();
+    EXPECT_NE(static_cast<void*>(small), block);
+    void* again = detail::PoolAllocate(sizeof(Large));
+    EXPECT_EQ(again, block);
+    detail::PoolFree(again, sizeof(Large));
+    DestroyImmediate(go);
 }

@@ -607,25 +607,41 @@ TEST_F(Physics2DTest, AStayHandlerRemovingEitherSideSilencesTheHandlersAfterIt) 
     }
 }
 
-// A stay reaches a handler behind many components, and one that a stay handler adds to its own
-// object hears that same stay.
+// A stay reaches a handler behind many components (also past the first 32, and with handlers
+// among the first 32 of a longer list), and one that a stay handler adds to its own object hears
+// that same stay.
 TEST_F(Physics2DTest, StaysReachHandlersPastManyComponentsAndOnesAddedMidDelivery) {
-    GameObject* a = GameObject::Create("A");
-    a->AddComponent<CircleCollider2D>()->isTrigger = true;
-    for (int i = 0; i < 9; ++i) a->AddComponent<EnterCounter>();
-    auto* far = a->AddComponent<StayCounter>();
-    Ref<StayCounter> added;
-    a->AddComponent<StayActor>()->act = [&](StayActor* s, Collider2D*) {
-        added = s->gameObject()->AddComponent<StayCounter>();
-    };
-    GameObject* b = GameObject::Create("B");
-    b->AddComponent<BoxCollider2D>();
-    StepPhysics();  // enter
-    StepPhysics();  // the actor adds a counter after itself: it hears this stay too
-    EXPECT_EQ(far->stays, 1);
-    ASSERT_TRUE(added);
-    EXPECT_EQ(added->stays, 1);
-    StepPhysics();
-    EXPECT_EQ(far->stays, 2);
-    EXPECT_EQ(added->stays, 2);
+    for (int fillers : {9, 31, 40}) {
+        SCOPED_TRACE(fillers);
+        GameObject* a = GameObject::Create("A");
+        a->AddComponent<CircleCollider2D>()->isTrigger = true;
+        auto* near = a->AddComponent<StayCounter>();
+        for (int i = 0; i < fillers; ++i) a->AddComponent<EnterCounter>();
+        auto* far = a->AddComponent<StayCounter>();
+        Ref<StayCounter> added;
+        a->AddComponent<StayActor>()->act = [&](StayActor* s, Collider2D*) {
+            added = s->gameObject()->AddComponent<StayCounter>();
+        };
+        GameObject* b = GameObject::Create("B");
+        b->AddComponent<BoxCollider2D>();
+        StepPhysics();  // enter
+        StepPhysics();  // the actor adds a counter after itself: it hears this stay too
+        EXPECT_EQ(near->stays, 1);
+        EXPECT_EQ(far->stays, 1);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->stays, 1);
+        StepPhysics();
+        EXPECT_EQ(near->stays, 2);
+        EXPECT_EQ(far->stays, 2);
+        EXPECT_EQ(added->stays, 2);
+        // One removed from the front moves every handler up a place: each still hears it.
+        Destroy(a->GetComponent<EnterCounter>());
+        StepPhysics();  // gone at the end of this frame
+        StepPhysics();
+        EXPECT_EQ(near->stays, 4);
+        EXPECT_EQ(far->stays, 4);
+        EXPECT_EQ(added->stays, 4);
+        DestroyImmediate(a);
+        DestroyImmediate(b);
+    }
 }
