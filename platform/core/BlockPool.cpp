@@ -19,7 +19,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* PoolAllocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c == 0 || c > kClasses) return ::operator new(size ? size : 1);
+    if (!kPoolKeepsBlocks || c == 0 || c > kClasses) return ::operator new(size ? size : 1);
     if (FreeBlock* b = t_free[c]) {
         t_free[c] = b->next;
         return b;
@@ -30,7 +30,7 @@ void* PoolAllocate(std::size_t size) {
 void PoolFree(void* p, std::size_t size) noexcept {
     if (!p) return;
     const std::size_t c = ClassOf(size);
-    if (c == 0 || c > kClasses) {
+    if (!kPoolKeepsBlocks || c == 0 || c > kClasses) {
         ::operator delete(p);
         return;
     }

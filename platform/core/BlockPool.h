@@ -14,6 +14,20 @@ class GameObject;
 
 namespace engine::detail {
 
+// Under the address sanitizer every block comes from and goes back to the heap, so a use of a
+// freed object is caught rather than landing on a reused block.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPoolKeepsBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPoolKeepsBlocks = false;
+#else
+inline constexpr bool kPoolKeepsBlocks = true;
+#endif
+#else
+inline constexpr bool kPoolKeepsBlocks = true;
+#endif
+
 /// A block of at least `size` bytes, aligned as operator new's; sizes past the largest class go
 /// to the heap.
 void* PoolAllocate(std::size_t size);

@@ -46,7 +46,7 @@ TEST(BlockPoolTest, BlocksAreDistinctAlignedWholeAndReusedBySize) {
         }
         for (void* p : live) detail::PoolFree(p, size);
         // Freed blocks of a pooled size are handed out again before any new one.
-        if (size > 0 && size <= 2048) {
+        if (detail::kPoolKeepsBlocks && size > 0 && size <= 2048) {
             void* again = detail::PoolAllocate(size);
             EXPECT_TRUE(seen.count(again));
             detail::PoolFree(again, size);
@@ -102,6 +102,7 @@ TEST(BlockPoolTest, TreesComeAndGoWhole) {
 }
 
 TEST(BlockPoolTest, ComponentsGoBackUnderTheirOwnSize) {
+    if (!detail::kPoolKeepsBlocks) GTEST_SKIP() << "blocks go to the heap under the sanitizer";
     Debug::SetEchoToStderr(false);
     Runtime rt;
     GameObject* go = GameObject::Create("holder");
