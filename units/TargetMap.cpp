@@ -111,8 +111,12 @@ void TargetMap::Reindex() const {
                 order_.push_back(
                     Ordered{t.viaSlot, t.via, hp ? hp->handle() : engine::ObjectHandle{}, hp});
         }
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const Ordered& x, const Ordered& y) { return x.slot < y.slot; });
+    // std::sort: stable_sort takes a buffer from the heap. Two entries share a slot only when
+    // a collider moved slots since; the handle settles their order.
+    std::sort(order_.begin(), order_.end(), [](const Ordered& x, const Ordered& y) {
+        if (x.slot != y.slot) return x.slot < y.slot;
+        return x.via.index != y.via.index ? x.via.index < y.via.index : x.via.gen < y.via.gen;
+    });
 }
 
 HPObject* TargetMap::Probe(const engine::Collider2D* via) const {
