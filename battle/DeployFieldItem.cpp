@@ -233,10 +233,12 @@ void DeployFieldItem::ResetPosition() {
 
 // --- Registration -------------------------------------------------------------------------------
 
-[[maybe_unused]] static const bool kRegistered = engine::RegisterComponent<DeployFieldItem>(
-    "DeployFieldItem", ListItem<DeployData*>::Fields(
-                           {engine::MakeField("normalObj", &DeployFieldItem::normalObj),
-                            engine::MakeField("unfocusObj", &DeployFieldItem::unfocusObj),
-                            engine::MakeField("objectOffset", &DeployFieldItem::objectOffset)}));
+[[maybe_unused]] static const bool kDeployFieldItemRegistered =
+    engine::RegisterComponent<DeployFieldItem>(
+        "DeployFieldItem",
+        ListItem<DeployData*>::Fields(
+            {engine::MakeField("normalObj", &DeployFieldItem::normalObj),
+             engine::MakeField("unfocusObj", &DeployFieldItem::unfocusObj),
+             engine::MakeField("objectOffset", &DeployFieldItem::objectOffset)}));
 
 }  // namespace vosk

@@ -354,7 +354,7 @@ ENGINE_COMPONENT(DeployManager, "DeployManager", ENGINE_FIELD(DeployManager, dep
                  ENGINE_FIELD(DeployManager, columnMaxCount),
                  ENGINE_FIELD(DeployManager, battleNeedSurvivor));
 
-[[maybe_unused]] static const bool kFieldListRegistered =
+[[maybe_unused]] static const bool kDeployFieldListRegistered =
     engine::RegisterComponent<DeployFieldList>(
         "DeployFieldList", CustomList<DeployData*>::Fields(
                                {engine::MakeField("cellSize", &DeployFieldList::cellSize)}));

@@ -45,7 +45,7 @@ void DeployObstacleModelItem::SetData(const Obstacle::ModelData& d) {
         r->SetData(Resource::Type::MECHANIC, d.storage_amount);
 }
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kDeployObstacleModelItemRegistered =
     engine::RegisterComponent<DeployObstacleModelItem>(
         "DeployObstacleModelItem",
         ListItem<Obstacle::ModelData>::Fields(

@@ -32,7 +32,7 @@ void DeployObstalceListItem::SetData(Obstacle::CurrentData* const& d) {
         hp->SetFillAmount(d->maxHp > 0 ? static_cast<float>(d->currentHp) / d->maxHp : 0.f);
 }
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kDeployObstalceListItemRegistered =
     engine::RegisterComponent<DeployObstalceListItem>(
         "DeployObstalceListItem",
         ListItem<Obstacle::CurrentData*>::Fields(

@@ -412,7 +412,7 @@ int ClampSeconds(int64_t s) {
     return static_cast<int>(std::clamp<int64_t>(s, INT32_MIN, BuildingManager::kNoHealing));
 }
 
-bool Contains(const std::vector<int>& ids, int id) {
+bool HasId(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -458,7 +458,7 @@ bool Construction::HealCharacter(const Character::Data& data, int food) {
     PlayerData* p = records_.playerData().get();
     if (!p || !data.currentData || data.id <= 0) return false;
     // One place per survivor: a second booking would heal it twice and lose a bed.
-    if (InBed(*p, data.id) || Contains(p->healWaitCharacters, data.id)) return false;
+    if (InBed(*p, data.id) || HasId(p->healWaitCharacters, data.id)) return false;
     std::deque<BedData>& beds = GetBedDatas();
     const int open =
         std::min<int>(BuildingManager::Instance()->GetBedAmount(), static_cast<int>(beds.size()));

@@ -121,20 +121,22 @@ engine::Routine PopupQuest::DelayUpdate() {
     UpdatePopup();
 }
 
-[[maybe_unused]] static const bool registeredList =
+[[maybe_unused]] static const bool kQuestListRegistered =
     engine::RegisterComponent<QuestList>("QuestList", CustomList<Quest::Data*>::Fields());
-[[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<QuestListItem>(
-    "QuestListItem", ListItem<Quest::Data*>::Fields(
-                         {engine::MakeField("iconImage", &QuestListItem::iconImage),
-                          engine::MakeField("titleText", &QuestListItem::titleText),
-                          engine::MakeField("progressImage", &QuestListItem::progressImage),
-                          engine::MakeField("progressText", &QuestListItem::progressText),
-                          engine::MakeField("descText", &QuestListItem::descText),
-                          engine::MakeField("doQuestButtonObj", &QuestListItem::doQuestButtonObj),
-                          engine::MakeField("doRewardButtonObj", &QuestListItem::doRewardButtonObj),
-                          engine::MakeField("rewardedObj", &QuestListItem::rewardedObj),
-                          engine::MakeField("newObj", &QuestListItem::newObj),
-                          engine::MakeField("rewardList", &QuestListItem::rewardList)}));
+[[maybe_unused]] static const bool kQuestListItemRegistered =
+    engine::RegisterComponent<QuestListItem>(
+        "QuestListItem",
+        ListItem<Quest::Data*>::Fields(
+            {engine::MakeField("iconImage", &QuestListItem::iconImage),
+             engine::MakeField("titleText", &QuestListItem::titleText),
+             engine::MakeField("progressImage", &QuestListItem::progressImage),
+             engine::MakeField("progressText", &QuestListItem::progressText),
+             engine::MakeField("descText", &QuestListItem::descText),
+             engine::MakeField("doQuestButtonObj", &QuestListItem::doQuestButtonObj),
+             engine::MakeField("doRewardButtonObj", &QuestListItem::doRewardButtonObj),
+             engine::MakeField("rewardedObj", &QuestListItem::rewardedObj),
+             engine::MakeField("newObj", &QuestListItem::newObj),
+             engine::MakeField("rewardList", &QuestListItem::rewardList)}));
 
 ENGINE_COMPONENT_BASE(PopupQuest, "PopupQuest", "Popup", ENGINE_FIELD(PopupQuest, list),
                       ENGINE_FIELD(PopupQuest, dailyDisable),

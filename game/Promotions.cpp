@@ -22,17 +22,17 @@ namespace vosk {
 
 namespace {
 
-GameManager* Game() {
+GameManager* Manager() {
     return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
 }
 
-PlayerData* Player() {
-    GameManager* gm = Game();
+PlayerData* PlayerRecord() {
+    GameManager* gm = Manager();
     return gm ? gm->playerData.get() : nullptr;
 }
 
 void Grant(const RewardItem::Data& row, bool force) {
-    if (GameManager* gm = Game()) gm->ChargeReward(row, force);
+    if (GameManager* gm = Manager()) gm->ChargeReward(row, force);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ int Promotions::CoinDropRate(int hqLevel) {
 
 void Promotions::UpdateCoinDropRate() {
     currentCoinDropRate = kCoinDropRateMin;
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     if (!p) return;
     auto hq = p->buildingDatas.find(static_cast<int>(Building::Type::HQ));
     if (hq != p->buildingDatas.end()) currentCoinDropRate = CoinDropRate(hq->second.level);
@@ -55,7 +55,7 @@ void Promotions::UpdateCoinDropRate() {
 
 bool Promotions::IsCoinDrop() const {
     int r = RandomPick::RandomRange(0, 100);
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     bool replayBattle = p && GameManager::Instance()->CurrentScene() == SceneId::TOWN &&
                         BattleManager::HasInstance() && BattleManager::Instance()->isStartGame &&
                         p->clearWaves >= p->currentWaves;
@@ -76,7 +76,7 @@ PopupReward* Promotions::OpenReward(const std::string& message) {
 
 void Promotions::CheckDailyCheck() {
     if (TutorialManager::HasInstance() && TutorialManager::Instance()->isTutorial) return;
-    PlayerData* p = Player();
+    PlayerData* p = PlayerRecord();
     if (!p) return;
     // A finished cycle starts over; a bonus not taken by now is lost.
     if (p->dailyCheckCount >= static_cast<int>(dailyCheckRewards.size())) p->dailyCheckCount = 0;
@@ -88,32 +88,32 @@ void Promotions::CheckDailyCheck() {
 }
 
 bool Promotions::IsRewardDailyCheck() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     if (!p) return true;  // nothing to claim without a record
     return !p->dailyCheckRewardLastDay.empty() &&
            p->dailyCheckRewardLastDay == GameClock::GetToday();
 }
 
 bool Promotions::IsRewardTotalDailyCheck() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     if (!p) return true;
     if (p->dailyCheckCount < static_cast<int>(dailyCheckRewards.size())) return true;
     return p->dailyCheckTotalRewardDay == GameClock::GetToday();
 }
 
 bool Promotions::IsAvailableTotalDailCheckReward() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p && p->dailyCheckCount >= static_cast<int>(dailyCheckRewards.size()) &&
            p->dailyCheckTotalRewardDay != GameClock::GetToday();
 }
 
 int Promotions::GetCurrentDailyCheckCount() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p ? p->dailyCheckCount : 0;
 }
 
 void Promotions::RewardDailyCheck() {
-    PlayerData* p = Player();
+    PlayerData* p = PlayerRecord();
     if (!p) return;
     const int index = p->dailyCheckCount;
     PopupReward::Data data;
@@ -133,11 +133,11 @@ void Promotions::RewardDailyCheck() {
     p->dailyCheckCount = index + 1;
     p->dailyCheckRewardLastDay = GameClock::GetToday();
     UpdateDailyCheckNew();
-    if (GameManager* gm = Game()) gm->SaveGame();
+    if (GameManager* gm = Manager()) gm->SaveGame();
 }
 
 void Promotions::RewardTotalDailyCheck() {
-    PlayerData* p = Player();
+    PlayerData* p = PlayerRecord();
     if (!p) return;
     PopupReward::Data data;
     data.message = TextManager::Get("reward_message");
@@ -166,7 +166,7 @@ int Promotions::RemainTime(int64_t stamp, int64_t now, int term) {
 }
 
 void Promotions::UpdateCoinRewardAdvertise() {
-    PlayerData* p = Player();
+    PlayerData* p = PlayerRecord();
     if (!p) return;
     const std::string today = GameClock::GetToday();
     engine::Debug::Log("UpdateCoinRewardAdvertise   " + p->coinRewardAdLastDay.value_or("") + "//" +
@@ -180,24 +180,24 @@ void Promotions::UpdateCoinRewardAdvertise() {
 }
 
 int Promotions::GetCoinRewardRemainTime() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p ? RemainTime(p->coinRewardAdTime, GameClock::CurrentTime(), coinRewardAdvertiseTerm)
              : 0;
 }
 
 int Promotions::GetBoostingRewardRemainTime() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p ? RemainTime(p->adRewardTime, GameClock::CurrentTime(), boostingRewardAdvertiseTerm)
              : 0;
 }
 
 int Promotions::GetCoinRewardCurrentCount() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p ? p->coinRewardAdCount : 0;
 }
 
 int Promotions::GetBoostingRewardCurrentCount() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p ? p->adRewardViewCount : 0;
 }
 
@@ -217,7 +217,7 @@ int Promotions::GetBoostringRewardCurrent() const {
 }
 
 void Promotions::SetCoinRewardAdTime(int64_t time) {
-    PlayerData* p = Player();
+    PlayerData* p = PlayerRecord();
     if (!p) return;
     RewardItem::Data coin;
     coin.type = RewardItem::Type::COIN;
@@ -226,27 +226,27 @@ void Promotions::SetCoinRewardAdTime(int64_t time) {
     if (PopupReward* popup = OpenReward(message)) popup->SetData({message, {coin}});
     p->coinRewardAdTime = time;
     p->coinRewardAdCount += 1;
-    if (GameManager* gm = Game()) gm->ChargeCoin(coin.amount);
+    if (GameManager* gm = Manager()) gm->ChargeCoin(coin.amount);
 }
 
 void Promotions::SetBoostingRewardAdTime(int64_t time) {
-    PlayerData* p = Player();
+    PlayerData* p = PlayerRecord();
     if (!p) return;
     const std::string message = TextManager::Get("success_rewarded_advertise");
     if (PopupReward* popup = OpenReward(message)) popup->SetData({message, {advertiseRewardData}});
     p->adRewardTime = time;
     p->adRewardViewCount += 1;
-    if (GameManager* gm = Game())
+    if (GameManager* gm = Manager())
         gm->UseBoosting(advertiseRewardData.level, advertiseRewardData.amount);
 }
 
 int64_t Promotions::GetAdRewardTime() const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p ? p->adRewardTime : 0;
 }
 
 void Promotions::SetAdRewardTime(int64_t time) {
-    if (PlayerData* p = Player()) p->adRewardTime = time;
+    if (PlayerData* p = PlayerRecord()) p->adRewardTime = time;
 }
 
 // --- Sale packages -----------------------------------------------------------------------------
@@ -280,13 +280,13 @@ void Promotions::PackageWaitOpen() {
 }
 
 bool Promotions::IsBoughtPackage(const std::string& id) const {
-    const PlayerData* p = Player();
+    const PlayerData* p = PlayerRecord();
     return p && std::find(p->buyPackages.begin(), p->buyPackages.end(), id) != p->buyPackages.end();
 }
 
 std::vector<SalePackageData> Promotions::GetCurrentPackageData() const {
     std::vector<SalePackageData> list;
-    if (!Player()) return list;
+    if (!PlayerRecord()) return list;
     for (const SalePackageData& d : packageDatas) {
         const int remain = d.GetRemainTime();
         engine::Debug::Log("GetCurrentPackageData   " + d.id + "//" +
@@ -298,7 +298,7 @@ std::vector<SalePackageData> Promotions::GetCurrentPackageData() const {
 
 std::vector<SalePackageData> Promotions::GetCurrentSalePackageData() const {
     std::vector<SalePackageData> list;
-    if (!Player()) return list;
+    if (!PlayerRecord()) return list;
     for (const SalePackageData& d : packageDatas) {
         const int remain = d.GetRemainTime();
         engine::Debug::Log("GetCurrentSalePackageData   " + d.id + "//" +
@@ -328,7 +328,7 @@ void Promotions::GrantPackage(const SalePackageData& data) {
 }
 
 void Promotions::BuyPackageData(const SalePackageData& data) {
-    PlayerData* p = Player();
+    PlayerData* p = PlayerRecord();
     if (!p) return;
     // A one-time package is granted once, however often the purchase is reported.
     if (IsBoughtPackage(data.id)) {
@@ -345,7 +345,7 @@ void Promotions::BuyPackageData(const SalePackageData& data) {
 }
 
 void Promotions::BuySalePackageData(const SalePackageData& data) {
-    if (!Player()) return;
+    if (!PlayerRecord()) return;
     GrantPackage(data);
 }
 

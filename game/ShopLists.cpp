@@ -34,7 +34,7 @@ const GameData* Design() {
     return gm ? gm->gameData.get() : nullptr;
 }
 
-bool Contains(const std::vector<int>& list, int id) {
+bool InList(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
@@ -263,19 +263,19 @@ void ShopLists::RefreshShopResourceItems() {
 
 bool ShopLists::isBuyItem(int id) const {
     const PlayerData* p = Player();
-    return p && Contains(p->currentShopBuyItems, id);
+    return p && InList(p->currentShopBuyItems, id);
 }
 bool ShopLists::isBuyRepairItem(int id) const {
     const PlayerData* p = Player();
-    return p && Contains(p->currentShopBuyRepairItems, id);
+    return p && InList(p->currentShopBuyRepairItems, id);
 }
 bool ShopLists::isBuyResourceItem(int id) const {
     const PlayerData* p = Player();
-    return p && Contains(p->currentShopBuyResourceItems, id);
+    return p && InList(p->currentShopBuyResourceItems, id);
 }
 bool ShopLists::isBuyBoostItem(int id) const {
     const PlayerData* p = Player();
-    return p && Contains(p->currentShopBuyBoostItems, id);
+    return p && InList(p->currentShopBuyBoostItems, id);
 }
 
 void ShopLists::BuyShopItem(const ShopItem::Data& data) {
@@ -285,7 +285,7 @@ void ShopLists::BuyShopItem(const ShopItem::Data& data) {
     if (!gm->UseCoin(data.GetCost())) return;
     if (FBANManager::HasInstance()) FBANManager::Instance()->BuyShopItem(data);
     auto mark = [&](std::vector<int>& list) {
-        if (!Contains(list, data.id)) list.push_back(data.id);
+        if (!InList(list, data.id)) list.push_back(data.id);
     };
     auto markByTab = [&] {
         if (data.tab == Tab::ITEM)

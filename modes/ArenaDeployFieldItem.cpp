@@ -77,11 +77,12 @@ void ArenaDeployFieldItem::BattleMode(bool on) {
     if (Character* unit = currentCharacter.get()) unit->BattleMode(on);
 }
 
-[[maybe_unused]] static const bool kRegistered = engine::RegisterComponent<ArenaDeployFieldItem>(
-    "ArenaDeployFieldItem",
-    ListItem<DeployData*>::Fields(
-        {engine::MakeField("normalObj", &ArenaDeployFieldItem::normalObj),
-         engine::MakeField("unfocusObj", &ArenaDeployFieldItem::unfocusObj),
-         engine::MakeField("objectOffset", &ArenaDeployFieldItem::objectOffset)}));
+[[maybe_unused]] static const bool kArenaDeployFieldItemRegistered =
+    engine::RegisterComponent<ArenaDeployFieldItem>(
+        "ArenaDeployFieldItem",
+        ListItem<DeployData*>::Fields(
+            {engine::MakeField("normalObj", &ArenaDeployFieldItem::normalObj),
+             engine::MakeField("unfocusObj", &ArenaDeployFieldItem::unfocusObj),
+             engine::MakeField("objectOffset", &ArenaDeployFieldItem::objectOffset)}));
 
 }  // namespace vosk

@@ -97,7 +97,7 @@ void ArenaDeployManager::Clear() {
 
 // --- Registration -------------------------------------------------------------------------------
 
-[[maybe_unused]] static const bool kListRegistered =
+[[maybe_unused]] static const bool kArenaDeployFieldListRegistered =
     engine::RegisterComponent<ArenaDeployFieldList>(
         "ArenaDeployFieldList", CustomList<DeployData*>::Fields({engine::MakeField(
                                     "cellSize", &ArenaDeployFieldList::cellSize)}));

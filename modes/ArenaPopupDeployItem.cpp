@@ -30,12 +30,14 @@ void ArenaPopupDeployItem::SetData(const Character::ArenaData& d) {
     }
 }
 
-[[maybe_unused]] static const bool registeredList = engine::RegisterComponent<ArenaPopupDeployList>(
-    "ArenaPopupDeployList", CustomList<Character::ArenaData>::Fields());
-[[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<ArenaPopupDeployItem>(
-    "ArenaPopupDeployItem",
-    ListItem<Character::ArenaData>::Fields({ENGINE_FIELD(ArenaPopupDeployItem, characterAni),
-                                            ENGINE_FIELD(ArenaPopupDeployItem, levelText),
-                                            ENGINE_FIELD(ArenaPopupDeployItem, button)}));
+[[maybe_unused]] static const bool kArenaPopupDeployListRegistered =
+    engine::RegisterComponent<ArenaPopupDeployList>("ArenaPopupDeployList",
+                                                    CustomList<Character::ArenaData>::Fields());
+[[maybe_unused]] static const bool kArenaPopupDeployItemRegistered =
+    engine::RegisterComponent<ArenaPopupDeployItem>(
+        "ArenaPopupDeployItem",
+        ListItem<Character::ArenaData>::Fields({ENGINE_FIELD(ArenaPopupDeployItem, characterAni),
+                                                ENGINE_FIELD(ArenaPopupDeployItem, levelText),
+                                                ENGINE_FIELD(ArenaPopupDeployItem, button)}));
 
 }  // namespace vosk

@@ -34,13 +34,15 @@ void ArenaRankItem::ClickFight() {
     if (PopupArena* lobby = TopLobby()) lobby->Fight(data);
 }
 
-[[maybe_unused]] static const bool registeredList = engine::RegisterComponent<ArenaRankList>(
-    "ArenaRankList", CustomList<PlayerArenaData>::Fields());
-[[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<ArenaRankItem>(
-    "ArenaRankItem",
-    ListItem<PlayerArenaData>::Fields(
-        {ENGINE_FIELD(ArenaRankItem, rankText), ENGINE_FIELD(ArenaRankItem, levelText),
-         ENGINE_FIELD(ArenaRankItem, nameText), ENGINE_FIELD(ArenaRankItem, fightDisable),
-         ENGINE_FIELD(ArenaRankItem, button), ENGINE_FIELD(ArenaRankItem, fightButton)}));
+[[maybe_unused]] static const bool kArenaRankListRegistered =
+    engine::RegisterComponent<ArenaRankList>("ArenaRankList",
+                                             CustomList<PlayerArenaData>::Fields());
+[[maybe_unused]] static const bool kArenaRankItemRegistered =
+    engine::RegisterComponent<ArenaRankItem>(
+        "ArenaRankItem",
+        ListItem<PlayerArenaData>::Fields(
+            {ENGINE_FIELD(ArenaRankItem, rankText), ENGINE_FIELD(ArenaRankItem, levelText),
+             ENGINE_FIELD(ArenaRankItem, nameText), ENGINE_FIELD(ArenaRankItem, fightDisable),
+             ENGINE_FIELD(ArenaRankItem, button), ENGINE_FIELD(ArenaRankItem, fightButton)}));
 
 }  // namespace vosk

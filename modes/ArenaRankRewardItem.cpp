@@ -19,11 +19,13 @@ void ArenaRankRewardItem::SetData(const ArenaRankRewardData& row) {
     if (RewardItemList* list = rewardList.get()) list->UpdateList(rewards_);
 }
 
-[[maybe_unused]] static const bool registeredList = engine::RegisterComponent<ArenaRankRewardList>(
-    "ArenaRankRewardList", CustomList<ArenaRankRewardData>::Fields());
-[[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<ArenaRankRewardItem>(
-    "ArenaRankRewardItem",
-    ListItem<ArenaRankRewardData>::Fields({ENGINE_FIELD(ArenaRankRewardItem, rankText),
-                                           ENGINE_FIELD(ArenaRankRewardItem, rewardList)}));
+[[maybe_unused]] static const bool kArenaRankRewardListRegistered =
+    engine::RegisterComponent<ArenaRankRewardList>("ArenaRankRewardList",
+                                                   CustomList<ArenaRankRewardData>::Fields());
+[[maybe_unused]] static const bool kArenaRankRewardItemRegistered =
+    engine::RegisterComponent<ArenaRankRewardItem>(
+        "ArenaRankRewardItem",
+        ListItem<ArenaRankRewardData>::Fields({ENGINE_FIELD(ArenaRankRewardItem, rankText),
+                                               ENGINE_FIELD(ArenaRankRewardItem, rewardList)}));
 
 }  // namespace vosk

@@ -44,13 +44,16 @@ void ArenaRewardBoxItem::ClickItem() {
     if (GameManager::HasInstance()) GameManager::Instance()->RewardArenaPoint(data);
 }
 
-[[maybe_unused]] static const bool registeredList = engine::RegisterComponent<ArenaRewardBoxList>(
-    "ArenaRewardBoxList", CustomList<ArenaPointRewardData>::Fields());
-[[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<ArenaRewardBoxItem>(
-    "ArenaRewardBoxItem",
-    ListItem<ArenaPointRewardData>::Fields(
-        {ENGINE_FIELD(ArenaRewardBoxItem, pointText), ENGINE_FIELD(ArenaRewardBoxItem, disableObj),
-         ENGINE_FIELD(ArenaRewardBoxItem, lockObj), ENGINE_FIELD(ArenaRewardBoxItem, boxAni),
-         ENGINE_FIELD(ArenaRewardBoxItem, button)}));
+[[maybe_unused]] static const bool kArenaRewardBoxListRegistered =
+    engine::RegisterComponent<ArenaRewardBoxList>("ArenaRewardBoxList",
+                                                  CustomList<ArenaPointRewardData>::Fields());
+[[maybe_unused]] static const bool kArenaRewardBoxItemRegistered =
+    engine::RegisterComponent<ArenaRewardBoxItem>(
+        "ArenaRewardBoxItem",
+        ListItem<ArenaPointRewardData>::Fields({ENGINE_FIELD(ArenaRewardBoxItem, pointText),
+                                                ENGINE_FIELD(ArenaRewardBoxItem, disableObj),
+                                                ENGINE_FIELD(ArenaRewardBoxItem, lockObj),
+                                                ENGINE_FIELD(ArenaRewardBoxItem, boxAni),
+                                                ENGINE_FIELD(ArenaRewardBoxItem, button)}));
 
 }  // namespace vosk

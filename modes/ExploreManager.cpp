@@ -76,7 +76,7 @@ Joystick* StickOnDisplay() {
     return found;
 }
 
-void Show(Character* unit, bool on) {
+void ShowUnit(Character* unit, bool on) {
     if (unit) unit->gameObject()->SetActive(on);
 }
 
@@ -151,7 +151,7 @@ bool ExploreManager::SetUp(const ExplorePointItem::ExplorePointData& point,
         } else {
             characters.push_back(unit);
         }
-        Show(unit, false);
+        ShowUnit(unit, false);
         if (gm && gm->EXPLORE_SKILL && unit->hpObject)
             unit->hpObject->SetUpdateEvent([this](float share) { CharacterDamaged(share); });
     }
@@ -245,7 +245,7 @@ void ExploreManager::ArrivalTruck() {
     if (finished || currentCheckPoint < totalCheckPoint) return;
     if (Indicator* marker = truckIndicator.get()) marker->Close();
     truckIndicator = {};
-    if (Character* l = leader.get()) Show(l, false);
+    if (Character* l = leader.get()) ShowUnit(l, false);
     StartCoroutine(GetInTruck());
     if (map) map->AllTriggerSpawnZombie();
     UpdateCurrentCharacters();
@@ -269,7 +269,7 @@ engine::Routine ExploreManager::GetInTruck() {
             waited += engine::Time::deltaTime();
             co_await engine::WaitForEndOfFrame();
         }
-        if (Character* c = member.get()) Show(c, false);
+        if (Character* c = member.get()) ShowUnit(c, false);
     }
     if (map) map->GetInTruckComplete(*this);
     RewardItems();
@@ -419,7 +419,7 @@ engine::Routine ExploreManager::CharacterInitDelay(float delay, engine::Ref<Char
     co_await engine::WaitForSeconds(delay);
     Character* u = unit.get();
     if (!u) co_return;
-    Show(u, true);
+    ShowUnit(u, true);
     u->LightInit();
     u->Init();
 }

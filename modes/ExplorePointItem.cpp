@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/PopupManager.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 
@@ -40,7 +41,7 @@ ExploreCheckPoint::Data Content(const ExplorePointItem::DropItem* row) {
     return d;
 }
 
-int Number(std::string_view text) {
+int NumberOf(std::string_view text) {
     int n = 0;
     std::from_chars(text.data(), text.data() + text.size(), n);
     return n;
@@ -51,15 +52,15 @@ RewardItem::Data Reward(Type type, const std::string& itemId, int amount) {
     switch (type) {
         case Type::CHARACTER:
             r.type = RewardItem::Type::CHARACTER;
-            r.id = Number(itemId);
+            r.id = NumberOf(itemId);
             r.amount = 1;
             break;
         case Type::CHARACTER_ITEM: {
             r.type = RewardItem::Type::CHARACTER_ITEM;
             auto sep = itemId.find('_');
             std::string_view text(itemId);
-            r.id = Number(text.substr(0, sep));
-            r.level = sep == std::string::npos ? 0 : Number(text.substr(sep + 1));
+            r.id = NumberOf(text.substr(0, sep));
+            r.level = sep == std::string::npos ? 0 : NumberOf(text.substr(sep + 1));
             r.amount = 1;
             break;
         }
@@ -69,7 +70,7 @@ RewardItem::Data Reward(Type type, const std::string& itemId, int amount) {
             break;
         case Type::RESOURCE:
             r.type = RewardItem::Type::RESOURCE;
-            r.id = Number(itemId);
+            r.id = NumberOf(itemId);
             r.amount = amount;
             break;
         default:
@@ -166,9 +167,7 @@ std::vector<RewardItem::Data> Point::GetAutoReward(const RandomInt& random) cons
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
-    if (engine::GameObject* go = obj.get()) go->SetActive(on);
-}
+using hud::Show;
 
 bool Cheating(const GameManager& gm) {
     return gm.IsCheat(Cheat::Type::EXPLORE);

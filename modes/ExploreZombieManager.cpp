@@ -10,14 +10,13 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 
 namespace {
 
-GameManager* Game() {
-    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-}
+using hud::Game;
 
 std::optional<int> GroupId(const std::string& name) {
     int id = 0;

@@ -15,7 +15,7 @@ namespace vosk {
 
 namespace {
 
-bool IsLeader(engine::Collider2D* other) {
+bool IsTheLeader(engine::Collider2D* other) {
     return other && other->gameObject()->name() == ExploreManager::LEADER;
 }
 
@@ -78,7 +78,7 @@ void ExploreZombieSpawner::DeadZombie(Character* zombie) {
 // --- Trigger -------------------------------------------------------------------------------------
 
 void ExploreZombieSpawnTrigger::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (isGet || !IsLeader(other)) return;
+    if (isGet || !IsTheLeader(other)) return;
     onEnter = true;
     if (triggerTime > 0)
         StartCoroutine(CheckSpawnZombie());
@@ -87,7 +87,7 @@ void ExploreZombieSpawnTrigger::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void ExploreZombieSpawnTrigger::OnTriggerExit2D(engine::Collider2D* other) {
-    if (IsLeader(other)) onEnter = false;
+    if (IsTheLeader(other)) onEnter = false;
 }
 
 engine::Routine ExploreZombieSpawnTrigger::CheckSpawnZombie() {
@@ -109,7 +109,7 @@ void ExploreZombieSpawnTrigger::SpawnZombie() {
 // --- Truck ---------------------------------------------------------------------------------------
 
 void ExploreTruckObject::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (IsLeader(other) && ExploreManager::HasInstance())
+    if (IsTheLeader(other) && ExploreManager::HasInstance())
         ExploreManager::Instance()->ArrivalTruck();
 }
 

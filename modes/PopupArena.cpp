@@ -26,6 +26,7 @@
 #include "services/CloudManager.h"
 #include "ui/CharacterSelectList.h"
 #include "ui/PopupManager.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 
@@ -33,13 +34,9 @@ namespace vosk {
 
 namespace {
 
-GameManager* Game() {
-    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-}
+using hud::Game;
 
-void Show(const engine::Ref<engine::GameObject>& o, bool show) {
-    if (engine::GameObject* g = o.get()) g->SetActive(show);
-}
+using hud::Show;
 
 void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
     if (engine::Text* label = t.get()) label->SetText(text);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kFile = "arena_identity";
 
-std::optional<std::string> RandomHex(int bytes) {
+std::optional<std::string> RandomHexOrNone(int bytes) {
     std::string raw(static_cast<size_t>(bytes), '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), bytes) != 1) return std::nullopt;
     static const char* digits = "0123456789abcdef";
@@ -65,7 +65,7 @@ std::optional<ArenaIdentity> ArenaIdentity::LoadOrCreate(const std::string& fold
         }
         return ArenaIdentity{j["playerId"].get<std::string>(), j["secret"].get<std::string>()};
     }
-    auto id = RandomHex(12), secret = RandomHex(32);
+    auto id = RandomHexOrNone(12), secret = RandomHexOrNone(32);
     if (!id || !secret) {
         error = "no random bytes for a new arena identity";
         return std::nullopt;

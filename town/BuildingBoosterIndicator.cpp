@@ -172,7 +172,7 @@ ENGINE_COMPONENT_BASE(BuildingBoosterIndicator, "BuildingBoosterIndicator", "Ind
                       ENGINE_FIELD(BuildingBoosterIndicator, borderDefaultHeight),
                       ENGINE_FIELD(BuildingBoosterIndicator, closeButton));
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kBuildingBoosterItemRegistered =
     engine::RegisterComponent<BuildingBoosterItem>(
         "BuildingBoosterItem",
         ListItem<BuildingBoosterListData>::Fields(

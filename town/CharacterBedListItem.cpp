@@ -11,21 +11,18 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "town/BuildingManager.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool show) {
-    if (engine::GameObject* o = obj.get()) o->SetActive(show);
-}
+using hud::Show;
 
 void Show(const engine::Ref<engine::Text>& text, bool show) {
     if (engine::Text* t = text.get()) t->gameObject()->SetActive(show);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
+using hud::SetText;
 
 }  // namespace
 
@@ -72,7 +69,7 @@ engine::Routine CharacterBedListItem::Countdown(int remain) {
     }
 }
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kCharacterBedListItemRegistered =
     engine::RegisterComponent<CharacterBedListItem>(
         "CharacterBedListItem",
         ListItem<CharacterBedListData>::Fields(

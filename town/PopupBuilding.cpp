@@ -18,15 +18,14 @@
 #include "ui/PopupDialogue.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupShop.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 namespace {
 
 using RT = Resource::Type;
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
+using hud::SetText;
 
 }  // namespace
 

@@ -325,13 +325,14 @@ ENGINE_COMPONENT_BASE(PopupBuildingFactory, "PopupBuildingFactory", "Popup",
                       ENGINE_FIELD(PopupBuildingFactory, upgradeButton),
                       ENGINE_FIELD(PopupBuildingFactory, closeButton));
 
-[[maybe_unused]] static const bool kRegistered = engine::RegisterComponent<MechanicObjectListItem>(
-    "MechanicObjectListItem",
-    ListItem<Obstacle::ModelData>::Fields(
-        {engine::MakeField("ani", &MechanicObjectListItem::ani),
-         engine::MakeField("lockObj", &MechanicObjectListItem::lockObj),
-         engine::MakeField("unlockLevelText", &MechanicObjectListItem::unlockLevelText),
-         engine::MakeField("levelText", &MechanicObjectListItem::levelText),
-         engine::MakeField("nameText", &MechanicObjectListItem::nameText)}));
+[[maybe_unused]] static const bool kMechanicObjectListItemRegistered =
+    engine::RegisterComponent<MechanicObjectListItem>(
+        "MechanicObjectListItem",
+        ListItem<Obstacle::ModelData>::Fields(
+            {engine::MakeField("ani", &MechanicObjectListItem::ani),
+             engine::MakeField("lockObj", &MechanicObjectListItem::lockObj),
+             engine::MakeField("unlockLevelText", &MechanicObjectListItem::unlockLevelText),
+             engine::MakeField("levelText", &MechanicObjectListItem::levelText),
+             engine::MakeField("nameText", &MechanicObjectListItem::nameText)}));
 
 }  // namespace vosk

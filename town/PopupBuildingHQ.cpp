@@ -20,22 +20,18 @@
 #include "ui/CharacterSelectList.h"
 #include "ui/GameUIManager.h"
 #include "ui/PopupManager.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 namespace {
 
 using IT = Character::ItemType;
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
+using hud::SetText;
 void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
     if (engine::GameObject* o = obj.get()) o->SetActive(on);
 }
-bool Shown(const engine::Ref<engine::GameObject>& obj) {
-    engine::GameObject* o = obj.get();
-    return o && o->activeSelf();
-}
+using hud::Shown;
 void OnClick(engine::GameObject* obj, std::function<void()> action) {
     if (!obj) return;
     if (auto* b = obj->GetComponent<engine::Button>()) b->onClick.AddListener(std::move(action));
@@ -53,7 +49,7 @@ int Slot(const Character::CurrentData& c, IT type) {
     }
 }
 /// The survivor lies in a hospital bed.
-bool InBed(int id) {
+bool IsInBed(int id) {
     const PlayerData* p = GameManager::Instance()->GetPlayerData();
     return p && std::any_of(p->bedDatas.begin(), p->bedDatas.end(),
                             [id](const BedData& b) { return b.characterId == id; });
@@ -180,7 +176,7 @@ void PopupBuildingHQ::UpdateCharacterData() {
         state = TextFormat::Format(
             TextManager::Get("character_state_build"),
             BuildingManager::Instance()->GetName(static_cast<Building::Type>(c->building)));
-    else if (c->working <= 0 && InBed(s.id))
+    else if (c->working <= 0 && IsInBed(s.id))
         state = TextManager::Get("character_state_heal");
     else if (c->working <= 0 && c->level > 0 && c->currentHp <= 0)
         // Down and not yet in a bed: not free to place on the deck, so not "resting" either.

@@ -363,7 +363,7 @@ ENGINE_COMPONENT_BASE(PopupBuildingWarehouse, "PopupBuildingWarehouse", "Popup",
                       ENGINE_FIELD(PopupBuildingWarehouse, upgradeButton),
                       ENGINE_FIELD(PopupBuildingWarehouse, closeButton));
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kWarehouseResourceItemRegistered =
     engine::RegisterComponent<WarehouseResourceItem>(
         "WarehouseResourceItem",
         ListItem<WarehouseResourceListData>::Fields(

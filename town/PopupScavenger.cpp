@@ -293,7 +293,7 @@ ENGINE_COMPONENT_BASE(
     ENGINE_FIELD(PopupScavenger, completeButton), ENGINE_FIELD(PopupScavenger, testCompleteButton),
     ENGINE_FIELD(PopupScavenger, closeButton));
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kScavengerItemRegistered =
     engine::RegisterComponent<ScavengerItem>(
         "ScavengerItem", ListItem<ScavengerData>::Fields(
                              {engine::MakeField("bgImage", &ScavengerItem::bgImage),

@@ -64,7 +64,7 @@ void CharacterItemEquip::SetData(IT kind, int level) {
     }
 }
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kCharacterItemListItemRegistered =
     engine::RegisterComponent<CharacterItemListItem>(
         "CharacterItemListItem",
         ListItem<Character::ItemData>::Fields(

@@ -85,7 +85,7 @@ void CharacterListItem::SetData(const Character::Data& d) {
     if (engine::Image* g = hpGauge.get()) g->SetFillAmount(fill);
 }
 
-[[maybe_unused]] static const bool kRegistered =
+[[maybe_unused]] static const bool kCharacterListItemRegistered =
     engine::RegisterComponent<CharacterListItem>(
         "CharacterListItem",
         ListItem<Character::Data>::Fields(

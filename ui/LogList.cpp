@@ -14,7 +14,7 @@ void LogList::ClickDelete() {
     if (GameUIManager* hud = GetComponentInParent<GameUIManager>()) hud->ClearLogList();
 }
 
-[[maybe_unused]] static const bool registered = engine::RegisterComponent<LogList>(
+[[maybe_unused]] static const bool kLogListRegistered = engine::RegisterComponent<LogList>(
     "LogList",
     CustomList<std::string>::Fields({engine::MakeField("deleteButton", &LogList::deleteButton)}));
 

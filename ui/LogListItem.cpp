@@ -9,7 +9,7 @@ void LogListItem::SetData(const std::string& line) {
     if (engine::Text* t = text.get()) t->SetText(line);
 }
 
-[[maybe_unused]] static const bool registered = engine::RegisterComponent<LogListItem>(
+[[maybe_unused]] static const bool kLogListItemRegistered = engine::RegisterComponent<LogListItem>(
     "LogListItem", ListItem<std::string>::Fields({engine::MakeField("text", &LogListItem::text)}));
 
 }  // namespace vosk

@@ -13,16 +13,15 @@
 #include "platform/ui/Text.h"
 #include "ui/GameUIManager.h"
 #include "ui/RewardItemList.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 
 namespace {
 
-GameManager* Game() {
-    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-}
+using hud::Game;
 
-void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
+void Switch(const engine::Ref<engine::GameObject>& o, bool active) {
     if (engine::GameObject* g = o.get()) g->SetActive(active);
 }
 
@@ -43,9 +42,9 @@ void DailyRewardItem::SetData(const DailyReward& d) {
     if (engine::Text* t = dayText.get())
         t->SetText(TextFormat::Format(TextManager::Get("day"), {d.day}));
     Focus(claimable);
-    SetActive(rewardedObj, n >= d.day);
-    SetActive(workerActiveObj, claimable);
-    SetActive(workerRestObj, !claimable);
+    Switch(rewardedObj, n >= d.day);
+    Switch(workerActiveObj, claimable);
+    Switch(workerRestObj, !claimable);
 
     tiles_.clear();
     int others = 0;
@@ -70,7 +69,7 @@ void DailyRewardItem::ClickItem() {
     if (clickEvent) clickEvent(data);
     if (wasFocused) {
         Focus(false);
-        SetActive(rewardedObj, true);
+        Switch(rewardedObj, true);
     }
 }
 
@@ -167,14 +166,17 @@ void PopupDailyCheck::Close() {
         if (GameUIManager* hud = gm->gameUIManager.get()) hud->UpdatePackagePopup();
 }
 
-[[maybe_unused]] static const bool registeredList = engine::RegisterComponent<DailyRewardList>(
-    "DailyRewardList", CustomList<DailyReward>::Fields());
-[[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<DailyRewardItem>(
-    "DailyRewardItem",
-    ListItem<DailyReward>::Fields(
-        {ENGINE_FIELD(DailyRewardItem, rewardList), ENGINE_FIELD(DailyRewardItem, dayText),
-         ENGINE_FIELD(DailyRewardItem, rewardedObj), ENGINE_FIELD(DailyRewardItem, workerActiveObj),
-         ENGINE_FIELD(DailyRewardItem, workerRestObj), ENGINE_FIELD(DailyRewardItem, button)}));
+[[maybe_unused]] static const bool kDailyRewardListRegistered =
+    engine::RegisterComponent<DailyRewardList>("DailyRewardList",
+                                               CustomList<DailyReward>::Fields());
+[[maybe_unused]] static const bool kDailyRewardItemRegistered =
+    engine::RegisterComponent<DailyRewardItem>(
+        "DailyRewardItem",
+        ListItem<DailyReward>::Fields(
+            {ENGINE_FIELD(DailyRewardItem, rewardList), ENGINE_FIELD(DailyRewardItem, dayText),
+             ENGINE_FIELD(DailyRewardItem, rewardedObj),
+             ENGINE_FIELD(DailyRewardItem, workerActiveObj),
+             ENGINE_FIELD(DailyRewardItem, workerRestObj), ENGINE_FIELD(DailyRewardItem, button)}));
 
 ENGINE_COMPONENT_BASE(PopupDailyCheck, "PopupDailyCheck", "Popup",
                       ENGINE_FIELD(PopupDailyCheck, rewardCountGaugeImage),

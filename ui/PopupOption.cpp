@@ -29,7 +29,7 @@ namespace vosk {
 
 namespace {
 
-GameManager* Game() {
+GameManager* Manager() {
     return GameManager::Instance();
 }
 
@@ -40,7 +40,7 @@ std::optional<int> ParseInt(std::string_view s) {
     return v;
 }
 
-void Bind(engine::Button* button, std::function<void()> action) {
+void BindButton(engine::Button* button, std::function<void()> action) {
     if (button) button->onClick.AddListener(std::move(action));
 }
 
@@ -77,20 +77,20 @@ constexpr const char* kTestSave = "player1";
 }  // namespace
 
 void PopupOption::Awake() {
-    Bind(soundButton.get(), [this] { ClickSound(); });
-    Bind(localeButton.get(), [this] { ClickLocale(); });
-    Bind(localeCloseButton.get(), [this] { CloseSelectLocale(); });
-    Bind(pushButton.get(), [this] { ClickPush(); });
-    Bind(saveButton.get(), [this] { ClickSave(); });
-    Bind(creditsButton.get(), [this] { ClickCredits(); });
-    Bind(bugReportButton.get(), [this] { ClickBugReport(); });
-    Bind(grayScaleButton.get(), [this] { ClickGrayScale(); });
-    Bind(closeButton.get(), [this] { Close(); });
-    Bind(cheatButton.get(), [this] { ClickCheat(); });
+    BindButton(soundButton.get(), [this] { ClickSound(); });
+    BindButton(localeButton.get(), [this] { ClickLocale(); });
+    BindButton(localeCloseButton.get(), [this] { CloseSelectLocale(); });
+    BindButton(pushButton.get(), [this] { ClickPush(); });
+    BindButton(saveButton.get(), [this] { ClickSave(); });
+    BindButton(creditsButton.get(), [this] { ClickCredits(); });
+    BindButton(bugReportButton.get(), [this] { ClickBugReport(); });
+    BindButton(grayScaleButton.get(), [this] { ClickGrayScale(); });
+    BindButton(closeButton.get(), [this] { Close(); });
+    BindButton(cheatButton.get(), [this] { ClickCheat(); });
     if (engine::GameObject* b = loginButton.get())
-        Bind(b->GetComponent<engine::Button>(), [this] { ClickLogin(); });
+        BindButton(b->GetComponent<engine::Button>(), [this] { ClickLogin(); });
     if (engine::GameObject* b = logoutButton.get())
-        Bind(b->GetComponent<engine::Button>(), [this] { ClickLogout(); });
+        BindButton(b->GetComponent<engine::Button>(), [this] { ClickLogout(); });
     BindLocaleList();
     BindCheatPanel();
 }
@@ -207,7 +207,7 @@ void PopupOption::Close() {
     if (isClosing()) return;
     Popup::Close();
     if (GameManager::HasInstance())
-        if (GameUIManager* hud = Game()->gameUIManager.get()) hud->panels().isPauseReady = true;
+        if (GameUIManager* hud = Manager()->gameUIManager.get()) hud->panels().isPauseReady = true;
 }
 
 // --- Player settings ---------------------------------------------------------------------------
@@ -281,17 +281,17 @@ void PopupOption::ClickLogout() {
 }
 
 void PopupOption::ClickBugReport() {
-    Game()->SendingBugReport();
+    Manager()->SendingBugReport();
 }
 
 void PopupOption::ClickGrayScale() {
-    Game()->NextScreenColor();
+    Manager()->NextScreenColor();
 }
 
 // --- Developer panel ---------------------------------------------------------------------------
 
 void PopupOption::ClickCheat() {
-    if (!Game()->TESTMODE) return;
+    if (!Manager()->TESTMODE) return;
     currentCheatClickCount += 1;
     engine::Runtime* rt = engine::Runtime::Current();
     bool watching = checkCheatCoroutine && rt && rt->routines().IsRunning(checkCheatCoroutine);
@@ -311,7 +311,7 @@ engine::Routine PopupOption::CheckCheat() {
 
 void PopupOption::ShowCheatPanel() {
     if (engine::GameObject* panel = cheatObj.get()) panel->SetActive(true);
-    SetStage(Game()->GetCurrentWave());
+    SetStage(Manager()->GetCurrentWave());
 }
 
 void PopupOption::SetStage(int stage) {
@@ -320,42 +320,42 @@ void PopupOption::SetStage(int stage) {
 }
 
 void PopupOption::ClickCheatExplore() {
-    Game()->ToggleCheat(Cheat::Type::EXPLORE);
+    Manager()->ToggleCheat(Cheat::Type::EXPLORE);
 }
 void PopupOption::ClickCheatCharacterUnlock() {
-    Game()->ToggleCheat(Cheat::Type::CHARACTER_ALL_UNLOCK);
+    Manager()->ToggleCheat(Cheat::Type::CHARACTER_ALL_UNLOCK);
 }
 void PopupOption::ClickCheatTestBattle() {
-    Game()->ToggleCheat(Cheat::Type::TEST_BATTLE);
+    Manager()->ToggleCheat(Cheat::Type::TEST_BATTLE);
 }
 void PopupOption::ClickCheatChargeAllMechanic() {
-    Game()->ToggleCheat(Cheat::Type::ALL_MECHANIC_CHARGE);
+    Manager()->ToggleCheat(Cheat::Type::ALL_MECHANIC_CHARGE);
 }
 void PopupOption::ClickCheatATKBuff() {
-    Game()->ToggleCheat(Cheat::Type::ATK_BUFF);
+    Manager()->ToggleCheat(Cheat::Type::ATK_BUFF);
 }
 void PopupOption::ClickCheatHPBuff() {
-    Game()->ToggleCheat(Cheat::Type::HP_BUFF);
+    Manager()->ToggleCheat(Cheat::Type::HP_BUFF);
 }
 
 void PopupOption::ClickStageUp() {
     SetStage(currentStage + 1);
-    Game()->SetCurrentWave(currentStage);
+    Manager()->SetCurrentWave(currentStage);
 }
 
 void PopupOption::ClickStageDown() {
     SetStage(std::max(1, currentStage - 1));
-    Game()->SetCurrentWave(currentStage);
+    Manager()->SetCurrentWave(currentStage);
 }
 
 void PopupOption::ClickTestDailyReward() {
-    Game()->TestRewardDay();
+    Manager()->TestRewardDay();
 }
 void PopupOption::ClickCheatBuildingLevelup() {
-    Game()->CheatBuildingLevelup();
+    Manager()->CheatBuildingLevelup();
 }
 void PopupOption::ClickCharacterUpgrade() {
-    Game()->TestCharacterUpgrade();
+    Manager()->TestCharacterUpgrade();
 }
 
 void PopupOption::ClickChargeItem(engine::GameObject* gameObject) {
@@ -372,7 +372,7 @@ void PopupOption::ClickChargeItem(engine::GameObject* gameObject) {
         return;
     }
     auto itemType = static_cast<Character::ItemType>(*type);
-    Game()->ChargeCharacterItem(itemType, *level, 1);
+    Manager()->ChargeCharacterItem(itemType, *level, 1);
     PopupManager::Instance()->SimpleMessage(std::string("Charge ") + ItemTypeName(itemType) + "_" +
                                             std::to_string(*level));
 }
@@ -386,53 +386,53 @@ void PopupOption::ClickChargeSkill(engine::GameObject* gameObject) {
         return;
     }
     auto skill = static_cast<SkillType>(*type);
-    Game()->ChargeSkill(skill, 1);
+    Manager()->ChargeSkill(skill, 1);
     PopupManager::Instance()->SimpleMessage(std::string("Charge ") + SkillTypeName(skill));
 }
 
 void PopupOption::ClickResourceCharge() {
-    GameManager* gm = Game();
+    GameManager* gm = Manager();
     gm->ChargeResource(Resource::Type::WOOD, 10000);
     gm->ChargeResource(Resource::Type::IRON, 10000);
     gm->ChargeResource(Resource::Type::FOOD, 10000);
 }
 
 void PopupOption::ClickSaveTest() {
-    if (PlayerData* player = Game()->GetPlayerData()) DataHandler::saveData(*player, kTestSave);
+    if (PlayerData* player = Manager()->GetPlayerData()) DataHandler::saveData(*player, kTestSave);
 }
 
 void PopupOption::ClickLoadTest() {
     auto loaded = DataHandler::loadData<PlayerData>(kTestSave);
     if (!loaded) return;
-    GameManager* gm = Game();
+    GameManager* gm = Manager();
     gm->SetPlayerData(std::make_shared<PlayerData>(std::move(*loaded)));
     gm->InitGameData();
 }
 
 void PopupOption::ClickInitialize() {
-    GameManager* gm = Game();
+    GameManager* gm = Manager();
     gm->SetPlayerData(std::make_shared<PlayerData>());
     Close();
     gm->InitGameData();
 }
 
 void PopupOption::ClickOpenBeginner() {
-    Game()->PackageOpen("vosk.beginner");
+    Manager()->PackageOpen("vosk.beginner");
 }
 void PopupOption::ClickOpenLevelup() {
-    Game()->PackageOpen("vosk.flame_character");
+    Manager()->PackageOpen("vosk.flame_character");
 }
 void PopupOption::ClickOpenRepair() {
-    Game()->PackageOpen("vosk.repair");
+    Manager()->PackageOpen("vosk.repair");
 }
 void PopupOption::ClickExpireBeginner() {
-    Game()->TestExpirePackage("vosk.beginner");
+    Manager()->TestExpirePackage("vosk.beginner");
 }
 void PopupOption::ClickExpireLevelup() {
-    Game()->TestExpirePackage("vosk.flame_character");
+    Manager()->TestExpirePackage("vosk.flame_character");
 }
 void PopupOption::ClickExpireRepair() {
-    Game()->TestExpirePackage("vosk.repair");
+    Manager()->TestExpirePackage("vosk.repair");
 }
 
 ENGINE_COMPONENT_BASE(

@@ -16,20 +16,17 @@
 #include "platform/ui/Text.h"
 #include "ui/PopupManager.h"
 #include "ui/RewardItemList.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 
 namespace {
 
-GameManager* Game() {
-    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-}
+using hud::Game;
 
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.get()) text->SetText(s);
-}
+using hud::SetText;
 
-void Bind(const engine::Ref<engine::Button>& b, std::function<void()> f) {
+void BindRef(const engine::Ref<engine::Button>& b, std::function<void()> f) {
     if (engine::Button* button = b.get()) button->onClick.AddListener(std::move(f));
 }
 
@@ -120,7 +117,7 @@ void AskBuyPackage(const SalePackageData& d, std::function<void()> buy) {
 // --- Shop row ----------------------------------------------------------------------------------
 
 void ShopPackageItem::Awake() {
-    Bind(buyButton, [this] { ClickBuy(); });
+    BindRef(buyButton, [this] { ClickBuy(); });
 }
 
 std::vector<RewardItem::Data> ShopPackageItem::Tiles(const SalePackageData& d) {
@@ -182,9 +179,9 @@ void ShopPackageItem::ClickBuy() {
 // --- Popup -------------------------------------------------------------------------------------
 
 void PopupPackage::Awake() {
-    Bind(buyButton, [this] { Buy(); });
-    Bind(skipButton, [this] { ClickSkip(); });
-    Bind(closeButton, [this] { Close(); });
+    BindRef(buyButton, [this] { Buy(); });
+    BindRef(skipButton, [this] { ClickSkip(); });
+    BindRef(closeButton, [this] { Close(); });
 }
 
 std::vector<RewardItem::Data> PopupPackage::Tiles(const SalePackageData& d) {
@@ -236,14 +233,16 @@ void PopupPackage::Buy() {
     });
 }
 
-[[maybe_unused]] static const bool registeredRow = engine::RegisterComponent<ShopPackageItem>(
-    "ShopPackageItem",
-    ListItem<SalePackageData>::Fields(
-        {ENGINE_FIELD(ShopPackageItem, nameText), ENGINE_FIELD(ShopPackageItem, descText),
-         ENGINE_FIELD(ShopPackageItem, list), ENGINE_FIELD(ShopPackageItem, coinRewardText),
-         ENGINE_FIELD(ShopPackageItem, coinRewardSaleText),
-         ENGINE_FIELD(ShopPackageItem, priceText), ENGINE_FIELD(ShopPackageItem, originalPriceText),
-         ENGINE_FIELD(ShopPackageItem, bgImage), ENGINE_FIELD(ShopPackageItem, buyButton)}));
+[[maybe_unused]] static const bool kShopPackageItemRegistered =
+    engine::RegisterComponent<ShopPackageItem>(
+        "ShopPackageItem",
+        ListItem<SalePackageData>::Fields(
+            {ENGINE_FIELD(ShopPackageItem, nameText), ENGINE_FIELD(ShopPackageItem, descText),
+             ENGINE_FIELD(ShopPackageItem, list), ENGINE_FIELD(ShopPackageItem, coinRewardText),
+             ENGINE_FIELD(ShopPackageItem, coinRewardSaleText),
+             ENGINE_FIELD(ShopPackageItem, priceText),
+             ENGINE_FIELD(ShopPackageItem, originalPriceText),
+             ENGINE_FIELD(ShopPackageItem, bgImage), ENGINE_FIELD(ShopPackageItem, buyButton)}));
 
 ENGINE_COMPONENT_BASE(PopupPackage, "PopupPackage", "Popup", ENGINE_FIELD(PopupPackage, bgImage),
                       ENGINE_FIELD(PopupPackage, remainTimeText),

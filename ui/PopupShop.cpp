@@ -23,6 +23,7 @@
 #include "services/FBANManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SalePackageList.h"
+#include "ui/hud/Widgets.h"
 
 namespace vosk {
 
@@ -31,17 +32,13 @@ namespace {
 using ST = ShopItem::Type;
 using RT = Resource::Type;
 
-GameManager* Game() {
-    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-}
+using hud::Game;
 
 void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
     if (engine::GameObject* g = o.get()) g->SetActive(active);
 }
 
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.get()) text->SetText(s);
-}
+using hud::SetText;
 
 void Bind(const engine::Ref<engine::Button>& b, std::function<void()> f) {
     if (engine::Button* button = b.get()) button->onClick.AddListener(std::move(f));
@@ -552,29 +549,34 @@ void PopupShop::ClickViewAdvertiseCoin() {
 
 // --- Registration ------------------------------------------------------------------------------
 
-[[maybe_unused]] static const bool registeredList =
+[[maybe_unused]] static const bool kShopItemListRegistered =
     engine::RegisterComponent<ShopItemList>("ShopItemList", CustomList<ShopItem::Data>::Fields());
-[[maybe_unused]] static const bool registeredRow = engine::RegisterComponent<ShopItemListItem>(
-    "ShopItemListItem",
-    ListItem<ShopItem::Data>::Fields(
-        {ENGINE_FIELD(ShopItemListItem, skillObj), ENGINE_FIELD(ShopItemListItem, characterItemObj),
-         ENGINE_FIELD(ShopItemListItem, iconImage), ENGINE_FIELD(ShopItemListItem, iconImageAni),
-         ENGINE_FIELD(ShopItemListItem, characterImageAni),
-         ENGINE_FIELD(ShopItemListItem, itemNameText),
-         ENGINE_FIELD(ShopItemListItem, itemStatImage),
-         ENGINE_FIELD(ShopItemListItem, itemLevelText),
-         ENGINE_FIELD(ShopItemListItem, skillNameText),
-         ENGINE_FIELD(ShopItemListItem, skillNumText), ENGINE_FIELD(ShopItemListItem, costText),
-         ENGINE_FIELD(ShopItemListItem, costPlasmaText), ENGINE_FIELD(ShopItemListItem, buyButton),
-         ENGINE_FIELD(ShopItemListItem, soldoutButton), ENGINE_FIELD(ShopItemListItem, saleObject),
-         ENGINE_FIELD(ShopItemListItem, saleText),
-         ENGINE_FIELD(ShopItemListItem, characterButton)}));
-[[maybe_unused]] static const bool registeredCoinList =
+[[maybe_unused]] static const bool kShopItemListItemRegistered =
+    engine::RegisterComponent<ShopItemListItem>(
+        "ShopItemListItem",
+        ListItem<ShopItem::Data>::Fields(
+            {ENGINE_FIELD(ShopItemListItem, skillObj),
+             ENGINE_FIELD(ShopItemListItem, characterItemObj),
+             ENGINE_FIELD(ShopItemListItem, iconImage),
+             ENGINE_FIELD(ShopItemListItem, iconImageAni),
+             ENGINE_FIELD(ShopItemListItem, characterImageAni),
+             ENGINE_FIELD(ShopItemListItem, itemNameText),
+             ENGINE_FIELD(ShopItemListItem, itemStatImage),
+             ENGINE_FIELD(ShopItemListItem, itemLevelText),
+             ENGINE_FIELD(ShopItemListItem, skillNameText),
+             ENGINE_FIELD(ShopItemListItem, skillNumText), ENGINE_FIELD(ShopItemListItem, costText),
+             ENGINE_FIELD(ShopItemListItem, costPlasmaText),
+             ENGINE_FIELD(ShopItemListItem, buyButton),
+             ENGINE_FIELD(ShopItemListItem, soldoutButton),
+             ENGINE_FIELD(ShopItemListItem, saleObject), ENGINE_FIELD(ShopItemListItem, saleText),
+             ENGINE_FIELD(ShopItemListItem, characterButton)}));
+[[maybe_unused]] static const bool kShopCoinListRegistered =
     engine::RegisterComponent<ShopCoinList>("ShopCoinList", CustomList<CoinPack>::Fields());
-[[maybe_unused]] static const bool registeredCoinRow = engine::RegisterComponent<ShopCoinItem>(
-    "ShopCoinItem", ListItem<CoinPack>::Fields({ENGINE_FIELD(ShopCoinItem, coinText),
-                                                ENGINE_FIELD(ShopCoinItem, coinIcon),
-                                                ENGINE_FIELD(ShopCoinItem, button)}));
+[[maybe_unused]] static const bool kShopCoinItemRegistered =
+    engine::RegisterComponent<ShopCoinItem>(
+        "ShopCoinItem", ListItem<CoinPack>::Fields({ENGINE_FIELD(ShopCoinItem, coinText),
+                                                    ENGINE_FIELD(ShopCoinItem, coinIcon),
+                                                    ENGINE_FIELD(ShopCoinItem, button)}));
 
 ENGINE_COMPONENT_BASE(
     PopupShop, "PopupShop", "Popup", ENGINE_FIELD(PopupShop, tabs),

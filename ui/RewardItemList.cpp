@@ -26,7 +26,7 @@ namespace {
 using T = RewardItem::Type;
 using RT = Resource::Type;
 
-std::string Thousands(int amount) {
+std::string Grouped(int amount) {
     return TextFormat::Format("{0:n0}", {amount});
 }
 
@@ -45,7 +45,7 @@ void RewardItemListItem::SetData(const RewardItem::Data& d) {
             ShowAnimation(coinFrames);
             ShowBox(false);
             SetScale(1.f);
-            SetAmount(Thousands(d.amount));
+            SetAmount(Grouped(d.amount));
             break;
         case T::CHARACTER: {
             ShowAniObject(true);
@@ -96,7 +96,7 @@ void RewardItemListItem::SetData(const RewardItem::Data& d) {
         case T::BOX:
             ShowAniObject(false);
             ShowBox(true);
-            SetAmount(Thousands(d.amount));
+            SetAmount(Grouped(d.amount));
             break;
         case T::BUILDING_BOOSTER:
             ShowAniObject(true);
@@ -110,7 +110,7 @@ void RewardItemListItem::SetData(const RewardItem::Data& d) {
             ShowAniObject(true);
             ShowPicture(GameManager::GetPackageSprite(d.type));
             ShowBox(false);
-            SetAmount("X" + Thousands(d.amount));
+            SetAmount("X" + Grouped(d.amount));
             break;
         default:
             return;  // an unknown kind draws nothing
@@ -149,7 +149,7 @@ void RewardItemListItem::DrawResource(const RewardItem::Data& d) {
     else if (kind == RT::WORKER_EXTEND)
         SetAmount(TextManager::Get(LowerEnumName(kind)) + "x" + std::to_string(d.amount));
     else
-        SetAmount("X" + Thousands(d.amount));
+        SetAmount("X" + Grouped(d.amount));
 
     float scale = 1.f;
     for (const auto& entry : resourceSizes)
@@ -205,20 +205,24 @@ void RewardItemListItem::ShowBox(bool show) {
     if (engine::GameObject* box = boxObj.get()) box->SetActive(show);
 }
 
-[[maybe_unused]] static const bool registeredList = engine::RegisterComponent<RewardItemList>(
-    "RewardItemList", CustomList<RewardItem::Data>::Fields());
-[[maybe_unused]] static const bool registeredItem = engine::RegisterComponent<RewardItemListItem>(
-    "RewardItemListItem",
-    ListItem<RewardItem::Data>::Fields(
-        {ENGINE_FIELD(RewardItemListItem, frameImage),
-         ENGINE_FIELD(RewardItemListItem, rewardImage), ENGINE_FIELD(RewardItemListItem, rewardAni),
-         ENGINE_FIELD(RewardItemListItem, coinFrames), ENGINE_FIELD(RewardItemListItem, amountText),
-         ENGINE_FIELD(RewardItemListItem, boxObj), ENGINE_FIELD(RewardItemListItem, saleText),
-         ENGINE_FIELD(RewardItemListItem, characterItemScale),
-         ENGINE_FIELD(RewardItemListItem, characterScale),
-         ENGINE_FIELD(RewardItemListItem, characterItemBgSprite),
-         ENGINE_FIELD(RewardItemListItem, characterBgSprite),
-         ENGINE_FIELD(RewardItemListItem, resourceSizes),
-         ENGINE_FIELD(RewardItemListItem, resourceFrameSprites)}));
+[[maybe_unused]] static const bool kRewardItemListRegistered =
+    engine::RegisterComponent<RewardItemList>("RewardItemList",
+                                              CustomList<RewardItem::Data>::Fields());
+[[maybe_unused]] static const bool kRewardItemListItemRegistered =
+    engine::RegisterComponent<RewardItemListItem>(
+        "RewardItemListItem",
+        ListItem<RewardItem::Data>::Fields(
+            {ENGINE_FIELD(RewardItemListItem, frameImage),
+             ENGINE_FIELD(RewardItemListItem, rewardImage),
+             ENGINE_FIELD(RewardItemListItem, rewardAni),
+             ENGINE_FIELD(RewardItemListItem, coinFrames),
+             ENGINE_FIELD(RewardItemListItem, amountText), ENGINE_FIELD(RewardItemListItem, boxObj),
+             ENGINE_FIELD(RewardItemListItem, saleText),
+             ENGINE_FIELD(RewardItemListItem, characterItemScale),
+             ENGINE_FIELD(RewardItemListItem, characterScale),
+             ENGINE_FIELD(RewardItemListItem, characterItemBgSprite),
+             ENGINE_FIELD(RewardItemListItem, characterBgSprite),
+             ENGINE_FIELD(RewardItemListItem, resourceSizes),
+             ENGINE_FIELD(RewardItemListItem, resourceFrameSprites)}));
 
 }  // namespace vosk

@@ -35,11 +35,13 @@ engine::Routine SalePackageItem::Countdown(int remain) {
             hud->UpdatePackageList();
 }
 
-[[maybe_unused]] static const bool registered = engine::RegisterComponent<SalePackageItem>(
-    "SalePackageItem", ListItem<SalePackageData>::Fields(
-                           {engine::MakeField("nameText", &SalePackageItem::nameText),
-                            engine::MakeField("remainTimeText", &SalePackageItem::remainTimeText),
-                            engine::MakeField("bgImage", &SalePackageItem::bgImage),
-                            engine::MakeField("button", &SalePackageItem::button)}));
+[[maybe_unused]] static const bool kSalePackageItemRegistered =
+    engine::RegisterComponent<SalePackageItem>(
+        "SalePackageItem",
+        ListItem<SalePackageData>::Fields(
+            {engine::MakeField("nameText", &SalePackageItem::nameText),
+             engine::MakeField("remainTimeText", &SalePackageItem::remainTimeText),
+             engine::MakeField("bgImage", &SalePackageItem::bgImage),
+             engine::MakeField("button", &SalePackageItem::button)}));
 
 }  // namespace vosk

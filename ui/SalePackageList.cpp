@@ -4,7 +4,8 @@
 
 namespace vosk {
 
-[[maybe_unused]] static const bool registered = engine::RegisterComponent<SalePackageList>(
-    "SalePackageList", CustomList<SalePackageData>::Fields());
+[[maybe_unused]] static const bool kSalePackageListRegistered =
+    engine::RegisterComponent<SalePackageList>("SalePackageList",
+                                               CustomList<SalePackageData>::Fields());
 
 }  // namespace vosk

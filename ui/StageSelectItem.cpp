@@ -19,10 +19,11 @@ void StageSelectItem::SetData(const StageSelectListData& d) {
         t->SetText(TextFormat::Format(TextManager::Get("stage_day"), d.stage));
 }
 
-[[maybe_unused]] static const bool registered = engine::RegisterComponent<StageSelectItem>(
-    "StageSelectItem", ListItem<StageSelectListData>::Fields(
-                           {engine::MakeField("stageText", &StageSelectItem::stageText),
-                            engine::MakeField("foodText", &StageSelectItem::foodText),
-                            engine::MakeField("button", &StageSelectItem::button)}));
+[[maybe_unused]] static const bool kStageSelectItemRegistered =
+    engine::RegisterComponent<StageSelectItem>(
+        "StageSelectItem", ListItem<StageSelectListData>::Fields(
+                               {engine::MakeField("stageText", &StageSelectItem::stageText),
+                                engine::MakeField("foodText", &StageSelectItem::foodText),
+                                engine::MakeField("button", &StageSelectItem::button)}));
 
 }  // namespace vosk

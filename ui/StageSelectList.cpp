@@ -4,7 +4,8 @@
 
 namespace vosk {
 
-[[maybe_unused]] static const bool registered = engine::RegisterComponent<StageSelectList>(
-    "StageSelectList", CustomList<StageSelectListData>::Fields());
+[[maybe_unused]] static const bool kStageSelectListRegistered =
+    engine::RegisterComponent<StageSelectList>("StageSelectList",
+                                               CustomList<StageSelectListData>::Fields());
 
 }  // namespace vosk

@@ -28,9 +28,9 @@ void TipItem::SetData(const TipData& d) {
     }
 }
 
-[[maybe_unused]] static const bool listRegistered =
+[[maybe_unused]] static const bool kTipListRegistered =
     engine::RegisterComponent<TipList>("TipList", CustomList<TipData>::Fields());
-[[maybe_unused]] static const bool itemRegistered = engine::RegisterComponent<TipItem>(
+[[maybe_unused]] static const bool kTipItemRegistered = engine::RegisterComponent<TipItem>(
     "TipItem", ListItem<TipData>::Fields({engine::MakeField("tipImage1", &TipItem::tipImage1),
                                           engine::MakeField("tipImage2", &TipItem::tipImage2),
                                           engine::MakeField("tipText", &TipItem::tipText)}));

@@ -7,7 +7,7 @@ namespace {
 
 // One slot for each scene that fights: the title and the loading steps have no units.
 constexpr int kSlots = 4;
-UnitScene* installed[kSlots] = {};
+UnitScene* installedScenes[kSlots] = {};
 
 int Slot(SceneId scene) {
     const int i = static_cast<int>(scene);
@@ -18,7 +18,7 @@ int Slot(SceneId scene) {
 
 UnitScene* UnitScene::For(SceneId scene) {
     const int i = Slot(scene);
-    return i < 0 ? nullptr : installed[i];
+    return i < 0 ? nullptr : installedScenes[i];
 }
 
 UnitScene* UnitScene::Serving() {
@@ -30,11 +30,12 @@ UnitScene* UnitScene::Serving() {
 }
 
 void UnitScene::Install(SceneId scene, UnitScene* provider) {
-    if (const int i = Slot(scene); i >= 0) installed[i] = provider;
+    if (const int i = Slot(scene); i >= 0) installedScenes[i] = provider;
 }
 
 void UnitScene::Uninstall(SceneId scene, const UnitScene* provider) {
-    if (const int i = Slot(scene); i >= 0 && installed[i] == provider) installed[i] = nullptr;
+    if (const int i = Slot(scene); i >= 0 && installedScenes[i] == provider)
+        installedScenes[i] = nullptr;
 }
 
 }  // namespace vosk

@@ -7,7 +7,7 @@
 namespace vosk {
 namespace {
 
-bool SamePoint(engine::Vector3 a, engine::Vector3 b) {
+bool SameWayPoint(engine::Vector3 a, engine::Vector3 b) {
     engine::Vector3 d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
 }
@@ -23,7 +23,7 @@ void WayFollowObject::Update() {
     const Character* unit = target.get();
     if (!unit || targetWays.empty()) return;
     const engine::Vector3 at = unit->transform().position();
-    if (SamePoint(targetWays.back(), at)) return;
+    if (SameWayPoint(targetWays.back(), at)) return;
     const float moved = engine::Vector3::Distance(targetWays.back(), at);
     targetWays.push_back(at);
     if (moved > 0) Walk(moved);

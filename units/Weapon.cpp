@@ -22,7 +22,7 @@ namespace vosk {
 namespace {
 
 /// The scene being entered: the game's target, or the shown one with no game.
-SceneId EnteringScene() {
+SceneId SceneBeingEntered() {
     return UnitRules::Current().TargetScene();
 }
 
@@ -80,7 +80,7 @@ void Weapon::Awake() {
 void Weapon::Start() {
     Unit();
     engine::GameObject* go = gameObject();
-    const bool explore = EnteringScene() == SceneId::EXPLORE;
+    const bool explore = SceneBeingEntered() == SceneId::EXPLORE;
     const bool made =
         RaycastHitCollider::KeepSceneArea(*go, explore, circleCollider, attackCollider);
     // The explore area always reaches the weapon's range; a found circle keeps its own radius.

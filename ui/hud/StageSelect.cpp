@@ -24,7 +24,7 @@ using RT = Resource::Type;
 
 namespace {
 
-BattleManager* Battle() {
+BattleManager* BattleOrNull() {
     return BattleManager::HasInstance() ? BattleManager::Instance() : nullptr;
 }
 
@@ -103,7 +103,7 @@ void StageSelect::ClickStageSelectItem(const StageSelectList::Data& data) {
 // --- Game speed ---------------------------------------------------------------------------------
 
 void StageSelect::ClickGameSpeed() {
-    if (BattleManager* battle = Battle()) battle->ToggleGameSpeed();
+    if (BattleManager* battle = BattleOrNull()) battle->ToggleGameSpeed();
     engine::Prefs::SetFloat("GAME_SPEED", engine::Time::timeScale());
 }
 
@@ -136,7 +136,7 @@ void StageSelect::BattleButtonInitCool() {
 bool StageSelect::IsActiveRepairHP() const {
     GameManager* gm = Game();
     if (gm && gm->CurrentScene() == SceneFlow::Scene::TOWN) {
-        BattleManager* battle = Battle();
+        BattleManager* battle = BattleOrNull();
         if (!battle || !battle->isStartGame) return false;
         const SkillButton* b = bar_.skillButtonHP.get();
         return b && b->IsActive();
@@ -146,7 +146,7 @@ bool StageSelect::IsActiveRepairHP() const {
 }
 
 bool StageSelect::IsActiveRepairMechanic() const {
-    BattleManager* battle = Battle();
+    BattleManager* battle = BattleOrNull();
     if (!battle || !battle->isStartGame) return false;
     const SkillButton* b = bar_.skillButtonMechanic.get();
     return b && b->IsActive();
