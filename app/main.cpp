@@ -51,6 +51,17 @@ void Usage() {
         "  --test-mode         developer build features: the options' developer panel\n");
 }
 
+// A scripted run counts frames, not wall time: at each frame's start it waits for the arena
+// store's answers to what the frame before asked, so a busy machine shows a script the same
+// screens as a quiet one.
+class SettleCloudEachFrame : public engine::System {
+public:
+    int order() const override { return -1000; }
+    void OnInput() override {
+        if (vosk::CloudManager::HasInstance()) vosk::CloudManager::Instance()->Flush();
+    }
+};
+
 // A prepared record (scripted play, testing) goes into the store as the game saves one, so the
 // game loads it as any save. A folder that already holds a record keeps it: nothing is lost.
 bool StoreStartRecord(const std::string& file) {
@@ -290,9 +301,12 @@ int main(int argc, char** argv) {
             runtime.LoadScene(0);
             // The configuration service answers once at start, on the first frame.
             engine::RemoteConfig::Fetch();
+            SettleCloudEachFrame settle;
+            if (!script.empty()) runtime.AddSystem(&settle);
             code = script.empty() ? engine::sdl::Run(runtime, opts)
                                   : engine::sdl::RunScript(runtime, script, opts.width, opts.height,
                                                            PlayCommands());
+            if (!script.empty()) runtime.RemoveSystem(&settle);
         }
         engine::sdl::CloseAudio();
     }
