@@ -65,12 +65,12 @@ void* Routine::promise_type::operator new(std::size_t size) {
         t_freeFrames[c] = f->next;
         return f;
     }
-    // A list run dry makes as many again as it has made (at least 16, at most 64 at once):
+    // A list run dry makes as many again as it has made (at least 64, at most 256 at once):
     // a fight that puts one more routine of a kind out than ever before then finds it ready
     // in all but the rarest frames, instead of going to the heap for each new high. The
-    // floor is for the sizes few routines share: doubling from one, a handful of attacks
-    // at once a long way into a fight still found their list dry.
-    const std::size_t more = std::clamp<std::size_t>(t_framesMade[c], 16, 64);
+    // floor is a crowd's worth (every weapon of an explore run cooling at once): from 16,
+    // the 17th weapon to cool at once a long way into a fight still found its list dry.
+    const std::size_t more = std::clamp<std::size_t>(t_framesMade[c], 64, 256);
     for (std::size_t k = 1; k < more; ++k) {
         auto* spare = static_cast<FreeFrame*>(::operator new(c* kFrameStep));
         spare->next = t_freeFrames[c];
