@@ -223,10 +223,12 @@ static void BattleFrame(benchmark::State& state, int perSide, bool packed, doubl
 static void BM_BattleFrame(benchmark::State& state) {
     BattleFrame(state, 50, false, 0.5);
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A fixed count of frames: with a time goal the library stops at its first one-frame trial
+// when that frame is over, and one frame says little.
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // Three times the crowd, packed into one cell: the touching pairs, not the units, make the cost.
 static void BM_BattleFrame300(benchmark::State& state) {
     BattleFrame(state, 150, true, 2.0);
 }
-BENCHMARK(BM_BattleFrame300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BattleFrame300)->Unit(benchmark::kMillisecond)->Iterations(600);
