@@ -75,6 +75,18 @@ protected:
         popups->CloseAll();
         Run(0.5f);
     }
+    /// The town's buttons on screen: the battle button below, the side columns.
+    std::vector<engine::GameObject*> TownButtons() const {
+        std::vector<engine::GameObject*> buttons;
+        std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
+            if (!t.gameObject()->activeInHierarchy()) return;
+            if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
+            for (engine::Transform* child : t.children()) collect(*child);
+        };
+        for (const char* panel : {"UIBottom", "UILeft", "UIRight"})
+            collect(Obj(panel)->transform());
+        return buttons;
+    }
     engine::RectTransform* Rect(std::string_view path) const {
         engine::GameObject* go = Obj(path);
         return go ? go->GetComponent<engine::RectTransform>() : nullptr;
@@ -250,13 +262,7 @@ TEST_F(TownScreensTest, TheDecksBuildRowShowsTheWholeNameAndEveryCost) {
 
 TEST_F(TownScreensTest, TheTownViewShowsEveryBuildingAndItsNameClearOfTheButtons) {
     // The town's buttons on screen: the battle button below, the side columns, the top panel.
-    std::vector<engine::GameObject*> buttons;
-    std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
-        if (!t.gameObject()->activeInHierarchy()) return;
-        if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
-        for (engine::Transform* child : t.children()) collect(*child);
-    };
-    for (const char* panel : {"UIBottom", "UILeft", "UIRight"}) collect(Obj(panel)->transform());
+    const std::vector<engine::GameObject*> buttons = TownButtons();
     ASSERT_TRUE(Obj("UIBottom/Battle")->activeInHierarchy());
     const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
     ASSERT_TRUE(top.has_value());
@@ -288,13 +294,7 @@ TEST_F(TownScreensTest, TheTownViewShowsEveryBuildingAndItsNameClearOfTheButtons
 }
 
 TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
-    std::vector<engine::GameObject*> buttons;
-    std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {
-        if (!t.gameObject()->activeInHierarchy()) return;
-        if (t.gameObject()->GetComponent<engine::Button>()) buttons.push_back(t.gameObject());
-        for (engine::Transform* child : t.children()) collect(*child);
-    };
-    for (const char* panel : {"UIBottom", "UILeft", "UIRight"}) collect(Obj(panel)->transform());
+    const std::vector<engine::GameObject*> buttons = TownButtons();
     ASSERT_GE(buttons.size(), 7u);
     const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
     ASSERT_TRUE(top.has_value());
