@@ -26,6 +26,13 @@ using namespace vosk;
 
 namespace {
 
+SavedGameSlot GpSlot(const std::string& filename, bool isOpen = false) {
+    SavedGameSlot slot;
+    slot.filename = filename;
+    slot.isOpen = isOpen;
+    return slot;
+}
+
 class Popups : public PopupManager {
 public:
     Popup* Open(const std::string& name) override {
@@ -328,7 +335,7 @@ TEST_F(GPManagerTest, TheScreensSignInFirstWhenSignedOutAndReportKillsThenWaves)
 TEST_F(GPManagerTest, ANewSlotTakesOneAboveTheHighestIndex) {
     auto slots = [](std::vector<std::string> names) {
         std::vector<SavedGameSlot> list;
-        for (auto& n : names) list.push_back({n});
+        for (auto& n : names) list.push_back(GpSlot(n));
         return list;
     };
     EXPECT_EQ(GPManager::NextSlotIndex({}), 0);
@@ -342,7 +349,7 @@ TEST_F(GPManagerTest, SavingWritesTheCipherBytesWithThePlayedTimeIntoTheNextSlot
     gm->SetPlayerData(std::make_shared<PlayerData>());
     gm->GetPlayerData()->coin = 4321;
     gm->GetPlayerData()->playTime = 3600;
-    fake->slots = {{"Vosk_0"}, {"Vosk_3"}};
+    fake->slots = {GpSlot("Vosk_0"), GpSlot("Vosk_3")};
     fake->chosen.reset();  // the entry for a new saved game
 
     gp->ShowSaveGame();
@@ -397,7 +404,7 @@ TEST_F(GPManagerTest, ADamagedSlotIsRefusedAndTheRecordStays) {
         {"not a record", negative},
         {"null", SaveCipher::EncryptBytes("null")},
     };
-    fake->chosen = SavedGameSlot{"Vosk_0", true};
+    fake->chosen = GpSlot("Vosk_0", true);
     for (const auto& [name, bytes] : damaged) {
         SCOPED_TRACE(name);
         popups->messages.clear();
@@ -421,7 +428,7 @@ TEST_F(GPManagerTest, LoadingInTheTitleTakesTheSlotAtOnceAndTheSavedTextNeverRea
     std::vector<uint8_t> bytes = GPManager::SaveBytes(saved);
     std::string base64 = SaveCipher::Base64Encode(std::string(bytes.begin(), bytes.end()));
     fake->bytes = bytes;
-    fake->chosen = SavedGameSlot{"Vosk_2", false};
+    fake->chosen = GpSlot("Vosk_2");
     auto current = std::make_shared<PlayerData>();
     current->coin = 1;
     gm->SetPlayerData(current);

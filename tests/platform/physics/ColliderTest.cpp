@@ -489,7 +489,9 @@ TEST_F(ColliderTest, AFanAnswersEachRayAsASingleRay) {
 
     // Without physics, nothing is hit and stale answers are cleared.
     Runtime other;
-    hits.assign(dirs.size(), RaycastHit2D{trigger});
+    RaycastHit2D stale;
+    stale.collider = trigger;
+    hits.assign(dirs.size(), stale);
     Physics2D::RaycastFan({0, 0}, dirs, 3, Physics2D::kAllLayers, hits);
     for (const RaycastHit2D& h : hits) EXPECT_FALSE(h);
 }

@@ -601,7 +601,9 @@ TEST_F(Physics2DTest, AStayHandlerRemovingEitherSideSilencesTheHandlersAfterIt) 
         StepPhysics();  // the first stay: the actor acts
         EXPECT_EQ(later ? later->stays : 0, c.laterStays);
         StepPhysics();
-        if (later) EXPECT_EQ(later->stays, c.laterStays + (c.laterStays ? 1 : 0));
+        if (later) {
+            EXPECT_EQ(later->stays, c.laterStays + (c.laterStays ? 1 : 0));
+        }
         if (aRef) DestroyImmediate(aRef.get());
         if (bRef) DestroyImmediate(bRef.get());
     }
