@@ -20,6 +20,7 @@
 #include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/present/ScreenQueries.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -32,6 +33,7 @@
 #include "town/PopupScavenger.h"
 #include "ui/HudScene.h"
 #include "ui/MessageTooltip.h"
+#include "ui/Popup.h"
 #include "ui/PopupDailyCheck.h"
 #include "ui/PopupPackage.h"
 #include "ui/RewardItemList.h"
@@ -600,6 +602,28 @@ TEST_F(TownScreensTest, AQuestToastLeavesTheNamesAndTheButtonsReadable) {
         const std::optional<engine::Rect> r = engine::ScreenQueries::RectOf(Obj(beside));
         ASSERT_TRUE(r.has_value()) << beside;
         EXPECT_TRUE(ApartOnScreen(*box, *r)) << "the toast covers " << beside;
+    }
+}
+
+TEST_F(TownScreensTest, APopupsFrameAndItsCloseButtonStandInsideTheScreen) {
+    // Popups opened from the town, the options' saved-games chooser among them.
+    for (const char* name :
+         {"option", "saved_games", "quest", "shop", "daily_check", "scavenger"}) {
+        SCOPED_TRACE(name);
+        Popup* popup = popups->Open(name);
+        ASSERT_NE(popup, nullptr);
+        Run(0.6f);  // past the opening animation
+        for (const char* part : {"Frame", "Frame/Close"}) {
+            engine::Transform* t = popup->transform().Find(part);
+            if (!t) continue;  // a popup closed by its own buttons only
+            const std::optional<engine::Rect> box = engine::ScreenQueries::RectOf(t->gameObject());
+            ASSERT_TRUE(box.has_value()) << part;
+            EXPECT_GE(box->xMin(), 0.f) << part << " runs off the left edge";
+            EXPECT_LE(box->xMax(), static_cast<float>(engine::Screen::width()))
+                << part << " runs off the right edge";
+        }
+        popups->CloseAll();
+        Run(0.3f);
     }
 }
 
