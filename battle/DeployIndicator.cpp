@@ -99,6 +99,15 @@ void DeployIndicator::Close() {
     if (DeployManager::HasInstance()) DeployManager::Instance()->UnFocusField();
 }
 
+engine::Vector2 DeployIndicator::OffsetFor(engine::Vector2 logical) const {
+    // Below the cell it fills while that leaves the bottom strip clear, else mirrored above it:
+    // never over the cell, whichever line it is in.
+    if (keepClearBelow <= 0 || offset.y >= 0) return offset;
+    const float bottom = logical.y + offset.y - size.y * 0.5f;
+    if (bottom >= -LogicalHalf().y + keepClearBelow) return offset;
+    return {offset.x, -offset.y};
+}
+
 // --- Building onto the cell ---------------------------------------------------------------------
 
 int DeployIndicator::WoodCost(const Obstacle::ModelData& model) {
@@ -222,26 +231,24 @@ void DeployIndicator::BlingText(float to) {
 
 // --- Fields -------------------------------------------------------------------------------------
 
-ENGINE_COMPONENT_BASE(DeployIndicator, "DeployIndicator", "Indicator",
-                      ENGINE_FIELD(DeployIndicator, characterBorderObj),
-                      ENGINE_FIELD(DeployIndicator, obstacleBorderObj),
-                      ENGINE_FIELD(DeployIndicator, obstacleCurrentBorderObj),
-                      ENGINE_FIELD(DeployIndicator, characterBorderSize),
-                      ENGINE_FIELD(DeployIndicator, obstacleBorderSize),
-                      ENGINE_FIELD(DeployIndicator, obstacleCurrentBorderSize),
-                      ENGINE_FIELD(DeployIndicator, characterTabDisable),
-                      ENGINE_FIELD(DeployIndicator, obstacleTabDisable),
-                      ENGINE_FIELD(DeployIndicator, obstacleCurrentTabDisable),
-                      ENGINE_FIELD(DeployIndicator, characterTab),
-                      ENGINE_FIELD(DeployIndicator, obstacleTab),
-                      ENGINE_FIELD(DeployIndicator, obstacleCurrentTab),
-                      ENGINE_FIELD(DeployIndicator, characterList),
-                      ENGINE_FIELD(DeployIndicator, obstacleListTurret),
-                      ENGINE_FIELD(DeployIndicator, obstacleListBarricade),
-                      ENGINE_FIELD(DeployIndicator, obstacleCurrentList),
-                      ENGINE_FIELD(DeployIndicator, characterNoItemObj),
-                      ENGINE_FIELD(DeployIndicator, obstacleNoItemObj),
-                      ENGINE_FIELD(DeployIndicator, blingText),
-                      ENGINE_FIELD(DeployIndicator, blingDuration));
+ENGINE_COMPONENT_BASE(
+    DeployIndicator, "DeployIndicator", "Indicator",
+    ENGINE_FIELD(DeployIndicator, characterBorderObj),
+    ENGINE_FIELD(DeployIndicator, obstacleBorderObj),
+    ENGINE_FIELD(DeployIndicator, obstacleCurrentBorderObj),
+    ENGINE_FIELD(DeployIndicator, characterBorderSize),
+    ENGINE_FIELD(DeployIndicator, obstacleBorderSize),
+    ENGINE_FIELD(DeployIndicator, obstacleCurrentBorderSize),
+    ENGINE_FIELD(DeployIndicator, characterTabDisable),
+    ENGINE_FIELD(DeployIndicator, obstacleTabDisable),
+    ENGINE_FIELD(DeployIndicator, obstacleCurrentTabDisable),
+    ENGINE_FIELD(DeployIndicator, characterTab), ENGINE_FIELD(DeployIndicator, obstacleTab),
+    ENGINE_FIELD(DeployIndicator, obstacleCurrentTab), ENGINE_FIELD(DeployIndicator, characterList),
+    ENGINE_FIELD(DeployIndicator, obstacleListTurret),
+    ENGINE_FIELD(DeployIndicator, obstacleListBarricade),
+    ENGINE_FIELD(DeployIndicator, obstacleCurrentList),
+    ENGINE_FIELD(DeployIndicator, characterNoItemObj),
+    ENGINE_FIELD(DeployIndicator, obstacleNoItemObj), ENGINE_FIELD(DeployIndicator, blingText),
+    ENGINE_FIELD(DeployIndicator, blingDuration), ENGINE_FIELD(DeployIndicator, keepClearBelow));
 
 }  // namespace vosk

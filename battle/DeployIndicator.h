@@ -63,6 +63,13 @@ public:
     engine::Ref<engine::GameObject> characterNoItemObj, obstacleNoItemObj;
     engine::Ref<engine::Text> blingText;
     float blingDuration = 0.25f;
+    /// Logical units above the screen's bottom edge the panel keeps clear (the wave list beside
+    /// the grid, the battle buttons): a panel below its cell that would reach into them opens
+    /// above the cell instead. 0: always on the side `offset` gives.
+    float keepClearBelow = 0;
+
+protected:
+    engine::Vector2 OffsetFor(engine::Vector2 logical) const override;
 
 private:
     void BlingText(float to);

@@ -50,6 +50,10 @@ engine::Vector3 Indicator::ScreenPoint(engine::Vector3 world, const engine::Came
     return cam ? cam->WorldToScreenPoint(world) : world;
 }
 
+engine::Vector2 Indicator::LogicalHalf() {
+    return Logical().half;
+}
+
 engine::Vector2 Indicator::ScreenToLogical(engine::Vector3 s) {
     LogicalScreenView l = Logical();
     return engine::Vector2{s.x * l.rate.x, s.y * l.rate.y} - l.half;
@@ -100,7 +104,8 @@ void Indicator::CalculatePosition(engine::Vector3 s) {
         else
             DevLog::Log("CalculatePosition  " + Format(s));
     }
-    engine::Vector2 p = ScreenToLogical(s) + offset;
+    const engine::Vector2 logical = ScreenToLogical(s);
+    engine::Vector2 p = logical + OffsetFor(logical);
     engine::Vector2 at = p;
     if (alwaysScreen) {
         engine::Vector2 h = size * 0.5f;

@@ -85,6 +85,14 @@ public:
     bool isDebug = false;
 
 protected:
+    /// The offset used for a target at `logical` (from the screen centre): `offset` unless a kind
+    /// picks its side of the target.
+    virtual engine::Vector2 OffsetFor(engine::Vector2 logical) const {
+        (void)logical;
+        return offset;
+    }
+    /// Half the logical screen (the game manager's, else the engine's).
+    static engine::Vector2 LogicalHalf();
     /// Puts the marker on a logical point (from the screen centre) of the UI layer; local z 0.
     void PlaceLogical(engine::Vector2 logical);
     /// The marker's local position once it stands on the UI point of `t` through `cam`.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,13 @@
 #include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventTrigger.h"
+#include "platform/present/Presentation.h"
+#include "platform/present/ScreenQueries.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -410,23 +415,51 @@ TEST_F(TutorialManagerTest, TheSkipButtonStepsAsideWhileAPopupsFrameCoversIt) {
     };
     tutorial->datas = {Nones(3)};
     tutorial->skip = true;
-    engine::Transform* ui = Canvas();
-    auto* skipObj = engine::GameObject::Create("Skip", ui);
-    rectAt(skipObj, {500, 1000}, {140, 48});
+    // The button where the game's own tutorial layer puts it, on the game's screen.
+    struct ScreenSize {
+        int w = engine::Screen::width(), h = engine::Screen::height();
+        ~ScreenSize() { engine::Screen::SetSize(w, h); }
+    } restore;
+    engine::Screen::SetSize(640, 1136);
+    engine::GameObject* layer =
+        engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/UI/Tutorial"), nullptr);
+    ASSERT_NE(layer, nullptr);
+    engine::Transform* skipT = layer->transform().Find("Skip");
+    ASSERT_NE(skipT, nullptr);
+    engine::GameObject* skipObj = skipT->gameObject();
     tutorial->skipButtonObj = skipObj;
-    // A full-screen dialogue has no frame; a building panel's frame reaches the top corner; a
-    // message box's sits in the middle.
-    auto popup = [&](const char* name, bool frame, engine::Vector2 at, engine::Vector2 size) {
+    tutorial->StartTutorial(0);
+    ASSERT_TRUE(skipObj->activeSelf());
+    engine::Presentation::Ensure()->UpdateLayout();  // the canvases sized to the screen
+    const std::optional<engine::Rect> skipBox = engine::ScreenQueries::LaidOutRectOf(skipObj);
+    ASSERT_TRUE(skipBox.has_value());
+    // Popups on a screen-wide layer: a full-screen dialogue has no frame; a building panel's
+    // frame reaches the top corner; a message box's sits in the middle.
+    engine::Transform* ui = Canvas();
+    auto popup = [&](const char* name, bool frame, engine::Vector2 size) {
         auto* go = engine::GameObject::Create(name, ui);
-        rectAt(go, {320, 568}, {640, 1136});
-        if (frame) rectAt(engine::GameObject::Create("Frame", &go->transform()), at, size);
+        auto* r = go->AddComponent<engine::RectTransform>();
+        r->SetAnchorMin({0, 0});
+        r->SetAnchorMax({1, 1});
+        r->SetSizeDelta({0, 0});
+        if (frame) rectAt(engine::GameObject::Create("Frame", &go->transform()), {0, 0}, size);
         return engine::Ref<Popup>(go->AddComponent<Popup>());
     };
-    auto dialogue = popup("dialogue", false, {}, {});
-    auto message = popup("message", true, {0, 0}, {500, 300});
-    auto panel = popup("building_hospital", true, {0, 0}, {600, 1040});
+    auto dialogue = popup("dialogue", false, {});
+    auto message = popup("message", true, {500, 300});
+    auto panel = popup("building_hospital", true, {600, 1040});
+    rt.Step(1.f / 60);
+    // The fixture's premise, read from where things are laid out: the panel's frame lies over
+    // the button, the message box's does not.
+    auto overlaps = [&](Popup& p) {
+        const std::optional<engine::Rect> f =
+            engine::ScreenQueries::LaidOutRectOf(p.gameObject()->Find("Frame"));
+        return f && f->xMin() < skipBox->xMax() && skipBox->xMin() < f->xMax() &&
+               f->yMin() < skipBox->yMax() && skipBox->yMin() < f->yMax();
+    };
+    ASSERT_TRUE(overlaps(*panel)) << "the panel's frame does not reach the button";
+    ASSERT_FALSE(overlaps(*message)) << "the message box reaches the button";
 
-    tutorial->StartTutorial(0);
     rt.Step(1.f / 60);
     EXPECT_TRUE(skipObj->activeSelf());
     popups->currentPopups = {message, dialogue};

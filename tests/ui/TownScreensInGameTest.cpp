@@ -16,9 +16,11 @@
 #include "foundation/TextFormat.h"
 #include "foundation/TextManager.h"
 #include "game/GameManager.h"
+#include "game/QuestManager.h"
 #include "game/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/present/ScreenQueries.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +32,8 @@
 #include "town/CoinCompleteIndicator.h"
 #include "town/PopupScavenger.h"
 #include "ui/HudScene.h"
+#include "ui/MessageTooltip.h"
+#include "ui/Popup.h"
 #include "ui/PopupDailyCheck.h"
 #include "ui/PopupPackage.h"
 #include "ui/RewardItemList.h"
@@ -319,10 +323,9 @@ TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
             engine::ScreenQueries::RectOf(overlay->transform().Find("Panel")->gameObject());
         ASSERT_TRUE(panel.has_value());
         // Clear of the top panel, the town's buttons and every other building's name.
-        auto expectClear = [&](const engine::Rect& box, bool battleButtonToo) {
+        auto expectClear = [&](const engine::Rect& box) {
             EXPECT_LE(box.yMax(), top->yMin()) << "under the top panel";
             for (engine::GameObject* button : buttons) {
-                if (!battleButtonToo && button == Obj("UIBottom/Battle")) continue;
                 const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
                 if (b) EXPECT_TRUE(ApartOnScreen(box, *b)) << "over " << button->name();
             }
@@ -338,7 +341,7 @@ TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
                     << "covers the name of " << static_cast<int>(other);
             }
         };
-        expectClear(*panel, true);
+        expectClear(*panel);
         // Every line of it reads whole: the name, the time, the price and the button labels.
         for (const char* path :
              {"Panel/Name", "Panel/Time", "Panel/Coin/Label", "Panel/Coin/Cost",
@@ -366,8 +369,7 @@ TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
         const std::optional<engine::Rect> frame =
             engine::ScreenQueries::RectOf(booster->transform().Find("Border")->gameObject());
         ASSERT_TRUE(frame.has_value());
-        // The bottom row's may reach over the battle button's top: it is drawn above it.
-        expectClear(*frame, type != Building::Type::WAREHOUSE && type != Building::Type::HOSPITAL);
+        expectClear(*frame);
         EXPECT_FALSE(ApartOnScreen(*frame, *body)) << "the booster stands away from its building";
         booster->Close();
         overlay->Close();
@@ -479,6 +481,150 @@ TEST_F(TownScreensTest, LootPastTheWarehouseCapIsKeptAndTheBarSaysSo) {
     EXPECT_EQ(TextOf("UITop/ResourceFrame/Bar/WOOD/Num"),
               std::to_string(cap + 1) + "/" + std::to_string(cap))
         << "the bar shows the stock as it is";
+}
+
+TEST_F(TownScreensTest, TheDeckPanelOverAnyCellLeavesTheCellAndTheWaveListInSight) {
+    DeployIndicator* panel = OpenDeckPanel();
+    ASSERT_NE(panel, nullptr);
+    // The blinking word about waiting mechanics reads beside the tabs, not over them.
+    panel->Bling(true);
+    Run(0.1f);
+    engine::Text* bling = panel->blingText.get();
+    ASSERT_TRUE(bling && bling->gameObject()->activeInHierarchy());
+    const std::optional<engine::Rect> blingBox = engine::ScreenQueries::RectOf(bling->gameObject());
+    ASSERT_TRUE(blingBox.has_value());
+    const float blingLeft = blingBox->xMax() - bling->preferredSize().x;  // right-aligned
+    for (engine::GameObject* tab :
+         {panel->characterTab.get(), panel->obstacleTab.get(), panel->obstacleCurrentTab.get()}) {
+        const std::optional<engine::Rect> t = engine::ScreenQueries::RectOf(tab);
+        ASSERT_TRUE(t.has_value());
+        EXPECT_LE(t->xMax(), blingLeft) << "the waiting word runs over " << tab->name();
+    }
+    panel->Bling(false);
+    panel->Close();
+    Run(0.3f);
+    ASSERT_TRUE(Obj("UIRight/StageSelect")->activeInHierarchy()) << "the deploy view's wave list";
+    const std::optional<engine::Rect> waves =
+        engine::ScreenQueries::RectOf(Obj("UIRight/StageSelect"));
+    const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
+    ASSERT_TRUE(waves && top);
+    std::vector<engine::GameObject*> below;
+    for (engine::GameObject* button : TownButtons())
+        if (button->transform().parent() == &Obj("UIBottom")->transform()) below.push_back(button);
+    ASSERT_FALSE(below.empty()) << "the town and battle buttons";
+
+    int opened = 0;
+    for (auto& [key, cell] : DeployManager::Instance()->currentDeployFieldItems) {
+        // A locked line opens nothing; a tap on a placed survivor takes it off.
+        if (!cell || !cell->normalObj->activeSelf() || cell->data->type != DeployType::NONE)
+            continue;
+        SCOPED_TRACE(key);
+        cell->ClickItem();
+        Run(0.2f);
+        auto* shown = engine::FindObjectOfType<DeployIndicator>();
+        ASSERT_TRUE(shown && shown->gameObject()->activeSelf());
+        ++opened;
+        const std::optional<engine::Rect> frame =
+            engine::ScreenQueries::RectOf(shown->transform().Find("Frame")->gameObject());
+        const std::optional<engine::Rect> own =
+            engine::ScreenQueries::RectOf(cell->normalObj.get());
+        ASSERT_TRUE(frame && own);
+        EXPECT_TRUE(ApartOnScreen(*frame, *waves)) << "the panel and the wave list overlap";
+        EXPECT_TRUE(ApartOnScreen(*frame, *own)) << "the panel covers the cell it fills";
+        EXPECT_LE(frame->yMax(), top->yMin()) << "under the top panel";
+        for (engine::GameObject* button : below) {
+            const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
+            if (b) {
+                EXPECT_TRUE(ApartOnScreen(*frame, *b)) << "over " << button->name();
+            }
+        }
+        shown->Close();
+        Run(0.2f);
+    }
+    EXPECT_GE(opened, 10) << "the open lines' cells";
+}
+
+TEST_F(TownScreensTest, AQuestToastLeavesTheNamesAndTheButtonsReadable) {
+    // The longest of the quest lines a player can be told now.
+    QuestManager* quests = QuestManager::Instance();
+    ASSERT_TRUE(quests->alert);
+    std::string longest;
+    std::vector<Quest::Data*> all = quests->GetQuestList();
+    for (Quest::Data* q : quests->GetDailyQuestList()) all.push_back(q);
+    for (Quest::Data* q : all) {
+        std::string line =
+            TextFormat::Format(TextManager::Get("quest_complete_alert"), quests->GetQuestTitle(*q));
+        if (line.size() > longest.size()) longest = line;
+    }
+    ASSERT_FALSE(longest.empty());
+    engine::GameObject* toast = quests->alert->gameObject();
+    auto shownToast = [&] {
+        quests->alert->SetData(longest, nullptr);
+        Run(0.5f);  // past its opening, while it holds
+        return engine::ScreenQueries::RectOf(toast);
+    };
+
+    // In the town: every building's name and every button stays in sight.
+    std::vector<std::pair<engine::GameObject*, std::string>> uncovered;
+    for (engine::GameObject* button : TownButtons()) uncovered.emplace_back(button, button->name());
+    for (Building::Type type :
+         {Building::Type::HQ, Building::Type::FARM, Building::Type::SAWMILL, Building::Type::MINE,
+          Building::Type::FACTORY, Building::Type::WAREHOUSE, Building::Type::HOSPITAL}) {
+        BuildingObject* building = BuildingManager::Instance()->GetData(type)->obj.get();
+        ASSERT_TRUE(building && building->nameIndicator);
+        uncovered.emplace_back(building->nameIndicator->gameObject(),
+                               "the name of " + building->gameObject()->name());
+    }
+    std::optional<engine::Rect> box = shownToast();
+    ASSERT_TRUE(box.has_value()) << "the toast is shown";
+    const std::optional<engine::Rect> top = engine::ScreenQueries::RectOf(Obj("UITop"));
+    ASSERT_TRUE(top.has_value());
+    EXPECT_LE(box->yMax(), top->yMin()) << "under the top panel";
+    for (const auto& [go, what] : uncovered) {
+        const std::optional<engine::Rect> r = engine::ScreenQueries::RectOf(go);
+        ASSERT_TRUE(r.has_value()) << what;
+        EXPECT_TRUE(ApartOnScreen(*box, *r)) << "the toast covers " << what;
+    }
+    // Its line reads whole inside it.
+    auto* text = toast->transform().Find("Text")->gameObject()->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), longest);
+    const engine::Rect lineBox = text->GetComponent<engine::RectTransform>()->rect();
+    EXPECT_LE(text->preferredSize().y, lineBox.height) << "the line runs out of the toast";
+
+    // In the deploy view: the wave list and the buttons below.
+    hud->ClickBattle();
+    Run(2.5f);
+    ASSERT_TRUE(Obj("UIRight/StageSelect")->activeInHierarchy());
+    box = shownToast();
+    ASSERT_TRUE(box.has_value());
+    for (const char* beside : {"UIRight/StageSelect", "UIBottom"}) {
+        const std::optional<engine::Rect> r = engine::ScreenQueries::RectOf(Obj(beside));
+        ASSERT_TRUE(r.has_value()) << beside;
+        EXPECT_TRUE(ApartOnScreen(*box, *r)) << "the toast covers " << beside;
+    }
+}
+
+TEST_F(TownScreensTest, APopupsFrameAndItsCloseButtonStandInsideTheScreen) {
+    // Popups opened from the town, the options' saved-games chooser among them.
+    for (const char* name :
+         {"option", "saved_games", "quest", "shop", "daily_check", "scavenger"}) {
+        SCOPED_TRACE(name);
+        Popup* popup = popups->Open(name);
+        ASSERT_NE(popup, nullptr);
+        Run(0.6f);  // past the opening animation
+        for (const char* part : {"Frame", "Frame/Close"}) {
+            engine::Transform* t = popup->transform().Find(part);
+            if (!t) continue;  // a popup closed by its own buttons only
+            const std::optional<engine::Rect> box = engine::ScreenQueries::RectOf(t->gameObject());
+            ASSERT_TRUE(box.has_value()) << part;
+            EXPECT_GE(box->xMin(), 0.f) << part << " runs off the left edge";
+            EXPECT_LE(box->xMax(), static_cast<float>(engine::Screen::width()))
+                << part << " runs off the right edge";
+        }
+        popups->CloseAll();
+        Run(0.3f);
+    }
 }
 
 TEST_F(TownScreensTest, TheBackKeyClosesTheDeckPanelBeforeAskingToQuit) {
