@@ -37,7 +37,7 @@ namespace {
 constexpr float kDt = 1.f / 60;
 
 /// The display's arena half as the fight sees it.
-class RecordingHud : public GameUIManager, public ArenaBattleView {
+class RecordingHud : public GameUIManager {
 public:
     void ArenaBattleCountdown(std::function<void()> callback) override {
         ++countdowns;

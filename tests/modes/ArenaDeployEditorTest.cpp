@@ -116,8 +116,9 @@ TEST(ArenaDeployEditorTest, ClicksFollowTheSelectionAndTheLimits) {
         int id = 101;
         for (const char* k : c.placed) r.characterDatas[k] = Cell(k, id++);
         ArenaDeployEditor e;
-        if (c.survivorFirst)
+        if (c.survivorFirst) {
             EXPECT_EQ(e.ClickSurvivor(r, Survivor(c.survivorFirst)).result, R::Selected);
+        }
         ArenaDeployEditor::Outcome o;
         for (const char* k : c.clicks) {
             auto it = r.characterDatas.find(k);
@@ -127,7 +128,9 @@ TEST(ArenaDeployEditorTest, ClicksFollowTheSelectionAndTheLimits) {
         EXPECT_EQ(static_cast<size_t>(ArenaDeployEditor::Count(r)), c.count);
         EXPECT_EQ(e.selectedKey(), c.keyAfter);
         EXPECT_EQ(e.selectedSurvivor(), c.survivorAfter);
-        if (c.last == R::Placed) EXPECT_EQ(r.characterDatas.at(o.key).id, c.survivorFirst);
+        if (c.last == R::Placed) {
+            EXPECT_EQ(r.characterDatas.at(o.key).id, c.survivorFirst);
+        }
     }
 }
 

@@ -272,9 +272,11 @@ TEST_F(ExploreRunTest, TheShippedMapsLoadWithTheirCheckPointsAndZombieGroups) {
         std::vector<engine::SpriteRenderer*> drawn;
         loaded->GetComponentsInChildren(drawn, true);
         EXPECT_GT(drawn.size(), 10u) << "ground, walls and props";
-        for (engine::SpriteRenderer* r : drawn)  // a night copy takes its picture each frame
-            if (r->gameObject()->name() != "shadow")
+        for (engine::SpriteRenderer* r : drawn) {  // a night copy takes its picture each frame
+            if (r->gameObject()->name() != "shadow") {
                 EXPECT_TRUE(r->sprite()) << r->gameObject()->name() << " has no picture";
+            }
+        }
         EXPECT_GE(loaded->GetTotalCheckPoints(), 3);
         EXPECT_EQ(em->totalCheckPoint, loaded->GetTotalCheckPoints()) << "all coins: all counted";
         ASSERT_TRUE(loaded->zombieManager);

@@ -202,9 +202,10 @@ TEST_F(TownScreensTest, EveryScavengerDestinationOpensAtAWave) {
         ASSERT_NE(row, nullptr);
         const ScavengerData& d = row->data;
         EXPECT_GT(d.unlockStage, 0) << "destination " << d.id << " would never open";
-        if (row->lockObj->activeSelf())
+        if (row->lockObj->activeSelf()) {
             EXPECT_EQ(row->unlockText->text(),
                       TextFormat::Format(TextManager::Get("scavenger_unlock"), d.unlockStage));
+        }
     }
 }
 
@@ -292,7 +293,9 @@ TEST_F(TownScreensTest, TheTownViewShowsEveryBuildingAndItsNameClearOfTheButtons
         EXPECT_TRUE(ApartOnScreen(*body, *battle)) << "the battle button covers the building";
         for (engine::GameObject* button : buttons) {
             const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
-            if (b) EXPECT_TRUE(ApartOnScreen(*name, *b)) << button->name() << " covers its name";
+            if (b) {
+                EXPECT_TRUE(ApartOnScreen(*name, *b)) << button->name() << " covers its name";
+            }
         }
     }
 }
@@ -327,7 +330,9 @@ TEST_F(TownScreensTest, AFinishNowOverlayCoversNoOtherNameNorAButton) {
             EXPECT_LE(box.yMax(), top->yMin()) << "under the top panel";
             for (engine::GameObject* button : buttons) {
                 const std::optional<engine::Rect> b = engine::ScreenQueries::RectOf(button);
-                if (b) EXPECT_TRUE(ApartOnScreen(box, *b)) << "over " << button->name();
+                if (b) {
+                    EXPECT_TRUE(ApartOnScreen(box, *b)) << "over " << button->name();
+                }
             }
             for (Building::Type other : types) {
                 if (other == type) continue;

@@ -730,10 +730,11 @@ TEST_F(CharacterUnitTest, AFewUnitsDrawStandingOnTheirFeetWithTheirGaugesAbove) 
         const engine::Vector3 left =
             u->GetHPObj()->hpGauge->transform().position() + engine::Vector3{0.03f, 0, 0};
         const engine::Color c = pixel(left);
-        if (u->side() == HPObject::Side::PLAYER)
+        if (u->side() == HPObject::Side::PLAYER) {
             EXPECT_GT(c.g, c.r + 0.2f);
-        else
+        } else {
             EXPECT_GT(c.r, c.g + 0.2f);
+        }
     }
 }
 
