@@ -73,24 +73,33 @@ struct Targeting {
     template <class Targets>
     static TargetOf<Targets> GetPriorityClosestTransform(engine::Vector3 point,
                                                          const Targets& targets) {
-        int present = 0;
-        int choice = 0;  // NONE
-        const typename Targets::mapped_type* chosen = nullptr;
-        for (const auto& [side, inner] : targets) {
-            if (inner.empty()) continue;
-            ++present;
-            int number = static_cast<int>(side);
-            if (choice == 0 || number < choice) {
-                choice = number;
-                chosen = &inner;
-            }
-        }
-        if (present < 2) return GetClosestTransform(point, targets);
+        const typename Targets::mapped_type* chosen = PrioritySide(targets);
+        if (!chosen) return GetClosestTransform(point, targets);
         TargetOf<Targets> best = nullptr;
         float limit = targetSearchRange;
         Placer placer;
         ClosestIn(point, *chosen, best, limit, placer);
         return best;
+    }
+
+    /// Whether GetPriorityClosestTransform finds a target (any that it weighs under 100 units
+    /// will do, so the walk ends at the first).
+    template <class Targets>
+    static bool HasPriorityTarget(engine::Vector3 point, const Targets& targets) {
+        Placer placer;
+        auto anyIn = [&](const auto& inner) {
+            for (const auto& entry : inner)
+                if (entry.second &&
+                    engine::Vector3::Distance(point, PositionOf(entry.second, placer)) <
+                        targetSearchRange)
+                    return true;
+            return false;
+        };
+        if (const typename Targets::mapped_type* chosen = PrioritySide(targets))
+            return anyIn(*chosen);
+        for (const auto& [side, inner] : targets)
+            if (anyIn(inner)) return true;
+        return false;
     }
 
     /// Whether the targets nearer than `closeDistance` stand on both sides of `point`: the
@@ -132,6 +141,24 @@ struct Targeting {
     static FaceDirection GetDirectionSide(float angle);
 
 private:
+    /// With targets of two or more sides, those of the lowest-numbered side (a side replaces
+    /// the choice when the choice is NONE or its number is lower); otherwise nullptr: all.
+    template <class Targets>
+    static const typename Targets::mapped_type* PrioritySide(const Targets& targets) {
+        int present = 0;
+        int choice = 0;  // NONE
+        const typename Targets::mapped_type* chosen = nullptr;
+        for (const auto& [side, inner] : targets) {
+            if (inner.empty()) continue;
+            ++present;
+            int number = static_cast<int>(side);
+            if (choice == 0 || number < choice) {
+                choice = number;
+                chosen = &inner;
+            }
+        }
+        return present < 2 ? nullptr : chosen;
+    }
     /// World positions over a search: targets mostly share a parent (a battle field's units),
     /// whose placement is worked out once instead of up the whole chain for each, and kept for
     /// the next search while the chain's stamp says it has not moved (every unit searches each

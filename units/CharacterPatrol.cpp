@@ -40,7 +40,8 @@ float Distance2D(engine::Vector3 a, engine::Vector3 b) {
 // --- The unit and the area -----------------------------------------------------------------------
 
 Character* CharacterPatrol::Unit() {
-    if (!character) character = GetComponentInParent<Character>();
+    if (Character* unit = character.get()) return unit;  // one look at the handle: every stay asks
+    character = GetComponentInParent<Character>();
     return character.get();
 }
 
@@ -124,6 +125,8 @@ bool CharacterPatrol::HasEnemy() const {
 }
 
 void CharacterPatrol::OnEnable() {
+    // Switched off, it heard no contact notices: a stay may bring one it missed.
+    targetList.Unsettle();
     Init();
     StartPatrol();
 }
@@ -238,22 +241,33 @@ void CharacterPatrol::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void CharacterPatrol::OnTriggerStay2D(engine::Collider2D* other) {
-    // A target still filed is filed already: only one met meanwhile needs the search.
-    if (!targetList.Holds(other)) AddTarget(other);
+    // A target still filed is filed already: only one met meanwhile needs the search, and
+    // while every contact is filed there is none.
+    if (targetList.Settled() || targetList.Heard(other)) return;
+    AddTarget(other);
 }
 
 void CharacterPatrol::OnTriggerExit2D(engine::Collider2D* other) {
-    if (const HPObject* hp = other->GetComponent<HPObject>()) targetList.Remove(*hp);
+    if (const HPObject* hp = other->GetComponent<HPObject>()) targetList.Remove(*hp, other);
 }
 
 void CharacterPatrol::AddTarget(engine::Collider2D* other) {
-    if (HPObject* hp = other->GetComponent<HPObject>()) AddTarget(hp, other);
+    if (HPObject* hp = other->GetComponent<HPObject>())
+        AddTarget(hp, other);
+    else
+        targetList.Refused();
 }
 
 void CharacterPatrol::AddTarget(HPObject* hp, engine::Collider2D* via) {
-    if (hp->side == HPObject::Side::NONE || recognizeRadiusDefault == 0 || !hp->enabled()) return;
+    if (hp->side == HPObject::Side::NONE || recognizeRadiusDefault == 0 || !hp->enabled()) {
+        targetList.Refused();
+        return;
+    }
     // Never its own unit, whatever layer a template put the area on.
-    if (const Character* unit = Unit(); unit && unit->gameObject() == hp->gameObject()) return;
+    if (const Character* unit = Unit(); unit && unit->gameObject() == hp->gameObject()) {
+        targetList.Refused();
+        return;
+    }
     targetList.Add(hp, via);
 }
 
@@ -327,6 +341,11 @@ void CharacterPatrol::MoveToFigure(const HPObject* t) {
         MoveToTarget(body);
     else
         MoveToward(t->transform().position());
+}
+
+void CharacterPatrol::Stand(Character* unit) {
+    if (unit->move) unit->move->Stop();
+    unit->SetState(Character::State::IDLE);
 }
 
 void CharacterPatrol::StepAway(const HPObject* t) {
@@ -437,6 +456,17 @@ HPObject* CharacterPatrol::ChooseTarget(bool& patrolAgain) {
     return t;
 }
 
+bool CharacterPatrol::ChooseStandingTarget(bool& patrolAgain) {
+    // With every figure alive, the choice is alive whenever there is one, so only whether there
+    // is one counts (the drop when there is none included); a figure not alive can be the
+    // choice, and the choice alone decides whether the dead are dropped.
+    if (!targetList.HasAny() || !targetList.AllAlive()) return ChooseTarget(patrolAgain) != nullptr;
+    patrolAgain = false;
+    if (Targeting::HasPriorityTarget(Position(), targetList)) return true;
+    DropDead();
+    return false;
+}
+
 Character* CharacterPatrol::EnterReaction(EnemyReacion reaction) {
     Character* unit = Unit();
     if (!unit) return nullptr;
@@ -485,18 +515,21 @@ engine::Routine CharacterPatrol::AttackReaction() {
     if (!unit) co_return;
     for (;;) {
         bool patrolAgain = false;
-        const HPObject* t = ChooseTarget(patrolAgain);
-        if (patrolAgain) co_return;
-        if (t) {
-            const Weapon* weapon = unit->currentWeapon.get();
-            if (KeepsAwayFrom(t)) {
+        const Weapon* weapon = unit->currentWeapon.get();
+        if (enemyDistance <= 0 && (!weapon || weapon->HasEnemy())) {
+            // It stands whichever target is chosen: the nearest is not needed.
+            const bool chosen = ChooseStandingTarget(patrolAgain);
+            if (patrolAgain) co_return;
+            if (chosen) Stand(unit);
+        } else if (const HPObject* t = ChooseTarget(patrolAgain); patrolAgain) {
+            co_return;
+        } else if (t) {
+            if (KeepsAwayFrom(t))
                 StepAway(t);
-            } else if (weapon && !weapon->HasEnemy()) {
+            else if (weapon && !weapon->HasEnemy())
                 MoveToFigure(t);
-            } else {
-                if (unit->move) unit->move->Stop();
-                unit->SetState(Character::State::IDLE);
-            }
+            else
+                Stand(unit);
         }
         co_await engine::WaitForEndOfFrame();
         if (!character) co_return;

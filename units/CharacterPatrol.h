@@ -142,6 +142,9 @@ private:
     /// The chosen target of this frame; nullptr when the frame ends without one. `patrolAgain`
     /// is set when no target is left and patrolling has started in this routine's place.
     HPObject* ChooseTarget(bool& patrolAgain);
+    /// ChooseTarget for a unit that stands whichever target is chosen: the same drops and
+    /// patrol restart; whether a target was chosen.
+    bool ChooseStandingTarget(bool& patrolAgain);
     engine::Vector3 Position() const;
     /// The reaction's walk and state, once its delay is over; nullptr without a unit.
     Character* EnterReaction(EnemyReacion reaction);
@@ -150,6 +153,8 @@ private:
     bool KeepsAwayFrom(const HPObject* t);
     /// The unit steps away from `t`: toward the point as far behind it as `t` is in front.
     void StepAway(const HPObject* t);
+    /// Stops and stands idle: the weapon's routine strikes.
+    void Stand(Character* unit);
     /// Into weapon reach of the figure's body (of its position without one).
     void MoveToFigure(const HPObject* t);
     void MoveToward(engine::Vector3 nearest);

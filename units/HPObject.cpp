@@ -111,10 +111,19 @@ void HPObject::WriteBack() {
     }
 }
 
+namespace {
+uint64_t figureDeaths = 0;
+}  // namespace
+
+uint64_t HPObject::Deaths() {
+    return figureDeaths;
+}
+
 void HPObject::Dead(DamageType type) {
     Character* unit = Unit();
     if (!alive) return;
     alive = false;
+    ++figureDeaths;
     engine::Ref<HPObject> self(this);
     PlaySound(gameObject(), deadSound, 0.5f);
     if (hideDeadGuage && hpFrame) hpFrame->SetActive(false);

@@ -14,6 +14,7 @@
 /// explore tutorial, the developer switch) multiplies only the figure, not the record. Main
 /// thread only.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -89,7 +90,7 @@ public:
 
     // --- State ------------------------------------------------------------------------------
     bool invincible() const { return invincible_; }
-    /// False from the death until the next SetHP.
+    /// False from the death until the next SetHP; turned false by Dead alone (Deaths counts it).
     bool alive = false;
     /// The unit on the same object; looked up on first need.
     engine::Ref<Character> character;
@@ -101,6 +102,8 @@ public:
     void Damage(int damage, DamageType type, bool cri);
     /// Kills at once without touching the health or the saved hit points; a figure dies once.
     void Dead(DamageType type);
+    /// Deaths of all figures so far: a check that many figures live holds while it stays.
+    static uint64_t Deaths();
 
     // --- Health -----------------------------------------------------------------------------
     /// Alive again at floor(min(hpPercent, 1) x defaultHP) (never below 0).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 
 namespace vosk {
@@ -49,6 +50,19 @@ bool TargetMap::HasAny() const {
     return false;
 }
 
+bool TargetMap::AllAlive() const {
+    const uint64_t deaths = HPObject::Deaths();
+    if (aliveVersion_ == version_ && aliveDeaths_ == deaths) return allAlive_;
+    bool all = true;
+    for (const value_type& side : sides_)
+        for (const Target& t : side.second.items_)
+            if (const HPObject* hp = t.second.get(); hp && !hp->alive) all = false;
+    aliveVersion_ = version_;
+    aliveDeaths_ = deaths;
+    allAlive_ = all;
+    return all;
+}
+
 bool TargetMap::Add(HPObject* hp, const engine::Collider2D* via) {
     auto& items = At(hp->side).items_;
     auto it = std::lower_bound(items.begin(), items.end(), hp->ID,
@@ -62,9 +76,18 @@ bool TargetMap::Add(HPObject* hp, const engine::Collider2D* via) {
             it->viaSlot = slot;
             contactsStale_ = true;
         }
+        if (h.index != 0) {
+            // Another figure or collider holds the ID: this contact's stays must keep asking.
+            if (it->via == h)
+                HeardFiled();
+            else
+                Unsettle();
+        }
         return false;
     }
     it = items.insert(it, Target{hp->ID, hp, h, slot});
+    ++version_;
+    if (h.index != 0) HeardFiled();
     if (h.index != 0 && !contactsStale_) {
         if (Crowded(contactCount_ + 1, contacts_.size())) {
             Reindex();  // grows the table; the new target is in it then
@@ -163,16 +186,51 @@ HPObject* TargetMap::Filed(const engine::Collider2D* via) const {
     return Probe(via);
 }
 
+HPObject* TargetMap::Heard(const engine::Collider2D* via) {
+    HPObject* hp = Probe(via);
+    if (hp) HeardFiled();
+    return hp;
+}
+
+void TargetMap::HeardFiled() {
+    if (settled_) return;
+    const double step = engine::Time::State().fixedTime;
+    if (step <= dirtyStep_) return;
+    if (cleanStep_ > dirtyStep_) {
+        // Every enter and stay of the step cleanStep_ found its collider filed.
+        if (step > cleanStep_) settled_ = true;
+        return;
+    }
+    cleanStep_ = step;  // this step's first notice: the others of the step come after it
+}
+
+void TargetMap::Unsettle() {
+    settled_ = false;
+    dirtyStep_ = engine::Time::State().fixedTime;
+}
+
 void TargetMap::Remove(const HPObject& hp) {
+    Remove(hp, nullptr);
+}
+
+void TargetMap::Remove(const HPObject& hp, const engine::Collider2D* via) {
     auto& items = At(hp.side).items_;
     auto it = std::lower_bound(items.begin(), items.end(), hp.ID,
                                [](const Target& t, const std::string& k) { return t.first < k; });
     if (it == items.end() || it->first != hp.ID) return;
+    // The exit of the contact that brought it leaves no other contact unfiled: one that met the
+    // same ID was refused then, and keeps its step from settling.
+    if (!via || it->via != via->handle()) Unsettle();
     items.erase(it);
+    ++version_;
     contactsStale_ = true;
 }
 
 void TargetMap::clear() {
+    if (HasAny()) {
+        Unsettle();
+        ++version_;
+    }
     for (value_type& side : sides_) side.second.items_.clear();
     if (contactCount_ != 0) contactsStale_ = true;
 }

@@ -5,7 +5,11 @@
 /// A target is also known by the collider that brought it, so a contact that stays (a notice
 /// every physics step) is found by that collider's handle instead of a search by side and ID.
 /// Storage is kept when targets go: a pooled unit files its targets again without allocating.
-/// Main thread only.
+///
+/// Once a whole physics step of contact notices found every collider filed, and nothing was
+/// dropped or refused since, the map is settled: every contact that stays is filed, so its stay
+/// needs no look-up at all (a crowd's recognition areas and weapons hear tens of thousands of
+/// stays a step). Main thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -62,6 +66,9 @@ public:
     const_iterator end() const { return sides_.end(); }
     const List& operator[](HPObject::Side side) const;
     bool HasAny() const;
+    /// Whether every filed figure that still exists is alive; kept from one call to the next
+    /// while nothing is filed or dropped and no figure dies.
+    bool AllAlive() const;
 
     /// Files `hp` under its side and ID unless that ID is filed there; `via`, the collider that
     /// met it, finds it again (Filed). False when the ID was taken.
@@ -72,6 +79,19 @@ public:
     bool Holds(const engine::Collider2D* via) const { return Probe(via) != nullptr; }
     /// Drops whatever is filed under the side and ID of `hp`.
     void Remove(const HPObject& hp);
+    /// As Remove, for the exit of the contact of `via`.
+    void Remove(const HPObject& hp, const engine::Collider2D* via);
+
+    /// Every contact that stays has its collider filed: a stay can file nothing new.
+    bool Settled() const { return settled_; }
+    /// Filed(via), for an enter or stay of the contact of `via` (which Add or Refused follows
+    /// when it is not filed).
+    HPObject* Heard(const engine::Collider2D* via);
+    /// The contact being heard was not filed (no health, or one the owner does not take).
+    void Refused() { Unsettle(); }
+    /// Contacts may stay unfiled (the owner was switched off and missed notices): their stays
+    /// look again until a whole step of them finds every collider filed.
+    void Unsettle();
     /// Drops every target for which `gone(hp)` holds (hp may be null: destroyed).
     template <class Gone>
     void RemoveIf(Gone gone) {
@@ -89,7 +109,11 @@ public:
             }
             items.resize(w);
         }
-        if (any) contactsStale_ = true;
+        if (any) {
+            contactsStale_ = true;
+            ++version_;
+            Unsettle();
+        }
     }
     void clear();
 
@@ -125,6 +149,19 @@ private:
     mutable size_t cursor_ = 0;  // of the last one found there
     mutable size_t contactCount_ = 0;
     mutable bool contactsStale_ = false;
+
+    // Settling, by physics step (the fixed time names one): the last step with a contact not
+    // filed, or with a drop, and the first step after it whose notices began to be heard. A
+    // notice of a later step finds a whole step heard clean.
+    void HeardFiled();
+    bool settled_ = false;
+    // Moves on with every change of the targets; AllAlive's answer holds for one version and
+    // one count of deaths.
+    uint64_t version_ = 0;
+    mutable uint64_t aliveVersion_ = ~0ull, aliveDeaths_ = 0;
+    mutable bool allAlive_ = true;
+    double dirtyStep_ = -1;
+    double cleanStep_ = -1;
 };
 
 }  // namespace vosk

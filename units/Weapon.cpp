@@ -55,7 +55,8 @@ engine::Vector3 Weapon::DirectionOffset::For(FaceDirection facing) const {
 // --- The unit ------------------------------------------------------------------------------------
 
 Character* Weapon::Unit() {
-    if (!character) character = GetComponentInParent<Character>();
+    if (Character* unit = character.get()) return unit;  // one look at the handle: every stay asks
+    character = GetComponentInParent<Character>();
     return character.get();
 }
 
@@ -171,6 +172,11 @@ void Weapon::Active(bool active) {
     currentAttackCool = 0;
 }
 
+void Weapon::OnEnable() {
+    // Switched off, it heard no contact notices: a stay may bring one it missed.
+    attackTargets.Unsettle();
+}
+
 void Weapon::Dead() {
     gameObject()->SetActive(false);
     CloseReloadIndicator();
@@ -207,8 +213,14 @@ void Weapon::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void Weapon::OnTriggerStay2D(engine::Collider2D* other) {
+    // While every contact is filed, a stay can only start the attack, and mostly finds it
+    // winding up or cooling.
+    if (attackTargets.Settled() && !AttackWouldStart()) {
+        if (const Character* unit = Unit(); unit && !unit->alive) gameObject()->SetActive(false);
+        return;
+    }
     // A target still filed needs no new search: only the attack's start is looked at again.
-    if (HPObject* hp = attackTargets.Filed(other)) {
+    if (HPObject* hp = attackTargets.Heard(other)) {
         const Character* unit = Unit();
         if (unit && !unit->alive) {
             gameObject()->SetActive(false);
@@ -221,7 +233,11 @@ void Weapon::OnTriggerStay2D(engine::Collider2D* other) {
 }
 
 void Weapon::OnTriggerExit2D(engine::Collider2D* other) {
-    if (HPObject* hp = other->GetComponent<HPObject>()) RemoveAttackTarget(hp);
+    HPObject* hp = other->GetComponent<HPObject>();
+    if (!hp) return;
+    exiting_ = other;
+    RemoveAttackTarget(hp);
+    exiting_ = nullptr;
 }
 
 void Weapon::OnContact(engine::Collider2D* other) {
@@ -230,7 +246,10 @@ void Weapon::OnContact(engine::Collider2D* other) {
         gameObject()->SetActive(false);
         return;
     }
-    if (HPObject* hp = other->GetComponent<HPObject>()) FileTarget(hp, other);
+    if (HPObject* hp = other->GetComponent<HPObject>())
+        FileTarget(hp, other);
+    else
+        attackTargets.Refused();
 }
 
 bool Weapon::Admits(const HPObject* enemy) const {
@@ -248,13 +267,16 @@ void Weapon::AddAttackTarget(HPObject* enemy) {
 }
 
 void Weapon::FileTarget(HPObject* enemy, const engine::Collider2D* via) {
-    if (!Admits(enemy)) return;
+    if (!Admits(enemy)) {
+        if (via) attackTargets.Refused();
+        return;
+    }
     attackTargets.Add(enemy, via);
     TryStartAttack();
 }
 
 void Weapon::RemoveAttackTarget(HPObject* enemy) {
-    attackTargets.Remove(*enemy);
+    attackTargets.Remove(*enemy, exiting_);
 }
 
 bool Weapon::HasEnemy() const {
@@ -277,13 +299,19 @@ bool Weapon::CanAttacking() {
     return false;
 }
 
+bool Weapon::AttackWouldStart() {
+    // Winding up and cooling first: the stays of a fight mostly find one of them.
+    if (attackCoroutine || isAttacking || currentAttackCool > 0 || !isActiveAndEnabled() ||
+        !HasEnemy() || !UnitAlive())
+        return false;
+    return !GatesShut();
+}
+
 void Weapon::TryStartAttack() {
-    if (attackCoroutine || isAttacking || !isActiveAndEnabled() || !HasEnemy() || !UnitAlive())
-        return;
     // Every attack routine opens with the gates: while they are shut (a cool-down, an empty
     // magazine, a town at peace) a routine would end in its first step, and the stays of every
     // target ask each physics step.
-    if (!AttackGatesOpen()) return;
+    if (!AttackWouldStart()) return;
     attackCoroutine = StartCoroutine(Attack());
 }
 
@@ -319,10 +347,14 @@ bool Weapon::Usable(const HPObject* figure) {
     return figure && figure->alive && figure->gameObject()->activeInHierarchy();
 }
 
-bool Weapon::AttackGatesOpen() {
+bool Weapon::GatesShut() const {
     // The cheap gates first: the scene's is a look-up.
-    if (currentAttackCool > 0 || (attackData.maxAmmo > 0 && currentAmmo == 0) || !HasEnemy() ||
-        (ShownScene::Get() == SceneId::TOWN && !BattleRuns())) {
+    return currentAttackCool > 0 || (attackData.maxAmmo > 0 && currentAmmo == 0) || !HasEnemy() ||
+           (ShownScene::Get() == SceneId::TOWN && !BattleRuns());
+}
+
+bool Weapon::AttackGatesOpen() {
+    if (GatesShut()) {
         attackCoroutine = {};
         return false;
     }

@@ -202,6 +202,8 @@ public:
     /// Starts and records the attack routine when targets are present, none is recorded, the
     /// weapon is not winding up and the unit lives.
     void TryStartAttack();
+    /// Whether TryStartAttack would start it now.
+    bool AttackWouldStart();
 
     /// Takes the "cri" marker and sets it on the point of `target`'s body nearest `from`,
     /// through the main camera (weapons, projectiles and turrets show critical hits so).
@@ -209,6 +211,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
@@ -220,6 +223,8 @@ protected:
     /// The gates of an attack: a town without a running battle, no target, a cool-down or an
     /// empty finite magazine end it (the routine forgotten); true when none does.
     bool AttackGatesOpen();
+    /// The gates, without forgetting the routine.
+    bool GatesShut() const;
     /// The gates, then the closest target, re-chosen past a dead one; nullptr when the attack
     /// is over.
     HPObject* OpenAttack();
@@ -249,6 +254,9 @@ private:
     /// AddAttackTarget of `enemy` as met by the collider `via` (its stays then cost a lookup).
     void FileTarget(HPObject* enemy, const engine::Collider2D* via);
     std::vector<engine::Ref<HPObject>> struck_;
+    /// The collider whose contact's exit is being heard (RemoveAttackTarget's removal is then
+    /// that contact's own).
+    const engine::Collider2D* exiting_ = nullptr;
     bool reloading_ = false;
     /// The attack animation's routine while it plays.
     engine::Coroutine animationCoroutine_;

@@ -113,6 +113,26 @@ TEST_F(TargetSearchTest, PriorityPicksTheLowestSideEvenWhenItsTargetsAreOutOfRea
         << "zombies come before mechanics though the mechanic is nearer";
 }
 
+// The standing unit's question, whether the priority search finds anything, answered without the
+// search: the same answer on random fields of every mix of sides, near, far and at the edge.
+TEST_F(TargetSearchTest, WhetherThePrioritySearchFindsOneIsAnsweredAlike) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> sides(0, 3), count(0, 4), ring(0, 3);
+    std::uniform_real_distribution<float> angle(-180, 180);
+    const float distances[] = {5, 99.99f, 100, 150};
+    for (int field = 0; field < 400; ++field) {
+        map.clear();
+        pool.clear();
+        const int n = count(rng);
+        for (int i = 0; i < n; ++i)
+            PutAt(static_cast<Side>(sides(rng)), "t" + std::to_string(i), distances[ring(rng)],
+                  angle(rng));
+        SCOPED_TRACE(field);
+        EXPECT_EQ(Targeting::HasPriorityTarget(origin, map),
+                  Targeting::GetPriorityClosestTransform(origin, map) != nullptr);
+    }
+}
+
 struct FlankCase {
     const char* name;
     float first, second;

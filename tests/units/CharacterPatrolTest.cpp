@@ -266,6 +266,134 @@ TEST_F(CharacterPatrolTest, AReactionPutsOnTheReactingWalkWhichASideOnlyWalkKeep
         << "its own set has no forward frames: the reacting walk stays";
 }
 
+// --- Contacts that stay
+// ---------------------------------------------------------------------------
+
+// A contact's stay files its figure whenever the figure is not filed. Once every contact is
+// filed their stays are not looked at, so each way of leaving one unfiled must be noticed.
+class PatrolUnfiledTest;
+struct UnfiledCase {
+    const char* name;
+    // Leaves a figure touching the area unfiled (`filed` has stood filed for a while); the one
+    // that its stays must file.
+    HPObject* (*leave)(PatrolUnfiledTest& test, CharacterPatrol& patrol, HPObject* filed);
+};
+void PrintTo(const UnfiledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PatrolUnfiledTest : public CharacterPatrolTest,
+                          public ::testing::WithParamInterface<UnfiledCase> {
+public:
+    using CharacterPatrolTest::Figure;
+    using CharacterPatrolTest::Frames;
+};
+
+TEST_P(PatrolUnfiledTest, AStayFilesAFigureThatTouchesTheAreaUnfiled) {
+    Character* z = Zombie(Reaction::NONE);
+    HPObject* filed = Figure(Side::PLAYER, {2, 0, 0}, "s1");
+    Frames(6);
+    CharacterPatrol& patrol = *z->patrol;
+    ASSERT_TRUE(patrol.targetList.Settled()) << "the stays of filed contacts are not looked at";
+    HPObject* unfiled = GetParam().leave(*this, patrol, filed);
+    Frames(3);
+    const TargetMap::Target* entry = patrol.targetList[Side::PLAYER].find(unfiled->ID);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->second.get(), unfiled);
+    EXPECT_TRUE(patrol.targetList.Settled()) << "and settles again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PatrolUnfiledTest,
+    ::testing::Values(UnfiledCase{"RemovedOtherThanByItsExit",
+                                  [](PatrolUnfiledTest&, CharacterPatrol& p, HPObject* filed) {
+                                      p.targetList.Remove(*filed);
+                                      return filed;
+                                  }},
+                      UnfiledCase{"AllForgotten",
+                                  [](PatrolUnfiledTest&, CharacterPatrol& p, HPObject* filed) {
+                                      p.targetList.clear();
+                                      return filed;
+                                  }},
+                      UnfiledCase{"MetWhileTheComponentWasOff",
+                                  [](PatrolUnfiledTest& t, CharacterPatrol& p, HPObject*) {
+                                      p.SetEnabled(false);
+                                      HPObject* late = t.Figure(Side::PLAYER, {-2, 0, 0}, "s2");
+                                      t.Frames(3);
+                                      p.SetEnabled(true);
+                                      return late;
+                                  }},
+                      UnfiledCase{"RefusedWhileItsHealthWasOff",
+                                  [](PatrolUnfiledTest& t, CharacterPatrol&, HPObject*) {
+                                      HPObject* late = t.Figure(Side::PLAYER, {-2, 0, 0}, "s2");
+                                      late->SetEnabled(false);
+                                      t.Frames(3);
+                                      late->SetEnabled(true);
+                                      return late;
+                                  }},
+                      UnfiledCase{
+                          "ItsFirstBodyLeftAndASecondStays",
+                          [](PatrolUnfiledTest& t, CharacterPatrol&, HPObject* filed) {
+                              auto* second =
+                                  filed->gameObject()->AddComponent<engine::BoxCollider2D>();
+                              second->size = {0.4f, 0.4f};
+                              t.Frames(3);
+                              filed->bodyCollider->SetEnabled(false);
+                              return filed;
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A unit standing by its weapon needs no nearest target, but a figure filed and not alive may be
+// that nearest one, whose choice drops the dead: so it is dropped at the end of each frame.
+struct NotAliveCase {
+    const char* name;
+    bool diesWhileFiled;  // else filed without ever having lived
+};
+void PrintTo(const NotAliveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class PatrolNotAliveTest : public CharacterPatrolTest,
+                           public ::testing::WithParamInterface<NotAliveCase> {};
+
+TEST_P(PatrolNotAliveTest, AStandingUnitDropsTheNearestFigureThatIsNotAlive) {
+    Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
+    auto* weapon = engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
+    s->currentWeapon = weapon;
+    saved = Saved(100);
+    s->SetCharacterData(Record(100, 10, &saved));
+    s->SetLayer(true);
+    s->Init();
+    s->BattleMode(true);
+    Figure(Side::ZOMBIE, {1, 0, 0}, "far");
+    HPObject* near = Figure(Side::ZOMBIE, {0.5f, 0, 0}, "near");
+    // Its body is not the health's own, so a death leaves it touching the area.
+    near->bodyCollider = nullptr;
+    if (!GetParam().diesWhileFiled) {
+        near->Dead(DamageType::NORMAL);
+        near->gameObject()->SetActive(false);
+    }
+    Frames(10);
+    ASSERT_EQ(s->patrol->state, Reaction::ATTACK);
+    ASSERT_TRUE(weapon->HasEnemy());
+    if (GetParam().diesWhileFiled) {
+        ASSERT_NE(s->patrol->targetList[Side::ZOMBIE].find("near"), nullptr);
+        near->Dead(DamageType::NORMAL);
+    } else {
+        near->gameObject()->SetActive(true);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_EQ(s->patrol->targetList[Side::ZOMBIE].find("near"), nullptr) << "frame " << i;
+        EXPECT_NE(s->patrol->targetList[Side::ZOMBIE].find("far"), nullptr);
+    }
+    EXPECT_FALSE(s->move->IsMoving()) << "standing by the other";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PatrolNotAliveTest,
+                         ::testing::Values(NotAliveCase{"DiesWhileFiled", true},
+                                           NotAliveCase{"FiledDead", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CharacterPatrolTest, DeathForgetsTheTargetsAndSwitchesTheAreaOff) {
     Character* s = Survivor(Reaction::CHASE);
     Figure(Side::ZOMBIE, {1, 0, 0}, "z1");

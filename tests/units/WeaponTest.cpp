@@ -266,6 +266,63 @@ TEST_F(WeaponTest, RepeatedUnlocksNeverRunTwoAttackCycles) {
     EXPECT_NEAR(times[1], 2.0f, 1e-3f);
 }
 
+// Once every contact in range is filed, their stays are not looked at but for the attack's start:
+// a target forgotten while its contact stays is filed again by its stays, and struck again.
+class WeaponForgottenTest;
+struct ForgottenCase {
+    const char* name;
+    void (*forget)(WeaponForgottenTest& test, Weapon& weapon, HPObject* target);
+};
+void PrintTo(const ForgottenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class WeaponForgottenTest : public WeaponTest, public ::testing::WithParamInterface<ForgottenCase> {
+public:
+    using WeaponTest::Step;
+};
+
+TEST_P(WeaponForgottenTest, AContactThatStaysFilesItsTargetAgainAndIsStruck) {
+    Armed([](Weapon& w) { w.attackData.attackDelay = 0.1f; });
+    HPObject* z = Target({0.8f, 0, 0});
+    UntilFiled();
+    while (strikes.empty() && engine::Time::time() < 2) Step();
+    ASSERT_EQ(strikes.size(), 1u);
+    for (int i = 0; i < 5; ++i) Step();
+    ASSERT_TRUE(weapon->attackTargets.Settled());
+    GetParam().forget(*this, *weapon, z);
+    const size_t before = strikes.size();
+    for (int i = 0; i < 3; ++i) Step();
+    const TargetMap::Target* entry = weapon->attackTargets[HPObject::Side::ZOMBIE].find("z");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->second.get(), z);
+    for (int i = 0; i < 100 && strikes.size() == before; ++i) Step();
+    EXPECT_GT(strikes.size(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WeaponForgottenTest,
+    ::testing::Values(
+        ForgottenCase{"Reset", [](WeaponForgottenTest&, Weapon& w, HPObject*) { w.Init(); }},
+        ForgottenCase{"RemovedOtherThanByItsExit", [](WeaponForgottenTest&, Weapon& w,
+                                                      HPObject* z) { w.RemoveAttackTarget(z); }},
+        ForgottenCase{"SwitchedOffAndOn",
+                      [](WeaponForgottenTest&, Weapon& w, HPObject*) {
+                          w.SetEnabled(false);
+                          w.SetEnabled(true);
+                      }},
+        ForgottenCase{"MetWhileSwitchedOff",
+                      [](WeaponForgottenTest& t, Weapon& w, HPObject* z) {
+                          // Out of range (its exit leaves nothing filed), back while the weapon
+                          // hears nothing.
+                          z->transform().SetPosition({5, 0, 0});
+                          for (int i = 0; i < 2; ++i) t.Step();
+                          w.SetEnabled(false);
+                          z->transform().SetPosition({0.8f, 0, 0});
+                          for (int i = 0; i < 2; ++i) t.Step();
+                          w.SetEnabled(true);
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WeaponTest, HidingTheWeaponMidReloadLeavesItReadyWhenShownAgain) {
     Armed([](Weapon& w) {
         w.attackData.attackDelay = 0.1f;
