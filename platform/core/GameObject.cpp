@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/core/BlockPool.h"
+#include "platform/core/HierarchyChanges.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -140,6 +141,7 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     c->type_ = &type;
     components_.push_back(c);
     ++componentsVersion_;
+    CountHierarchyChange();
     if (activeInHierarchy_) {
         Runtime* rt = Runtime::Current();
         c->awoken_ = true;
@@ -266,12 +268,14 @@ void GameObject::AttachComponentRaw(Component* c, const ComponentType& type, boo
     c->enabled_ = enabled;
     components_.push_back(c);
     ++componentsVersion_;
+    CountHierarchyChange();
 }
 
 void GameObject::AttachChildRaw(GameObject* child) {
     child->transform_.parent_ = &transform_;
     child->transform_.Touch();
     transform_.children_.push_back(&child->transform_);
+    CountHierarchyChange();
 }
 
 void GameObject::AttachAsRoot(Scene* s) {

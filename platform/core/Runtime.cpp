@@ -5,6 +5,7 @@
 
 #include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HierarchyChanges.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignal.h"
 #include "platform/core/Resources.h"
@@ -13,6 +14,7 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
+uint64_t g_hierarchyChanges = 0;
 // Filled at start-up by the modules above; an empty slot leaves its system out.
 System* (*g_systemFactories[static_cast<size_t>(SystemSlot::kCount)])() = {};
 }  // namespace
@@ -285,9 +287,18 @@ void Runtime::MarkForDestroy(GameObject* go) {
     destroyRefs_.push_back(Ref<GameObject>(go));
 }
 
+uint64_t HierarchyChanges() {
+    return g_hierarchyChanges;
+}
+
+void CountHierarchyChange() {
+    ++g_hierarchyChanges;
+}
+
 void Runtime::MarkForDestroy(Component* c) {
     if (c->IsDestroyPending()) return;
     c->destroyPending_ = true;
+    CountHierarchyChange();
     destroyComponentRefs_.push_back(Ref<Component>(c));
 }
 
@@ -376,6 +387,7 @@ void Runtime::DestroyNow(GameObject* go) {
         auto& v = p->children_;
         v.erase(std::find(v.begin(), v.end(), &go->transform()));
         go->transform().parent_ = nullptr;
+        CountHierarchyChange();
     } else if (go->scene_) {
         auto& roots = go->scene_->roots;
         if (auto it = std::find(roots.begin(), roots.end(), go); it != roots.end()) roots.erase(it);

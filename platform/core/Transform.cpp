@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/HierarchyChanges.h"
 #include "platform/core/Runtime.h"
 
 namespace engine {
@@ -186,6 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     Touch();
+    CountHierarchyChange();
     if (parent) {
         parent->children_.push_back(this);
         go->SetAssetRecursive(parent->owner_->asset_);

@@ -214,7 +214,10 @@ void EmitSprite(DrawList& out, const Affine2D& px, SpriteRenderer* sr, const Cli
     Color color = sr->color() * fx.tint;
     if (color.a <= 0) return;
     int pad = 0;
-    TexturePtr tex = TextureEffects::Apply(sp->texture(), fx, pad);
+    // Most sprites draw plain: their own texture, with no reference taken.
+    TexturePtr effected;
+    if (!fx.plain()) effected = TextureEffects::Apply(sp->texture(), fx, pad);
+    const TexturePtr& tex = fx.plain() ? sp->texture() : effected;
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const float stw = static_cast<float>(sp->texture()->width()),
                 sth = static_cast<float>(sp->texture()->height());

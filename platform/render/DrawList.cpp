@@ -43,25 +43,37 @@ void DrawList::AddClear(Color c, ClipRect clip) {
 void DrawList::AddQuad(const TexturePtr& tex, const Vector2 pos[4], const Vector2 uv[4],
                        Color color, const ClipRect& clip, DrawCommand::Kind kind) {
     if (color.a <= 0 && kind == DrawCommand::Geometry) return;
-    uint32_t base = static_cast<uint32_t>(vertices.size());
-    uint8_t r = B(color.r), g = B(color.g), b = B(color.b), a = B(color.a);
-    for (int i = 0; i < 4; ++i)
-        vertices.push_back({pos[i].x, pos[i].y, r, g, b, a, uv[i].x, uv[i].y});
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-    bool merge = !commands.empty() && commands.back().kind == kind &&
-                 commands.back().texture == tex && commands.back().clip == clip &&
-                 kind == DrawCommand::Geometry &&
-                 commands.back().first + commands.back().count == indices.size();
-    if (!merge) {
-        DrawCommand cmd;
-        cmd.kind = kind;
-        cmd.texture = tex;
-        cmd.clip = clip;
-        cmd.first = static_cast<uint32_t>(indices.size());
-        commands.push_back(std::move(cmd));
+    const int base = static_cast<int>(vertices.size());
+    // Runs of quads share a colour (the nine pieces of a sliced image, the tiles of a sprite).
+    if (!(color == lastColor_)) {
+        lastColor_ = color;
+        lastBytes_[0] = B(color.r), lastBytes_[1] = B(color.g), lastBytes_[2] = B(color.b),
+        lastBytes_[3] = B(color.a);
     }
-    for (int o : order) indices.push_back(static_cast<int>(base) + o);
-    commands.back().count += 6;
+    const uint8_t r = lastBytes_[0], g = lastBytes_[1], b = lastBytes_[2], a = lastBytes_[3];
+    // One append per buffer, not one per element: hundreds of quads a frame come through here.
+    const DrawVertex quad[4] = {{pos[0].x, pos[0].y, r, g, b, a, uv[0].x, uv[0].y},
+                                {pos[1].x, pos[1].y, r, g, b, a, uv[1].x, uv[1].y},
+                                {pos[2].x, pos[2].y, r, g, b, a, uv[2].x, uv[2].y},
+                                {pos[3].x, pos[3].y, r, g, b, a, uv[3].x, uv[3].y}};
+    vertices.insert(vertices.end(), quad, quad + 4);
+    const uint32_t first = static_cast<uint32_t>(indices.size());
+    const int order[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices.insert(indices.end(), order, order + 6);
+    if (kind == DrawCommand::Geometry && !commands.empty()) {
+        DrawCommand& last = commands.back();
+        if (last.kind == kind && last.texture.get() == tex.get() && last.clip == clip &&
+            last.first + last.count == first) {
+            last.count += 6;
+            return;
+        }
+    }
+    DrawCommand& cmd = commands.emplace_back();
+    cmd.kind = kind;
+    cmd.texture = tex;
+    cmd.clip = clip;
+    cmd.first = first;
+    cmd.count = 6;
 }
 
 void DrawList::AddFan(const TexturePtr& tex, const Vector2* pos, const Vector2* uv, int n,

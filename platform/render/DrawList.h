@@ -79,6 +79,10 @@ private:
     /// The strings of the last frame's texts, emptied with their room kept, so a frame of
     /// texts copies into old buffers instead of allocating.
     std::vector<std::string> spareStrings_;
+    // The colour of the last quad and its bytes. NaN never compares equal, so it never
+    // stands in for one.
+    Color lastColor_{0, 0, 0, 0};
+    uint8_t lastBytes_[4] = {0, 0, 0, 0};
 };
 
 /// What a UI graphic draws with: its local-to-pixel map, the inherited alpha and clip.

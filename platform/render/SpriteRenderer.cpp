@@ -39,19 +39,20 @@ void SpriteRenderer::WorldCorners(Vector2 out[4]) const {
     out[3] = m.Apply({r.xMin(), r.yMax()});
 }
 
-Rect SpriteRenderer::bounds() const {
+Rect SpriteRenderer::FreshBounds() const {
     if (!sprite_) {
         Vector3 p = transform().position();
         return {p.x, p.y, 0, 0};
     }
-    const uint64_t stamp = transform().worldStamp();
+    Vector2 c[4];
+    WorldCorners(c);
     BoundsCache& b = bounds_;
-    if (b.stamp != stamp || b.sprite != sprite_ || b.mode != drawMode_ || b.sizeSet != sizeSet_ ||
-        (sizeSet_ && b.size != size_)) {
-        Vector2 c[4];
-        WorldCorners(c);
-        b = {stamp, sprite_, drawMode_, size_, sizeSet_, Rect::Enclosing(c, 4)};
-    }
+    b.stamp = transform().worldStamp();
+    if (b.sprite != sprite_) b.sprite = sprite_;  // a moving sprite keeps its reference
+    b.mode = drawMode_;
+    b.size = size_;
+    b.sizeSet = sizeSet_;
+    b.rect = Rect::Enclosing(c, 4);
     return b.rect;
 }
 

@@ -2,6 +2,7 @@
 /// drawing at a set size, visibility inside or outside sprite masks, and a material.
 #pragma once
 #include "platform/core/EnumNames.h"
+#include "platform/core/Transform.h"  // worldStamp, for the inline bounds check
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -20,7 +21,7 @@ ENGINE_ENUM_NAMES(SpriteMaskInteraction,
                    {SpriteMaskInteraction::VisibleInsideMask, "VisibleInsideMask"},
                    {SpriteMaskInteraction::VisibleOutsideMask, "VisibleOutsideMask"}})
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
 public:
     const SpritePtr& sprite() const { return sprite_; }
     void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
@@ -48,9 +49,18 @@ public:
     /// Corners of the drawn rectangle in world space: bottom-left, bottom-right, top-right,
     /// top-left.
     void WorldCorners(Vector2 out[4]) const;
-    Rect bounds() const override;
+    /// Kept until the placement or the drawn rectangle's settings change: every camera culls
+    /// every renderer every frame, and most stand still.
+    Rect bounds() const override {
+        const BoundsCache& b = bounds_;
+        if (sprite_ && b.stamp == transform().worldStamp() && b.sprite == sprite_ &&
+            b.mode == drawMode_ && b.sizeSet == sizeSet_ && (!sizeSet_ || b.size == size_))
+            return b.rect;
+        return FreshBounds();
+    }
 
 private:
+    Rect FreshBounds() const;
     SpritePtr sprite_;
     Color color_ = Color::white();
     bool flipX_ = false, flipY_ = false;
@@ -59,9 +69,8 @@ private:
     Vector2 size_{1, 1};
     bool sizeSet_ = false;
     SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
-    // The world bounds as of a placement stamp and the drawn rectangle's settings: every camera
-    // culls every renderer every frame, and most stand still. The sprite is held, so a new one
-    // cannot come at the old one's address.
+    // The world bounds as of a placement stamp and the drawn rectangle's settings. The sprite
+    // is held, so a new one cannot come at the old one's address.
     struct BoundsCache {
         uint64_t stamp = ~uint64_t{0};
         SpritePtr sprite;

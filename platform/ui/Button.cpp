@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentKinds.h"
 
 namespace engine {
 
@@ -19,7 +20,8 @@ bool Button::IsInteractable() const {
 
 Graphic* Button::targetGraphic() const {
     if (Graphic* g = targetGraphicRef.get()) return g;
-    return GetComponent<Graphic>();
+    // The drawing asks for every button's every frame: a kind bit, not a cast per component.
+    return kinds::Find<Graphic>(gameObject());
 }
 
 Color Button::stateTint() const {

@@ -1,7 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/TextureEffects.h"
@@ -203,29 +203,36 @@ void Image::Draw(DrawContext& ctx) const {
             float start = fillClockwise_ ? startCw : startCw - total;
             float dir = fillClockwise_ ? -1.f : 1.f;
             float from = fillClockwise_ ? start : start;
-            std::vector<float> angles{from};
+            // At most the start, four corners and the end: fixed arrays, as a radial timer
+            // draws every frame.
+            float angles[6];
+            int nAngles = 0;
+            angles[nAngles++] = from;
             // Square corners crossed by the sweep keep the outline exact.
             static const Vector2 sq[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            std::vector<float> crossings;
+            float crossings[4];
+            int nCrossings = 0;
             for (const Vector2& k : sq) {
                 Vector2 d = k - centre;
                 if (d.sqrMagnitude() < 1e-8f) continue;
                 float ang = std::atan2(d.y, d.x) / D;
                 // Offset from the start along the sweep direction, in [0, 360).
                 float off = std::fmod((ang - from) * dir + 720.f, 360.f);
-                if (off > 1e-3f && off < sweep - 1e-3f) crossings.push_back(off);
+                if (off > 1e-3f && off < sweep - 1e-3f) crossings[nCrossings++] = off;
             }
-            std::sort(crossings.begin(), crossings.end());
-            for (float off : crossings) angles.push_back(from + dir * off);
-            angles.push_back(from + dir * sweep);
-            std::vector<Vector2> pts{centre};
-            for (float ang : angles) pts.push_back(RayToSquare(centre, ang * D));
-            std::vector<Vector2> local, tuv;
-            for (Vector2 p : pts) {
-                local.push_back({r.x + p.x * r.width, r.y + p.y * r.height});
-                tuv.push_back({uv.u0 + (uv.u1 - uv.u0) * p.x, uv.v0 + (uv.v1 - uv.v0) * p.y});
-            }
-            UIGeometry::Fan(ctx, tex, local.data(), tuv.data(), static_cast<int>(local.size()), c);
+            std::sort(crossings, crossings + nCrossings);
+            for (int i = 0; i < nCrossings; ++i) angles[nAngles++] = from + dir * crossings[i];
+            angles[nAngles++] = from + dir * sweep;
+            Vector2 local[7], tuv[7];
+            int n = 0;
+            auto point = [&](Vector2 p) {
+                local[n] = {r.x + p.x * r.width, r.y + p.y * r.height};
+                tuv[n] = {uv.u0 + (uv.u1 - uv.u0) * p.x, uv.v0 + (uv.v1 - uv.v0) * p.y};
+                ++n;
+            };
+            point(centre);
+            for (int i = 0; i < nAngles; ++i) point(RayToSquare(centre, angles[i] * D));
+            UIGeometry::Fan(ctx, tex, local, tuv, n, c);
             break;
         }
     }

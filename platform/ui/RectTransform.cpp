@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/HierarchyChanges.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComponentKinds.h"
 
@@ -28,15 +29,31 @@ RectTransform* RectTransform::parentRectTransform() const {
 }
 
 Rect RectTransform::parentRect() const {
-    RectTransform* p = parentRectTransform();
-    return p ? p->rect() : Rect{};
+    return Rects().parentRect;
 }
 
 Rect RectTransform::rect() const {
-    Rect pr = parentRect();
+    return Rects().rect;
+}
+
+const RectTransform::RectCache& RectTransform::Rects() const {
+    const uint64_t changes = HierarchyChanges();
+    if (rects_.epoch == epoch_ && rects_.hierarchy == changes) return rects_;
+    RectTransform* p = parentRectTransform();
+    Rect pr = p ? p->rect() : Rect{};
     Vector2 size{(anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x,
                  (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y};
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rects_ = {epoch_, changes, {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y}, pr};
+    return rects_;
+}
+
+void RectTransform::Awake() {
+    NewEpoch();
+    Apply();
+}
+
+void RectTransform::OnDestroy() {
+    NewEpoch();
 }
 
 void RectTransform::Reconcile() const {
@@ -71,10 +88,12 @@ void RectTransform::SetLocalZ(float z) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Rect pr = parentRect();
+    Vector2 s = sizeDelta_;
     if (axis == 0)
-        sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
+        s.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
     else
-        sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+        s.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+    Change(sizeDelta_, s);
     Apply();
 }
 

@@ -15,26 +15,30 @@ namespace engine {
 
 class RectTransform : public Component {
 public:
+    // Made (even on an inactive object, before its Awake) or gone: lookups of parents change.
+    RectTransform() { NewEpoch(); }
+    ~RectTransform() override { NewEpoch(); }
+
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 a) {
-        anchorMin_ = a;
+        Change(anchorMin_, a);
         Apply();
     }
     Vector2 anchorMax() const { return anchorMax_; }
     void SetAnchorMax(Vector2 a) {
-        anchorMax_ = a;
+        Change(anchorMax_, a);
         Apply();
     }
     Vector2 pivot() const { return pivot_; }
     void SetPivot(Vector2 p) {
-        pivot_ = p;
+        Change(pivot_, p);
         Apply();
     }
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     Vector2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 s) {
-        sizeDelta_ = s;
+        Change(sizeDelta_, s);
         Apply();
     }
     float localZ() const;
@@ -52,12 +56,31 @@ public:
     /// Writes the placement to the Transform (also called by the layout pass).
     void Apply();
 
-    void Awake() override { Apply(); }
+    void Awake() override;
+    void OnDestroy() override;
 
     RectTransform* parentRectTransform() const;
 
 private:
     void Reconcile() const;
+    // Rects are kept as of an epoch: the drawing and the layout pass ask for them many times a
+    // frame, and each fresh answer walks every ancestor. A changed size, anchor or pivot
+    // anywhere, or a rect transform made or gone, starts a new epoch; a change to the tree
+    // itself is counted by HierarchyChanges.
+    static void NewEpoch() { ++epoch_; }
+    void Change(Vector2& field, Vector2 v) {
+        if (field == v) return;
+        field = v;
+        NewEpoch();
+    }
+    struct RectCache {
+        uint64_t epoch = 0;      // 0: never worked out
+        uint64_t hierarchy = 0;  // HierarchyChanges then
+        Rect rect, parentRect;
+    };
+    const RectCache& Rects() const;
+    inline static uint64_t epoch_ = 1;
+    mutable RectCache rects_;
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     mutable Vector2 anchoredPosition_{0, 0};
     Vector2 sizeDelta_{100, 100};

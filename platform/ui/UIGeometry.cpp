@@ -59,9 +59,16 @@ void Quad(DrawContext& ctx, const TexturePtr& tex, Rect local, UVRect uv, Color 
 
 void Fan(DrawContext& ctx, const TexturePtr& tex, const Vector2* local, const Vector2* uv, int n,
          Color color) {
-    std::vector<Vector2> px(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) px[static_cast<size_t>(i)] = ctx.toPixels.Apply(local[i]);
-    ctx.list->AddFan(tex, px.data(), uv, n, color, ctx.clip);
+    // A radial fill has a handful of points: no allocation for those.
+    Vector2 few[16];
+    std::vector<Vector2> many;
+    Vector2* px = few;
+    if (n > 16) {
+        many.resize(static_cast<size_t>(n));
+        px = many.data();
+    }
+    for (int i = 0; i < n; ++i) px[i] = ctx.toPixels.Apply(local[i]);
+    ctx.list->AddFan(tex, px, uv, n, color, ctx.clip);
 }
 
 }  // namespace engine::UIGeometry

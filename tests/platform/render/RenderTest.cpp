@@ -10,6 +10,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Template.h"
+#include "platform/present/Presentation.h"
 #include "platform/present/ScreenQueries.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
@@ -233,6 +234,63 @@ TEST_F(Render, SizesPastWhatAPixelCountHoldsStillDraw) {
     rt.Step(1.f / 60);
     Texture2D f = ScreenQueries::Capture();
     EXPECT_TRUE(Near(At(f, 200, 400), Color::green())) << "the clipped image shows";
+}
+
+// Culling keeps each sprite's bounds until something they come from changes: a sprite just
+// right of the view (x 2.2..3.2; the view ends at 2) comes into it after each of these.
+struct CullCase {
+    const char* name;
+    void (*change)(SpriteRenderer* sr, Transform* parent, Transform* grandparent);
+};
+
+TEST_F(Render, CulledSpritesComeBackWhenAnythingTheirBoundsHangOnChanges) {
+    const CullCase cases[] = {
+        {"GrandparentMoved",
+         [](SpriteRenderer*, Transform*, Transform* g) {
+             g->SetPosition({-1, 0, 0});
+         }},
+        {"ParentMoved",
+         [](SpriteRenderer*, Transform* p, Transform*) {
+             p->SetLocalPosition({-1, 0, 0});
+         }},
+        {"GrandparentScaled",
+         [](SpriteRenderer*, Transform*, Transform* g) {
+             g->SetLocalScale({0.5f, 1, 1});  // the parent comes to x 1.35
+         }},
+        {"LargerSprite",
+         [](SpriteRenderer* sr, Transform*, Transform*) {
+             sr->SetSprite(Sprite::Create(Solid(300, 100, Color::white()), {0, 0, 300, 100}));
+         }},
+        {"TiledWider",
+         [](SpriteRenderer* sr, Transform*, Transform*) {
+             sr->SetDrawMode(SpriteDrawMode::Tiled);
+             sr->SetSize({3, 1});
+         }},
+    };
+    Presentation* p = Presentation::Ensure();
+    ASSERT_NE(p, nullptr);
+    for (const CullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* grandparent = GameObject::Create("G");
+        auto* parent = GameObject::Create("P", &grandparent->transform());
+        parent->transform().SetLocalPosition({2.7f, 0, 0});
+        SpriteRenderer* sr = Box({0, 0, 0}, Color::red());
+        sr->transform().SetParent(&parent->transform(), false);
+        auto drawn = [&] {
+            DrawList list;
+            p->BuildDrawList(list, 400, 800);
+            const Texture2D* tex = sr->sprite()->texture().get();
+            return std::any_of(list.commands.begin(), list.commands.end(),
+                               [&](const DrawCommand& d) { return d.texture.get() == tex; });
+        };
+        EXPECT_FALSE(drawn()) << "out of view at first";
+        c.change(sr, &parent->transform(), &grandparent->transform());
+        EXPECT_TRUE(drawn());
+        // And out again once the grandparent takes it far to the right.
+        grandparent->transform().SetPosition({20, 0, 0});
+        EXPECT_FALSE(drawn());
+        DestroyImmediate(grandparent);
+    }
 }
 
 TEST(RichText, ColourSpans) {

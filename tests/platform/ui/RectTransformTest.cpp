@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Template.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -98,6 +99,138 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectLayout,
                                         {-200, 0, 200, 30},
                                         {196, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rects are kept between calls: every change above a child must still show in its rect, read
+// once before the change and again after it.
+struct RectChangeCase {
+    const char* name;
+    // Runs the change on the tree: root R (200 x 100) > parent P (stretched, 20 smaller) > child
+    // C (stretched, 10 smaller); a second root Q (60 x 40) and a plain object N stand by.
+    void (*change)(RectTransform* root, RectTransform* parent, RectTransform* child,
+                   RectTransform* other, GameObject* plain);
+    Vector2 childSize;
+};
+
+void PrintTo(const RectChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RectCacheFollows : public ::testing::TestWithParam<RectChangeCase> {};
+
+TEST_P(RectCacheFollows, ChangesAboveAChild) {
+    const RectChangeCase& c = GetParam();
+    Runtime rt;
+    auto* root = MakeRect("R", nullptr, {200, 100});
+    auto* parent = MakeRect("P", &root->transform(), {-20, -20});
+    parent->SetAnchorMin({0, 0});
+    parent->SetAnchorMax({1, 1});
+    auto* child = MakeRect("C", &parent->transform(), {-10, -10});
+    child->SetAnchorMin({0, 0});
+    child->SetAnchorMax({1, 1});
+    auto* other = MakeRect("Q", nullptr, {60, 40});
+    GameObject* plain = GameObject::Create("N");
+    ASSERT_EQ(child->rect().width, 170);
+    ASSERT_EQ(child->rect().height, 70);
+    c.change(root, parent, child, other, plain);
+    EXPECT_EQ(child->rect().width, c.childSize.x);
+    EXPECT_EQ(child->rect().height, c.childSize.y);
+    EXPECT_EQ(child->parentRect().width, c.childSize.x + 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RectCacheFollows,
+    ::testing::Values(
+        RectChangeCase{
+            "RootResized",
+            [](RectTransform* r, RectTransform*, RectTransform*, RectTransform*, GameObject*) {
+                r->SetSizeDelta({300, 50});
+            },
+            {270, 20}},
+        RectChangeCase{"ParentSizedAlongOneAxis",
+                       [](RectTransform*, RectTransform* p, RectTransform*, RectTransform*,
+                          GameObject*) { p->SetSizeWithCurrentAnchors(0, 100); },
+                       {90, 70}},
+        RectChangeCase{
+            "ParentAnchoredToAPoint",
+            [](RectTransform*, RectTransform* p, RectTransform*, RectTransform*, GameObject*) {
+                p->SetAnchorMin({0.5f, 0.5f});
+                p->SetAnchorMax({0.5f, 0.5f});
+            },
+            {-30, -30}},
+        RectChangeCase{"ParentMovedUnderAnotherRoot",
+                       [](RectTransform*, RectTransform* p, RectTransform*, RectTransform* q,
+                          GameObject*) { p->transform().SetParent(&q->transform(), false); },
+                       {30, 10}},
+        // A pooled row is moved while switched off: no hook of its runs.
+        RectChangeCase{
+            "InactiveParentMovedUnderAnotherRoot",
+            [](RectTransform*, RectTransform* p, RectTransform*, RectTransform* q, GameObject*) {
+                p->gameObject()->SetActive(false);
+                p->transform().SetParent(&q->transform(), false);
+            },
+            {30, 10}},
+        RectChangeCase{"ChildMovedUnderAnotherRoot",
+                       [](RectTransform*, RectTransform*, RectTransform* c, RectTransform* q,
+                          GameObject*) { c->transform().SetParent(&q->transform(), false); },
+                       {50, 30}},
+        // Lookups skip a component marked for destruction at once, not at the frame's end.
+        RectChangeCase{"ParentRectDestroyed",
+                       [](RectTransform*, RectTransform* p, RectTransform*, RectTransform*,
+                          GameObject*) { Destroy(p); },
+                       {-10, -10}},
+        // An inactive object's new component wakes later: the rect must not wait for it.
+        RectChangeCase{
+            "PlainParentGetsARectWhileInactive",
+            [](RectTransform*, RectTransform*, RectTransform* c, RectTransform*, GameObject* n) {
+                c->transform().SetParent(&n->transform(), false);
+                n->SetActive(false);
+                n->AddComponent<RectTransform>()->SetSizeDelta({40, 30});
+            },
+            {30, 20}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A copied tree is put together piece by piece: the copy's rects are its own.
+TEST(RectCacheFollows, ACopiedTreeHasItsOwnRects) {
+    Runtime rt;
+    auto* root = MakeRect("R", nullptr, {200, 100});
+    auto* child = MakeRect("C", &root->transform(), {-10, -10});
+    child->SetAnchorMin({0, 0});
+    child->SetAnchorMax({1, 1});
+    ASSERT_EQ(child->rect().width, 190);
+    auto* host = MakeRect("H", nullptr, {80, 60});
+    GameObject* copy = Instantiate(root->gameObject(), &host->transform());
+    ASSERT_NE(copy, nullptr);
+    Transform* copyChild = copy->transform().Find("C");
+    ASSERT_NE(copyChild, nullptr);
+    auto* copied = copyChild->gameObject()->GetComponent<RectTransform>();
+    // Its fields were set before it hung under the copied root.
+    EXPECT_EQ(copied->rect().width, 190);
+    EXPECT_EQ(copied->rect().height, 90);
+    copy->GetComponent<RectTransform>()->SetSizeDelta({120, 50});
+    EXPECT_EQ(copied->rect().width, 110);
+    EXPECT_EQ(copied->rect().height, 40);
+    EXPECT_EQ(child->rect().width, 190);
+}
+
+// A template is read object by object, each child's fields before it hangs under its parent.
+TEST(RectCacheFollows, ATemplateTreeHasItsParentsRects) {
+    Runtime rt;
+    const char* json = R"({"name": "R", "components": [{"type": "RectTransform",
+        "sizeDelta": [200, 100]}], "children": [{"name": "C", "components": [{"type":
+        "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -10]}]}]})";
+    std::vector<std::string> errors;
+    GameObject* asset = BuildTemplate(nlohmann::json::parse(json), "inline", &errors);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_TRUE(errors.empty());
+    GameObject* copy = Instantiate(asset);
+    for (GameObject* tree : {asset, copy}) {
+        Transform* c = tree->transform().Find("C");
+        ASSERT_NE(c, nullptr);
+        Rect r = c->gameObject()->GetComponent<RectTransform>()->rect();
+        EXPECT_EQ(r.width, 190) << tree->name();
+        EXPECT_EQ(r.height, 90) << tree->name();
+    }
+}
 
 TEST(RectTransform, DirectLocalMovesFollow) {
     Runtime rt;
