@@ -33,7 +33,15 @@ TargetMap::TargetMap()
     : sides_{{{HPObject::Side::NONE, {}},
               {HPObject::Side::PLAYER, {}},
               {HPObject::Side::ZOMBIE, {}},
-              {HPObject::Side::OBSTACLE, {}}}} {}
+              {HPObject::Side::OBSTACLE, {}}}} {
+    // Room for a skirmish's worth of targets from the start: a unit that meets a few more than
+    // ever before in the middle of a fight files them without growing its storage then.
+    for (value_type& side : sides_)
+        if (side.first != HPObject::Side::NONE) side.second.items_.reserve(kRoomPerSide);
+    contacts_.assign(kContactSlots, Contact{});
+    contactHp_.assign(kContactSlots, nullptr);
+    order_.reserve(kContactSlots);
+}
 
 TargetMap::List& TargetMap::At(HPObject::Side side) {
     const auto i = static_cast<size_t>(side);
@@ -119,7 +127,7 @@ void TargetMap::Reindex() const {
     size_t count = 0;
     for (const value_type& side : sides_)
         for (const Target& t : side.second.items_) count += t.via.index != 0 ? 1 : 0;
-    size_t n = std::max<size_t>(16, contacts_.size());
+    size_t n = std::max(kContactSlots, contacts_.size());
     while (Crowded(count, n)) n *= 2;
     contacts_.assign(n, Contact{});
     contactHp_.assign(n, nullptr);

@@ -125,6 +125,8 @@ private:
     /// The live target `via` brought, or nullptr.
     HPObject* Probe(const engine::Collider2D* via) const;
 
+    static constexpr size_t kRoomPerSide = 8;
+    static constexpr size_t kContactSlots = 16;  // a power of two
     std::array<value_type, kSides> sides_;
     // Contacts by collider handle (open addressing, linear probing, a power of two long). Rebuilt
     // from the targets after a removal: removals are rare next to the stays. A slot holds the
