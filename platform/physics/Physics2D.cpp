@@ -505,8 +505,7 @@ void Physics2D::FindPairs() {
     moved_.clear();
 }
 
-// Inlined in the pass: tens of thousands a step.
-[[gnu::always_inline]] inline void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
+void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
     const Entry& ea = entries_[static_cast<size_t>(cd.a)];
     const Entry& eb = entries_[static_cast<size_t>(cd.b)];
     // A slot that took a new collider since: the old pair's exits went at the removal, and a
@@ -717,8 +716,7 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
     // Only the components that handle a contact notice are looked at (most of a unit's handle
     // none, and reading each is a cache miss), while the list is as the step read it.
     Entry& entry = entries_[static_cast<size_t>(slot)];
-    if (go->componentsVersion() != entry.hookedVersion) ObjectHooks(entry);
-    const uint32_t version = entry.hooks & hook ? go->componentsVersion() : ~0u;
+    const uint32_t version = ObjectHooks(entry) & hook ? go->componentsVersion() : ~0u;
     if (version == ~0u) return;  // no component of the object handles it
     // One handler (a unit's recognition area, its weapon): called straight, the list unread.
     if (Component* only = entry.only) {
