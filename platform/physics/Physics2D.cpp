@@ -192,7 +192,7 @@ std::span<const int32_t> Physics2D::PairsAsB(int32_t slot) {
         pairsIndexed_ = true;
         pairStart_.assign(entries_.size() + 1, 0);
         runStart_.assign(entries_.size() + 1, 0);
-        for (const Pair& p : pairs_) {
+        for (const PairRef& p : pairList_) {
             ++pairStart_[static_cast<size_t>(p.b) + 1];
             ++runStart_[static_cast<size_t>(p.a) + 1];
         }
@@ -200,10 +200,9 @@ std::span<const int32_t> Physics2D::PairsAsB(int32_t slot) {
             pairStart_[i] += pairStart_[i - 1];
             runStart_[i] += runStart_[i - 1];
         }
-        pairIndex_.resize(pairs_.size());
-        for (size_t i = 0; i < pairs_.size(); ++i)
-            pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(pairs_[i].b)]++)] =
-                static_cast<int32_t>(i);
+        pairIndex_.resize(pairList_.size());
+        for (const PairRef& p : pairList_)
+            pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(p.b)]++)] = p.at;
         for (size_t i = pairStart_.size() - 1; i > 0; --i) pairStart_[i] = pairStart_[i - 1];
         pairStart_[0] = 0;
     }
@@ -220,18 +219,18 @@ void Physics2D::ForPairsOf(int32_t slot, F&& f) {
     // than the index costs to make, and a step of a battle mostly has one or two (a bullet).
     if (!pairsIndexed_ && !scannedOnce_) {
         scannedOnce_ = true;
-        for (const Pair& p : pairs_) {
+        for (const PairRef& p : pairList_) {
             if (p.a > slot) break;
-            if (p.a == slot || p.b == slot) f(p);
+            if (p.a == slot || p.b == slot) f(cands_[static_cast<size_t>(p.at)]);
         }
         return;
     }
     // In pair order: those with a lower first slot, then the run of pairs that start at `slot`.
-    for (int32_t i : PairsAsB(slot)) f(pairs_[static_cast<size_t>(i)]);
+    for (int32_t i : PairsAsB(slot)) f(cands_[static_cast<size_t>(i)]);
     if (static_cast<size_t>(slot) + 1 >= runStart_.size()) return;
     const auto to = static_cast<size_t>(runStart_[static_cast<size_t>(slot) + 1]);
     for (auto i = static_cast<size_t>(runStart_[static_cast<size_t>(slot)]); i < to; ++i)
-        f(pairs_[i]);
+        f(cands_[static_cast<size_t>(pairList_[i].at)]);
 }
 
 void Physics2D::Unregister(Collider2D* c) {
@@ -242,7 +241,7 @@ void Physics2D::Unregister(Collider2D* c) {
     // stretch of the stack. Pairs whose other side went first sent their exits then.
     size_t from = exitStack_.size();
     size_t live = 0;
-    ForPairsOf(slot, [&](const Pair& p) {
+    ForPairsOf(slot, [&](const Cand& p) {
         if (PairGone(p)) return;
         ++live;
         exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
@@ -260,7 +259,7 @@ void Physics2D::Unregister(Collider2D* c) {
 void Physics2D::Forget(Collider2D* c) {
     if (c->physics_ != this) return;
     size_t live = 0;
-    ForPairsOf(c->slot_, [&](const Pair& p) { live += PairGone(p) ? 0 : 1; });
+    ForPairsOf(c->slot_, [&](const Cand& p) { live += PairGone(p) ? 0 : 1; });
     Drop(c, live);
 }
 
@@ -450,8 +449,24 @@ void Physics2D::FindPairs() {
     std::sort(newCands_.begin(), newCands_.end(), less);
     newCands_.erase(std::unique(newCands_.begin(), newCands_.end(), same), newCands_.end());
 
-    // Keep old candidates whose fattened boxes still overlap; add the new ones; stay sorted.
+    // A step queues at most an exit for each old pair, and a removal stacks at most the exits
+    // of the old pairs: their storage follows the candidates' own, so it grows only in a step
+    // whose candidates outgrew theirs, never by itself mid-battle.
+    const size_t most = cands_.size() + newCands_.size();
+    if (merged_.capacity() < most) merged_.reserve(std::max(most, cands_.capacity()));
+    if (noted_.capacity() < most) noted_.reserve(merged_.capacity());
+    if (pairList_.capacity() < most) pairList_.reserve(merged_.capacity());
+    if (exits_.capacity() < cands_.capacity()) exits_.reserve(cands_.capacity());
+    if (exitStack_.capacity() < merged_.capacity()) exitStack_.reserve(merged_.capacity());
+
+    // One pass in pair order: old candidates whose fattened boxes still overlap and the new
+    // ones are tested and carry their notice; one whose boxes parted ends its pair. Exits are
+    // queued in that order and all go before the enters and stays (a handler filing contacts
+    // by key sees a move from one area to another in order).
     merged_.clear();
+    noted_.clear();
+    pairList_.clear();
+    deadPairs_ = 0;
     auto stillNear = [&](const Cand& c) {
         const Entry& ea = entries_[static_cast<size_t>(c.a)];
         const Entry& eb = entries_[static_cast<size_t>(c.b)];
@@ -461,15 +476,26 @@ void Physics2D::FindPairs() {
                 b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
                               trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy)));
     };
+    const uint32_t* meets = matrix.meets.data();
     size_t i = 0, j = 0;
     while (i < cands_.size() || j < newCands_.size()) {
+        const Cand* next;
         if (j == newCands_.size() || (i < cands_.size() && less(cands_[i], newCands_[j]))) {
-            if (stillNear(cands_[i])) merged_.push_back(cands_[i]);
-            ++i;
+            const Cand& old = cands_[i++];
+            if (!stillNear(old)) {
+                // Parted: a pair it was (its colliders both still there) ends.
+                if (old.pair && !PairGone(old)) QueueExit(old);
+                continue;
+            }
+            next = &old;
+        } else if (i < cands_.size() && same(cands_[i], newCands_[j])) {
+            next = &cands_[i++];  // found again: it keeps its state
+            ++j;
         } else {
-            if (i < cands_.size() && same(cands_[i], newCands_[j])) ++i;
-            merged_.push_back(newCands_[j++]);
+            next = &newCands_[j++];
         }
+        merged_.push_back(*next);
+        Settle(merged_.back(), static_cast<int32_t>(merged_.size() - 1), meets);
     }
     cands_.swap(merged_);
     // The two lists trade places every step: once one has grown, the other takes the same
@@ -477,14 +503,17 @@ void Physics2D::FindPairs() {
     if (merged_.capacity() < cands_.capacity()) merged_.reserve(cands_.capacity());
     for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 0;
     moved_.clear();
+}
 
-    found_.clear();
-    for (Cand& cd : cands_) {
-        const Entry& ea = entries_[static_cast<size_t>(cd.a)];
-        const Entry& eb = entries_[static_cast<size_t>(cd.b)];
-        if (ea.go == eb.go || !ValidLayer(ea.layer) || !ValidLayer(eb.layer) ||
-            !(matrix.meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u))
-            continue;
+void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
+    const Entry& ea = entries_[static_cast<size_t>(cd.a)];
+    const Entry& eb = entries_[static_cast<size_t>(cd.b)];
+    // A slot that took a new collider since: the old pair's exits went at the removal, and a
+    // pair of the new one is a new pair.
+    const uint8_t was = cd.pair && !PairGone(cd) ? cd.pair : 0;
+    uint8_t now = 0;
+    if (ea.go != eb.go && ValidLayer(ea.layer) && ValidLayer(eb.layer) &&
+        (meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u)) {
         const ColliderShape& sa = ea.c->shape_;
         const ColliderShape& sb = eb.c->shape_;
         // Colliders that stand still keep last step's answer (most of a crowd, most steps).
@@ -498,92 +527,54 @@ void Physics2D::FindPairs() {
             cd.placedB = eb.placed;
             cd.touching = b2TestOverlap(sa.aabb, sb.aabb) && sa.Overlaps(sb);
         }
-        if (!cd.touching) continue;
-        // Written in place, field by field: a pair made on the stack and copied in stalls on
-        // its own narrow stores, tens of thousands of times a step in a crowd.
-        Pair& p = found_.emplace_back();  // in candidate order, so sorted
-        p.a = cd.a;
-        p.b = cd.b;
-        p.serialA = ea.serial;
-        p.serialB = eb.serial;
-        p.kind = Kind::Trigger;
-        if (!ea.trigger && !eb.trigger) {
-            p.kind = Kind::Collision;
-            if (!cd.hasContact) {
+        if (cd.touching) {
+            const Kind kind = !ea.trigger && !eb.trigger ? Kind::Collision : Kind::Trigger;
+            now = static_cast<uint8_t>(1 + static_cast<int>(kind));
+            if (kind == Kind::Collision && !cd.hasContact) {
                 sa.Contact(sb, cd.point, cd.normal);
                 cd.hasContact = true;
             }
-            p.point = cd.point;
-            p.normal = cd.normal;
         }
     }
+    // A pair whose kind changed exits as the old kind (its last contact) and enters as the new.
+    if (was && was != now) {
+        Cand old = cd;
+        old.pair = was;
+        QueueExit(old);
+    }
+    cd.pair = now;
+    cd.note = 0;
+    cd.sides = 3;
+    if (!now) return;
+    pairList_.push_back({at, cd.a, cd.b});
+    if (was == now) {
+        // A stay goes only to objects with a component that handles it (most pairs have none:
+        // bodies touching bodies).
+        const uint8_t hook = now == 1 ? kTriggerStay : kCollisionStay;
+        cd.sides = static_cast<uint8_t>((ea.hooks & hook ? 1 : 0) | (eb.hooks & hook ? 2 : 0));
+        if (!cd.sides) return;
+        cd.note = 1 + static_cast<uint8_t>(Note::Stay);
+    } else {
+        cd.note = 1 + static_cast<uint8_t>(Note::Enter);
+    }
+    noted_.push_back(at);
 }
 
 void Physics2D::OnFixedStep() {
     ++steps_;
     DropDoomedProxies();
     SyncAll();
+    exits_.clear();
     FindPairs();
-    // A step queues at most an exit for each old pair and an enter or a stay for each new one,
-    // and a removal stacks at most the exits of the old pairs: their storage follows the pairs'
-    // own, so it grows only in a step whose pairs outgrew theirs, never by itself mid-battle.
-    // Like the candidates, the pair lists trade places each step: they keep the same room.
-    if (pairs_.capacity() < found_.capacity()) pairs_.reserve(found_.capacity());
-    if (const size_t most = pairs_.capacity() + found_.capacity(); queued_.capacity() < most)
-        queued_.reserve(most);
-    if (exits_.capacity() < pairs_.capacity()) exits_.reserve(pairs_.capacity());
-    if (exitStack_.capacity() < found_.capacity()) exitStack_.reserve(found_.capacity());
-    auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
-    // Exits first, so a handler filing contacts by key sees a move from one area to another in
-    // order.
-    for (size_t i = 0, j = 0; i < pairs_.size();) {
-        if (PairGone(pairs_[i])) {
-            ++i;  // a removed collider's: its exits went at the removal
-        } else if (j == found_.size() || less(pairs_[i], found_[j])) {
-            QueueExit(pairs_[i++]);
-        } else if (less(found_[j], pairs_[i])) {
-            ++j;
-        } else {
-            if (pairs_[i].kind != found_[j].kind) QueueExit(pairs_[i]);
-            ++i;
-            ++j;
-        }
-    }
-    for (size_t i = 0, j = 0; j < found_.size();) {
-        if (i == pairs_.size() || less(found_[j], pairs_[i])) {
-            Queue(Note::Enter, j++, 3);
-        } else if (less(pairs_[i], found_[j])) {
-            ++i;
-        } else {
-            // A slot that took a new collider since: its pair is a new one.
-            bool same = pairs_[i].kind == found_[j].kind && !PairGone(pairs_[i]);
-            if (same) {
-                // A stay goes only to objects with a component that handles it (most pairs
-                // have none: bodies touching bodies).
-                const Pair& p = found_[j];
-                const uint8_t hook = p.kind == Kind::Trigger ? kTriggerStay : kCollisionStay;
-                const uint8_t sides =
-                    static_cast<uint8_t>((entries_[static_cast<size_t>(p.a)].hooks & hook ? 1 : 0) |
-                                         (entries_[static_cast<size_t>(p.b)].hooks & hook ? 2 : 0));
-                if (sides) Queue(Note::Stay, j, sides);
-            } else {
-                Queue(Note::Enter, j, 3);
-            }
-            ++i;
-            ++j;
-        }
-    }
-    pairs_.swap(found_);
     pairsIndexed_ = false;
     scannedOnce_ = false;
-    deadPairs_ = 0;
     Deliver();
 }
 
-Physics2D::Notice Physics2D::MakeNotice(Note note, const Pair& p, uint8_t sides) const {
+Physics2D::Notice Physics2D::MakeNotice(Note note, const Cand& p, uint8_t sides) const {
     const Entry& ea = entries_[static_cast<size_t>(p.a)];
     const Entry& eb = entries_[static_cast<size_t>(p.b)];
-    Notice n{note, p.kind, sides, p.a, p.b, {}, {}, ea.serial, eb.serial, p.point, p.normal};
+    Notice n{note, p.kind(), sides, p.a, p.b, {}, {}, ea.serial, eb.serial, p.point, p.normal};
     // Enters and stays go only while both sides keep their slots, which the serials tell.
     if (note == Note::Exit) {
         n.a = ea.c;
@@ -592,13 +583,8 @@ Physics2D::Notice Physics2D::MakeNotice(Note note, const Pair& p, uint8_t sides)
     return n;
 }
 
-void Physics2D::Queue(Note note, size_t pair, uint8_t sides) {
-    queued_.push_back({note, found_[pair].kind, sides, static_cast<int32_t>(pair)});
-}
-
-void Physics2D::QueueExit(const Pair& p) {
+void Physics2D::QueueExit(const Cand& p) {
     exits_.push_back(MakeNotice(Note::Exit, p, 3));
-    queued_.push_back({Note::Exit, p.kind, 3, static_cast<int32_t>(exits_.size() - 1)});
 }
 
 uint8_t Physics2D::ObjectHooks(Entry& e) {
@@ -613,37 +599,101 @@ uint8_t Physics2D::ObjectHooks(Entry& e) {
             if (h && k < 32) e.handlers |= 1u << k;
         }
         e.hookedVersion = go->componentsVersion();
+        e.only = e.handlers != ~0u && std::popcount(e.handlers) == 1
+                     ? comps[static_cast<size_t>(std::countr_zero(e.handlers))]
+                     : nullptr;
     }
     return e.hooks;
 }
 
 void Physics2D::Deliver() {
-    for (const Queued& q : queued_) {
-        // The pair's serials are those of its slots when queued: no handler ran in between.
-        Notice n;
-        if (q.note == Note::Exit) {
-            n = exits_[static_cast<size_t>(q.index)];
-        } else {
-            const Pair& p = pairs_[static_cast<size_t>(q.index)];
-            n = Notice{q.note, p.kind,    q.sides,   p.a,     p.b,     {},
-                       {},     p.serialA, p.serialB, p.point, p.normal};
-        }
+    for (const Notice& n : exits_) {
         if (n.sides & 1) DeliverSide(n, true);
         if (n.sides & 2) DeliverSide(n, false);
     }
-    queued_.clear();
+    // The candidates hold still meanwhile (only the step changes them), and a pair's serials are
+    // those of its slots at the step: no handler ran in between.
+    // A crowd's stays reach hundreds of objects in turn: what the next few read is fetched
+    // ahead (the candidate, then its objects and handlers), or each one waits on memory.
+    auto ahead = [this](int32_t at) {
+        const Cand& q = cands_[static_cast<size_t>(at)];
+        for (int side = 0; side < 2; ++side) {
+            if (!(q.sides >> side & 1)) continue;
+            const Entry& e = entries_[static_cast<size_t>(side ? q.b : q.a)];
+            __builtin_prefetch(e.go);
+            __builtin_prefetch(e.only);
+        }
+    };
+    const size_t count = noted_.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 8 < count) __builtin_prefetch(&cands_[static_cast<size_t>(noted_[k + 8])]);
+        if (k + 3 < count) ahead(noted_[k + 3]);
+        const Cand& p = cands_[static_cast<size_t>(noted_[k])];
+        const Notice n{static_cast<Note>(p.note - 1),
+                       p.kind(),
+                       p.sides,
+                       p.a,
+                       p.b,
+                       {},
+                       {},
+                       p.serialA,
+                       p.serialB,
+                       p.point,
+                       p.normal};
+        if (n.sides & 1) DeliverSide(n, true);
+        if (n.sides & 2) DeliverSide(n, false);
+    }
+    noted_.clear();
     exits_.clear();
+}
+
+void Physics2D::CallHandler(Component* comp, NoteKind what, Collider2D* receiver, Collider2D* other,
+                            Vector2 point, Vector2 normal) {
+    switch (what) {
+        case NoteKind::TriggerEnter:
+            Runtime::SafeCall(comp, "OnTriggerEnter2D",
+                              [comp, other] { comp->OnTriggerEnter2D(other); });
+            return;
+        case NoteKind::TriggerStay:
+            Runtime::SafeCall(comp, "OnTriggerStay2D",
+                              [comp, other] { comp->OnTriggerStay2D(other); });
+            return;
+        case NoteKind::TriggerExit:
+            Runtime::SafeCall(comp, "OnTriggerExit2D",
+                              [comp, other] { comp->OnTriggerExit2D(other); });
+            return;
+        default:
+            break;
+    }
+    Collision2D c{other, receiver, other->gameObject(), point, normal};
+    const Collision2D* cp = &c;
+    switch (what) {
+        case NoteKind::CollisionEnter:
+            Runtime::SafeCall(comp, "OnCollisionEnter2D",
+                              [comp, cp] { comp->OnCollisionEnter2D(*cp); });
+            return;
+        case NoteKind::CollisionStay:
+            Runtime::SafeCall(comp, "OnCollisionStay2D",
+                              [comp, cp] { comp->OnCollisionStay2D(*cp); });
+            return;
+        default:
+            Runtime::SafeCall(comp, "OnCollisionExit2D",
+                              [comp, cp] { comp->OnCollisionExit2D(*cp); });
+            return;
+    }
 }
 
 void Physics2D::DeliverSide(const Notice& n, bool toA) {
     static constexpr uint8_t kHooks[2][3] = {{kTriggerEnter, kTriggerStay, kTriggerExit},
                                              {kCollisionEnter, kCollisionStay, kCollisionExit}};
-    const uint8_t hook = kHooks[n.kind == Kind::Trigger ? 0 : 1][static_cast<int>(n.note)];
+    const int kindRow = n.kind == Kind::Trigger ? 0 : 1;
+    const uint8_t hook = kHooks[kindRow][static_cast<int>(n.note)];
+    const auto what = static_cast<NoteKind>(kindRow * 3 + static_cast<int>(n.note));
     const int32_t slot = toA ? n.slotA : n.slotB, otherSlot = toA ? n.slotB : n.slotA;
     const uint32_t serial = toA ? n.serialA : n.serialB;
     const uint32_t otherSerial = toA ? n.serialB : n.serialA;
     const Ref<Collider2D>& otherRef = toA ? n.b : n.a;
-    const float normalSign = toA ? -1.f : 1.f;
+    const Vector2 normal = toA ? -n.normal : n.normal;
     Collider2D* receiver = nullptr;
     Collider2D* other = nullptr;
     GameObject* go = nullptr;
@@ -663,13 +713,19 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
         return other != nullptr;
     };
     if (!inPlay()) return;
-    goRef = go;
     // Only the components that handle a contact notice are looked at (most of a unit's handle
     // none, and reading each is a cache miss), while the list is as the step read it.
     Entry& entry = entries_[static_cast<size_t>(slot)];
     const uint32_t version = ObjectHooks(entry) & hook ? go->componentsVersion() : ~0u;
     if (version == ~0u) return;  // no component of the object handles it
+    // One handler (a unit's recognition area, its weapon): called straight, the list unread.
+    if (Component* only = entry.only) {
+        if ((HooksOf(only) & hook) && only->isActiveAndEnabled() && !only->IsDestroyPending())
+            CallHandler(only, what, receiver, other, n.point, normal);
+        return;
+    }
     const uint32_t handlers = entry.handlers;
+    goRef = go;
     bool called = false;
     for (size_t k = 0;; ++k) {
         if (called && !goRef) return;  // the object went with a handler
@@ -685,39 +741,7 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
             continue;
         if (called && !inPlay()) return;
         called = true;
-        if (n.kind == Kind::Trigger) {
-            switch (n.note) {
-                case Note::Enter:
-                    Runtime::SafeCall(comp, "OnTriggerEnter2D",
-                                      [comp, other] { comp->OnTriggerEnter2D(other); });
-                    break;
-                case Note::Stay:
-                    Runtime::SafeCall(comp, "OnTriggerStay2D",
-                                      [comp, other] { comp->OnTriggerStay2D(other); });
-                    break;
-                case Note::Exit:
-                    Runtime::SafeCall(comp, "OnTriggerExit2D",
-                                      [comp, other] { comp->OnTriggerExit2D(other); });
-                    break;
-            }
-        } else {
-            Collision2D c{other, receiver, other->gameObject(), n.point, n.normal * normalSign};
-            const Collision2D* cp = &c;
-            switch (n.note) {
-                case Note::Enter:
-                    Runtime::SafeCall(comp, "OnCollisionEnter2D",
-                                      [comp, cp] { comp->OnCollisionEnter2D(*cp); });
-                    break;
-                case Note::Stay:
-                    Runtime::SafeCall(comp, "OnCollisionStay2D",
-                                      [comp, cp] { comp->OnCollisionStay2D(*cp); });
-                    break;
-                case Note::Exit:
-                    Runtime::SafeCall(comp, "OnCollisionExit2D",
-                                      [comp, cp] { comp->OnCollisionExit2D(*cp); });
-                    break;
-            }
-        }
+        CallHandler(comp, what, receiver, other, n.point, normal);
     }
 }
 

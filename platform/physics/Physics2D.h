@@ -114,7 +114,7 @@ public:
 
     /// Number of overlapping pairs found at the last step and still in play (for diagnostics
     /// and tests).
-    size_t pairCount() const { return pairs_.size() - deadPairs_; }
+    size_t pairCount() const { return pairList_.size() - deadPairs_; }
 
     // Collider2D's hooks.
     void Register(Collider2D* c);
@@ -127,6 +127,15 @@ public:
 
 private:
     enum class Kind : uint8_t { Trigger, Collision };
+    // A notice as its handler is called: the kind's row, then enter, stay or exit.
+    enum class NoteKind : uint8_t {
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit,
+        CollisionEnter,
+        CollisionStay,
+        CollisionExit
+    };
     enum class Note : uint8_t { Enter, Stay, Exit };
     struct Entry {
         Collider2D* c = nullptr;
@@ -143,25 +152,27 @@ private:
         uint8_t hooks = 0;
         uint32_t handlers = 0;
         uint32_t hookedVersion = ~0u;
+        // The one component that handles any, when there is exactly one (as of that version).
+        Component* only = nullptr;
         int32_t tree = 0;  // of the proxy: its layer's (kOddTree for a layer out of range)
-    };
-    struct Pair {
-        int32_t a, b;  // slots, a < b
-        // Of the colliders found in the slots: a slot may take a new collider before the step
-        // drops a removed one's pairs.
-        uint32_t serialA, serialB;
-        Kind kind;
-        Vector2 point, normal;  // solid pairs: contact, normal from a toward b
     };
     struct Doomed {
         int32_t tree, proxy;
     };
+    // A candidate pair (fattened boxes overlapping), kept from step to step while they do: it
+    // holds the last shape test and whether the two were a pair at the last step, so a step
+    // walks one sorted list and needs no second list of pairs to compare with.
     struct Cand {
         int32_t a, b;  // slots, a < b
-        // The last shape test of the pair, kept while neither collider is placed again.
+        // Of the colliders found in the slots at the last shape test; while `pair` is set, of
+        // that pair (a slot may take a new collider before the step drops a removed one's).
         uint32_t serialA = 0, serialB = 0, placedA = 0, placedB = 0;
+        Vector2 point{}, normal{};  // solid pairs: contact, normal from a toward b
         bool known = false, touching = false, hasContact = false;
-        Vector2 point{}, normal{};
+        uint8_t pair = 0;   // the last step's: 0 none, else 1 + its Kind
+        uint8_t note = 0;   // this step's notice: 0 none, 1 + Note (enter or stay)
+        uint8_t sides = 0;  // of that notice: 1 to a's object, 2 to b's object
+        Kind kind() const { return static_cast<Kind>(pair - 1); }
     };
     struct Notice {
         Note note;
@@ -189,7 +200,7 @@ private:
     void DestroyProxy(Entry& e);
     /// Takes the proxies of removed colliders out of the tree; before any walk of the tree.
     void DropDoomedProxies();
-    /// Indices into pairs_ of the pairs whose second slot is `slot`, in pair order.
+    /// Indices into cands_ of the pairs whose second slot is `slot`, in pair order.
     std::span<const int32_t> PairsAsB(int32_t slot);
     /// Calls `f(pair)` for every pair of `slot`, in pair order.
     template <class F>
@@ -197,18 +208,22 @@ private:
     /// Forget's work, told how many of the collider's pairs were still in play.
     void Drop(Collider2D* c, size_t livePairs);
     /// A pair of a collider removed since the pair was found (its exits went at the removal).
-    bool PairGone(const Pair& p) const {
+    bool PairGone(const Cand& p) const {
         return entries_[static_cast<size_t>(p.a)].serial != p.serialA ||
                entries_[static_cast<size_t>(p.b)].serial != p.serialB;
     }
+    /// Finds this step's pairs, queues the exits of those that ended and marks the enters and
+    /// stays on the candidates.
     void FindPairs();
-    Notice MakeNotice(Note note, const Pair& p, uint8_t sides) const;
-    /// Queues an enter or stay of found_[pair] (pairs_[pair] once the step swaps them).
-    void Queue(Note note, size_t pair, uint8_t sides);
-    void QueueExit(const Pair& p);
+    /// Brings a candidate up to this step (shape test, pair, notice); `at` is its index.
+    void Settle(Cand& cd, int32_t at, const uint32_t* meets);
+    Notice MakeNotice(Note note, const Cand& p, uint8_t sides) const;
+    void QueueExit(const Cand& p);
     uint8_t ObjectHooks(Entry& e);
     void Deliver();
     void DeliverSide(const Notice& n, bool toA);
+    static void CallHandler(Component* comp, NoteKind what, Collider2D* receiver, Collider2D* other,
+                            Vector2 point, Vector2 normal);
     /// The collider in `slot` while it is the one switched on with `serial`, else nullptr.
     Collider2D* InSlot(int32_t slot, uint32_t serial) const {
         const Entry& e = entries_[static_cast<size_t>(slot)];
@@ -236,28 +251,27 @@ private:
     // cost less than one by one).
     std::vector<Doomed> doomed_;
     size_t proxyCount_ = 0;  // proxies in the trees, the doomed ones not counted
-    std::vector<Pair> pairs_, found_;
     // Pairs by second slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
     // removal after a step.
     std::vector<int32_t> pairStart_, pairIndex_;
-    // The run of pairs_ whose first slot is s: runStart_[s] .. runStart_[s + 1] (sorted pairs).
+    // The run of pairList_ whose first slot is s: runStart_[s] .. runStart_[s + 1].
     std::vector<int32_t> runStart_;
     bool pairsIndexed_ = false;
     bool scannedOnce_ = false;  // a removal since the step read the pairs without the index
-    size_t deadPairs_ = 0;      // pairs of pairs_ with a removed side
+    size_t deadPairs_ = 0;      // pairs of pairList_ with a removed side
+    // Sorted by slots; the pairs of the last step are those with `pair` set. Only FindPairs
+    // changes it: it holds still while notices go out.
     std::vector<Cand> cands_, newCands_, merged_;
+    // The last step's pairs in pair order, as their candidates and slots: what a removal reads.
+    struct PairRef {
+        int32_t at, a, b;  // into cands_; its slots
+    };
+    std::vector<PairRef> pairList_;
     std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
-    // The notices of the last step, delivered after it. A crowd has tens of thousands of stays
-    // a step, so a queued one names its pair (pairs_ holds still until the next step); exits
-    // keep their whole notice in exits_, as their colliders may go before delivery.
-    struct Queued {
-        Note note;
-        Kind kind;
-        uint8_t sides;
-        int32_t index;  // into pairs_, or into exits_ for an exit
-    };
-    std::vector<Queued> queued_;
+    // The notices of the last step, delivered after it: the exits whole (their colliders may
+    // go before delivery), then the enters and stays as the candidates that carry them.
+    std::vector<int32_t> noted_;  // into cands_, in pair order
     std::vector<Notice> exits_;
     std::vector<Notice> exitStack_;  // exits of colliders being switched off
     struct FanCand {

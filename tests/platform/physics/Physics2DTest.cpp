@@ -647,3 +647,37 @@ TEST_F(Physics2DTest, StaysReachHandlersPastManyComponentsAndOnesAddedMidDeliver
         DestroyImmediate(b);
     }
 }
+
+// Pairs end two ways in one step: boxes that parted (the candidate goes) and shapes that no longer
+// touch within their boxes (the candidate stays, tested again). Either way the exits go first, in
+// pair order, then the enters and stays in pair order; the pair that parted can meet again.
+TEST_F(Physics2DTest, ExitsOfPartedAndRetestedPairsGoFirstInPairOrder) {
+    // "Enemy" meets "PlayerBody" but not itself: the boxes meet only the circle (radius 0.5).
+    Make<CircleCollider2D>("A", {0, 0}, true, "PlayerBody");
+    auto* b = Make<BoxCollider2D>("B", {0.3f, 0}, false, "Enemy");  // parts
+    auto* c = Make<BoxCollider2D>("C", {0.9f, 0}, false, "Enemy");  // shrinks inside its box
+    Make<BoxCollider2D>("D", {-0.3f, 0}, false, "Enemy");           // stays
+    auto* e = Make<BoxCollider2D>("E", {0, 0.3f}, false, "Enemy");  // parts
+    auto* f = Make<BoxCollider2D>("F", {20, 0}, false, "Enemy");    // comes in
+    StepPhysics();
+    EXPECT_EQ(Take().size(), 8u);
+    EXPECT_EQ(Physics2D::Current()->pairCount(), 4u);
+
+    b->transform().SetPosition({10, 0});
+    c->size = {0.6f, 0.6f};  // 0.6 .. 1.2: clear of the circle, inside the old box
+    e->transform().SetPosition({-10, 0});
+    f->transform().SetPosition({0, -0.3f});
+    StepPhysics();
+    EXPECT_EQ(Take(),
+              (Ev{"A.TriggerExit(B)", "B.TriggerExit(A)", "A.TriggerExit(C)", "C.TriggerExit(A)",
+                  "A.TriggerExit(E)", "E.TriggerExit(A)", "A.TriggerStay(D)", "D.TriggerStay(A)",
+                  "A.TriggerEnter(F)", "F.TriggerEnter(A)"}));
+    EXPECT_EQ(Physics2D::Current()->pairCount(), 2u);
+
+    b->transform().SetPosition({0.3f, 0});
+    c->size = {1, 1};
+    StepPhysics();
+    EXPECT_EQ(Take(), (Ev{"A.TriggerEnter(B)", "B.TriggerEnter(A)", "A.TriggerEnter(C)",
+                          "C.TriggerEnter(A)", "A.TriggerStay(D)", "D.TriggerStay(A)",
+                          "A.TriggerStay(F)", "F.TriggerStay(A)"}));
+}
