@@ -4,6 +4,11 @@
 
 namespace engine::detail {
 
+HandleTable& Handles() {
+    static HandleTable* const table = new HandleTable;
+    return *table;
+}
+
 ObjectHandle AllocHandle() {
     HandleTable& s = Handles();
     uint32_t idx;
@@ -13,6 +18,7 @@ ObjectHandle AllocHandle() {
     } else {
         idx = static_cast<uint32_t>(s.gens.size());
         s.gens.push_back(1);
+        g_handleGens = {s.gens.data(), s.gens.size()};
     }
     return {idx, s.gens[idx]};
 }

@@ -17,21 +17,25 @@ struct ObjectHandle {
 };
 
 namespace detail {
-/// Generation of every handle slot (slot 0 is never live) and the free slots.
+/// Generation of every handle slot (slot 0 is never live) and the free slots. Made on first use
+/// and never destroyed: objects destroyed at exit still find their handles.
 struct HandleTable {
     std::vector<uint32_t> gens{0};
     std::vector<uint32_t> freeList;
 };
-inline HandleTable& Handles() {
-    static HandleTable t;
-    return t;
-}
+HandleTable& Handles();
 ObjectHandle AllocHandle();
 void FreeHandle(ObjectHandle h);
+/// The generations as HandleAlive reads them: constant-initialised, so a read needs no guard
+/// (a function's static checks one on every call). Kept current by AllocHandle.
+struct HandleGens {
+    const uint32_t* gens = nullptr;
+    size_t size = 0;
+};
+inline constinit HandleGens g_handleGens;
 // Inline: every Ref read asks it (contact notices, destruction, scene walks).
 inline bool HandleAlive(ObjectHandle h) {
-    const std::vector<uint32_t>& gens = Handles().gens;
-    return h.index != 0 && h.index < gens.size() && gens[h.index] == h.gen;
+    return h.index != 0 && h.index < g_handleGens.size && g_handleGens.gens[h.index] == h.gen;
 }
 }  // namespace detail
 

@@ -33,9 +33,6 @@ void Runtime::SetSystemFactory(SystemSlot slot, System* (*ensure)()) {
 }
 
 Runtime::Runtime() {
-    // The handle table is made before any runtime, so it outlives one kept in a static: objects
-    // a runtime destroys at exit still find their handles.
-    detail::Handles();
     previous_ = g_current;
     g_current = this;
     active_.buildIndex = -1;
