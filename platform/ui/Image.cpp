@@ -220,7 +220,10 @@ void Image::Draw(DrawContext& ctx) const {
                 float off = std::fmod((ang - from) * dir + 720.f, 360.f);
                 if (off > 1e-3f && off < sweep - 1e-3f) crossings[nCrossings++] = off;
             }
-            std::sort(crossings, crossings + nCrossings);
+            // At most four: an insertion sort (std::sort's unrolled start reads as past the end).
+            for (int i = 1; i < nCrossings; ++i)
+                for (int j = i; j > 0 && crossings[j] < crossings[j - 1]; --j)
+                    std::swap(crossings[j], crossings[j - 1]);
             for (int i = 0; i < nCrossings; ++i) angles[nAngles++] = from + dir * crossings[i];
             angles[nAngles++] = from + dir * sweep;
             Vector2 local[7], tuv[7];
