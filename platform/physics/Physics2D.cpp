@@ -452,8 +452,11 @@ void Physics2D::FindPairs() {
     // A step queues at most an exit for each old pair, and a removal stacks at most the exits
     // of the old pairs: their storage follows the candidates' own, so it grows only in a step
     // whose candidates outgrew theirs, never by itself mid-battle.
+    // Room grows by doubling: a crowd gathering a few candidates more each step would otherwise
+    // take new storage for every list every step.
     const size_t most = cands_.size() + newCands_.size();
-    if (merged_.capacity() < most) merged_.reserve(std::max(most, cands_.capacity()));
+    if (merged_.capacity() < most)
+        merged_.reserve(std::max({most, cands_.capacity(), 2 * merged_.capacity()}));
     if (noted_.capacity() < most) noted_.reserve(merged_.capacity());
     if (pairList_.capacity() < most) pairList_.reserve(merged_.capacity());
     if (exits_.capacity() < cands_.capacity()) exits_.reserve(cands_.capacity());
