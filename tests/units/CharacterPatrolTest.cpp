@@ -59,6 +59,17 @@ protected:
         s->patrol->enemyReaction = reaction;
         return s;
     }
+    /// A pistol survivor with a bare weapon of its own, set up but not yet in battle mode.
+    Character* ArmedSurvivor() {
+        Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
+        s->currentWeapon =
+            engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
+        saved = Saved(100);
+        s->SetCharacterData(Record(100, 10, &saved));
+        s->SetLayer(true);
+        s->Init();
+        return s;
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt_.Step(kDt);
     }
@@ -131,13 +142,8 @@ TEST_F(CharacterPatrolTest, AKeepingAwaySurvivorStepsToTheMirroredPointUnlessFla
 // --- The attack reaction -------------------------------------------------------------------------
 
 TEST_F(CharacterPatrolTest, TheAttackReactionWalksIntoWeaponReachThenStandsAndLetsItStrike) {
-    Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
-    auto* weapon = engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
-    s->currentWeapon = weapon;
-    saved = Saved(100);
-    s->SetCharacterData(Record(100, 10, &saved));
-    s->SetLayer(true);
-    s->Init();
+    Character* s = ArmedSurvivor();
+    Weapon* weapon = s->currentWeapon.get();
     s->BattleMode(true);
     ASSERT_EQ(s->patrol->enemyReaction, Reaction::ATTACK);
     HPObject* z = Figure(Side::ZOMBIE, {4, 0, 0}, "z1");
@@ -221,13 +227,8 @@ TEST_F(CharacterPatrolTest, OutsideBattleModeTheAreaStaysOffAndRecognitionIsRefu
 TEST_F(CharacterPatrolTest, OnExploreRunsAreasAreLinesOfSightAndSurvivorsSeeAndFightByNight) {
     SetScene(2);
     model_.nightRange = 1.2f;  // recognition 5 and weapon 1.5 against a night range of 1.2
-    Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
-    auto* weapon = engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
-    s->currentWeapon = weapon;
-    saved = Saved(100);
-    s->SetCharacterData(Record(100, 10, &saved));
-    s->SetLayer(true);
-    s->Init();
+    Character* s = ArmedSurvivor();
+    Weapon* weapon = s->currentWeapon.get();
     Frames(2);
     CharacterPatrol* p = s->patrol.get();
     ASSERT_NE(p->recognizeCollider.get(), nullptr);
@@ -356,13 +357,8 @@ class PatrolNotAliveTest : public CharacterPatrolTest,
                            public ::testing::WithParamInterface<NotAliveCase> {};
 
 TEST_P(PatrolNotAliveTest, AStandingUnitDropsTheNearestFigureThatIsNotAlive) {
-    Character* s = Copy("Prefabs/Character/Survivor/survivor_pistol");
-    auto* weapon = engine::GameObject::Create("weapon", &s->transform())->AddComponent<Weapon>();
-    s->currentWeapon = weapon;
-    saved = Saved(100);
-    s->SetCharacterData(Record(100, 10, &saved));
-    s->SetLayer(true);
-    s->Init();
+    Character* s = ArmedSurvivor();
+    Weapon* weapon = s->currentWeapon.get();
     s->BattleMode(true);
     Figure(Side::ZOMBIE, {1, 0, 0}, "far");
     HPObject* near = Figure(Side::ZOMBIE, {0.5f, 0, 0}, "near");
