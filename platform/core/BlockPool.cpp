@@ -15,16 +15,32 @@ std::size_t ClassOf(std::size_t size) {
     return (size + kStep - 1) / kStep;  // 0 only for size 0
 }
 
+// A dry class takes a slab and threads its blocks in address order: blocks of one class lie
+// side by side (no heap header between them, neighbours of a kind on one page), so a crowd made
+// after a big fight is not scattered over the heap that fight left. Slabs stay with the pool.
+constexpr std::size_t kSlabBytes = 16 * 1024;
+void Refill(std::size_t c) {
+    const std::size_t block = c * kStep;
+    const std::size_t count = kSlabBytes / block;  // at least 8: blocks are at most 2 KiB
+    auto* slab = static_cast<unsigned char*>(::operator new(count* block));
+    FreeBlock* next = t_free[c];
+    for (std::size_t i = count; i-- > 0;) {
+        auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
+        b->next = next;
+        next = b;
+    }
+    t_free[c] = next;
+}
+
 }  // namespace
 
 void* PoolAllocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (!kPoolKeepsBlocks || c == 0 || c > kClasses) return ::operator new(size ? size : 1);
-    if (FreeBlock* b = t_free[c]) {
-        t_free[c] = b->next;
-        return b;
-    }
-    return ::operator new(c* kStep);
+    if (!t_free[c]) Refill(c);
+    FreeBlock* b = t_free[c];
+    t_free[c] = b->next;
+    return b;
 }
 
 void PoolFree(void* p, std::size_t size) noexcept {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/BlockPool.h"
@@ -53,6 +54,23 @@ TEST(BlockPoolTest, BlocksAreDistinctAlignedWholeAndReusedBySize) {
         }
     }
     detail::PoolFree(nullptr, 64);  // nothing to give back
+}
+
+// A crowd made at once lies side by side, whatever the heap looked like before: the pool carves
+// a dry size's blocks from one slab, in address order (a fresh thread has a dry pool).
+TEST(BlockPoolTest, BlocksMadeTogetherLieSideBySide) {
+    if (!detail::kPoolKeepsBlocks) GTEST_SKIP() << "blocks go to the heap under the sanitizer";
+    for (std::size_t size : {std::size_t{48}, std::size_t{2048}}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uintptr_t> at;
+        std::thread([&] {
+            std::vector<void*> held;
+            for (int i = 0; i < 8; ++i) held.push_back(detail::PoolAllocate(size));
+            for (void* p : held) at.push_back(reinterpret_cast<std::uintptr_t>(p));
+            for (void* p : held) detail::PoolFree(p, size);
+        }).join();
+        for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], size) << i;
+    }
 }
 
 TEST(BlockPoolTest, ObjectsOnReusedBlocksAreNewObjects) {
