@@ -230,6 +230,7 @@ TEST(RectCacheFollows, ATemplateTreeHasItsParentsRects) {
         EXPECT_EQ(r.width, 190) << tree->name();
         EXPECT_EQ(r.height, 90) << tree->name();
     }
+    DestroyImmediate(asset);  // a template is no scene's: its tree is the test's to free
 }
 
 TEST(RectTransform, DirectLocalMovesFollow) {
