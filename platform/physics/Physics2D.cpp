@@ -719,8 +719,8 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
     // Only the components that handle a contact notice are looked at (most of a unit's handle
     // none, and reading each is a cache miss), while the list is as the step read it.
     Entry& entry = entries_[static_cast<size_t>(slot)];
-    const uint32_t version = ObjectHooks(entry) & hook ? go->componentsVersion() : ~0u;
-    if (version == ~0u) return;  // no component of the object handles it
+    if (!(ObjectHooks(entry) & hook)) return;  // no component of the object handles it
+    const uint32_t version = go->componentsVersion();
     // One handler (a unit's recognition area, its weapon): called straight, the list unread.
     if (Component* only = entry.only) {
         if ((HooksOf(only) & hook) && only->isActiveAndEnabled() && !only->IsDestroyPending())
