@@ -300,11 +300,10 @@ bool Weapon::CanAttacking() {
 }
 
 bool Weapon::AttackWouldStart() {
-    // Winding up and cooling first: the stays of a fight mostly find one of them.
-    if (attackCoroutine || isAttacking || currentAttackCool > 0 || !isActiveAndEnabled() ||
-        !HasEnemy() || !UnitAlive())
-        return false;
-    return !GatesShut();
+    // Winding up and cooling first (the gates open with the cool-down): the stays of a fight
+    // mostly find one of them.
+    if (attackCoroutine || isAttacking || GatesShut()) return false;
+    return isActiveAndEnabled() && UnitAlive();
 }
 
 void Weapon::TryStartAttack() {
