@@ -125,7 +125,9 @@ bool CharacterPatrol::HasEnemy() const {
 }
 
 void CharacterPatrol::OnEnable() {
-    // Switched off, it heard no contact notices: a stay may bring one it missed.
+    // Switched off, it heard no contact notices: a stay may bring one it missed. While settled,
+    // its stays do nothing, and the physics need not call it for them.
+    targetList.QuietWhileSettled(this);
     targetList.Unsettle();
     Init();
     StartPatrol();

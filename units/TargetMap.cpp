@@ -206,14 +206,25 @@ void TargetMap::HeardFiled() {
     if (step <= dirtyStep_) return;
     if (cleanStep_ > dirtyStep_) {
         // Every enter and stay of the step cleanStep_ found its collider filed.
-        if (step > cleanStep_) settled_ = true;
+        if (step > cleanStep_) SetSettled(true);
         return;
     }
     cleanStep_ = step;  // this step's first notice: the others of the step come after it
 }
 
+void TargetMap::SetSettled(bool settled) {
+    settled_ = settled;
+    if (quiet_) quiet_->SetStaysQuiet(settled);
+}
+
+void TargetMap::QuietWhileSettled(engine::Component* owner) {
+    if (quiet_ && quiet_ != owner) quiet_->SetStaysQuiet(false);
+    quiet_ = owner;
+    if (quiet_) quiet_->SetStaysQuiet(settled_);
+}
+
 void TargetMap::Unsettle() {
-    settled_ = false;
+    SetSettled(false);
     dirtyStep_ = engine::Time::State().fixedTime;
 }
 

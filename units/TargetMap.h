@@ -22,7 +22,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Component;
+}  // namespace engine
 
 namespace vosk {
 
@@ -61,6 +62,9 @@ public:
     using const_iterator = std::array<value_type, kSides>::const_iterator;
 
     TargetMap();
+    // A component's own (its quiet owner points back at it).
+    TargetMap(const TargetMap&) = delete;
+    TargetMap& operator=(const TargetMap&) = delete;
 
     const_iterator begin() const { return sides_.begin(); }
     const_iterator end() const { return sides_.end(); }
@@ -84,6 +88,9 @@ public:
 
     /// Every contact that stays has its collider filed: a stay can file nothing new.
     bool Settled() const { return settled_; }
+    /// `owner`, whose stays do nothing while the map is settled, is kept quiet for stays
+    /// (Component::SetStaysQuiet) exactly while it is; nullptr for none.
+    void QuietWhileSettled(engine::Component* owner);
     /// Filed(via), for an enter or stay of the contact of `via` (which Add or Refused follows
     /// when it is not filed).
     HPObject* Heard(const engine::Collider2D* via);
@@ -156,7 +163,9 @@ private:
     // filed, or with a drop, and the first step after it whose notices began to be heard. A
     // notice of a later step finds a whole step heard clean.
     void HeardFiled();
+    void SetSettled(bool settled);
     bool settled_ = false;
+    engine::Component* quiet_ = nullptr;
     // Moves on with every change of the targets; AllAlive's answer holds for one version and
     // one count of deaths.
     uint64_t version_ = 0;

@@ -68,6 +68,11 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D& /*c*/) {}
     virtual void OnCollisionStay2D(const Collision2D& /*c*/) {}
     virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
+    /// While set, the physics passes this component over for stay notices (OnTriggerStay2D,
+    /// OnCollisionStay2D): for a handler that has nothing to do with them for now, as a list
+    /// that holds every contact already. Enters and exits come as ever.
+    void SetStaysQuiet(bool quiet) { staysQuiet_ = quiet; }
+    bool staysQuiet() const { return staysQuiet_; }
 
     // Pointer notices, for world objects and UI elements under the pointer.
     virtual void OnPointerDown(PointerEventData& /*e*/) {}
@@ -119,6 +124,7 @@ private:
     bool pausedNoticeSent_ = false;
     bool startQueued_ = false;
     bool destroyNotified_ = false;
+    bool staysQuiet_ = false;
     int32_t listIndex_[3] = {-1, -1, -1};  // per-frame lists of the runtime
     int32_t startIndex_ = -1;              // place in the runtime's start queue while queued
     int32_t routineHead_ = -1;

@@ -627,14 +627,28 @@ void Physics2D::Deliver() {
             __builtin_prefetch(e.only);
         }
     };
+    // A stay to an object whose one handler is quiet for now (a settled list of contacts, most
+    // of a crowd's recognition areas) is passed over before anything else of it is read. Its
+    // handler is asked at its turn, as a handler called before it may have woken it.
+    auto quiet = [this](int32_t slot, uint32_t serial) {
+        const Entry& e = entries_[static_cast<size_t>(slot)];
+        return e.serial == serial && e.only && e.only->staysQuiet() &&
+               e.hookedVersion == e.go->componentsVersion();
+    };
     const size_t count = noted_.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + 8 < count) __builtin_prefetch(&cands_[static_cast<size_t>(noted_[k + 8])]);
         if (k + 3 < count) ahead(noted_[k + 3]);
         const Cand& p = cands_[static_cast<size_t>(noted_[k])];
+        uint8_t sides = p.sides;
+        if (p.note == 1 + static_cast<uint8_t>(Note::Stay)) {
+            if ((sides & 1) && quiet(p.a, p.serialA)) sides &= 2;
+            if ((sides & 2) && quiet(p.b, p.serialB)) sides &= 1;
+            if (!sides) continue;
+        }
         const Notice n{static_cast<Note>(p.note - 1),
                        p.kind(),
-                       p.sides,
+                       sides,
                        p.a,
                        p.b,
                        {},
@@ -722,8 +736,10 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
     if (!(ObjectHooks(entry) & hook)) return;  // no component of the object handles it
     const uint32_t version = go->componentsVersion();
     // One handler (a unit's recognition area, its weapon): called straight, the list unread.
+    const bool stay = n.note == Note::Stay;
     if (Component* only = entry.only) {
-        if ((HooksOf(only) & hook) && only->isActiveAndEnabled() && !only->IsDestroyPending())
+        if ((HooksOf(only) & hook) && only->isActiveAndEnabled() && !only->IsDestroyPending() &&
+            !(stay && only->staysQuiet()))
             CallHandler(only, what, receiver, other, n.point, normal);
         return;
     }
@@ -740,7 +756,8 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
             k += static_cast<size_t>(std::countr_zero(rest));
         }
         Component* comp = comps[k];
-        if (!(HooksOf(comp) & hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending())
+        if (!(HooksOf(comp) & hook) || !comp->isActiveAndEnabled() || comp->IsDestroyPending() ||
+            (stay && comp->staysQuiet()))
             continue;
         if (called && !inPlay()) return;
         called = true;

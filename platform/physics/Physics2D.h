@@ -11,7 +11,8 @@
 /// OnCollisionEnter2D / Stay / Exit. Two colliders of one object never meet. A pair whose kind
 /// changes (a trigger flag flipped) exits as the old kind and enters as the new one. Notices go,
 /// after the whole pass, to every active and enabled component of both objects that overrides
-/// the handler (a stay no component of an object handles is not queued); handlers may move,
+/// the handler (a stay no component of an object handles is not queued, and a component quiet
+/// for now, Component::SetStaysQuiet, hears no stays); handlers may move,
 /// switch, add or destroy anything. A receiver switched off, deactivated or destroyed in
 /// the meantime gets nothing further. Switching a collider off sends the exits of its pairs at
 /// once, to the other side only; switching one on reports its overlaps at the next step.

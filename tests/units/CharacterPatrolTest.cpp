@@ -296,12 +296,15 @@ TEST_P(PatrolUnfiledTest, AStayFilesAFigureThatTouchesTheAreaUnfiled) {
     Frames(6);
     CharacterPatrol& patrol = *z->patrol;
     ASSERT_TRUE(patrol.targetList.Settled()) << "the stays of filed contacts are not looked at";
+    EXPECT_TRUE(patrol.staysQuiet()) << "nor delivered";
     HPObject* unfiled = GetParam().leave(*this, patrol, filed);
+    EXPECT_EQ(patrol.staysQuiet(), patrol.targetList.Settled());
     Frames(3);
     const TargetMap::Target* entry = patrol.targetList[Side::PLAYER].find(unfiled->ID);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->second.get(), unfiled);
     EXPECT_TRUE(patrol.targetList.Settled()) << "and settles again";
+    EXPECT_TRUE(patrol.staysQuiet());
 }
 
 INSTANTIATE_TEST_SUITE_P(

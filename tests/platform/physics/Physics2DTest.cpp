@@ -609,6 +609,52 @@ TEST_F(Physics2DTest, AStayHandlerRemovingEitherSideSilencesTheHandlersAfterIt) 
     }
 }
 
+namespace {
+struct QuietCounter : Component {
+    int stays = 0, enters = 0, exits = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+    void OnTriggerStay2D(Collider2D*) override { ++stays; }
+    void OnTriggerExit2D(Collider2D*) override { ++exits; }
+};
+}  // namespace
+
+// A handler quiet for stays hears none of them, alone on its object or beside another handler,
+// but its enters and exits; woken by a handler called before it in a step, it hears that step's.
+TEST_F(Physics2DTest, AQuietHandlerHearsEntersAndExitsAndTheStaysOfTheStepItWakesIn) {
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "alone on its object" : "beside another handler");
+        // Slots in this order: the waker's pair with B comes before A's. X and A (radius 0.5)
+        // stand either side of B (a unit box), apart from each other.
+        GameObject* x = GameObject::Create("X");
+        x->AddComponent<CircleCollider2D>()->isTrigger = true;
+        auto* waker = x->AddComponent<StayActor>();
+        GameObject* a = GameObject::Create("A");
+        a->transform().SetPosition({1.6f, 0});
+        a->AddComponent<CircleCollider2D>()->isTrigger = true;
+        auto* quiet = a->AddComponent<QuietCounter>();
+        StayCounter* beside = alone ? nullptr : a->AddComponent<StayCounter>();
+        GameObject* b = GameObject::Create("B");
+        b->transform().SetPosition({0.8f, 0});
+        b->AddComponent<BoxCollider2D>();
+        quiet->SetStaysQuiet(true);
+        for (int i = 0; i < 3; ++i) StepPhysics();  // enter, stay, stay
+        EXPECT_EQ(quiet->enters, 1);
+        EXPECT_EQ(quiet->stays, 0);
+        if (beside) {
+            EXPECT_EQ(beside->stays, 2);
+        }
+        waker->act = [quiet](StayActor*, Collider2D*) { quiet->SetStaysQuiet(false); };
+        StepPhysics();
+        EXPECT_EQ(quiet->stays, 1);
+        quiet->SetStaysQuiet(true);
+        b->transform().SetPosition({50, 0});
+        StepPhysics();
+        EXPECT_EQ(quiet->exits, 1);
+        EXPECT_EQ(quiet->stays, 1);
+        for (GameObject* g : {x, a, b}) DestroyImmediate(g);
+    }
+}
+
 // A stay reaches a handler behind many components (also past the first 32, and with handlers
 // among the first 32 of a longer list), and one that a stay handler adds to its own object hears
 // that same stay.
