@@ -71,8 +71,14 @@ public:
     /// While set, the physics passes this component over for stay notices (OnTriggerStay2D,
     /// OnCollisionStay2D): for a handler that has nothing to do with them for now, as a list
     /// that holds every contact already. Enters and exits come as ever.
-    void SetStaysQuiet(bool quiet) { staysQuiet_ = quiet; }
+    void SetStaysQuiet(bool quiet) {
+        if (staysQuiet_ && !quiet) ++stayWakes_;
+        staysQuiet_ = quiet;
+    }
     bool staysQuiet() const { return staysQuiet_; }
+    /// Counts components woken for stays (quiet, then not): the physics hears of a wake in the
+    /// middle of its notices.
+    static uint64_t StayWakes() { return stayWakes_; }
 
     // Pointer notices, for world objects and UI elements under the pointer.
     virtual void OnPointerDown(PointerEventData& /*e*/) {}
@@ -129,6 +135,7 @@ private:
     int32_t startIndex_ = -1;              // place in the runtime's start queue while queued
     int32_t routineHead_ = -1;
     std::vector<PendingInvoke> invokes_;
+    static inline uint64_t stayWakes_ = 0;
 };
 
 }  // namespace engine

@@ -185,52 +185,22 @@ void Physics2D::Register(Collider2D* c) {
     Place(slot);
 }
 
-std::span<const int32_t> Physics2D::PairsAsB(int32_t slot) {
-    if (!pairsIndexed_) {
-        // The pairs are sorted by their first slot: only the second needs an index (a counting
-        // sort, filled in pair order using the starts as cursors and shifting them back after).
-        pairsIndexed_ = true;
-        pairStart_.assign(entries_.size() + 1, 0);
-        runStart_.assign(entries_.size() + 1, 0);
-        for (const PairRef& p : pairList_) {
-            ++pairStart_[static_cast<size_t>(p.b) + 1];
-            ++runStart_[static_cast<size_t>(p.a) + 1];
-        }
-        for (size_t i = 1; i < pairStart_.size(); ++i) {
-            pairStart_[i] += pairStart_[i - 1];
-            runStart_[i] += runStart_[i - 1];
-        }
-        pairIndex_.resize(pairList_.size());
-        for (const PairRef& p : pairList_)
-            pairIndex_[static_cast<size_t>(pairStart_[static_cast<size_t>(p.b)]++)] = p.at;
-        for (size_t i = pairStart_.size() - 1; i > 0; --i) pairStart_[i] = pairStart_[i - 1];
-        pairStart_[0] = 0;
-    }
-    // Slots made after the index have no pairs yet.
-    if (static_cast<size_t>(slot) + 1 >= pairStart_.size()) return {};
-    const auto from = static_cast<size_t>(pairStart_[static_cast<size_t>(slot)]);
-    const auto to = static_cast<size_t>(pairStart_[static_cast<size_t>(slot) + 1]);
-    return {pairIndex_.data() + from, to - from};
-}
-
 template <class F>
 void Physics2D::ForPairsOf(int32_t slot, F&& f) {
-    // The first removal after a step reads the pairs up to its own run (they are sorted): less
-    // than the index costs to make, and a step of a battle mostly has one or two (a bullet).
-    if (!pairsIndexed_ && !scannedOnce_) {
-        scannedOnce_ = true;
-        for (const PairRef& p : pairList_) {
-            if (p.a > slot) break;
-            if (p.a == slot || p.b == slot) f(cands_[static_cast<size_t>(p.at)]);
-        }
-        return;
+    // In pair order: those with a lower first slot (their chain runs backward), then the pairs
+    // among the run of candidates that start at `slot`.
+    if (static_cast<size_t>(slot) < asBHead_.size()) {
+        chain_.clear();
+        for (int32_t i = asBHead_[static_cast<size_t>(slot)]; i >= 0;
+             i = asBNext_[static_cast<size_t>(i)])
+            chain_.push_back(i);
+        for (size_t k = chain_.size(); k-- > 0;) f(cands_[static_cast<size_t>(chain_[k])]);
     }
-    // In pair order: those with a lower first slot, then the run of pairs that start at `slot`.
-    for (int32_t i : PairsAsB(slot)) f(cands_[static_cast<size_t>(i)]);
-    if (static_cast<size_t>(slot) + 1 >= runStart_.size()) return;
-    const auto to = static_cast<size_t>(runStart_[static_cast<size_t>(slot) + 1]);
-    for (auto i = static_cast<size_t>(runStart_[static_cast<size_t>(slot)]); i < to; ++i)
-        f(cands_[static_cast<size_t>(pairList_[i].at)]);
+    if (static_cast<size_t>(slot) >= asAFirst_.size()) return;
+    const int32_t first = asAFirst_[static_cast<size_t>(slot)];
+    if (first < 0) return;
+    for (auto i = static_cast<size_t>(first); i < cands_.size() && cands_[i].a == slot; ++i)
+        if (cands_[i].pair) f(cands_[i]);
 }
 
 void Physics2D::Unregister(Collider2D* c) {
@@ -310,7 +280,8 @@ void Physics2D::Place(int32_t slot) {
     const b2Vec2 before = e.c->shape_.aabb.GetCenter();
     const ColliderShape& s = e.c->Refresh();
     e.placedBuild = e.c->builds_;
-    ++e.placed;
+    if (placeClock_ == std::numeric_limits<uint32_t>::max()) RestartPlaceClock();
+    e.placed = ++placeClock_;
     e.go = e.c->gameObject();
     const int layer = e.go->layer();
     const bool newLayer = layer != e.layer;
@@ -325,6 +296,12 @@ void Physics2D::Place(int32_t slot) {
                newLayer) {
         moved_.push_back(slot);  // left its fattened box or changed layer: look for neighbours
     }
+}
+
+void Physics2D::RestartPlaceClock() {
+    placeClock_ = 0;
+    for (Entry& e : entries_) e.placed = 0;
+    for (Cand& c : cands_) c.known = false;
 }
 
 void Physics2D::DestroyProxy(Entry& e) {
@@ -376,6 +353,7 @@ void Physics2D::SyncEntries(uint32_t layers, bool all) {
         // Read here, once a collider, not for each of its pairs: no handler runs between the
         // placing and the queuing of the step's stays.
         ObjectHooks(e);
+        e.quiet = e.only && e.only->staysQuiet();
     }
 }
 
@@ -422,6 +400,7 @@ struct CandidateFinder {
 };
 
 void Physics2D::FindPairs() {
+    static_assert(sizeof(Cand) <= 32, "a step streams the whole list: a crowd's is megabytes");
     const Matrix& matrix = M();
     if (matrix.version != matrixVersion_) {
         matrixVersion_ = matrix.version;
@@ -458,9 +437,16 @@ void Physics2D::FindPairs() {
     if (merged_.capacity() < most)
         merged_.reserve(std::max({most, cands_.capacity(), 2 * merged_.capacity()}));
     if (noted_.capacity() < most) noted_.reserve(merged_.capacity());
-    if (pairList_.capacity() < most) pairList_.reserve(merged_.capacity());
+    if (hushed_.capacity() < 2 * most) hushed_.reserve(2 * merged_.capacity());
+    if (asBNext_.size() < most) asBNext_.resize(merged_.capacity());
+    if (chain_.capacity() < entries_.size()) chain_.reserve(2 * entries_.size());
     if (exits_.capacity() < cands_.capacity()) exits_.reserve(cands_.capacity());
     if (exitStack_.capacity() < merged_.capacity()) exitStack_.reserve(merged_.capacity());
+    // Solid pairs are few, but their contacts grow with the candidates all the same.
+    if (contacts_.capacity() < most) {
+        contacts_.reserve(merged_.capacity());
+        freeContacts_.reserve(merged_.capacity());
+    }
 
     // One pass in pair order: old candidates whose fattened boxes still overlap and the new
     // ones are tested and carry their notice; one whose boxes parted ends its pair. Exits are
@@ -468,7 +454,10 @@ void Physics2D::FindPairs() {
     // by key sees a move from one area to another in order).
     merged_.clear();
     noted_.clear();
-    pairList_.clear();
+    hushed_.clear();
+    asBHead_.assign(entries_.size(), -1);
+    asAFirst_.assign(entries_.size(), -1);
+    livePairs_ = 0;
     deadPairs_ = 0;
     auto stillNear = [&](const Cand& c) {
         const Entry& ea = entries_[static_cast<size_t>(c.a)];
@@ -488,6 +477,7 @@ void Physics2D::FindPairs() {
             if (!stillNear(old)) {
                 // Parted: a pair it was (its colliders both still there) ends.
                 if (old.pair && !PairGone(old)) QueueExit(old);
+                FreeContact(old);
                 continue;
             }
             next = &old;
@@ -521,20 +511,29 @@ void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
         const ColliderShape& sb = eb.c->shape_;
         // Colliders that stand still keep last step's answer (most of a crowd, most steps).
         if (!cd.known || cd.serialA != ea.serial || cd.serialB != eb.serial ||
-            cd.placedA != ea.placed || cd.placedB != eb.placed) {
+            ea.placed > cd.tested || eb.placed > cd.tested) {
             cd.known = true;
             cd.hasContact = false;
             cd.serialA = ea.serial;
             cd.serialB = eb.serial;
-            cd.placedA = ea.placed;
-            cd.placedB = eb.placed;
+            cd.tested = placeClock_;
             cd.touching = b2TestOverlap(sa.aabb, sb.aabb) && sa.Overlaps(sb);
         }
         if (cd.touching) {
             const Kind kind = !ea.trigger && !eb.trigger ? Kind::Collision : Kind::Trigger;
             now = static_cast<uint8_t>(1 + static_cast<int>(kind));
             if (kind == Kind::Collision && !cd.hasContact) {
-                sa.Contact(sb, cd.point, cd.normal);
+                if (cd.contact < 0) {
+                    cd.contact = static_cast<int32_t>(contacts_.size());
+                    if (!freeContacts_.empty()) {
+                        cd.contact = freeContacts_.back();
+                        freeContacts_.pop_back();
+                    } else {
+                        contacts_.emplace_back();
+                    }
+                }
+                Contact& k = contacts_[static_cast<size_t>(cd.contact)];
+                sa.Contact(sb, k.point, k.normal);
                 cd.hasContact = true;
             }
         }
@@ -549,12 +548,19 @@ void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
     cd.note = 0;
     cd.sides = 3;
     if (!now) return;
-    pairList_.push_back({at, cd.a, cd.b});
+    ++livePairs_;
+    if (asAFirst_[static_cast<size_t>(cd.a)] < 0) asAFirst_[static_cast<size_t>(cd.a)] = at;
+    asBNext_[static_cast<size_t>(at)] = asBHead_[static_cast<size_t>(cd.b)];
+    asBHead_[static_cast<size_t>(cd.b)] = at;
     if (was == now) {
         // A stay goes only to objects with a component that handles it (most pairs have none:
         // bodies touching bodies).
+        // One whose handler is quiet for stays hears it only when woken before its turn.
         const uint8_t hook = now == 1 ? kTriggerStay : kCollisionStay;
-        cd.sides = static_cast<uint8_t>((ea.hooks & hook ? 1 : 0) | (eb.hooks & hook ? 2 : 0));
+        const bool toA = ea.hooks & hook, toB = eb.hooks & hook;
+        cd.sides = static_cast<uint8_t>((toA && !ea.quiet ? 1 : 0) | (toB && !eb.quiet ? 2 : 0));
+        if (toA && ea.quiet) hushed_.push_back(2 * at);
+        if (toB && eb.quiet) hushed_.push_back(2 * at + 1);
         if (!cd.sides) return;
         cd.note = 1 + static_cast<uint8_t>(Note::Stay);
     } else {
@@ -567,17 +573,17 @@ void Physics2D::OnFixedStep() {
     ++steps_;
     DropDoomedProxies();
     SyncAll();
+    wakes_ = Component::StayWakes();
     exits_.clear();
     FindPairs();
-    pairsIndexed_ = false;
-    scannedOnce_ = false;
     Deliver();
 }
 
 Physics2D::Notice Physics2D::MakeNotice(Note note, const Cand& p, uint8_t sides) const {
     const Entry& ea = entries_[static_cast<size_t>(p.a)];
     const Entry& eb = entries_[static_cast<size_t>(p.b)];
-    Notice n{note, p.kind(), sides, p.a, p.b, {}, {}, ea.serial, eb.serial, p.point, p.normal};
+    const Contact& k = ContactOf(p);
+    Notice n{note, p.kind(), sides, p.a, p.b, {}, {}, ea.serial, eb.serial, k.point, k.normal};
     // Enters and stays go only while both sides keep their slots, which the serials tell.
     if (note == Note::Exit) {
         n.a = ea.c;
@@ -627,39 +633,47 @@ void Physics2D::Deliver() {
             __builtin_prefetch(e.only);
         }
     };
-    // A stay to an object whose one handler is quiet for now (a settled list of contacts, most
-    // of a crowd's recognition areas) is passed over before anything else of it is read. Its
-    // handler is asked at its turn, as a handler called before it may have woken it.
-    auto quiet = [this](int32_t slot, uint32_t serial) {
-        const Entry& e = entries_[static_cast<size_t>(slot)];
-        return e.serial == serial && e.only && e.only->staysQuiet() &&
-               e.hookedVersion == e.go->componentsVersion();
+    auto send = [this](const Cand& p, Note note, uint8_t sides) {
+        const Contact& k = ContactOf(p);
+        const Notice n{note, p.kind(),  sides,     p.a,     p.b,     {},
+                       {},   p.serialA, p.serialB, k.point, k.normal};
+        if (n.sides & 1) DeliverSide(n, true);
+        if (n.sides & 2) DeliverSide(n, false);
+    };
+    // The stays held back for quiet sides go out only once a handler woke one (rare): from the
+    // notice that woke it on, each at its turn, its handler asked then.
+    size_t hush = hushed_.size();
+    bool woken = false;
+    int64_t last = -1;  // the latest notice sent, as 2 * candidate + side (the exits before all)
+    auto wake = [&](int64_t upTo) {
+        if (!woken) {
+            if (Component::StayWakes() == wakes_) return;
+            woken = true;
+            hush = static_cast<size_t>(std::upper_bound(hushed_.begin(), hushed_.end(), last) -
+                                       hushed_.begin());
+        }
+        for (; hush < hushed_.size() && hushed_[hush] < upTo; ++hush) {
+            last = hushed_[hush];
+            send(cands_[static_cast<size_t>(last / 2)], Note::Stay,
+                 static_cast<uint8_t>(1 << (last % 2)));
+        }
     };
     const size_t count = noted_.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + 8 < count) __builtin_prefetch(&cands_[static_cast<size_t>(noted_[k + 8])]);
         if (k + 3 < count) ahead(noted_[k + 3]);
-        const Cand& p = cands_[static_cast<size_t>(noted_[k])];
-        uint8_t sides = p.sides;
-        if (p.note == 1 + static_cast<uint8_t>(Note::Stay)) {
-            if ((sides & 1) && quiet(p.a, p.serialA)) sides &= 2;
-            if ((sides & 2) && quiet(p.b, p.serialB)) sides &= 1;
-            if (!sides) continue;
+        const int32_t at = noted_[k];
+        const Cand& p = cands_[static_cast<size_t>(at)];
+        const auto note = static_cast<Note>(p.note - 1);
+        for (int side = 0; side < 2; ++side) {
+            if (!(p.sides >> side & 1)) continue;
+            const int64_t key = 2 * static_cast<int64_t>(at) + side;
+            wake(key);
+            last = key;
+            send(p, note, static_cast<uint8_t>(1 << side));
         }
-        const Notice n{static_cast<Note>(p.note - 1),
-                       p.kind(),
-                       sides,
-                       p.a,
-                       p.b,
-                       {},
-                       {},
-                       p.serialA,
-                       p.serialB,
-                       p.point,
-                       p.normal};
-        if (n.sides & 1) DeliverSide(n, true);
-        if (n.sides & 2) DeliverSide(n, false);
     }
+    wake(std::numeric_limits<int64_t>::max());
     noted_.clear();
     exits_.clear();
 }

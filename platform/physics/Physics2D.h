@@ -115,13 +115,12 @@ public:
 
     /// Number of overlapping pairs found at the last step and still in play (for diagnostics
     /// and tests).
-    size_t pairCount() const { return pairList_.size() - deadPairs_; }
+    size_t pairCount() const { return livePairs_ - deadPairs_; }
 
     // Collider2D's hooks.
     void Register(Collider2D* c);
     /// Sends exits to the other side of every pair of `c` and removes it. Costs the pairs of
-    /// `c` (and, after a step, a read of the pairs up to those of `c` for the first removal
-    /// and one pass over them all for the second).
+    /// `c` and a search of the candidates for those that start at it.
     void Unregister(Collider2D* c);
     /// Removes `c` without notices (its memory is going away).
     void Forget(Collider2D* c);
@@ -143,7 +142,7 @@ private:
         int32_t proxy = b2_nullNode;
         uint32_t serial = 0;       // the collider's; 0 for an empty slot
         uint32_t placedBuild = 0;  // the collider's shape build the proxy was placed with
-        uint32_t placed = 0;       // counts placings: a pair's last answer holds while both keep it
+        uint32_t placed = 0;       // the placing clock at its last placing (placeClock_)
         // As of the last placing (every step): the pair tests read these often.
         GameObject* go = nullptr;
         int layer = 0;
@@ -153,8 +152,10 @@ private:
         uint8_t hooks = 0;
         uint32_t handlers = 0;
         uint32_t hookedVersion = ~0u;
-        // The one component that handles any, when there is exactly one (as of that version).
+        // The one component that handles any, when there is exactly one (as of that version),
+        // and whether it was quiet for stays at the step.
         Component* only = nullptr;
+        bool quiet = false;
         int32_t tree = 0;  // of the proxy: its layer's (kOddTree for a layer out of range)
     };
     struct Doomed {
@@ -167,13 +168,20 @@ private:
         int32_t a, b;  // slots, a < b
         // Of the colliders found in the slots at the last shape test; while `pair` is set, of
         // that pair (a slot may take a new collider before the step drops a removed one's).
-        uint32_t serialA = 0, serialB = 0, placedA = 0, placedB = 0;
-        Vector2 point{}, normal{};  // solid pairs: contact, normal from a toward b
+        uint32_t serialA = 0, serialB = 0;
+        // The placing clock at that test: its answer holds while neither was placed since.
+        uint32_t tested = 0;
+        int32_t contact = -1;  // solid pairs: their contact in contacts_ (-1 for none yet)
         bool known = false, touching = false, hasContact = false;
         uint8_t pair = 0;   // the last step's: 0 none, else 1 + its Kind
         uint8_t note = 0;   // this step's notice: 0 none, 1 + Note (enter or stay)
         uint8_t sides = 0;  // of that notice: 1 to a's object, 2 to b's object
         Kind kind() const { return static_cast<Kind>(pair - 1); }
+    };
+    // A solid pair's contact point and its normal from a toward b. Kept beside the candidates,
+    // which a step reads whole: most pairs have a trigger side and no contact.
+    struct Contact {
+        Vector2 point, normal;
     };
     struct Notice {
         Note note;
@@ -201,8 +209,6 @@ private:
     void DestroyProxy(Entry& e);
     /// Takes the proxies of removed colliders out of the tree; before any walk of the tree.
     void DropDoomedProxies();
-    /// Indices into cands_ of the pairs whose second slot is `slot`, in pair order.
-    std::span<const int32_t> PairsAsB(int32_t slot);
     /// Calls `f(pair)` for every pair of `slot`, in pair order.
     template <class F>
     void ForPairsOf(int32_t slot, F&& f);
@@ -219,6 +225,17 @@ private:
     /// Brings a candidate up to this step (shape test, pair, notice); `at` is its index.
     void Settle(Cand& cd, int32_t at, const uint32_t* meets);
     Notice MakeNotice(Note note, const Cand& p, uint8_t sides) const;
+    const Contact& ContactOf(const Cand& p) const {
+        static constexpr Contact kNone{};
+        return p.contact >= 0 ? contacts_[static_cast<size_t>(p.contact)] : kNone;
+    }
+    /// Gives the contact of a candidate leaving the list back.
+    void FreeContact(const Cand& p) {
+        if (p.contact >= 0) freeContacts_.push_back(p.contact);
+    }
+    /// Starts the placing clock again (after four billion placings): every candidate tests
+    /// its shapes again.
+    void RestartPlaceClock();
     void QueueExit(const Cand& p);
     uint8_t ObjectHooks(Entry& e);
     void Deliver();
@@ -252,27 +269,28 @@ private:
     // cost less than one by one).
     std::vector<Doomed> doomed_;
     size_t proxyCount_ = 0;  // proxies in the trees, the doomed ones not counted
-    // Pairs by second slot (pairStart_[s] .. pairStart_[s + 1] in pairIndex_), made on the first
-    // removal after a step.
-    std::vector<int32_t> pairStart_, pairIndex_;
-    // The run of pairList_ whose first slot is s: runStart_[s] .. runStart_[s + 1].
-    std::vector<int32_t> runStart_;
-    bool pairsIndexed_ = false;
-    bool scannedOnce_ = false;  // a removal since the step read the pairs without the index
-    size_t deadPairs_ = 0;      // pairs of pairList_ with a removed side
+    size_t livePairs_ = 0;   // pairs found at the last step
+    size_t deadPairs_ = 0;   // of those, pairs with a removed side
     // Sorted by slots; the pairs of the last step are those with `pair` set. Only FindPairs
     // changes it: it holds still while notices go out.
     std::vector<Cand> cands_, newCands_, merged_;
-    // The last step's pairs in pair order, as their candidates and slots: what a removal reads.
-    struct PairRef {
-        int32_t at, a, b;  // into cands_; its slots
-    };
-    std::vector<PairRef> pairList_;
+    std::vector<Contact> contacts_;
+    std::vector<int32_t> freeContacts_;
+    uint32_t placeClock_ = 0;  // counts placings
+    // The last step's pairs by slot, for a removal: asAFirst_[s] is the first pair whose first
+    // slot is s (the others follow it in cands_, among candidates that are not pairs);
+    // asBHead_[s] is the last pair whose second slot is s, asBNext_[at] the one before the pair
+    // at `at` (-1 for none); chain_ puts such a chain in pair order.
+    std::vector<int32_t> asAFirst_, asBHead_, asBNext_, chain_;
     std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
     // The notices of the last step, delivered after it: the exits whole (their colliders may
     // go before delivery), then the enters and stays as the candidates that carry them.
     std::vector<int32_t> noted_;  // into cands_, in pair order
+    // The stays not queued for a side quiet at the step, as 2 * candidate + side (0 for a's
+    // object), in that order: one woken meanwhile hears them at their turn.
+    std::vector<int32_t> hushed_;
+    uint64_t wakes_ = 0;  // Component::StayWakes() at the step
     std::vector<Notice> exits_;
     std::vector<Notice> exitStack_;  // exits of colliders being switched off
     struct FanCand {

@@ -619,40 +619,50 @@ struct QuietCounter : Component {
 }  // namespace
 
 // A handler quiet for stays hears none of them, alone on its object or beside another handler,
-// but its enters and exits; woken by a handler called before it in a step, it hears that step's.
-TEST_F(Physics2DTest, AQuietHandlerHearsEntersAndExitsAndTheStaysOfTheStepItWakesIn) {
-    for (const bool alone : {true, false}) {
-        SCOPED_TRACE(alone ? "alone on its object" : "beside another handler");
-        // Slots in this order: the waker's pair with B comes before A's. X and A (radius 0.5)
-        // stand either side of B (a unit box), apart from each other.
-        GameObject* x = GameObject::Create("X");
-        x->AddComponent<CircleCollider2D>()->isTrigger = true;
-        auto* waker = x->AddComponent<StayActor>();
-        GameObject* a = GameObject::Create("A");
-        a->transform().SetPosition({1.6f, 0});
-        a->AddComponent<CircleCollider2D>()->isTrigger = true;
-        auto* quiet = a->AddComponent<QuietCounter>();
-        StayCounter* beside = alone ? nullptr : a->AddComponent<StayCounter>();
-        GameObject* b = GameObject::Create("B");
-        b->transform().SetPosition({0.8f, 0});
-        b->AddComponent<BoxCollider2D>();
-        quiet->SetStaysQuiet(true);
-        for (int i = 0; i < 3; ++i) StepPhysics();  // enter, stay, stay
-        EXPECT_EQ(quiet->enters, 1);
-        EXPECT_EQ(quiet->stays, 0);
-        if (beside) {
-            EXPECT_EQ(beside->stays, 2);
+// but its enters and exits; woken by a handler called before its turn in a step, it hears that
+// step's stay, and woken after its turn, the next step's.
+TEST_F(Physics2DTest, AQuietHandlerHearsEntersAndExitsAndTheStaysAfterItWakes) {
+    for (const bool alone : {true, false})
+        for (const bool wakerFirst : {true, false}) {
+            SCOPED_TRACE(std::string(alone ? "alone" : "beside another handler") +
+                         (wakerFirst ? ", woken before its turn" : ", woken after its turn"));
+            // X and A (radius 0.5) stand either side of B (a unit box), apart from each other;
+            // the pair of the one made first comes first.
+            auto area = [](const char* name, float x) {
+                GameObject* g = GameObject::Create(name);
+                g->transform().SetPosition({x, 0});
+                g->AddComponent<CircleCollider2D>()->isTrigger = true;
+                return g;
+            };
+            GameObject* first = area(wakerFirst ? "X" : "A", wakerFirst ? 0 : 1.6f);
+            GameObject* second = area(wakerFirst ? "A" : "X", wakerFirst ? 1.6f : 0);
+            GameObject* x = wakerFirst ? first : second;
+            GameObject* a = wakerFirst ? second : first;
+            auto* waker = x->AddComponent<StayActor>();
+            auto* quiet = a->AddComponent<QuietCounter>();
+            StayCounter* beside = alone ? nullptr : a->AddComponent<StayCounter>();
+            GameObject* b = GameObject::Create("B");
+            b->transform().SetPosition({0.8f, 0});
+            b->AddComponent<BoxCollider2D>();
+            quiet->SetStaysQuiet(true);
+            for (int i = 0; i < 3; ++i) StepPhysics();  // enter, stay, stay
+            EXPECT_EQ(quiet->enters, 1);
+            EXPECT_EQ(quiet->stays, 0);
+            if (beside) {
+                EXPECT_EQ(beside->stays, 2);
+            }
+            waker->act = [quiet](StayActor*, Collider2D*) { quiet->SetStaysQuiet(false); };
+            StepPhysics();
+            EXPECT_EQ(quiet->stays, wakerFirst ? 1 : 0);
+            StepPhysics();
+            EXPECT_EQ(quiet->stays, wakerFirst ? 2 : 1);
+            quiet->SetStaysQuiet(true);
+            b->transform().SetPosition({50, 0});
+            StepPhysics();
+            EXPECT_EQ(quiet->exits, 1);
+            EXPECT_EQ(quiet->stays, wakerFirst ? 2 : 1);
+            for (GameObject* g : {x, a, b}) DestroyImmediate(g);
         }
-        waker->act = [quiet](StayActor*, Collider2D*) { quiet->SetStaysQuiet(false); };
-        StepPhysics();
-        EXPECT_EQ(quiet->stays, 1);
-        quiet->SetStaysQuiet(true);
-        b->transform().SetPosition({50, 0});
-        StepPhysics();
-        EXPECT_EQ(quiet->exits, 1);
-        EXPECT_EQ(quiet->stays, 1);
-        for (GameObject* g : {x, a, b}) DestroyImmediate(g);
-    }
 }
 
 // A stay reaches a handler behind many components (also past the first 32, and with handlers
