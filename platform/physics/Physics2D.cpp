@@ -566,7 +566,7 @@ void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
     } else {
         cd.note = 1 + static_cast<uint8_t>(Note::Enter);
     }
-    noted_.push_back(at);
+    noted_.push_back(Noted::Of(cd, at));
 }
 
 void Physics2D::OnFixedStep() {
@@ -624,8 +624,7 @@ void Physics2D::Deliver() {
     // those of its slots at the step: no handler ran in between.
     // A crowd's stays reach hundreds of objects in turn: what the next few read is fetched
     // ahead (the candidate, then its objects and handlers), or each one waits on memory.
-    auto ahead = [this](int32_t at) {
-        const Cand& q = cands_[static_cast<size_t>(at)];
+    auto ahead = [this](const Noted& q) {
         for (int side = 0; side < 2; ++side) {
             if (!(q.sides >> side & 1)) continue;
             const Entry& e = entries_[static_cast<size_t>(side ? q.b : q.a)];
@@ -633,10 +632,14 @@ void Physics2D::Deliver() {
             __builtin_prefetch(e.only);
         }
     };
-    auto send = [this](const Cand& p, Note note, uint8_t sides) {
-        const Contact& k = ContactOf(p);
-        const Notice n{note, p.kind(),  sides,     p.a,     p.b,     {},
-                       {},   p.serialA, p.serialB, k.point, k.normal};
+    auto send = [this](const Noted& p, Note note, uint8_t sides) {
+        const Contact& k = ContactAt(p.contact);
+        const Notice n{note,      static_cast<Kind>(p.pair - 1),
+                       sides,     p.a,
+                       p.b,       {},
+                       {},        p.serialA,
+                       p.serialB, k.point,
+                       k.normal};
         if (n.sides & 1) DeliverSide(n, true);
         if (n.sides & 2) DeliverSide(n, false);
     };
@@ -654,16 +657,16 @@ void Physics2D::Deliver() {
         }
         for (; hush < hushed_.size() && hushed_[hush] < upTo; ++hush) {
             last = hushed_[hush];
-            send(cands_[static_cast<size_t>(last / 2)], Note::Stay,
+            const auto at = static_cast<int32_t>(last / 2);
+            send(Noted::Of(cands_[static_cast<size_t>(at)], at), Note::Stay,
                  static_cast<uint8_t>(1 << (last % 2)));
         }
     };
     const size_t count = noted_.size();
     for (size_t k = 0; k < count; ++k) {
-        if (k + 8 < count) __builtin_prefetch(&cands_[static_cast<size_t>(noted_[k + 8])]);
         if (k + 3 < count) ahead(noted_[k + 3]);
-        const int32_t at = noted_[k];
-        const Cand& p = cands_[static_cast<size_t>(at)];
+        const Noted& p = noted_[k];
+        const int32_t at = p.at;
         const auto note = static_cast<Note>(p.note - 1);
         for (int side = 0; side < 2; ++side) {
             if (!(p.sides >> side & 1)) continue;

@@ -225,9 +225,10 @@ private:
     /// Brings a candidate up to this step (shape test, pair, notice); `at` is its index.
     void Settle(Cand& cd, int32_t at, const uint32_t* meets);
     Notice MakeNotice(Note note, const Cand& p, uint8_t sides) const;
-    const Contact& ContactOf(const Cand& p) const {
+    const Contact& ContactOf(const Cand& p) const { return ContactAt(p.contact); }
+    const Contact& ContactAt(int32_t contact) const {
         static constexpr Contact kNone{};
-        return p.contact >= 0 ? contacts_[static_cast<size_t>(p.contact)] : kNone;
+        return contact >= 0 ? contacts_[static_cast<size_t>(contact)] : kNone;
     }
     /// Gives the contact of a candidate leaving the list back.
     void FreeContact(const Cand& p) {
@@ -286,7 +287,19 @@ private:
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
     // The notices of the last step, delivered after it: the exits whole (their colliders may
     // go before delivery), then the enters and stays as the candidates that carry them.
-    std::vector<int32_t> noted_;  // into cands_, in pair order
+    // What delivery reads of a candidate with a notice, beside it in one dense list: the notices
+    // of a crowd are a fraction of the candidates, spread over megabytes of them.
+    struct Noted {
+        int32_t at;  // into cands_
+        int32_t a, b;
+        uint32_t serialA, serialB;
+        int32_t contact;
+        uint8_t pair, note, sides;
+        static Noted Of(const Cand& c, int32_t at) {
+            return {at, c.a, c.b, c.serialA, c.serialB, c.contact, c.pair, c.note, c.sides};
+        }
+    };
+    std::vector<Noted> noted_;  // in pair order
     // The stays not queued for a side quiet at the step, as 2 * candidate + side (0 for a's
     // object), in that order: one woken meanwhile hears them at their turn.
     std::vector<int32_t> hushed_;
