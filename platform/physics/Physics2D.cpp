@@ -585,9 +585,11 @@ Physics2D::Notice Physics2D::MakeNotice(Note note, const Cand& p, uint8_t sides)
     const Contact& k = ContactOf(p);
     Notice n{note, p.kind(), sides, p.a, p.b, {}, {}, ea.serial, eb.serial, k.point, k.normal};
     // Enters and stays go only while both sides keep their slots, which the serials tell.
+    // An exit names each receiver's other side by its handle (a receiver is found by its slot):
+    // a removal's exits go to one side and need only the removed one's.
     if (note == Note::Exit) {
-        n.a = ea.c;
-        n.b = eb.c;
+        if (sides & 2) n.a = ea.c;
+        if (sides & 1) n.b = eb.c;
     }
     return n;
 }
