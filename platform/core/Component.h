@@ -76,8 +76,8 @@ public:
         staysQuiet_ = quiet;
     }
     bool staysQuiet() const { return staysQuiet_; }
-    /// Counts components woken for stays (quiet, then not): the physics hears of a wake in the
-    /// middle of its notices.
+    /// Counts components woken for stays (quiet, then not) and components added to objects
+    /// (a new one may handle stays): the physics hears of either in the middle of its notices.
     static uint64_t StayWakes() { return stayWakes_; }
 
     // Pointer notices, for world objects and UI elements under the pointer.

@@ -141,6 +141,7 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     c->type_ = &type;
     components_.push_back(c);
     ++componentsVersion_;
+    ++Component::stayWakes_;  // it may hear a stay held back from the object's quiet handler
     CountHierarchyChange();
     if (activeInHierarchy_) {
         Runtime* rt = Runtime::Current();

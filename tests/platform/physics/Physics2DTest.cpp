@@ -620,12 +620,15 @@ struct QuietCounter : Component {
 
 // A handler quiet for stays hears none of them, alone on its object or beside another handler,
 // but its enters and exits; woken by a handler called before its turn in a step, it hears that
-// step's stay, and woken after its turn, the next step's.
+// step's stay, and woken after its turn, the next step's. A handler added to its object before
+// its turn hears that step's stay.
 TEST_F(Physics2DTest, AQuietHandlerHearsEntersAndExitsAndTheStaysAfterItWakes) {
+    enum class Act { WakeBefore, WakeAfter, AddBefore };
     for (const bool alone : {true, false})
-        for (const bool wakerFirst : {true, false}) {
-            SCOPED_TRACE(std::string(alone ? "alone" : "beside another handler") +
-                         (wakerFirst ? ", woken before its turn" : ", woken after its turn"));
+        for (const Act act : {Act::WakeBefore, Act::WakeAfter, Act::AddBefore}) {
+            SCOPED_TRACE(std::string(alone ? "alone" : "beside another handler") + ", act " +
+                         std::to_string(static_cast<int>(act)));
+            const bool before = act != Act::WakeAfter;
             // X and A (radius 0.5) stand either side of B (a unit box), apart from each other;
             // the pair of the one made first comes first.
             auto area = [](const char* name, float x) {
@@ -634,10 +637,10 @@ TEST_F(Physics2DTest, AQuietHandlerHearsEntersAndExitsAndTheStaysAfterItWakes) {
                 g->AddComponent<CircleCollider2D>()->isTrigger = true;
                 return g;
             };
-            GameObject* first = area(wakerFirst ? "X" : "A", wakerFirst ? 0 : 1.6f);
-            GameObject* second = area(wakerFirst ? "A" : "X", wakerFirst ? 1.6f : 0);
-            GameObject* x = wakerFirst ? first : second;
-            GameObject* a = wakerFirst ? second : first;
+            GameObject* first = area(before ? "X" : "A", before ? 0 : 1.6f);
+            GameObject* second = area(before ? "A" : "X", before ? 1.6f : 0);
+            GameObject* x = before ? first : second;
+            GameObject* a = before ? second : first;
             auto* waker = x->AddComponent<StayActor>();
             auto* quiet = a->AddComponent<QuietCounter>();
             StayCounter* beside = alone ? nullptr : a->AddComponent<StayCounter>();
@@ -651,16 +654,29 @@ TEST_F(Physics2DTest, AQuietHandlerHearsEntersAndExitsAndTheStaysAfterItWakes) {
             if (beside) {
                 EXPECT_EQ(beside->stays, 2);
             }
-            waker->act = [quiet](StayActor*, Collider2D*) { quiet->SetStaysQuiet(false); };
+            StayCounter* added = nullptr;
+            if (act == Act::AddBefore)
+                waker->act = [a, &added](StayActor*, Collider2D*) {
+                    added = a->AddComponent<StayCounter>();
+                };
+            else
+                waker->act = [quiet](StayActor*, Collider2D*) { quiet->SetStaysQuiet(false); };
             StepPhysics();
-            EXPECT_EQ(quiet->stays, wakerFirst ? 1 : 0);
+            if (act == Act::AddBefore) {
+                ASSERT_NE(added, nullptr);
+                EXPECT_EQ(added->stays, 1);
+                EXPECT_EQ(quiet->stays, 0);
+                for (GameObject* g : {x, a, b}) DestroyImmediate(g);
+                continue;
+            }
+            EXPECT_EQ(quiet->stays, before ? 1 : 0);
             StepPhysics();
-            EXPECT_EQ(quiet->stays, wakerFirst ? 2 : 1);
+            EXPECT_EQ(quiet->stays, before ? 2 : 1);
             quiet->SetStaysQuiet(true);
             b->transform().SetPosition({50, 0});
             StepPhysics();
             EXPECT_EQ(quiet->exits, 1);
-            EXPECT_EQ(quiet->stays, wakerFirst ? 2 : 1);
+            EXPECT_EQ(quiet->stays, before ? 2 : 1);
             for (GameObject* g : {x, a, b}) DestroyImmediate(g);
         }
 }
