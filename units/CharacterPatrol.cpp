@@ -127,7 +127,11 @@ bool CharacterPatrol::HasEnemy() const {
 void CharacterPatrol::OnEnable() {
     // Switched off, it heard no contact notices: a stay may bring one it missed. While settled,
     // its stays do nothing, and the physics need not call it for them.
-    targetList.QuietWhileSettled(this);
+    targetList.OnSettle(
+        [](void* patrol, bool settled) {
+            static_cast<CharacterPatrol*>(patrol)->SetStaysQuiet(settled);
+        },
+        this);
     targetList.Unsettle();
     Init();
     StartPatrol();

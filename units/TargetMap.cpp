@@ -214,13 +214,13 @@ void TargetMap::HeardFiled() {
 
 void TargetMap::SetSettled(bool settled) {
     settled_ = settled;
-    if (quiet_) quiet_->SetStaysQuiet(settled);
+    if (hook_) hook_(hookOwner_, settled);
 }
 
-void TargetMap::QuietWhileSettled(engine::Component* owner) {
-    if (quiet_ && quiet_ != owner) quiet_->SetStaysQuiet(false);
-    quiet_ = owner;
-    if (quiet_) quiet_->SetStaysQuiet(settled_);
+void TargetMap::OnSettle(SettleHook hook, void* owner) {
+    hook_ = hook;
+    hookOwner_ = owner;
+    if (hook_) hook_(hookOwner_, settled_);
 }
 
 void TargetMap::Unsettle() {

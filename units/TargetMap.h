@@ -22,7 +22,6 @@
 
 namespace engine {
 class Collider2D;
-class Component;
 }  // namespace engine
 
 namespace vosk {
@@ -88,9 +87,11 @@ public:
 
     /// Every contact that stays has its collider filed: a stay can file nothing new.
     bool Settled() const { return settled_; }
-    /// `owner`, whose stays do nothing while the map is settled, is kept quiet for stays
-    /// (Component::SetStaysQuiet) exactly while it is; nullptr for none.
-    void QuietWhileSettled(engine::Component* owner);
+    /// `hook(owner, settled)` hears the map settle and unsettle, and at once the state it is
+    /// in: an owner whose stays do nothing while settled keeps itself quiet for them
+    /// (Component::SetStaysQuiet). nullptr for none.
+    using SettleHook = void (*)(void* owner, bool settled);
+    void OnSettle(SettleHook hook, void* owner);
     /// Filed(via), for an enter or stay of the contact of `via` (which Add or Refused follows
     /// when it is not filed).
     HPObject* Heard(const engine::Collider2D* via);
@@ -165,7 +166,8 @@ private:
     void HeardFiled();
     void SetSettled(bool settled);
     bool settled_ = false;
-    engine::Component* quiet_ = nullptr;
+    SettleHook hook_ = nullptr;
+    void* hookOwner_ = nullptr;
     // Moves on with every change of the targets; AllAlive's answer holds for one version and
     // one count of deaths.
     uint64_t version_ = 0;

@@ -105,6 +105,7 @@ void Weapon::Init() {
         circleCollider->SetEnabled(true);
     attackTargets.clear();
     currentAttackCool = 0;
+    SyncQuiet();
     currentAmmo = attackData.maxAmmo;
 }
 
@@ -170,11 +171,20 @@ void Weapon::Active(bool active) {
     if (attackCoroutine) StopCoroutine(attackCoroutine);
     attackCoroutine = {};
     currentAttackCool = 0;
+    SyncQuiet();
 }
 
 void Weapon::OnEnable() {
     // Switched off, it heard no contact notices: a stay may bring one it missed.
+    attackTargets.OnSettle([](void* weapon, bool) { static_cast<Weapon*>(weapon)->SyncQuiet(); },
+                           this);
     attackTargets.Unsettle();
+}
+
+void Weapon::SyncQuiet() {
+    // Settled and cooling, a stay finds the attack shut and its unit alive (a unit's death
+    // switches its weapon off): it does nothing, and need not be called.
+    SetStaysQuiet(attackTargets.Settled() && currentAttackCool > 0 && UnitAlive());
 }
 
 void Weapon::Dead() {
@@ -191,6 +201,7 @@ void Weapon::OnDisable() {
     StopAllCoroutines();
     animationCoroutine_ = {};
     currentAttackCool = 0;
+    SyncQuiet();
     if (reloading_) currentAmmo = attackData.maxAmmo;
     reloading_ = false;
     attackAnimation = isAttacking = false;
@@ -399,6 +410,7 @@ void Weapon::StartCool() {
     if (!UnitAlive() || !gameObject()->activeInHierarchy()) return;
     isAttacking = false;
     currentAttackCool = attackData.cool;
+    SyncQuiet();
     StartCoroutine(CheckAttackCool());
 }
 
@@ -442,6 +454,7 @@ engine::Routine Weapon::CheckAttackCool() {
         currentAttackCool -= engine::Time::deltaTime();
     }
     currentAttackCool = 0;
+    SyncQuiet();
     TryStartAttack();
 }
 

@@ -204,6 +204,9 @@ public:
     void TryStartAttack();
     /// Whether TryStartAttack would start it now.
     bool AttackWouldStart();
+    /// Keeps the weapon quiet for stays while they can do nothing (its targets settled, its
+    /// attack cooling); called wherever either changes.
+    void SyncQuiet();
 
     /// Takes the "cri" marker and sets it on the point of `target`'s body nearest `from`,
     /// through the main camera (weapons, projectiles and turrets show critical hits so).

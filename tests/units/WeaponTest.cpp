@@ -289,7 +289,10 @@ TEST_P(WeaponForgottenTest, AContactThatStaysFilesItsTargetAgainAndIsStruck) {
     ASSERT_EQ(strikes.size(), 1u);
     for (int i = 0; i < 5; ++i) Step();
     ASSERT_TRUE(weapon->attackTargets.Settled());
+    ASSERT_GT(weapon->currentAttackCool, 0);
+    EXPECT_TRUE(weapon->staysQuiet()) << "settled and cooling, its stays are not delivered";
     GetParam().forget(*this, *weapon, z);
+    EXPECT_FALSE(weapon->staysQuiet());
     const size_t before = strikes.size();
     for (int i = 0; i < 3; ++i) Step();
     const TargetMap::Target* entry = weapon->attackTargets[HPObject::Side::ZOMBIE].find("z");
