@@ -151,7 +151,6 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine r) {
     h.promise().scheduler = this;
     h.promise().slot = idx;
     ++liveCount_;
-    s.seq = nextSeq_++;
     Coroutine c{idx, s.gen};
     live_.push_back({idx, s.gen});
     Resume(idx);
@@ -169,7 +168,6 @@ void RoutineScheduler::SetWait(int32_t slot, detail::WaitKind kind, double until
     s.cond = std::move(cond);
     s.other = other;
     s.nested = false;
-    if (kind == detail::WaitKind::EndOfFrame) endOfFrame_.push_back({s.seq, slot, s.gen});
 }
 
 void RoutineScheduler::SetNestedWait(int32_t slot, Coroutine child) {
@@ -357,25 +355,7 @@ void RoutineScheduler::RunFramePhase() {
         true);
 }
 void RoutineScheduler::RunEndOfFramePhase() {
-    if (endOfFrame_.empty()) return;
-    std::vector<EndOfFrameEntry>& run = endOfFrameRun_;
-    run.swap(endOfFrame_);
-    // In start order, as every phase runs its routines.
-    auto earlier = [](const EndOfFrameEntry& a, const EndOfFrameEntry& b) { return a.seq < b.seq; };
-    if (!std::is_sorted(run.begin(), run.end(), earlier))
-        std::sort(run.begin(), run.end(), earlier);
-    ++phaseDepth_;
-    for (const EndOfFrameEntry& e : run) {
-        const Slot& s = slots_[static_cast<size_t>(e.slot)];
-        // Stopped, or waiting on something else since.
-        if (s.gen != e.gen || s.state != State::Waiting || s.stopRequested ||
-            s.kind != detail::WaitKind::EndOfFrame)
-            continue;
-        Resume(e.slot);
-    }
-    run.clear();
-    --phaseDepth_;
-    if (phaseDepth_ == 0 && deadEntries_ > 64 && deadEntries_ * 2 > live_.size()) Compact();
+    RunPhase([](detail::WaitKind k) { return k == detail::WaitKind::EndOfFrame; }, false);
 }
 void RoutineScheduler::RunFixedPhase() {
     RunPhase([](detail::WaitKind k) { return k == detail::WaitKind::FixedUpdate; }, false);

@@ -64,14 +64,8 @@ private:
         bool nested = false;  // `other` is this routine's own nested routine
         int32_t prevOwned = -1, nextOwned = -1;
         int32_t nextFree = -1;
-        uint64_t seq = 0;  // start order, the order routines run in within a phase
     };
     struct LiveEntry {
-        int32_t slot;
-        uint32_t gen;
-    };
-    struct EndOfFrameEntry {
-        uint64_t seq;
         int32_t slot;
         uint32_t gen;
     };
@@ -87,11 +81,6 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<LiveEntry> live_;
-    // The routines waiting for the frame's end, as they began to wait (most routines wait on
-    // something else, and the end of the frame need not read them); the second list is the
-    // one being run, so waits set while it runs are for the next frame's end.
-    std::vector<EndOfFrameEntry> endOfFrame_, endOfFrameRun_;
-    uint64_t nextSeq_ = 0;
     int32_t freeHead_ = -1;
     size_t liveCount_ = 0;
     size_t deadEntries_ = 0;
