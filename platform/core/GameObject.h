@@ -91,6 +91,13 @@ public:
     /// Moves on whenever a component is added to or removed from this object, so that what is
     /// read from the list can be kept until then.
     uint32_t componentsVersion() const { return componentsVersion_; }
+    /// Bits a module above works out from the component list (which of its classes the list
+    /// holds), kept with the list's version they belong to.
+    struct ComponentBits {
+        uint32_t version = ~uint32_t{0};
+        uint16_t bits = 0;
+    };
+    ComponentBits& componentBits() const { return componentBits_; }
 
     /// A descendant by child path ("Panel/Title").
     GameObject* Find(std::string_view path) const;
@@ -129,6 +136,7 @@ private:
     // collider and contact, the names seldom.
     uint32_t componentsVersion_ = 0;
     ComponentList components_;
+    mutable ComponentBits componentBits_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -37,6 +37,13 @@ Affine2D Affine2D::TRS(Vector2 t, float degZ, Vector2 s) {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
+void Transform::StampDescendants(uint64_t s) {
+    for (Transform* c : children_) {
+        c->chainStamp_ = s;
+        if (!c->children_.empty()) c->StampDescendants(s);
+    }
+}
+
 const Transform::WorldCache& Transform::World() const {
     const uint64_t s = worldStamp();
     if (s != world_.stamp) {

@@ -85,20 +85,24 @@ public:
     /// Stamp of the newest change to the placement of this transform or of an ancestor (or to
     /// the chain itself): equal stamps mean the world placement is unchanged, so a cache of it
     /// (a collider's world shape) is rebuilt only after a change. Never 0 once changed.
-    uint64_t worldStamp() const {
-        uint64_t s = stamp_;
-        for (const Transform* p = parent_; p; p = p->parent_) s = p->stamp_ > s ? p->stamp_ : s;
-        return s;
-    }
+    uint64_t worldStamp() const { return chainStamp_; }
 
 private:
     friend class GameObject;
     friend class Runtime;
     // Stamps come from one clock for the whole run, so a change anywhere on the chain (a new
     // parent included) gives a stamp above every one seen before. Main thread only.
-    void Touch() { stamp_ = ++clock_; }
+    // A new stamp is above every one before it, so it is the newest on every chain below too:
+    // it is handed down at once, and a read of the chain's stamp walks no ancestors (a frame
+    // reads it for every renderer and collider, and writes far fewer).
+    void Touch() {
+        stamp_ = chainStamp_ = ++clock_;
+        if (!children_.empty()) StampDescendants(stamp_);
+    }
+    void StampDescendants(uint64_t s);
     inline static uint64_t clock_ = 0;
     uint64_t stamp_ = 0;
+    uint64_t chainStamp_ = 0;  // the newest stamp_ on the chain from here to the root
     // The world placement as of `stamp` (the chain's worldStamp then); never 0 stamp-less.
     struct WorldCache {
         Affine2D m;

@@ -302,13 +302,15 @@ void Presentation::DrawCamera(DrawList& out, Camera* cam, int /*w*/, int h) {
     std::vector<SpriteItem>& items = spriteItems_;
     items.clear();
     bool anyMasked = false;
-    for (Renderer* r : Renderer::all()) {
-        auto* sr = kinds::As<SpriteRenderer>(r);
-        if (!sr || !sr->sprite()) continue;
-        if (!(mask & (1u << (sr->gameObject()->layer() & 31)))) continue;
-        Rect b = sr->bounds();
+    // Most renderers lie out of view: their bounds are read side by side, and a renderer
+    // itself only when it may be drawn.
+    for (const Renderer::Cull& c : Renderer::FreshCulls()) {
+        const Rect& b = c.bounds;
         if (b.xMax() < view.x || b.x > view.xMax() || b.yMax() < view.y || b.y > view.yMax())
             continue;
+        auto* sr = kinds::As<SpriteRenderer>(c.renderer);
+        if (!sr || !sr->sprite()) continue;
+        if (!(mask & (1u << (sr->gameObject()->layer() & 31)))) continue;
         items.push_back({sr, sr->transform().position().z, static_cast<uint32_t>(items.size())});
         anyMasked = anyMasked || sr->maskInteraction() != SpriteMaskInteraction::None;
     }

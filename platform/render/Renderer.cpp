@@ -10,6 +10,10 @@ std::vector<Renderer*>& Registry() {
     static std::vector<Renderer*> r;
     return r;
 }
+std::vector<Renderer::Cull>& Culls() {
+    static std::vector<Renderer::Cull> c;
+    return c;
+}
 }  // namespace
 
 Renderer::~Renderer() {
@@ -18,6 +22,20 @@ Renderer::~Renderer() {
 
 const std::vector<Renderer*>& Renderer::all() {
     return Registry();
+}
+
+const std::vector<Renderer::Cull>& Renderer::FreshCulls() {
+    for (Cull& c : Culls()) {
+        const uint64_t s = c.transform->worldStamp();
+        if (c.stamp == s) continue;
+        c.bounds = c.renderer->bounds();
+        c.stamp = s;
+    }
+    return Culls();
+}
+
+void Renderer::StaleCull() {
+    Culls()[static_cast<size_t>(registryIndex_)].stamp = kStale;
 }
 
 void Renderer::SetSortingLayerName(std::string name) {
@@ -51,14 +69,19 @@ void Renderer::OnEnable() {
     if (registryIndex_ >= 0) return;
     registryIndex_ = static_cast<int>(Registry().size());
     Registry().push_back(this);
+    Culls().push_back({this, &transform(), kStale, {}});
 }
 
 void Renderer::OnDisable() {
     if (registryIndex_ < 0) return;
     auto& r = Registry();
-    r[static_cast<size_t>(registryIndex_)] = r.back();
-    r[static_cast<size_t>(registryIndex_)]->registryIndex_ = registryIndex_;
+    auto& c = Culls();
+    const auto i = static_cast<size_t>(registryIndex_);
+    r[i] = r.back();
+    r[i]->registryIndex_ = registryIndex_;
     r.pop_back();
+    c[i] = c.back();
+    c.pop_back();
     registryIndex_ = -1;
 }
 

@@ -47,7 +47,27 @@ public:
     /// Enabled renderers on active objects, in no particular order.
     static const std::vector<Renderer*>& all();
 
+    /// The world bounds of every renderer in all(), at the same places, kept side by side so
+    /// a camera culls the many out of view without reading the renderers: an entry is filled
+    /// again when its transform chain's stamp moves on or its drawn rectangle's settings change.
+    struct Cull {
+        Renderer* renderer;
+        const Transform* transform;
+        uint64_t stamp;  // the chain's stamp the bounds belong to; kStale: fill again
+        Rect bounds;
+    };
+    static constexpr uint64_t kStale = ~uint64_t{0};
+    /// The entries with fresh bounds (filled where stale).
+    static const std::vector<Cull>& FreshCulls();
+
+protected:
+    /// A setting of the drawn rectangle changed: the cull entry is filled again.
+    void BoundsSettingsChanged() {
+        if (registryIndex_ >= 0) StaleCull();
+    }
+
 private:
+    void StaleCull();
     std::string sortingLayerName_ = "Default";
     int sortingLayerRank_ = 0;
     int sortingOrder_ = 0;

@@ -15,7 +15,10 @@ public:
         if (maskIndex_ >= 0) SpriteMask::OnDisable();
     }
     const SpritePtr& sprite() const { return sprite_; }
-    void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
+    void SetSprite(SpritePtr s) {
+        if (s != sprite_) BoundsSettingsChanged();
+        sprite_ = std::move(s);
+    }
     float alphaCutoff() const { return alphaCutoff_; }
     void SetAlphaCutoff(float a) { alphaCutoff_ = a; }
 

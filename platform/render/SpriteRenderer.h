@@ -24,7 +24,10 @@ ENGINE_ENUM_NAMES(SpriteMaskInteraction,
 class SpriteRenderer final : public Renderer {
 public:
     const SpritePtr& sprite() const { return sprite_; }
-    void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
+    void SetSprite(SpritePtr s) {
+        if (s != sprite_) BoundsSettingsChanged();
+        sprite_ = std::move(s);
+    }
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     bool flipX() const { return flipX_; }
@@ -32,12 +35,16 @@ public:
     bool flipY() const { return flipY_; }
     void SetFlipY(bool f) { flipY_ = f; }
     SpriteDrawMode drawMode() const { return drawMode_; }
-    void SetDrawMode(SpriteDrawMode m) { drawMode_ = m; }
+    void SetDrawMode(SpriteDrawMode m) {
+        if (m != drawMode_) BoundsSettingsChanged();
+        drawMode_ = m;
+    }
     SpriteTileMode tileMode() const { return tileMode_; }
     void SetTileMode(SpriteTileMode m) { tileMode_ = m; }
     /// Drawn size in local units for tiled and sliced drawing (simple drawing uses the sprite's).
     Vector2 size() const;
     void SetSize(Vector2 s) {
+        if (!sizeSet_ || !(s == size_)) BoundsSettingsChanged();
         size_ = s;
         sizeSet_ = true;
     }

@@ -70,9 +70,14 @@ inline uint16_t Of(Component* c) {
 }
 
 /// The Bit values of all the components of `go`, those destroyed this frame too.
+/// Kept on the object until its list changes: the layout and the drawing ask it of every UI
+/// object every frame, and reading each component of each would cost a miss apiece.
 inline uint16_t AllOf(const GameObject* go) {
+    GameObject::ComponentBits& kept = go->componentBits();
+    if (kept.version == go->componentsVersion()) return kept.bits;
     uint16_t bits = 0;
     for (Component* c : go->components()) bits |= Of(c);
+    kept = {go->componentsVersion(), bits};
     return bits;
 }
 

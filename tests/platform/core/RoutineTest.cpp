@@ -309,3 +309,52 @@ TEST_F(RoutineTest, ShortWaitsCannotCutTheNextWaitShort) {
     ASSERT_GT(after, 0);
     EXPECT_GE(after - before, 1.0 - dt - 1e-4) << "at most the frame the last short wait overran";
 }
+
+// The frame's end runs its routines in the order they were started, whatever the order they
+// began to wait in; one stopped or gone to another wait is not run, and one that begins to wait
+// while the frame ends waits for the next frame's end.
+TEST_F(RoutineTest, EndOfFrameRunsInStartOrderOnlyThoseStillWaiting) {
+    std::vector<std::string>& log = host->log;
+    // `late` waits one frame first, so it begins waiting for the end after the others do.
+    auto eof = [](std::vector<std::string>* l, const char* name, bool late) -> Routine {
+        if (late) co_await NextFrame();
+        for (int i = 0; i < 2; ++i) {
+            co_await WaitForEndOfFrame();
+            l->push_back(name);
+        }
+    };
+    auto switches = [](std::vector<std::string>* l) -> Routine {
+        co_await WaitForEndOfFrame();
+        l->push_back("switch");
+        co_await WaitForSeconds(10);
+        co_await WaitForEndOfFrame();
+        l->push_back("switch again");
+    };
+    host->StartCoroutine(eof(&log, "a", true));
+    Coroutine b = host->StartCoroutine(eof(&log, "b", false));
+    host->StartCoroutine(switches(&log));
+    host->StartCoroutine(eof(&log, "c", false));
+    // Started at the frame's end: its first wait is for the next one.
+    struct Starter : Component {
+        std::vector<std::string>* log;
+        bool started = false;
+        Routine Late() {
+            co_await WaitForEndOfFrame();
+            log->push_back("started late");
+        }
+        Routine Start2() {
+            co_await WaitForEndOfFrame();
+            if (!started) StartCoroutine(Late());
+            started = true;
+        }
+    };
+    auto* starter = go->AddComponent<Starter>();
+    starter->log = &log;
+    starter->StartCoroutine(starter->Start2());
+    rt.Step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "switch", "c"}));
+    log.clear();
+    host->StopCoroutine(b);
+    rt.Step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "started late"}));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -123,4 +124,61 @@ TEST_F(TransformCacheTest, SiblingsAndDeepChainsAgreeWithTheLinkByLinkPlacement)
     EXPECT_NEAR(chain[6]->position().x, -3, 1e-4f);
     EXPECT_NEAR(chain[6]->position().y, 4, 1e-4f);
     ExpectNear(chain[11]->localToWorld(), WorldFromScratch(*chain[11]), "after SetPosition");
+}
+
+// A change reaches every placement below it, however the chain below was built: made link by
+// link, moved whole under another parent, or copied from a template.
+TEST_F(TransformCacheTest, AChangeReachesEveryLevelBelowItAfterMovesAndCopies) {
+    auto* root = GameObject::Create("Root");
+    auto* a = GameObject::Create("A", &root->transform());
+    auto* b = GameObject::Create("B", &a->transform());
+    auto* c = GameObject::Create("C", &b->transform());
+    auto* other = GameObject::Create("Other");
+    c->transform().SetLocalPosition({1, 0, 0});
+    GameObject* copy = Instantiate(a);
+    Transform* copiedLeaf = copy->transform().Find("B/C");
+    ASSERT_NE(copiedLeaf, nullptr);
+    struct Step {
+        const char* what;
+        void (*change)(GameObject* root, GameObject* a, GameObject* other, GameObject* copy);
+    };
+    const Step steps[] = {
+        {"first ask", [](GameObject*, GameObject*, GameObject*, GameObject*) {}},
+        {"the root moved",
+         [](GameObject* r, GameObject*, GameObject*, GameObject*) {
+             r->transform().SetLocalPosition({5, 1, 0});
+         }},
+        {"the middle moved under another parent",
+         [](GameObject*, GameObject* m, GameObject* o, GameObject*) {
+             m->transform().SetParent(&o->transform(), false);
+         }},
+        {"the new parent turned", [](GameObject*, GameObject*, GameObject* o,
+                                     GameObject*) { o->transform().SetLocalRotation(90); }},
+        {"the old root moved (no longer its own)",
+         [](GameObject* r, GameObject*, GameObject*, GameObject*) {
+             r->transform().SetLocalPosition({-50, 0, 0});
+         }},
+        {"the copy's root scaled",
+         [](GameObject*, GameObject*, GameObject*, GameObject* k) {
+             k->transform().SetLocalScale({2, 3, 1});
+         }},
+        {"the copy moved under the original's leaf",
+         [](GameObject*, GameObject* m, GameObject*, GameObject* k) {
+             k->transform().SetParent(m->transform().Find("B/C"), false);
+         }},
+        {"the original's middle moved",
+         [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+             m->transform().SetLocalPosition({0, 7, 0});
+         }},
+    };
+    for (const Step& s : steps) {
+        const uint64_t before = copiedLeaf->worldStamp();
+        s.change(root, a, other, copy);
+        ExpectNear(c->transform().localToWorld(), WorldFromScratch(c->transform()), s.what);
+        ExpectNear(copiedLeaf->localToWorld(), WorldFromScratch(*copiedLeaf), s.what);
+        // The copy's chain holds the original only after it moved under it.
+        const bool copyAffected = std::string(s.what).find("copy") != std::string::npos ||
+                                  copiedLeaf->IsChildOf(&a->transform());
+        if (!copyAffected) EXPECT_EQ(copiedLeaf->worldStamp(), before) << s.what;
+    }
 }

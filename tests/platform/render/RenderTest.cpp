@@ -293,6 +293,49 @@ TEST_F(Render, CulledSpritesComeBackWhenAnythingTheirBoundsHangOnChanges) {
     }
 }
 
+// The kept bounds stay with their renderers as renderers leave and rejoin the list (the last
+// takes a leaver's place): a change to a moved one still brings it into view.
+TEST_F(Render, KeptBoundsFollowRenderersThatChangePlaceInTheList) {
+    Presentation* p = Presentation::Ensure();
+    ASSERT_NE(p, nullptr);
+    SpriteRenderer* a = Box({2.7f, 0, 0}, Color::red());
+    SpriteRenderer* b = Box({2.7f, 0, 0}, Color::green());
+    SpriteRenderer* c = Box({2.7f, 0, 0}, Color::blue());
+    auto drawn = [&](SpriteRenderer* sr) {
+        DrawList list;
+        p->BuildDrawList(list, 400, 800);
+        const Texture2D* tex = sr->sprite()->texture().get();
+        return std::any_of(list.commands.begin(), list.commands.end(),
+                           [&](const DrawCommand& d) { return d.texture.get() == tex; });
+    };
+    auto aligned = [] {
+        const auto& culls = Renderer::FreshCulls();
+        const auto& all = Renderer::all();
+        if (culls.size() != all.size()) return false;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (culls[i].renderer != all[i] || culls[i].transform != &all[i]->transform())
+                return false;
+        return true;
+    };
+    EXPECT_FALSE(drawn(c)) << "out of view at first";
+    a->SetEnabled(false);
+    EXPECT_TRUE(aligned());
+    c->SetSprite(Sprite::Create(Solid(300, 100, Color::white()), {0, 0, 300, 100}));
+    EXPECT_TRUE(drawn(c)) << "widened after taking the leaver's place";
+    a->SetEnabled(true);
+    EXPECT_TRUE(aligned());
+    EXPECT_FALSE(drawn(a));
+    EXPECT_FALSE(drawn(b));
+    b->gameObject()->SetActive(false);
+    a->SetDrawMode(SpriteDrawMode::Tiled);
+    a->SetSize({3, 1});
+    EXPECT_TRUE(aligned());
+    EXPECT_TRUE(drawn(a)) << "widened after rejoining";
+    b->gameObject()->SetActive(true);
+    b->transform().SetPosition({0, 0, 0});
+    EXPECT_TRUE(drawn(b)) << "moved into view after rejoining";
+}
+
 TEST(RichText, ColourSpans) {
     struct Case {
         const char* markup;

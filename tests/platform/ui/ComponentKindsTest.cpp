@@ -79,3 +79,25 @@ TEST(ComponentKinds, AnswerAsTheCastsDoForEveryComponent) {
     EXPECT_EQ(kinds::Find<Graphic>(go), nullptr);
     EXPECT_TRUE(kinds::Any(go, kinds::kGraphic));
 }
+
+// The bits of an object's components are kept, and follow its list as components come and go
+// (a copy keeps none of its original's).
+TEST(ComponentKinds, KeptBitsFollowTheListAsComponentsComeAndGo) {
+    Runtime rt;
+    GameObject* go = GameObject::Create("Panel");
+    go->AddComponent<RectTransform>();
+    EXPECT_EQ(kinds::AllOf(go), kinds::kRectTransform);
+    auto* image = go->AddComponent<Image>();
+    EXPECT_EQ(kinds::AllOf(go), kinds::kRectTransform | kinds::kGraphic);
+    GameObject* copy = Instantiate(go);
+    copy->AddComponent<Button>();
+    EXPECT_EQ(kinds::AllOf(copy), kinds::kRectTransform | kinds::kGraphic | kinds::kButton);
+    EXPECT_EQ(kinds::AllOf(go), kinds::kRectTransform | kinds::kGraphic);
+    Destroy(image);
+    EXPECT_EQ(kinds::AllOf(go), kinds::kRectTransform | kinds::kGraphic) << "until the frame ends";
+    rt.Step(1.f / 60);
+    EXPECT_EQ(kinds::AllOf(go), kinds::kRectTransform);
+    Destroy(copy->GetComponent<Image>());
+    rt.Step(1.f / 60);
+    EXPECT_EQ(kinds::AllOf(copy), kinds::kRectTransform | kinds::kButton);
+}
