@@ -140,6 +140,7 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     c->gameObject_ = this;
     c->type_ = &type;
     components_.push_back(c);
+    destroyHooks_ = destroyHooks_ || type.hasOnDestroy;
     ++componentsVersion_;
     CountHierarchyChange();
     if (activeInHierarchy_) {
@@ -267,6 +268,7 @@ void GameObject::AttachComponentRaw(Component* c, const ComponentType& type, boo
     c->type_ = &type;
     c->enabled_ = enabled;
     components_.push_back(c);
+    destroyHooks_ = destroyHooks_ || type.hasOnDestroy;
     ++componentsVersion_;
     CountHierarchyChange();
 }

@@ -351,7 +351,8 @@ void Runtime::DestroyNow(GameObject* go) {
         // Destruction hooks, parent before children.
         static void Notify(GameObject* g) {
             g->destroyPending_ = true;
-            for (size_t i = 0; i < g->components_.size(); ++i) {
+            // Objects none of whose components hear it are not read further (a lane of units).
+            for (size_t i = 0; g->destroyHooks_ && i < g->components_.size(); ++i) {
                 Component* c = g->components_[i];
                 if (c->awoken_ && !c->destroyNotified_) {
                     c->destroyNotified_ = true;
