@@ -98,7 +98,8 @@ void GameObject::SetActiveInHierarchyRecursive(bool active) {
                 if (!detail::HandleAlive(self)) return;
             }
         }
-        for (Component* c : components_) c->StopAllCoroutines();
+        for (Component* c : components_)
+            if (c->routineHead_ >= 0) c->StopAllCoroutines();
     }
     // Hooks may add, move or destroy children, or switch this object again. A child that left
     // or came shifts the list: start over, the children already done are skipped. A nested
