@@ -125,6 +125,9 @@ struct ComponentType {
     std::function<Component*()> create;
     std::vector<FieldInfo> fields;
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
+    /// Whether the type overrides OnDestroy; true for a type made without TypeOf. The
+    /// destruction of a tree looks at the components only of objects that have such a type.
+    bool hasOnDestroy = true;
     /// Bits of PointerHook for the pointer hooks the type overrides (event routing looks for
     /// the nearest object that handles an event, as the UI toolkit expects).
     uint32_t pointerHooks = 0;
@@ -166,6 +169,9 @@ ComponentType& TypeOf() {
         ct.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         ct.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         ct.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        // A type that makes the hook protected or private has declared it: it hears it.
+        if constexpr (requires { &T::OnDestroy; })
+            ct.hasOnDestroy = !std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>;
         using PH = void (Component::*)(PointerEventData&);
         ct.pointerHooks = (std::is_same_v<decltype(&T::OnPointerDown), PH> ? 0u : kPointerDown) |
                           (std::is_same_v<decltype(&T::OnPointerUp), PH> ? 0u : kPointerUp) |

@@ -98,7 +98,8 @@ void GameObject::SetActiveInHierarchyRecursive(bool active) {
                 if (!detail::HandleAlive(self)) return;
             }
         }
-        for (Component* c : components_) c->StopAllCoroutines();
+        for (Component* c : components_)
+            if (c->routineHead_ >= 0) c->StopAllCoroutines();
     }
     // Hooks may add, move or destroy children, or switch this object again. A child that left
     // or came shifts the list: start over, the children already done are skipped. A nested
@@ -140,6 +141,7 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     c->gameObject_ = this;
     c->type_ = &type;
     components_.push_back(c);
+    destroyHooks_ = destroyHooks_ || type.hasOnDestroy;
     ++componentsVersion_;
     ++Component::stayWakes_;  // it may hear a stay held back from the object's quiet handler
     CountHierarchyChange();
@@ -268,6 +270,7 @@ void GameObject::AttachComponentRaw(Component* c, const ComponentType& type, boo
     c->type_ = &type;
     c->enabled_ = enabled;
     components_.push_back(c);
+    destroyHooks_ = destroyHooks_ || type.hasOnDestroy;
     ++componentsVersion_;
     CountHierarchyChange();
 }

@@ -141,6 +141,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool asset_ = false;
+    // Set once a component whose type hears OnDestroy joins; never cleared (a hint).
+    bool destroyHooks_ = false;
     Scene* scene_ = nullptr;  // roots only; children ask their root
     std::string name_;
     std::string tag_ = "Untagged";

@@ -1,33 +1,37 @@
 #include "platform/core/Object.h"
 
-#include <vector>
+#include <cstring>
+#include <new>
 
 namespace engine::detail {
-
-HandleTable& Handles() {
-    static HandleTable* const table = new HandleTable;
-    return *table;
+namespace {
+// Both arrays grow together: the free list can then take every slot.
+void Grow(HandleTable& t) {
+    const size_t capacity = t.capacity ? 2 * t.capacity : 1024;
+    auto* gens = static_cast<uint32_t*>(::operator new(capacity * sizeof(uint32_t)));
+    auto* freeSlots = static_cast<uint32_t*>(::operator new(capacity * sizeof(uint32_t)));
+    if (t.size) std::memcpy(gens, t.gens, t.size * sizeof(uint32_t));
+    if (t.freeCount) std::memcpy(freeSlots, t.freeSlots, t.freeCount * sizeof(uint32_t));
+    ::operator delete(t.gens);
+    ::operator delete(t.freeSlots);
+    t.gens = gens;
+    t.freeSlots = freeSlots;
+    t.capacity = capacity;
 }
+}  // namespace
 
 ObjectHandle AllocHandle() {
-    HandleTable& s = Handles();
+    HandleTable& t = g_handles;
     uint32_t idx;
-    if (!s.freeList.empty()) {
-        idx = s.freeList.back();
-        s.freeList.pop_back();
+    if (t.freeCount > 0) {
+        idx = t.freeSlots[--t.freeCount];
     } else {
-        idx = static_cast<uint32_t>(s.gens.size());
-        s.gens.push_back(1);
-        g_handleGens = {s.gens.data(), s.gens.size()};
+        if (t.size == t.capacity) Grow(t);
+        if (t.size == 0) t.gens[t.size++] = 0;  // slot 0: never live
+        idx = static_cast<uint32_t>(t.size);
+        t.gens[t.size++] = 1;
     }
-    return {idx, s.gens[idx]};
-}
-
-void FreeHandle(ObjectHandle h) {
-    HandleTable& s = Handles();
-    if (h.index == 0 || h.index >= s.gens.size() || s.gens[h.index] != h.gen) return;
-    ++s.gens[h.index];
-    s.freeList.push_back(h.index);
+    return {idx, t.gens[idx]};
 }
 
 }  // namespace engine::detail

@@ -17,25 +17,29 @@ struct ObjectHandle {
 };
 
 namespace detail {
-/// Generation of every handle slot (slot 0 is never live) and the free slots. Made on first use
-/// and never destroyed: objects destroyed at exit still find their handles.
+/// Generation of every handle slot (slot 0 is never live) and the free slots. Plain arrays in a
+/// constant-initialised record, never freed: objects destroyed at exit still find their
+/// handles, and a read or a free needs no guard (a function's static checks one on every call).
+/// The free list has room for every slot, so freeing never grows it: a lane cleared at once
+/// frees thousands of handles for a few instructions each.
 struct HandleTable {
-    std::vector<uint32_t> gens{0};
-    std::vector<uint32_t> freeList;
+    uint32_t* gens = nullptr;
+    uint32_t* freeSlots = nullptr;
+    size_t size = 0;  // slots made, slot 0 included
+    size_t capacity = 0;
+    size_t freeCount = 0;
 };
-HandleTable& Handles();
+inline constinit HandleTable g_handles;
 ObjectHandle AllocHandle();
-void FreeHandle(ObjectHandle h);
-/// The generations as HandleAlive reads them: constant-initialised, so a read needs no guard
-/// (a function's static checks one on every call). Kept current by AllocHandle.
-struct HandleGens {
-    const uint32_t* gens = nullptr;
-    size_t size = 0;
-};
-inline constinit HandleGens g_handleGens;
 // Inline: every Ref read asks it (contact notices, destruction, scene walks).
 inline bool HandleAlive(ObjectHandle h) {
-    return h.index != 0 && h.index < g_handleGens.size && g_handleGens.gens[h.index] == h.gen;
+    return h.index != 0 && h.index < g_handles.size && g_handles.gens[h.index] == h.gen;
+}
+// Inline: every object's destructor calls it.
+inline void FreeHandle(ObjectHandle h) {
+    if (!HandleAlive(h)) return;
+    ++g_handles.gens[h.index];
+    g_handles.freeSlots[g_handles.freeCount++] = h.index;
 }
 }  // namespace detail
 

@@ -351,7 +351,8 @@ void Runtime::DestroyNow(GameObject* go) {
         // Destruction hooks, parent before children.
         static void Notify(GameObject* g) {
             g->destroyPending_ = true;
-            for (size_t i = 0; i < g->components_.size(); ++i) {
+            // Objects none of whose components hear it are not read further (a lane of units).
+            for (size_t i = 0; g->destroyHooks_ && i < g->components_.size(); ++i) {
                 Component* c = g->components_[i];
                 if (c->awoken_ && !c->destroyNotified_) {
                     c->destroyNotified_ = true;
@@ -365,7 +366,9 @@ void Runtime::DestroyNow(GameObject* go) {
             for (Transform* ch : g->transform().children_) Free(rt, ch->gameObject());
             for (Component* c : g->components_) {
                 if (c->routineHead_ >= 0) rt.routines_.StopAll(c);
-                rt.OnComponentDisabled(c);
+                // Switching the tree off took nearly every one off the lists already.
+                if (c->listIndex_[0] >= 0 || c->listIndex_[1] >= 0 || c->listIndex_[2] >= 0)
+                    rt.OnComponentDisabled(c);
                 rt.Unqueue(c);
                 delete c;
             }

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 constexpr int kW = 96, kH = 80;
-const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kWindowFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::shared_ptr<Texture2D> Pattern(uint8_t r, uint8_t g, uint8_t b) {
     auto t = std::make_shared<Texture2D>(8, 8);
@@ -102,11 +102,12 @@ struct WindowScene {
         for (int row = 0; row < 6; ++row)
             Quad(l, nullptr, 60, 36 + row * 9 - listScroll, 30, 7,
                  {0.2f, 0.3f + row * 0.1f, 0.8f, 1}, list);
-        l.AddText(std::to_string(counter), kFont, 10, Color::white(), 4, 66, false, false, {});
+        l.AddText(std::to_string(counter), kWindowFont, 10, Color::white(), 4, 66, false, false,
+                  {});
         if (overlay) {
             Quad(l, nullptr, 0, 0, kW, kH, {0, 0, 0, 0.6f});
             Quad(l, house, 20, 20, 40, 30, Color::white());
-            l.AddText("Check-in", kFont, 9, {1, 0.9f, 0.5f, 1}, 22, 24, true, false, {});
+            l.AddText("Check-in", kWindowFont, 9, {1, 0.9f, 0.5f, 1}, 22, 24, true, false, {});
         }
     }
 };
