@@ -104,8 +104,7 @@ void Weapon::Init() {
     else if (circleCollider)
         circleCollider->SetEnabled(true);
     attackTargets.clear();
-    currentAttackCool = 0;
-    SyncQuiet();
+    SetAttackCool(0);
     currentAmmo = attackData.maxAmmo;
 }
 
@@ -170,8 +169,7 @@ void Weapon::Active(bool active) {
     attackTargets.clear();
     if (attackCoroutine) StopCoroutine(attackCoroutine);
     attackCoroutine = {};
-    currentAttackCool = 0;
-    SyncQuiet();
+    SetAttackCool(0);
 }
 
 void Weapon::OnEnable() {
@@ -179,6 +177,11 @@ void Weapon::OnEnable() {
     attackTargets.OnSettle([](void* weapon, bool) { static_cast<Weapon*>(weapon)->SyncQuiet(); },
                            this);
     attackTargets.Unsettle();
+}
+
+void Weapon::SetAttackCool(float seconds) {
+    currentAttackCool = seconds;
+    SyncQuiet();
 }
 
 void Weapon::SyncQuiet() {
@@ -200,8 +203,7 @@ void Weapon::OnDisable() {
     // a reload cut short is done.
     StopAllCoroutines();
     animationCoroutine_ = {};
-    currentAttackCool = 0;
-    SyncQuiet();
+    SetAttackCool(0);
     if (reloading_) currentAmmo = attackData.maxAmmo;
     reloading_ = false;
     attackAnimation = isAttacking = false;
@@ -409,8 +411,7 @@ void Weapon::SpendCharge() {
 void Weapon::StartCool() {
     if (!UnitAlive() || !gameObject()->activeInHierarchy()) return;
     isAttacking = false;
-    currentAttackCool = attackData.cool;
-    SyncQuiet();
+    SetAttackCool(attackData.cool);
     StartCoroutine(CheckAttackCool());
 }
 
@@ -451,10 +452,9 @@ engine::Routine Weapon::CheckAttackCool() {
     while (currentAttackCool > kTimeSlack) {
         co_await engine::WaitForEndOfFrame();
         if (engine::Time::frameCount() == started) continue;
-        currentAttackCool -= engine::Time::deltaTime();
+        currentAttackCool -= engine::Time::deltaTime();  // still cooling: quiet as it was
     }
-    currentAttackCool = 0;
-    SyncQuiet();
+    SetAttackCool(0);
     TryStartAttack();
 }
 

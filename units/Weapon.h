@@ -207,6 +207,8 @@ public:
     /// Keeps the weapon quiet for stays while they can do nothing (its targets settled, its
     /// attack cooling); called wherever either changes.
     void SyncQuiet();
+    /// Sets the cool-down left, and with it whether the weapon is quiet for stays.
+    void SetAttackCool(float seconds);
 
     /// Takes the "cri" marker and sets it on the point of `target`'s body nearest `from`,
     /// through the main camera (weapons, projectiles and turrets show critical hits so).

@@ -366,9 +366,7 @@ void Runtime::DestroyNow(GameObject* go) {
             for (Transform* ch : g->transform().children_) Free(rt, ch->gameObject());
             for (Component* c : g->components_) {
                 if (c->routineHead_ >= 0) rt.routines_.StopAll(c);
-                // Switching the tree off took nearly every one off the lists already.
-                if (c->listIndex_[0] >= 0 || c->listIndex_[1] >= 0 || c->listIndex_[2] >= 0)
-                    rt.OnComponentDisabled(c);
+                rt.OnComponentDisabled(c);
                 rt.Unqueue(c);
                 delete c;
             }

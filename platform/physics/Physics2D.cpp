@@ -523,15 +523,7 @@ void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
             const Kind kind = !ea.trigger && !eb.trigger ? Kind::Collision : Kind::Trigger;
             now = static_cast<uint8_t>(1 + static_cast<int>(kind));
             if (kind == Kind::Collision && !cd.hasContact) {
-                if (cd.contact < 0) {
-                    cd.contact = static_cast<int32_t>(contacts_.size());
-                    if (!freeContacts_.empty()) {
-                        cd.contact = freeContacts_.back();
-                        freeContacts_.pop_back();
-                    } else {
-                        contacts_.emplace_back();
-                    }
-                }
+                if (cd.contact < 0) cd.contact = TakeContact();
                 Contact& k = contacts_[static_cast<size_t>(cd.contact)];
                 sa.Contact(sb, k.point, k.normal);
                 cd.hasContact = true;

@@ -230,7 +230,16 @@ private:
         static constexpr Contact kNone{};
         return contact >= 0 ? contacts_[static_cast<size_t>(contact)] : kNone;
     }
-    /// Gives the contact of a candidate leaving the list back.
+    /// A contact for a solid pair (a freed one first), and a leaving candidate's back.
+    int32_t TakeContact() {
+        if (freeContacts_.empty()) {
+            contacts_.emplace_back();
+            return static_cast<int32_t>(contacts_.size() - 1);
+        }
+        const int32_t k = freeContacts_.back();
+        freeContacts_.pop_back();
+        return k;
+    }
     void FreeContact(const Cand& p) {
         if (p.contact >= 0) freeContacts_.push_back(p.contact);
     }
