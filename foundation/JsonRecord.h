@@ -93,7 +93,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
     throw JsonRecordError(std::string(what));
 }
 
-/// The failure for a number that does not fit (`why` from engine::TryJsonToInt).
+/// The failure for a number that does not fit (`why` from engine::TryJsonToInt or TryJsonToFloat).
 [[noreturn]] inline void WrongNumber(std::string_view why, const char* key) {
     std::string want = why == "not a number"         ? "a number"
                        : why == "not a whole number" ? "a whole number"
@@ -204,11 +204,7 @@ void ReadValue(const J& j, T& v, const char* key) {
         if (!j.is_boolean()) wrong("true or false");
         v = j.template get<bool>();
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) wrong("a number");
-        double d = j.template get<double>();
-        // A float holding infinity would be written as null and never read back.
-        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) wrong("in range");
-        v = static_cast<T>(d);
+        if (const char* why = engine::TryJsonToFloat(j, v)) WrongNumber(why, key);
     } else if constexpr (Arithmetic<T>) {
         if (const char* why = engine::TryJsonToInt(j, v)) WrongNumber(why, key);
     } else if constexpr (Enum<T>) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
@@ -189,11 +190,11 @@ void engine::FieldTraits<vosk::ObjectTweener::Data>::Read(vosk::ObjectTweener::D
         else if (key == "targetValue")
             from_json(value, v.targetValue);
         else if (key == "duration")
-            v.duration = value.get<float>();
+            v.duration = engine::JsonToFloat(value);
         else if (key == "ease")
             FieldTraits<Ease>::Read(v.ease, value, ctx);
         else if (key == "delay")
-            v.delay = value.get<float>();
+            v.delay = engine::JsonToFloat(value);
         else
             throw std::runtime_error("unknown tween step key '" + key + "'");
     }

@@ -151,7 +151,7 @@ struct engine::FieldTraits<vosk::CharacterManager::AnimationSpriteData> {
     using Row = vosk::CharacterManager::AnimationSpriteData;
     static void Read(Row& v, const nlohmann::json& j, ReadContext& ctx) {
         if (!j.is_object()) throw std::runtime_error("expected a picture row");
-        if (auto it = j.find("id"); it != j.end()) v.id = it->get<int>();
+        if (auto it = j.find("id"); it != j.end()) v.id = engine::JsonToInt<int>(*it);
         if (auto it = j.find("forwardSprite"); it != j.end())
             FieldTraits<std::vector<SpritePtr>>::Read(v.forwardSprite, *it, ctx);
         if (auto it = j.find("bedSprite"); it != j.end())

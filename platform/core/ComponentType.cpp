@@ -83,22 +83,22 @@ GameObject* ReadContext::Resolve(const std::string& path, const std::string& fie
 
 void from_json(const nlohmann::json& j, Vector2& v) {
     if (j.is_array()) {
-        v.x = j.at(0).get<float>();
-        v.y = j.size() > 1 ? j.at(1).get<float>() : 0.f;
+        v.x = JsonToFloat(j.at(0));
+        v.y = j.size() > 1 ? JsonToFloat(j.at(1)) : 0.f;
     } else {
-        v.x = j.value("x", 0.f);
-        v.y = j.value("y", 0.f);
+        v.x = JsonFloatOr(j, "x", 0.f);
+        v.y = JsonFloatOr(j, "y", 0.f);
     }
 }
 void from_json(const nlohmann::json& j, Vector3& v) {
     if (j.is_array()) {
-        v.x = j.at(0).get<float>();
-        v.y = j.size() > 1 ? j.at(1).get<float>() : 0.f;
-        v.z = j.size() > 2 ? j.at(2).get<float>() : 0.f;
+        v.x = JsonToFloat(j.at(0));
+        v.y = j.size() > 1 ? JsonToFloat(j.at(1)) : 0.f;
+        v.z = j.size() > 2 ? JsonToFloat(j.at(2)) : 0.f;
     } else {
-        v.x = j.value("x", 0.f);
-        v.y = j.value("y", 0.f);
-        v.z = j.value("z", 0.f);
+        v.x = JsonFloatOr(j, "x", 0.f);
+        v.y = JsonFloatOr(j, "y", 0.f);
+        v.z = JsonFloatOr(j, "z", 0.f);
     }
 }
 void from_json(const nlohmann::json& j, Color& c) {
@@ -113,23 +113,24 @@ void from_json(const nlohmann::json& j, Color& c) {
         if (*end) throw std::runtime_error("colour has a non-hex digit");
         c = Color::FromRGBA(static_cast<uint32_t>(v));
     } else if (j.is_array()) {
-        c.r = j.at(0).get<float>();
-        c.g = j.at(1).get<float>();
-        c.b = j.at(2).get<float>();
-        c.a = j.size() > 3 ? j.at(3).get<float>() : 1.f;
+        c.r = JsonToFloat(j.at(0));
+        c.g = JsonToFloat(j.at(1));
+        c.b = JsonToFloat(j.at(2));
+        c.a = j.size() > 3 ? JsonToFloat(j.at(3)) : 1.f;
     } else {
-        c.r = j.value("r", 1.f);
-        c.g = j.value("g", 1.f);
-        c.b = j.value("b", 1.f);
-        c.a = j.value("a", 1.f);
+        c.r = JsonFloatOr(j, "r", 1.f);
+        c.g = JsonFloatOr(j, "g", 1.f);
+        c.b = JsonFloatOr(j, "b", 1.f);
+        c.a = JsonFloatOr(j, "a", 1.f);
     }
 }
 void from_json(const nlohmann::json& j, Rect& r) {
     if (j.is_array()) {
-        r = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
-             j.at(3).get<float>()};
+        r = {JsonToFloat(j.at(0)), JsonToFloat(j.at(1)), JsonToFloat(j.at(2)),
+             JsonToFloat(j.at(3))};
     } else {
-        r = {j.value("x", 0.f), j.value("y", 0.f), j.value("width", 0.f), j.value("height", 0.f)};
+        r = {JsonFloatOr(j, "x", 0.f), JsonFloatOr(j, "y", 0.f), JsonFloatOr(j, "width", 0.f),
+             JsonFloatOr(j, "height", 0.f)};
     }
 }
 void to_json(nlohmann::json& j, const Vector2& v) {

@@ -65,11 +65,14 @@ concept HasEngineEnumNames = std::is_enum_v<T> && requires(T* p) {
 template <class T, class = void>
 struct FieldTraits {
     static void Read(T& v, const nlohmann::json& j, ReadContext&) {
-        // Numbers go through the range check: a cast of 1e10 to an int is undefined.
+        // Numbers go through the range check: a cast of 1e10 to an int, or 1e300 to a float, is
+        // undefined.
         if constexpr (JsonInteger<T>)
             v = JsonToInt<T>(j);
         else if constexpr (std::is_enum_v<T> && !HasEngineEnumNames<T>)
             v = JsonToEnumNumber<T>(j);
+        else if constexpr (std::is_floating_point_v<T>)
+            v = JsonToFloat<T>(j);
         else
             v = j.get<T>();
     }

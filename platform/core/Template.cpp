@@ -52,7 +52,7 @@ void ApplyObjectKey(GameObject* go, const std::string& k, const json& v, ReadCon
         else if (k == "position")
             go->transform().SetLocalPosition(v.get<Vector3>());
         else if (k == "rotation")
-            go->transform().SetLocalRotation(v.get<float>());
+            go->transform().SetLocalRotation(JsonToFloat(v));
         else if (k == "scale") {
             Vector3 s = v.get<Vector3>();
             if (v.is_array() && v.size() == 2) s.z = 1;

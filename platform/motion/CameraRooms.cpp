@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/motion/FollowCamera.h"
 
@@ -22,11 +23,11 @@ void FieldTraits<CameraRooms::Room>::Read(CameraRooms::Room& r, const nlohmann::
         if (j.contains("id")) r.id = j["id"].get<std::string>();
         if (j.contains("rect")) from_json(j["rect"], r.rect);
         if (j.contains("transitionDuration"))
-            r.transitionDuration = j["transitionDuration"].get<float>();
+            r.transitionDuration = JsonToFloat(j["transitionDuration"]);
         if (j.contains("ease")) FieldTraits<Ease>::Read(r.ease, j["ease"], ctx);
         if (j.contains("scaleToFit")) r.scaleToFit = j["scaleToFit"].get<bool>();
         if (j.contains("zoom")) r.zoom = j["zoom"].get<bool>();
-        if (j.contains("zoomScale")) r.zoomScale = j["zoomScale"].get<float>();
+        if (j.contains("zoomScale")) r.zoomScale = JsonToFloat(j["zoomScale"]);
     } catch (const std::exception& e) {
         ctx.Error(std::string("camera room: ") + e.what());
     }

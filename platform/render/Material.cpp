@@ -34,7 +34,7 @@ MaterialPtr Material::Load(const std::string& path) {
         try {
             if (j->contains("shader")) m->shader_ = (*j)["shader"].get<std::string>();
             if (j->contains("floats"))
-                for (auto& [k, v] : (*j)["floats"].items()) m->floats_[k] = v.get<float>();
+                for (auto& [k, v] : (*j)["floats"].items()) m->floats_[k] = JsonToFloat(v);
             if (j->contains("colors"))
                 for (auto& [k, v] : (*j)["colors"].items()) m->colors_[k] = v.get<Color>();
             if (j->contains("ints"))

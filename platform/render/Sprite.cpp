@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/ImageCodec.h"
@@ -158,12 +159,12 @@ struct SpriteLoader {
                 if (j->contains("rect")) s->rect_ = (*j)["rect"].get<Rect>();
                 if (j->contains("pivot")) s->pivot_ = (*j)["pivot"].get<Vector2>();
                 if (j->contains("pixelsPerUnit"))
-                    s->pixelsPerUnit_ = (*j)["pixelsPerUnit"].get<float>();
+                    s->pixelsPerUnit_ = JsonToFloat((*j)["pixelsPerUnit"]);
                 if (j->contains("border")) {
                     const auto& b = (*j)["border"];
                     if (b.is_array() && b.size() == 4)
-                        s->border_ = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
-                                      b[3].get<float>()};
+                        s->border_ = {JsonToFloat(b[0]), JsonToFloat(b[1]), JsonToFloat(b[2]),
+                                      JsonToFloat(b[3])};
                 }
             }
         } catch (const std::exception& e) {

@@ -10,13 +10,13 @@ namespace engine {
 
 void from_json(const nlohmann::json& j, RectOffset& r) {
     if (j.is_array() && j.size() == 4) {
-        r = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        r = {JsonToFloat(j[0]), JsonToFloat(j[1]), JsonToFloat(j[2]), JsonToFloat(j[3])};
         return;
     }
-    r.left = j.value("left", 0.f);
-    r.right = j.value("right", 0.f);
-    r.top = j.value("top", 0.f);
-    r.bottom = j.value("bottom", 0.f);
+    r.left = JsonFloatOr(j, "left", 0.f);
+    r.right = JsonFloatOr(j, "right", 0.f);
+    r.top = JsonFloatOr(j, "top", 0.f);
+    r.bottom = JsonFloatOr(j, "bottom", 0.f);
 }
 
 void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {

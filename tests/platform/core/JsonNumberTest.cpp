@@ -80,6 +80,44 @@ TEST(JsonToIntTest, TheThrownErrorNamesTheValueAndTheRange) {
     }
 }
 
+TEST(JsonToFloatTest, ReadsNumbersInTheFloatsRangeAndRefusesTheRest) {
+    struct Case {
+        const char* json;
+        const char* why;  // nullptr: reads as `value`
+        float value;
+    };
+    const Case cases[] = {
+        {"1.5", nullptr, 1.5f},
+        {"-3", nullptr, -3.f},
+        {"18446744073709551615", nullptr, 1.8446744e19f},
+        {"3.4028234e38", nullptr, 3.4028234e38f},
+        {"3.5e38", "out of range", 0},
+        {"-1e300", "out of range", 0},
+        {"\"1\"", "not a number", 0},
+        {"true", "not a number", 0},
+        {"null", "not a number", 0},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = nlohmann::json::parse(c.json);
+        float out = 7;
+        const char* why = engine::TryJsonToFloat(j, out);
+        if (!c.why) {
+            ASSERT_EQ(why, nullptr) << c.json;
+            EXPECT_EQ(out, c.value) << c.json;
+            EXPECT_EQ(engine::JsonToFloat(j), c.value) << c.json;
+        } else {
+            ASSERT_NE(why, nullptr) << c.json;
+            EXPECT_STREQ(why, c.why) << c.json;
+            EXPECT_EQ(out, 7) << c.json;
+            EXPECT_ANY_THROW(engine::JsonToFloat(j)) << c.json;
+        }
+    }
+    double d = 0;
+    EXPECT_EQ(engine::TryJsonToFloat(nlohmann::json(1e300), d), nullptr) << "a double holds it";
+    EXPECT_EQ(engine::JsonFloatOr(nlohmann::json::object(), "x", 2.f), 2.f);
+    EXPECT_ANY_THROW(engine::JsonFloatOr(nlohmann::json(5), "x", 2.f));
+}
+
 enum class Shade { Dark = 1, Light = 4 };
 ENGINE_ENUM_NAMES(Shade, {{Shade::Dark, "Dark"}, {Shade::Light, "Light"}})
 enum class Plain { A, B };

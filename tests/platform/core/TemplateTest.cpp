@@ -129,6 +129,15 @@ TEST_F(TemplateTest, KeysOfTheWrongKindAreNamedErrorsAndTheRestLoads) {
          "bad value for field 'count'"},
         {R"({"components": [{"type": "TestWidget", "count": -2147483649, "label": "kept"}]})",
          "bad value for field 'count'"},
+        // A float past the largest finite float: casting it would be undefined.
+        {R"({"rotation": 1e300, "components": [{"type": "TestWidget", "label": "kept"}]})",
+         "bad value for 'rotation'"},
+        {R"({"position": [0, -1e300], "components": [{"type": "TestWidget", "label": "kept"}]})",
+         "bad value for 'position'"},
+        {R"({"scale": {"x": 1e39}, "components": [{"type": "TestWidget", "label": "kept"}]})",
+         "bad value for 'scale'"},
+        {R"({"components": [{"type": "TestWidget", "speed": 1e300, "label": "kept"}]})",
+         "bad value for field 'speed'"},
         {R"({"children": [{"name": ["x"], "components": [{"type": "TestWidget", "label": "kept"}]}]})",
          "bad value for 'name'"},
     };
@@ -144,7 +153,9 @@ TEST_F(TemplateTest, KeysOfTheWrongKindAreNamedErrorsAndTheRestLoads) {
         ASSERT_EQ(widgets.size(), 1u) << c.json;
         EXPECT_EQ(widgets[0]->label, "kept") << c.json;
         EXPECT_EQ(widgets[0]->count, 0) << c.json;
+        EXPECT_EQ(widgets[0]->speed, 1) << c.json;
         EXPECT_EQ(root->layer(), 0) << c.json;
+        EXPECT_EQ(root->transform().localPosition().y, 0) << c.json;
         DestroyImmediate(root);
     }
 }
