@@ -302,6 +302,8 @@ void Physics2D::RestartPlaceClock() {
     placeClock_ = 0;
     for (Entry& e : entries_) e.placed = 0;
     for (Cand& c : cands_) c.known = false;
+    stepClock_ = 0;
+    allChanged_ = true;
 }
 
 void Physics2D::DestroyProxy(Entry& e) {
@@ -399,106 +401,37 @@ struct CandidateFinder {
     }
 };
 
-void Physics2D::FindPairs() {
-    static_assert(sizeof(Cand) <= 32, "a step streams the whole list: a crowd's is megabytes");
-    const Matrix& matrix = M();
-    if (matrix.version != matrixVersion_) {
-        matrixVersion_ = matrix.version;
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].proxy != b2_nullNode) moved_.push_back(static_cast<int32_t>(i));
-    }
-    newCands_.clear();
-    for (int32_t m : moved_) {
-        const Entry& e = entries_[static_cast<size_t>(m)];
-        if (!e.c || e.proxy == b2_nullNode || !ValidLayer(e.layer)) continue;
-        CandidateFinder f{this, m, e.go, matrix.meets[static_cast<size_t>(e.layer)]};
-        const b2AABB& box = trees_[static_cast<size_t>(e.tree)].GetFatAABB(e.proxy);
-        // Only the trees of the layers this one meets.
-        for (uint64_t t = filledTrees_ & f.meets; t; t &= t - 1) {
-            f.tree = &trees_[static_cast<size_t>(std::countr_zero(t))];
-            f.tree->Query(&f, box);
-        }
-    }
-    // A fattened box changes only when its proxy is made or reinserted, which puts the slot in
-    // moved_: a candidate neither of whose slots is marked here overlaps as it did last step.
-    movedMark_.resize(entries_.size());
-    for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 1;
-    auto less = [](const Cand& x, const Cand& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
-    auto same = [](const Cand& x, const Cand& y) { return x.a == y.a && x.b == y.b; };
-    std::sort(newCands_.begin(), newCands_.end(), less);
-    newCands_.erase(std::unique(newCands_.begin(), newCands_.end(), same), newCands_.end());
+// What the step's pass writes as it goes, held where the compiler can keep it in registers (a
+// crowd's pass visits tens of thousands of candidates).
+struct Physics2D::Pass {
+    const uint32_t* meets;
+    int32_t* asAFirst;
+    int32_t* asBNext;
+    int32_t* asBHead;
+    Noted* noted;
+    size_t notedCount = 0;
+    size_t live = 0;
 
-    // A step queues at most an exit for each old pair, and a removal stacks at most the exits
-    // of the old pairs: their storage follows the candidates' own, so it grows only in a step
-    // whose candidates outgrew theirs, never by itself mid-battle.
-    // Room grows by doubling: a crowd gathering a few candidates more each step would otherwise
-    // take new storage for every list every step.
-    const size_t most = cands_.size() + newCands_.size();
-    if (merged_.capacity() < most)
-        merged_.reserve(std::max({most, cands_.capacity(), 2 * merged_.capacity()}));
-    if (noted_.capacity() < most) noted_.reserve(merged_.capacity());
-    if (hushed_.capacity() < 2 * most) hushed_.reserve(2 * merged_.capacity());
-    if (asBNext_.size() < most) asBNext_.resize(merged_.capacity());
-    if (chain_.capacity() < entries_.size()) chain_.reserve(2 * entries_.size());
-    if (exits_.capacity() < cands_.capacity()) exits_.reserve(cands_.capacity());
-    if (exitStack_.capacity() < merged_.capacity()) exitStack_.reserve(merged_.capacity());
-    // Solid pairs are few, but their contacts grow with the candidates all the same.
-    if (contacts_.capacity() < most) {
-        contacts_.reserve(merged_.capacity());
-        freeContacts_.reserve(merged_.capacity());
+    [[gnu::always_inline]] void Chain(const Cand& cd, int32_t at) {
+        if (asAFirst[cd.a] < 0) asAFirst[cd.a] = at;
+        asBNext[at] = asBHead[cd.b];
+        asBHead[cd.b] = at;
     }
-
-    // One pass in pair order: old candidates whose fattened boxes still overlap and the new
-    // ones are tested and carry their notice; one whose boxes parted ends its pair. Exits are
-    // queued in that order and all go before the enters and stays (a handler filing contacts
-    // by key sees a move from one area to another in order).
-    merged_.clear();
-    noted_.clear();
-    hushed_.clear();
-    asBHead_.assign(entries_.size(), -1);
-    asAFirst_.assign(entries_.size(), -1);
-    livePairs_ = 0;
-    deadPairs_ = 0;
-    auto stillNear = [&](const Cand& c) {
-        const Entry& ea = entries_[static_cast<size_t>(c.a)];
-        const Entry& eb = entries_[static_cast<size_t>(c.b)];
-        return ea.proxy != b2_nullNode && eb.proxy != b2_nullNode &&
-               ((movedMark_[static_cast<size_t>(c.a)] | movedMark_[static_cast<size_t>(c.b)]) ==
-                    0 ||
-                b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
-                              trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy)));
-    };
-    const uint32_t* meets = matrix.meets.data();
-    size_t i = 0, j = 0;
-    while (i < cands_.size() || j < newCands_.size()) {
-        const Cand* next;
-        if (j == newCands_.size() || (i < cands_.size() && less(cands_[i], newCands_[j]))) {
-            const Cand& old = cands_[i++];
-            if (!stillNear(old)) {
-                // Parted: a pair it was (its colliders both still there) ends.
-                if (old.pair && !PairGone(old)) QueueExit(old);
-                FreeContact(old);
-                continue;
-            }
-            next = &old;
-        } else if (i < cands_.size() && same(cands_[i], newCands_[j])) {
-            next = &cands_[i++];  // found again: it keeps its state
-            ++j;
-        } else {
-            next = &newCands_[j++];
-        }
-        merged_.push_back(*next);
-        Settle(merged_.back(), static_cast<int32_t>(merged_.size() - 1), meets);
+    // A pair of this step, with its notice.
+    [[gnu::always_inline]] void File(const Cand& cd, int32_t at) {
+        ++live;
+        Chain(cd, at);
+        if (cd.note) noted[notedCount++] = Noted::Of(cd, at);
     }
-    cands_.swap(merged_);
-    // The two lists trade places every step: once one has grown, the other takes the same
-    // room now, instead of growing on its own a step later.
-    if (merged_.capacity() < cands_.capacity()) merged_.reserve(cands_.capacity());
-    for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 0;
-    moved_.clear();
-}
+};
 
-void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
+[[gnu::always_inline]] inline void Physics2D::Settle(Pass& ps, Cand& cd, int32_t at, bool steady) {
+    if (steady && cd.note != 1 + static_cast<uint8_t>(Note::Enter)) {
+        // Nothing the answer reads changed since the last step, which found this candidate as
+        // it stands: the same pair, the same stay to the same sides (most of a crowd).
+        if (cd.pair) ps.File(cd, at);
+        return;
+    }
     const Entry& ea = entries_[static_cast<size_t>(cd.a)];
     const Entry& eb = entries_[static_cast<size_t>(cd.b)];
     // A slot that took a new collider since: the old pair's exits went at the removal, and a
@@ -506,7 +439,7 @@ void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
     const uint8_t was = cd.pair && !PairGone(cd) ? cd.pair : 0;
     uint8_t now = 0;
     if (ea.go != eb.go && ValidLayer(ea.layer) && ValidLayer(eb.layer) &&
-        (meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u)) {
+        (ps.meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u)) {
         const ColliderShape& sa = ea.c->shape_;
         const ColliderShape& sb = eb.c->shape_;
         // Colliders that stand still keep last step's answer (most of a crowd, most steps).
@@ -539,11 +472,8 @@ void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
     cd.pair = now;
     cd.note = 0;
     cd.sides = 3;
+    cd.hushed = 0;
     if (!now) return;
-    ++livePairs_;
-    if (asAFirst_[static_cast<size_t>(cd.a)] < 0) asAFirst_[static_cast<size_t>(cd.a)] = at;
-    asBNext_[static_cast<size_t>(at)] = asBHead_[static_cast<size_t>(cd.b)];
-    asBHead_[static_cast<size_t>(cd.b)] = at;
     if (was == now) {
         // A stay goes only to objects with a component that handles it (most pairs have none:
         // bodies touching bodies).
@@ -551,14 +481,162 @@ void Physics2D::Settle(Cand& cd, int32_t at, const uint32_t* meets) {
         const uint8_t hook = now == 1 ? kTriggerStay : kCollisionStay;
         const bool toA = ea.hooks & hook, toB = eb.hooks & hook;
         cd.sides = static_cast<uint8_t>((toA && !ea.quiet ? 1 : 0) | (toB && !eb.quiet ? 2 : 0));
-        if (toA && ea.quiet) hushed_.push_back(2 * at);
-        if (toB && eb.quiet) hushed_.push_back(2 * at + 1);
-        if (!cd.sides) return;
-        cd.note = 1 + static_cast<uint8_t>(Note::Stay);
+        cd.hushed = static_cast<uint8_t>((toA && ea.quiet ? 1 : 0) | (toB && eb.quiet ? 2 : 0));
+        if (cd.sides) cd.note = 1 + static_cast<uint8_t>(Note::Stay);
     } else {
         cd.note = 1 + static_cast<uint8_t>(Note::Enter);
     }
-    noted_.push_back(Noted::Of(cd, at));
+    ps.File(cd, at);
+}
+
+void Physics2D::FindPairs() {
+    static_assert(sizeof(Cand) <= 32, "a step streams the whole list: a crowd's is megabytes");
+    const Matrix& matrix = M();
+    if (matrix.version != matrixVersion_) {
+        matrixVersion_ = matrix.version;
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].proxy != b2_nullNode) moved_.push_back(static_cast<int32_t>(i));
+    }
+    newCands_.clear();
+    for (int32_t m : moved_) {
+        const Entry& e = entries_[static_cast<size_t>(m)];
+        if (!e.c || e.proxy == b2_nullNode || !ValidLayer(e.layer)) continue;
+        CandidateFinder f{this, m, e.go, matrix.meets[static_cast<size_t>(e.layer)]};
+        const b2AABB& box = trees_[static_cast<size_t>(e.tree)].GetFatAABB(e.proxy);
+        // Only the trees of the layers this one meets.
+        for (uint64_t t = filledTrees_ & f.meets; t; t &= t - 1) {
+            f.tree = &trees_[static_cast<size_t>(std::countr_zero(t))];
+            f.tree->Query(&f, box);
+        }
+    }
+    // A fattened box changes only when its proxy is made or reinserted, which puts the slot in
+    // moved_: a candidate neither of whose slots is marked here overlaps as it did last step.
+    movedMark_.resize(entries_.size());
+    for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 1;
+    seen_.resize(entries_.size());
+    changed_.resize(entries_.size());
+    for (size_t s = 0; s < entries_.size(); ++s) {
+        const Entry& e = entries_[s];
+        const Seen now{e.go,    e.serial, e.layer, e.trigger, e.proxy != b2_nullNode,
+                       e.quiet, e.hooks};
+        changed_[s] = allChanged_ || movedMark_[s] || e.placed > stepClock_ || !(now == seen_[s]);
+        seen_[s] = now;
+    }
+    allChanged_ = false;
+    // Pair order as one number: slots are never negative.
+    auto key = [](const Cand& c) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(c.a)) << 32 | static_cast<uint32_t>(c.b);
+    };
+    auto less = [&](const Cand& x, const Cand& y) { return key(x) < key(y); };
+    auto same = [&](const Cand& x, const Cand& y) { return key(x) == key(y); };
+    std::sort(newCands_.begin(), newCands_.end(), less);
+    newCands_.erase(std::unique(newCands_.begin(), newCands_.end(), same), newCands_.end());
+
+    // A step queues at most an exit for each old pair, and a removal stacks at most the exits
+    // of the old pairs: their storage follows the candidates' own, so it grows only in a step
+    // whose candidates outgrew theirs, never by itself mid-battle.
+    // Room grows by doubling: a crowd gathering a few candidates more each step would otherwise
+    // take new storage for every list every step. The pass writes the notices into storage
+    // sized ahead (notedCount_ says how many are this step's).
+    const size_t n = cands_.size(), k = newCands_.size(), most = n + k;
+    if (cands_.capacity() < most) cands_.reserve(std::max(most, 2 * cands_.capacity()));
+    const size_t room = cands_.capacity();
+    if (noted_.size() < most) noted_.resize(room);
+    if (asBNext_.size() < most) asBNext_.resize(room);
+    if (chain_.capacity() < entries_.size()) chain_.reserve(2 * entries_.size());
+    if (exits_.capacity() < room) exits_.reserve(room);
+    if (exitStack_.capacity() < room) exitStack_.reserve(room);
+    // Solid pairs are few, but their contacts grow with the candidates all the same.
+    if (contacts_.capacity() < most) {
+        contacts_.reserve(room);
+        freeContacts_.reserve(room);
+    }
+    // Never more than the new candidates wait in held_ (below): it must not move meanwhile.
+    if (held_.capacity() < k) held_.reserve(std::max(k, 2 * held_.capacity()));
+
+    // One pass in pair order: old candidates whose fattened boxes still overlap and the new
+    // ones are tested and carry their notice; one whose boxes parted ends its pair. Exits are
+    // queued in that order and all go before the enters and stays (a handler filing contacts
+    // by key sees a move from one area to another in order).
+    // The pass works in place, so a step reads and writes the crowd's megabytes once: a new
+    // candidate written over an old one not read yet sends that one to held_, a queue read
+    // before the rest of the list (it holds at most as many as the new ones written beyond
+    // the parted ones dropped).
+    held_.clear();
+    asBHead_.assign(entries_.size(), -1);
+    asAFirst_.assign(entries_.size(), -1);
+    deadPairs_ = 0;
+    Pass ps{matrix.meets.data(), asAFirst_.data(), asBNext_.data(), asBHead_.data(), noted_.data()};
+    const uint8_t* changed = changed_.data();
+    auto stillNear = [&](const Cand& c) {
+        const Entry& ea = entries_[static_cast<size_t>(c.a)];
+        const Entry& eb = entries_[static_cast<size_t>(c.b)];
+        return ea.proxy != b2_nullNode && eb.proxy != b2_nullNode &&
+               ((movedMark_[static_cast<size_t>(c.a)] | movedMark_[static_cast<size_t>(c.b)]) ==
+                    0 ||
+                b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
+                              trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy)));
+    };
+    // An old candidate of unchanged slots is still near: neither box moved.
+    auto steadyOf = [&](const Cand& c) { return !(changed[c.a] | changed[c.b]); };
+    // Parted: a pair it was (its colliders both still there) ends.
+    auto part = [&](const Cand& c) {
+        if (c.pair && !PairGone(c)) QueueExit(c);
+        FreeContact(c);
+    };
+    cands_.resize(most);
+    Cand* const list = cands_.data();
+    const Cand* const fresh = newCands_.data();
+    size_t i = 0, w = 0, j = 0, h = 0;  // next old in place, next written, next new, next held
+    for (;;) {
+        if (h == held_.size()) {
+            // The run of old candidates before the next new one, read and written in place:
+            // most of the list, most steps.
+            const uint64_t stop = j < k ? key(fresh[j]) : ~uint64_t{0};
+            for (; i < n && key(list[i]) < stop; ++i) {
+                Cand& old = list[i];
+                const bool steady = steadyOf(old);
+                if (!steady && !stillNear(old)) {
+                    part(old);
+                    continue;
+                }
+                if (w != i) list[w] = old;
+                Settle(ps, list[w], static_cast<int32_t>(w), steady);
+                ++w;
+            }
+        }
+        const bool fromHeld = h < held_.size();
+        const Cand* old = fromHeld ? &held_[h] : i < n ? &list[i] : nullptr;
+        const Cand* next;
+        bool steady = false;
+        if (old && (j == k || less(*old, fresh[j]))) {
+            fromHeld ? ++h : ++i;
+            steady = steadyOf(*old);
+            if (!steady && !stillNear(*old)) {
+                part(*old);
+                continue;
+            }
+            next = old;
+        } else if (old && same(*old, fresh[j])) {
+            fromHeld ? ++h : ++i;
+            ++j;
+            next = old;  // found again: it keeps its state
+        } else if (j < k) {
+            next = &fresh[j++];
+        } else {
+            break;
+        }
+        if (w == i && i < n) held_.push_back(list[i++]);
+        if (next != &list[w]) list[w] = *next;
+        Settle(ps, list[w], static_cast<int32_t>(w), steady);
+        ++w;
+    }
+    cands_.resize(w);
+    notedCount_ = ps.notedCount;
+    livePairs_ = ps.live;
+    stepClock_ = placeClock_;
+    for (int32_t m : moved_) movedMark_[static_cast<size_t>(m)] = 0;
+    moved_.clear();
 }
 
 void Physics2D::OnFixedStep() {
@@ -637,26 +715,28 @@ void Physics2D::Deliver() {
         if (n.sides & 1) DeliverSide(n, true);
         if (n.sides & 2) DeliverSide(n, false);
     };
-    // The stays held back for quiet sides go out only once a handler woke one (rare): from the
-    // notice that woke it on, each at its turn, its handler asked then.
-    size_t hush = hushed_.size();
+    // The stays held back for quiet sides (a pair's `hushed`) go out only once a handler woke
+    // one (rare): from the notice that woke it on, each at its turn, its handler asked then.
     bool woken = false;
     int64_t last = -1;  // the latest notice sent, as 2 * candidate + side (the exits before all)
+    int64_t hush = 0;   // once woken, the next candidate side to look at
     auto wake = [&](int64_t upTo) {
         if (!woken) {
             if (Component::StayWakes() == wakes_) return;
             woken = true;
-            hush = static_cast<size_t>(std::upper_bound(hushed_.begin(), hushed_.end(), last) -
-                                       hushed_.begin());
+            hush = last + 1;
         }
-        for (; hush < hushed_.size() && hushed_[hush] < upTo; ++hush) {
-            last = hushed_[hush];
-            const auto at = static_cast<int32_t>(last / 2);
-            send(Noted::Of(cands_[static_cast<size_t>(at)], at), Note::Stay,
-                 static_cast<uint8_t>(1 << (last % 2)));
+        const int64_t end = std::min(upTo, 2 * static_cast<int64_t>(cands_.size()));
+        for (; hush < end; ++hush) {
+            const auto at = static_cast<int32_t>(hush / 2);
+            const auto side = static_cast<uint8_t>(1 << (hush % 2));
+            const Cand& c = cands_[static_cast<size_t>(at)];
+            if (!(c.pair && (c.hushed & side))) continue;
+            last = hush;
+            send(Noted::Of(c, at), Note::Stay, side);
         }
     };
-    const size_t count = noted_.size();
+    const size_t count = notedCount_;
     for (size_t k = 0; k < count; ++k) {
         if (k + 3 < count) ahead(noted_[k + 3]);
         const Noted& p = noted_[k];
@@ -671,7 +751,7 @@ void Physics2D::Deliver() {
         }
     }
     wake(std::numeric_limits<int64_t>::max());
-    noted_.clear();
+    notedCount_ = 0;
     exits_.clear();
 }
 

@@ -176,6 +176,9 @@ private:
         uint8_t pair = 0;   // the last step's: 0 none, else 1 + its Kind
         uint8_t note = 0;   // this step's notice: 0 none, 1 + Note (enter or stay)
         uint8_t sides = 0;  // of that notice: 1 to a's object, 2 to b's object
+        // Of a stay: 1 held back from a's object as quiet, 2 from b's (one woken meanwhile
+        // hears it at its turn).
+        uint8_t hushed = 0;
         Kind kind() const { return static_cast<Kind>(pair - 1); }
     };
     // A solid pair's contact point and its normal from a toward b. Kept beside the candidates,
@@ -222,8 +225,10 @@ private:
     /// Finds this step's pairs, queues the exits of those that ended and marks the enters and
     /// stays on the candidates.
     void FindPairs();
-    /// Brings a candidate up to this step (shape test, pair, notice); `at` is its index.
-    void Settle(Cand& cd, int32_t at, const uint32_t* meets);
+    struct Pass;
+    /// Brings a candidate up to this step (shape test, pair, notice); `at` is its index and
+    /// `steady` whether it is an old one neither of whose slots changed (changed_).
+    void Settle(Pass& ps, Cand& cd, int32_t at, bool steady);
     Notice MakeNotice(Note note, const Cand& p, uint8_t sides) const;
     const Contact& ContactOf(const Cand& p) const { return ContactAt(p.contact); }
     const Contact& ContactAt(int32_t contact) const {
@@ -283,7 +288,8 @@ private:
     size_t deadPairs_ = 0;   // of those, pairs with a removed side
     // Sorted by slots; the pairs of the last step are those with `pair` set. Only FindPairs
     // changes it: it holds still while notices go out.
-    std::vector<Cand> cands_, newCands_, merged_;
+    std::vector<Cand> cands_, newCands_;
+    std::vector<Cand> held_;  // FindPairs' queue of old candidates moved aside
     std::vector<Contact> contacts_;
     std::vector<int32_t> freeContacts_;
     uint32_t placeClock_ = 0;  // counts placings
@@ -294,6 +300,21 @@ private:
     std::vector<int32_t> asAFirst_, asBHead_, asBNext_, chain_;
     std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
+    // What the last step saw of each slot, beside the placing clock then: at a step, changed_
+    // marks the slots that differ, moved or were placed since. A candidate of two unchanged
+    // slots comes out of a step as from the last one, bar an enter turning into a stay.
+    struct Seen {
+        const GameObject* go = nullptr;
+        uint32_t serial = 0;
+        int layer = 0;
+        bool trigger = false, proxied = false, quiet = false;
+        uint8_t hooks = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen_;
+    std::vector<uint8_t> changed_;
+    uint32_t stepClock_ = 0;
+    bool allChanged_ = true;  // every slot counts as changed at the next step
     // The notices of the last step, delivered after it: the exits whole (their colliders may
     // go before delivery), then the enters and stays as the candidates that carry them.
     // What delivery reads of a candidate with a notice, beside it in one dense list: the notices
@@ -308,10 +329,8 @@ private:
             return {at, c.a, c.b, c.serialA, c.serialB, c.contact, c.pair, c.note, c.sides};
         }
     };
-    std::vector<Noted> noted_;  // in pair order
-    // The stays not queued for a side quiet at the step, as 2 * candidate + side (0 for a's
-    // object), in that order: one woken meanwhile hears them at their turn.
-    std::vector<int32_t> hushed_;
+    std::vector<Noted> noted_;  // in pair order, the first notedCount_
+    size_t notedCount_ = 0;
     uint64_t wakes_ = 0;  // Component::StayWakes() at the step
     std::vector<Notice> exits_;
     std::vector<Notice> exitStack_;  // exits of colliders being switched off

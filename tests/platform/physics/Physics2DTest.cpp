@@ -148,6 +148,27 @@ TEST_F(Physics2DTest, EnterStayExitSequences) {
               b->gameObject()->SetLayer(0);
           }},
          {enter, exit, {}, enter}},
+        // The same changes to a pair already past its enter, whose step found nothing moved.
+        {"trigger flag flipped after a stay",
+         {0, 0},
+         {none, none, [](CircleCollider2D* a, BoxCollider2D*) { a->isTrigger = false; }, none},
+         {enter,
+          stay,
+          {"A.TriggerExit(B)", "B.TriggerExit(A)", "A.CollisionEnter(B)", "B.CollisionEnter(A)"},
+          {"A.CollisionStay(B)", "B.CollisionStay(A)"}}},
+        {"layer moved out of the matrix after a stay",
+         {0, 0},
+         {none, none,
+          [](CircleCollider2D*, BoxCollider2D* b) {
+              b->gameObject()->SetLayer(LayerMask::NameToLayer("Player"));
+          },
+          none},
+         {enter, stay, exit, {}}},
+        {"box switched off after a stay and on again",
+         {0, 0},
+         {none, none, [](CircleCollider2D*, BoxCollider2D* b) { b->SetEnabled(false); },
+          [](CircleCollider2D*, BoxCollider2D* b) { b->SetEnabled(true); }, none},
+         {enter, stay, {"A.TriggerExit(B)"}, enter, stay}},
         {"offset moved away and back",
          {0, 0},
          {none,
