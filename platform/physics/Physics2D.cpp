@@ -196,11 +196,10 @@ void Physics2D::ForPairsOf(int32_t slot, F&& f) {
             chain_.push_back(i);
         for (size_t k = chain_.size(); k-- > 0;) f(cands_[static_cast<size_t>(chain_[k])]);
     }
-    if (static_cast<size_t>(slot) >= asAFirst_.size()) return;
-    const int32_t first = asAFirst_[static_cast<size_t>(slot)];
-    if (first < 0) return;
-    for (auto i = static_cast<size_t>(first); i < cands_.size() && cands_[i].a == slot; ++i)
-        if (cands_[i].pair) f(cands_[i]);
+    auto it = std::lower_bound(cands_.begin(), cands_.end(), slot,
+                               [](const Cand& c, int32_t s) { return c.a < s; });
+    for (; it != cands_.end() && it->a == slot; ++it)
+        if (it->pair) f(*it);
 }
 
 void Physics2D::Unregister(Collider2D* c) {
@@ -405,7 +404,6 @@ struct CandidateFinder {
 // crowd's pass visits tens of thousands of candidates).
 struct Physics2D::Pass {
     const uint32_t* meets;
-    int32_t* asAFirst;
     int32_t* asBNext;
     int32_t* asBHead;
     Noted* noted;
@@ -413,7 +411,6 @@ struct Physics2D::Pass {
     size_t live = 0;
 
     [[gnu::always_inline]] void Chain(const Cand& cd, int32_t at) {
-        if (asAFirst[cd.a] < 0) asAFirst[cd.a] = at;
         asBNext[at] = asBHead[cd.b];
         asBHead[cd.b] = at;
     }
@@ -564,9 +561,8 @@ void Physics2D::FindPairs() {
     // the parted ones dropped).
     held_.clear();
     asBHead_.assign(entries_.size(), -1);
-    asAFirst_.assign(entries_.size(), -1);
     deadPairs_ = 0;
-    Pass ps{matrix.meets.data(), asAFirst_.data(), asBNext_.data(), asBHead_.data(), noted_.data()};
+    Pass ps{matrix.meets.data(), asBNext_.data(), asBHead_.data(), noted_.data()};
     const uint8_t* changed = changed_.data();
     auto stillNear = [&](const Cand& c) {
         const Entry& ea = entries_[static_cast<size_t>(c.a)];

@@ -293,11 +293,10 @@ private:
     std::vector<Contact> contacts_;
     std::vector<int32_t> freeContacts_;
     uint32_t placeClock_ = 0;  // counts placings
-    // The last step's pairs by slot, for a removal: asAFirst_[s] is the first pair whose first
-    // slot is s (the others follow it in cands_, among candidates that are not pairs);
-    // asBHead_[s] is the last pair whose second slot is s, asBNext_[at] the one before the pair
-    // at `at` (-1 for none); chain_ puts such a chain in pair order.
-    std::vector<int32_t> asAFirst_, asBHead_, asBNext_, chain_;
+    // The last step's pairs by their second slot, for a removal (those by their first slot are
+    // a run of cands_): asBHead_[s] is the last pair whose second slot is s, asBNext_[at] the
+    // one before the pair at `at` (-1 for none); chain_ puts such a chain in pair order.
+    std::vector<int32_t> asBHead_, asBNext_, chain_;
     std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
     // What the last step saw of each slot, beside the placing clock then: at a step, changed_
