@@ -548,8 +548,9 @@ void Physics2D::FindPairs() {
         contacts_.reserve(room);
         freeContacts_.reserve(room);
     }
-    // Never more than the new candidates wait in held_ (below): it must not move meanwhile.
-    if (held_.capacity() < k) held_.reserve(std::max(k, 2 * held_.capacity()));
+    // Never more than the new candidates wait in held_ (below): it must not move meanwhile, and
+    // it takes new storage only when theirs grew.
+    if (held_.capacity() < newCands_.capacity()) held_.reserve(newCands_.capacity());
 
     // One pass in pair order: old candidates whose fattened boxes still overlap and the new
     // ones are tested and carry their notice; one whose boxes parted ends its pair. Exits are
