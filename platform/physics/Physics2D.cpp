@@ -581,7 +581,8 @@ void Physics2D::FindPairs() {
         if (c.pair && !PairGone(c)) QueueExit(c);
         FreeContact(c);
     };
-    cands_.resize(most);
+    // Written past the old ones by push_back (the room is there): nothing is built in them
+    // first.
     Cand* const list = cands_.data();
     const Cand* const fresh = newCands_.data();
     size_t i = 0, w = 0, j = 0, h = 0;  // next old in place, next written, next new, next held
@@ -624,7 +625,10 @@ void Physics2D::FindPairs() {
             break;
         }
         if (w == i && i < n) held_.push_back(list[i++]);
-        if (next != &list[w]) list[w] = *next;
+        if (w >= n)
+            cands_.push_back(*next);
+        else if (next != &list[w])
+            list[w] = *next;
         Settle(ps, list[w], static_cast<int32_t>(w), steady);
         ++w;
     }
