@@ -548,9 +548,9 @@ void Physics2D::FindPairs() {
         contacts_.reserve(room);
         freeContacts_.reserve(room);
     }
-    // Never more than the new candidates wait in held_ (below): it must not move meanwhile, and
-    // it takes new storage only when theirs grew.
-    if (held_.capacity() < newCands_.capacity()) held_.reserve(newCands_.capacity());
+    // At most as many old candidates wait in held_ (below) as there are new ones: it is a ring
+    // of that many, which takes new storage only when theirs grew.
+    if (held_.size() < newCands_.capacity() + 1) held_.resize(newCands_.capacity() + 1);
 
     // One pass in pair order: old candidates whose fattened boxes still overlap and the new
     // ones are tested and carry their notice; one whose boxes parted ends its pair. Exits are
@@ -559,8 +559,7 @@ void Physics2D::FindPairs() {
     // The pass works in place, so a step reads and writes the crowd's megabytes once: a new
     // candidate written over an old one not read yet sends that one to held_, a queue read
     // before the rest of the list (it holds at most as many as the new ones written beyond
-    // the parted ones dropped).
-    held_.clear();
+    // the parted ones dropped, though every old one after them passes through it).
     asBHead_.assign(entries_.size(), -1);
     deadPairs_ = 0;
     Pass ps{matrix.meets.data(), asBNext_.data(), asBHead_.data(), noted_.data()};
@@ -585,9 +584,11 @@ void Physics2D::FindPairs() {
     // first.
     Cand* const list = cands_.data();
     const Cand* const fresh = newCands_.data();
-    size_t i = 0, w = 0, j = 0, h = 0;  // next old in place, next written, next new, next held
+    size_t i = 0, w = 0, j = 0;     // next old in place, next written, next new
+    size_t first = 0, waiting = 0;  // the ring held_: its first and how many wait
+    const size_t ring = held_.size();
     for (;;) {
-        if (h == held_.size()) {
+        if (!waiting) {
             // The run of old candidates before the next new one, read and written in place:
             // most of the list, most steps.
             const uint64_t stop = j < k ? key(fresh[j]) : ~uint64_t{0};
@@ -603,12 +604,20 @@ void Physics2D::FindPairs() {
                 ++w;
             }
         }
-        const bool fromHeld = h < held_.size();
-        const Cand* old = fromHeld ? &held_[h] : i < n ? &list[i] : nullptr;
+        const bool fromHeld = waiting > 0;
+        const Cand* old = fromHeld ? &held_[first] : i < n ? &list[i] : nullptr;
+        auto take = [&] {
+            if (!fromHeld) {
+                ++i;
+            } else {
+                first = first + 1 == ring ? 0 : first + 1;
+                --waiting;
+            }
+        };
         const Cand* next;
         bool steady = false;
         if (old && (j == k || less(*old, fresh[j]))) {
-            fromHeld ? ++h : ++i;
+            take();
             steady = steadyOf(*old);
             if (!steady && !stillNear(*old)) {
                 part(*old);
@@ -616,7 +625,7 @@ void Physics2D::FindPairs() {
             }
             next = old;
         } else if (old && same(*old, fresh[j])) {
-            fromHeld ? ++h : ++i;
+            take();
             ++j;
             next = old;  // found again: it keeps its state
         } else if (j < k) {
@@ -624,11 +633,17 @@ void Physics2D::FindPairs() {
         } else {
             break;
         }
-        if (w == i && i < n) held_.push_back(list[i++]);
+        // Copied first: what is written must not change as the ring or the list is written.
+        const Cand cur = *next;
+        if (w == i && i < n) {
+            const size_t at = first + waiting;
+            held_[at >= ring ? at - ring : at] = list[i++];
+            ++waiting;
+        }
         if (w >= n)
-            cands_.push_back(*next);
-        else if (next != &list[w])
-            list[w] = *next;
+            cands_.push_back(cur);
+        else
+            list[w] = cur;
         Settle(ps, list[w], static_cast<int32_t>(w), steady);
         ++w;
     }

@@ -451,6 +451,37 @@ TEST_F(Physics2DTest, StillCollidersFollowTheirParents) {
     }
 }
 
+// A pair new to a step that comes before every old one in pair order (its first collider was
+// made first) moves the whole list along by one: the old pairs go on as they were, however many
+// more of them there are than new ones in any step so far.
+TEST_F(Physics2DTest, ANewPairAheadOfAllTheOldOnesLeavesThemAsTheyWere) {
+    // "Enemy" does not meet itself: the pairs are the bodies' with A, and F's once it is there.
+    auto* f = Make<BoxCollider2D>("F", {10, 0}, false, "Enemy");
+    Make<CircleCollider2D>("A", {0, 0}, true, "PlayerBody");
+    const int batches = 12, perBatch = 10;
+    for (int b = 0; b < batches; ++b) {
+        for (int i = 0; i < perBatch; ++i)
+            Make<BoxCollider2D>("B" + std::to_string(b * perBatch + i), {0.001f * i, 0}, false,
+                                "Enemy");
+        StepPhysics();
+    }
+    StepPhysics();
+    Take();
+    f->transform().SetPosition({0, 0});
+    StepPhysics();
+    Ev got = Take();
+    Ev want{"A.TriggerEnter(F)", "F.TriggerEnter(A)"};
+    for (int i = 0; i < batches * perBatch; ++i) {
+        const std::string b = "B" + std::to_string(i);
+        want.push_back("A.TriggerStay(" + b + ")");
+        want.push_back(b + ".TriggerStay(A)");
+    }
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(Physics2D::Current()->pairCount(), 1u + batches * perBatch);
+}
+
 // A lane of colliders destroyed at once: each survivor hears each exit once, the lane hears
 // nothing, and the survivors' own contact goes on as before (no new enter, no exit), for the
 // queries too.
