@@ -573,12 +573,15 @@ void Physics2D::FindPairs() {
                 b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
                               trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy)));
     };
-    // An old candidate of unchanged slots is still near: neither box moved.
-    auto steadyOf = [&](const Cand& c) { return !(changed[c.a] | changed[c.b]); };
-    // Parted: a pair it was (its colliders both still there) ends.
-    auto part = [&](const Cand& c) {
+    // Whether an old candidate stays in the list, and whether it is steady (neither slot
+    // changed, so it is still near: neither box moved). One that parted ends a pair it was
+    // (its colliders both still there).
+    auto keeps = [&](const Cand& c, bool& steady) {
+        steady = !(changed[c.a] | changed[c.b]);
+        if (steady || stillNear(c)) return true;
         if (c.pair && !PairGone(c)) QueueExit(c);
         FreeContact(c);
+        return false;
     };
     // Written past the old ones by push_back (the room is there): nothing is built in them
     // first.
@@ -594,11 +597,8 @@ void Physics2D::FindPairs() {
             const uint64_t stop = j < k ? key(fresh[j]) : ~uint64_t{0};
             for (; i < n && key(list[i]) < stop; ++i) {
                 Cand& old = list[i];
-                const bool steady = steadyOf(old);
-                if (!steady && !stillNear(old)) {
-                    part(old);
-                    continue;
-                }
+                bool steady;
+                if (!keeps(old, steady)) continue;
                 if (w != i) list[w] = old;
                 Settle(ps, list[w], static_cast<int32_t>(w), steady);
                 ++w;
@@ -618,11 +618,7 @@ void Physics2D::FindPairs() {
         bool steady = false;
         if (old && (j == k || less(*old, fresh[j]))) {
             take();
-            steady = steadyOf(*old);
-            if (!steady && !stillNear(*old)) {
-                part(*old);
-                continue;
-            }
+            if (!keeps(*old, steady)) continue;
             next = old;
         } else if (old && same(*old, fresh[j])) {
             take();
