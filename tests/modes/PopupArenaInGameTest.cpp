@@ -152,6 +152,11 @@ TEST_F(PopupArenaInGameTest, AnEditIsOneCellWriteAndComesBackThroughTheListener)
 }
 
 TEST_F(PopupArenaInGameTest, AnAnswerLaterThanTheTimeOutLeavesTheRefreshButton) {
+    // Signed in before the lobby opens, so the top list's wait starts at the opening: a sign-in
+    // answered by a slow worker partway through the frames below would start it later.
+    CloudManager::Instance()->SignIn("");
+    CloudManager::Instance()->Flush();
+    ASSERT_TRUE(CloudManager::Instance()->user().has_value());
     {
         std::lock_guard lock(store->m);
         store->hold = true;
