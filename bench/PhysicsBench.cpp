@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "Alloc.h"
@@ -165,8 +166,12 @@ void Compare(benchmark::State& state, double engineUs, double worldUs) {
     state.counters["x_b2World"] = ratio;
     if (ratio > 0.8) {
         engine_bench::GoalMissed() = true;
-        state.SkipWithError(
-            ("over the goal: " + std::to_string(ratio) + "x a b2World (0.8)").c_str());
+        // An error hides the counters: the two times go in its text.
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "over the goal: %.3fx a b2World (0.8), %.1f us against %.1f", ratio, engineUs,
+                      worldUs);
+        state.SkipWithError(text);
     }
 }
 }  // namespace
@@ -299,11 +304,13 @@ BENCHMARK(BM_PhysicsMoving100)->Unit(benchmark::kMicrosecond);
 // The measured removal, by name for profilers.
 [[gnu::noinline]] static void RemoveLane(GameObject* lane, Physics2D& physics) {
     DestroyImmediate(lane);
-    physics.OnFixedStep();  // what the removal left for the next step counts too
+    physics.OnFixedStep();       // what the removal left for the next step counts too
+    benchmark::ClobberMemory();  // no tail call: profiles see the step under this frame
 }
 [[gnu::noinline]] static void RemoveWorldLane(WorldBattle& world) {
     for (b2Body* b : world.bodies) world.world.DestroyBody(b);
     world.world.Step(1 / 60.f, 1, 1);
+    benchmark::ClobberMemory();
 }
 
 static void BM_DestroyLane3000(benchmark::State& state) {

@@ -196,10 +196,28 @@ void Physics2D::ForPairsOf(int32_t slot, F&& f) {
             chain_.push_back(i);
         for (size_t k = chain_.size(); k-- > 0;) f(cands_[static_cast<size_t>(chain_[k])]);
     }
-    auto it = std::lower_bound(cands_.begin(), cands_.end(), slot,
+    // The first candidate led by `slot`, searched in [lo, hi): from the hint on, by widening
+    // steps, when every candidate before the hint leads a lower slot.
+    const size_t n = cands_.size();
+    size_t lo = 0, hi = n;
+    if (const size_t h = candHint_; h > 0 && h <= n && cands_[h - 1].a < slot) {
+        lo = h;
+        for (size_t step = 1;; step *= 2) {
+            const size_t probe = lo + step - 1;
+            if (probe >= n) break;
+            if (cands_[probe].a >= slot) {
+                hi = probe + 1;
+                break;
+            }
+            lo = probe + 1;
+        }
+    }
+    auto it = std::lower_bound(cands_.begin() + static_cast<std::ptrdiff_t>(lo),
+                               cands_.begin() + static_cast<std::ptrdiff_t>(hi), slot,
                                [](const Cand& c, int32_t s) { return c.a < s; });
     for (; it != cands_.end() && it->a == slot; ++it)
         if (it->pair) f(*it);
+    candHint_ = static_cast<size_t>(it - cands_.begin());
 }
 
 void Physics2D::Unregister(Collider2D* c) {
@@ -213,14 +231,14 @@ void Physics2D::Unregister(Collider2D* c) {
     ForPairsOf(slot, [&](const Cand& p) {
         if (PairGone(p)) return;
         ++live;
-        exitStack_.push_back(MakeNotice(Note::Exit, p, p.a == slot ? 2 : 1));
+        exitStack_.push_back(
+            {static_cast<int32_t>(&p - cands_.data()), static_cast<uint8_t>(p.a == slot ? 2 : 1)});
     });
     size_t to = exitStack_.size();
     Drop(c, live);
     for (size_t i = from; i < to; ++i) {
-        Notice n = exitStack_[i];
-        if (n.sides & 1) DeliverSide(n, true);
-        if (n.sides & 2) DeliverSide(n, false);
+        const PendingExit e = exitStack_[i];
+        DeliverSide(RemovalExit(cands_[static_cast<size_t>(e.at)], e.sides, c), e.sides == 1);
     }
     exitStack_.resize(from);
 }
@@ -259,9 +277,11 @@ void Physics2D::DropDoomedProxies() {
             t.~b2DynamicTree();
             ::new (&t) b2DynamicTree();
         }
-        for (size_t i = 0; i < entries_.size(); ++i) {
+        // The survivors' slots are looked for only until all are found.
+        for (size_t i = 0, left = proxyCount_; left > 0 && i < entries_.size(); ++i) {
             Entry& e = entries_[i];
             if (e.proxy == b2_nullNode) continue;
+            --left;
             e.proxy = trees_[static_cast<size_t>(e.tree)].CreateProxy(
                 e.c->shape_.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
             moved_.push_back(static_cast<int32_t>(i));
@@ -676,26 +696,34 @@ Physics2D::Notice Physics2D::MakeNotice(Note note, const Cand& p, uint8_t sides)
     return n;
 }
 
+Physics2D::Notice Physics2D::RemovalExit(const Cand& p, uint8_t sides, Collider2D* removed) const {
+    // As MakeNotice's exit: the pair's serials are still its slots' (it is not gone), and the
+    // receiver's other side is the removed collider.
+    const Contact& k = ContactOf(p);
+    Notice n{Note::Exit, p.kind(),  sides,     p.a,     p.b,     {},
+             {},         p.serialA, p.serialB, k.point, k.normal};
+    (sides & 2 ? n.a : n.b) = removed;
+    return n;
+}
+
 void Physics2D::QueueExit(const Cand& p) {
     exits_.push_back(MakeNotice(Note::Exit, p, 3));
 }
 
-uint8_t Physics2D::ObjectHooks(Entry& e) {
+uint8_t Physics2D::ReadObjectHooks(Entry& e) {
     const GameObject* go = e.go;
-    if (go->componentsVersion() != e.hookedVersion) {
-        const GameObject::ComponentList& comps = go->components();
-        e.hooks = 0;
-        e.handlers = comps.size() > 32 ? ~0u : 0u;
-        for (size_t k = 0; k < comps.size(); ++k) {
-            const uint8_t h = HooksOf(comps[k]);
-            e.hooks |= h;
-            if (h && k < 32) e.handlers |= 1u << k;
-        }
-        e.hookedVersion = go->componentsVersion();
-        e.only = e.handlers != ~0u && std::popcount(e.handlers) == 1
-                     ? comps[static_cast<size_t>(std::countr_zero(e.handlers))]
-                     : nullptr;
+    const GameObject::ComponentList& comps = go->components();
+    e.hooks = 0;
+    e.handlers = comps.size() > 32 ? ~0u : 0u;
+    for (size_t k = 0; k < comps.size(); ++k) {
+        const uint8_t h = HooksOf(comps[k]);
+        e.hooks |= h;
+        if (h && k < 32) e.handlers |= 1u << k;
     }
+    e.hookedVersion = go->componentsVersion();
+    e.only = e.handlers != ~0u && std::popcount(e.handlers) == 1
+                 ? comps[static_cast<size_t>(std::countr_zero(e.handlers))]
+                 : nullptr;
     return e.hooks;
 }
 

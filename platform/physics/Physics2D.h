@@ -230,6 +230,9 @@ private:
     /// `steady` whether it is an old one neither of whose slots changed (changed_).
     void Settle(Pass& ps, Cand& cd, int32_t at, bool steady);
     Notice MakeNotice(Note note, const Cand& p, uint8_t sides) const;
+    /// The exit of a pair still in play whose collider `removed` is being switched off, to the
+    /// other side (`sides`).
+    Notice RemovalExit(const Cand& p, uint8_t sides, Collider2D* removed) const;
     const Contact& ContactOf(const Cand& p) const { return ContactAt(p.contact); }
     const Contact& ContactAt(int32_t contact) const {
         static constexpr Contact kNone{};
@@ -252,7 +255,11 @@ private:
     /// its shapes again.
     void RestartPlaceClock();
     void QueueExit(const Cand& p);
-    uint8_t ObjectHooks(Entry& e);
+    /// The notices the slot's object handles; read again only when its list changed.
+    uint8_t ObjectHooks(Entry& e) {
+        return e.go->componentsVersion() == e.hookedVersion ? e.hooks : ReadObjectHooks(e);
+    }
+    uint8_t ReadObjectHooks(Entry& e);
     void Deliver();
     void DeliverSide(const Notice& n, bool toA);
     static void CallHandler(Component* comp, NoteKind what, Collider2D* receiver, Collider2D* other,
@@ -297,6 +304,9 @@ private:
     // a run of cands_): asBHead_[s] is the last pair whose second slot is s, asBNext_[at] the
     // one before the pair at `at` (-1 for none); chain_ puts such a chain in pair order.
     std::vector<int32_t> asBHead_, asBNext_, chain_;
+    // Where the last ForPairsOf's run of candidates ended: removals mostly go in slot order (a
+    // lane going at once), so the next run is looked for from there. Only a start: checked.
+    size_t candHint_ = 0;
     std::vector<int32_t> moved_;  // slots whose proxy was made or reinserted since the last step
     std::vector<uint8_t> movedMark_;  // 1 for the slots of moved_ while the pairs are looked for
     // What the last step saw of each slot, beside the placing clock then: at a step, changed_
@@ -332,7 +342,13 @@ private:
     size_t notedCount_ = 0;
     uint64_t wakes_ = 0;  // Component::StayWakes() at the step
     std::vector<Notice> exits_;
-    std::vector<Notice> exitStack_;  // exits of colliders being switched off
+    // Exits of colliders being switched off: the candidate and the side told. The candidates
+    // hold still until the step, so each notice is made as it goes out.
+    struct PendingExit {
+        int32_t at;
+        uint8_t sides;
+    };
+    std::vector<PendingExit> exitStack_;
     struct FanCand {
         Collider2D* c;
         bool inside;  // the fan's origin is in the shape

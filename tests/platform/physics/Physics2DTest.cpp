@@ -518,6 +518,64 @@ TEST_F(Physics2DTest, DestroyingALaneAtOnceSendsEachExitOnceAndKeepsTheRest) {
     EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), s1);
 }
 
+// Colliders of a clump switched off one by one, in orders other than the order they were made
+// (and across a step): every pair's exit goes once, to the one switched off later.
+TEST_F(Physics2DTest, SwitchingAClumpOffInAnyOrderSendsEveryExitToTheLaterOne) {
+    struct Order {
+        const char* name;
+        std::vector<int> first, afterAStep;  // indexes into the clump
+    };
+    const int n = 12;  // all of one layer: every two meet
+    std::vector<int> up(n), down(n), evensThenOdds;
+    for (int i = 0; i < n; ++i)
+        up[static_cast<size_t>(i)] = i, down[static_cast<size_t>(i)] = n - 1 - i;
+    for (int i = 0; i < n; i += 2) evensThenOdds.push_back(i);
+    for (int i = 1; i < n; i += 2) evensThenOdds.push_back(i);
+    for (const Order& o : {Order{"as made", up, {}}, Order{"backward", down, {}},
+                           Order{"evens, then odds", evensThenOdds, {}},
+                           Order{"the later half, a step, then the rest backward",
+                                 {6, 7, 8, 9, 10, 11},
+                                 {5, 4, 3, 2, 1, 0}}}) {
+        SCOPED_TRACE(o.name);
+        std::vector<GameObject*> clump;
+        for (int i = 0; i < n; ++i)
+            clump.push_back(
+                Make<BoxCollider2D>("C" + std::to_string(i), {0.01f * i, 0}, false)->gameObject());
+        StepPhysics();
+        Take();
+        std::vector<int> when(n);
+        Ev want, got;
+        int turn = 0;
+        auto off = [&](const std::vector<int>& order) {
+            for (int i : order) {
+                when[static_cast<size_t>(i)] = turn++;
+                clump[static_cast<size_t>(i)]->SetActive(false);
+            }
+        };
+        off(o.first);
+        got = Take();
+        StepPhysics();
+        for (const std::string& e : Take())
+            EXPECT_NE(e.find("Stay"), std::string::npos) << "the step only goes on: " << e;
+        off(o.afterAStep);
+        for (const std::string& e : Take()) got.push_back(e);
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b) {
+                const auto [early, late] =
+                    when[static_cast<size_t>(a)] < when[static_cast<size_t>(b)] ? std::pair{a, b}
+                                                                                : std::pair{b, a};
+                want.push_back("C" + std::to_string(late) + ".CollisionExit(C" +
+                               std::to_string(early) + ")");
+            }
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(Physics2D::Current()->pairCount(), 0u);
+        for (GameObject* g : clump) DestroyImmediate(g);
+        StepPhysics();
+    }
+}
+
 // A collider made where a removed one was, before the step: a contact of its own, never the
 // removed one's (the removed one's place is not handed on while its pairs are remembered).
 // The same holds for colliders made and removed many times while no step runs.
