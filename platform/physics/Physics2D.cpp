@@ -228,17 +228,19 @@ void Physics2D::Unregister(Collider2D* c) {
     // stretch of the stack. Pairs whose other side went first sent their exits then.
     size_t from = exitStack_.size();
     size_t live = 0;
-    ForPairsOf(slot, [&](const Cand& p) {
-        if (PairGone(p)) return;
+    ForPairsOf(slot, [&](Cand& p) {
+        if (!p.pair || PairGone(p)) return;
         ++live;
-        exitStack_.push_back(
-            {static_cast<int32_t>(&p - cands_.data()), static_cast<uint8_t>(p.a == slot ? 2 : 1)});
+        exitStack_.push_back({static_cast<int32_t>(&p - cands_.data()),
+                              static_cast<uint8_t>(p.a == slot ? 2 : 1), p.kind()});
+        // Ended here: the other side's removal passes it by without looking up its slots.
+        p.pair = 0;
     });
     size_t to = exitStack_.size();
     Drop(c, live);
     for (size_t i = from; i < to; ++i) {
         const PendingExit e = exitStack_[i];
-        DeliverSide(RemovalExit(cands_[static_cast<size_t>(e.at)], e.sides, c), e.sides == 1);
+        DeliverSide(RemovalExit(cands_[static_cast<size_t>(e.at)], e, c), e.sides == 1);
     }
     exitStack_.resize(from);
 }
@@ -696,13 +698,14 @@ Physics2D::Notice Physics2D::MakeNotice(Note note, const Cand& p, uint8_t sides)
     return n;
 }
 
-Physics2D::Notice Physics2D::RemovalExit(const Cand& p, uint8_t sides, Collider2D* removed) const {
+Physics2D::Notice Physics2D::RemovalExit(const Cand& p, const PendingExit& e,
+                                         Collider2D* removed) const {
     // As MakeNotice's exit: the pair's serials are still its slots' (it is not gone), and the
     // receiver's other side is the removed collider.
     const Contact& k = ContactOf(p);
-    Notice n{Note::Exit, p.kind(),  sides,     p.a,     p.b,     {},
+    Notice n{Note::Exit, e.kind,    e.sides,   p.a,     p.b,     {},
              {},         p.serialA, p.serialB, k.point, k.normal};
-    (sides & 2 ? n.a : n.b) = removed;
+    (e.sides & 2 ? n.a : n.b) = removed;
     return n;
 }
 

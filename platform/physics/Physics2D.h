@@ -230,9 +230,10 @@ private:
     /// `steady` whether it is an old one neither of whose slots changed (changed_).
     void Settle(Pass& ps, Cand& cd, int32_t at, bool steady);
     Notice MakeNotice(Note note, const Cand& p, uint8_t sides) const;
+    struct PendingExit;
     /// The exit of a pair still in play whose collider `removed` is being switched off, to the
-    /// other side (`sides`).
-    Notice RemovalExit(const Cand& p, uint8_t sides, Collider2D* removed) const;
+    /// other side.
+    Notice RemovalExit(const Cand& p, const PendingExit& e, Collider2D* removed) const;
     const Contact& ContactOf(const Cand& p) const { return ContactAt(p.contact); }
     const Contact& ContactAt(int32_t contact) const {
         static constexpr Contact kNone{};
@@ -342,11 +343,13 @@ private:
     size_t notedCount_ = 0;
     uint64_t wakes_ = 0;  // Component::StayWakes() at the step
     std::vector<Notice> exits_;
-    // Exits of colliders being switched off: the candidate and the side told. The candidates
-    // hold still until the step, so each notice is made as it goes out.
+    // Exits of colliders being switched off: the candidate, the side told and the pair's kind
+    // (the candidate is no longer a pair). The candidates hold still until the step, so each
+    // notice is made as it goes out.
     struct PendingExit {
         int32_t at;
         uint8_t sides;
+        Kind kind;
     };
     std::vector<PendingExit> exitStack_;
     struct FanCand {
