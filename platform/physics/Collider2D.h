@@ -85,6 +85,11 @@ private:
                ShapeFieldsChanged();
     }
 
+    // First, beside the component's own fields: switching off and freeing read these, and a
+    // lane of thousands going at once reads no further line for them.
+    Physics2D* physics_ = nullptr;
+    int32_t slot_ = -1;
+    uint32_t serial_ = 0;
     // In place: a collider is made and freed with one allocation (a lane of them goes at once).
     mutable ColliderShape shape_;
     // What the shape was built from.
@@ -94,9 +99,6 @@ private:
     // Counts rebuilds: a query (bounds, ClosestPoint) may rebuild the shape between steps, and
     // the tree must still be told of the move.
     mutable uint32_t builds_ = 0;
-    Physics2D* physics_ = nullptr;
-    int32_t slot_ = -1;
-    uint32_t serial_ = 0;
 };
 
 }  // namespace engine

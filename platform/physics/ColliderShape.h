@@ -19,16 +19,17 @@ namespace engine {
 struct ColliderShape {
     enum class Kind : uint8_t { None, Circle, Polygons };
 
+    // Pieces past the first, and the box of each piece when there are several (Finish), for
+    // the overlap tests. First: a collider's destruction reads them, and nothing else here.
+    std::vector<b2PolygonShape> morePolys;
+    std::vector<b2AABB> pieceBoxes;
     Kind kind = Kind::None;
     b2CircleShape circle;
     // Pieces: the first in place (a box or a convex polygon needs no allocation), the others in
     // `morePolys`; only the first `polyCount` are in use.
     b2PolygonShape firstPoly;
-    std::vector<b2PolygonShape> morePolys;
     int polyCount = 0;
     b2AABB aabb{};
-    // The box of each piece when there are several (Finish), for the overlap tests.
-    std::vector<b2AABB> pieceBoxes;
     float z = 0;     // world z of the owner, for picking the nearest collider
     Vector2 anchor;  // world centre of the collider's offset, for shapeless colliders
 
