@@ -194,7 +194,8 @@ void Physics2D::ForPairsOf(int32_t slot, F&& f) {
         for (int32_t i = asBHead_[static_cast<size_t>(slot)]; i >= 0;
              i = asBNext_[static_cast<size_t>(i)])
             chain_.push_back(i);
-        for (size_t k = chain_.size(); k-- > 0;) f(cands_[static_cast<size_t>(chain_[k])]);
+        for (size_t k = chain_.size(); k-- > 0;)
+            if (Cand& c = cands_[static_cast<size_t>(chain_[k])]; c.pair) f(c);
     }
     // The first candidate led by `slot`, searched in [lo, hi): from the hint on, by widening
     // steps, when every candidate before the hint leads a lower slot.
@@ -229,7 +230,7 @@ void Physics2D::Unregister(Collider2D* c) {
     size_t from = exitStack_.size();
     size_t live = 0;
     ForPairsOf(slot, [&](Cand& p) {
-        if (!p.pair || PairGone(p)) return;
+        if (PairGone(p)) return;
         ++live;
         exitStack_.push_back({static_cast<int32_t>(&p - cands_.data()),
                               static_cast<uint8_t>(p.a == slot ? 2 : 1), p.kind()});
@@ -240,7 +241,9 @@ void Physics2D::Unregister(Collider2D* c) {
     Drop(c, live);
     for (size_t i = from; i < to; ++i) {
         const PendingExit e = exitStack_[i];
-        DeliverSide(RemovalExit(cands_[static_cast<size_t>(e.at)], e, c), e.sides == 1);
+        // The removed collider is the other side of the one side told.
+        DeliverSide(ExitNotice(cands_[static_cast<size_t>(e.at)], e.kind, e.sides, c, c),
+                    e.sides == 1);
     }
     exitStack_.resize(from);
 }
@@ -683,34 +686,20 @@ void Physics2D::OnFixedStep() {
     Deliver();
 }
 
-Physics2D::Notice Physics2D::MakeNotice(Note note, const Cand& p, uint8_t sides) const {
-    const Entry& ea = entries_[static_cast<size_t>(p.a)];
-    const Entry& eb = entries_[static_cast<size_t>(p.b)];
+Physics2D::Notice Physics2D::ExitNotice(const Cand& p, Kind kind, uint8_t sides, Collider2D* a,
+                                        Collider2D* b) const {
     const Contact& k = ContactOf(p);
-    Notice n{note, p.kind(), sides, p.a, p.b, {}, {}, ea.serial, eb.serial, k.point, k.normal};
-    // Enters and stays go only while both sides keep their slots, which the serials tell.
-    // An exit names each receiver's other side by its handle (a receiver is found by its slot):
-    // a removal's exits go to one side and need only the removed one's.
-    if (note == Note::Exit) {
-        if (sides & 2) n.a = ea.c;
-        if (sides & 1) n.b = eb.c;
-    }
-    return n;
-}
-
-Physics2D::Notice Physics2D::RemovalExit(const Cand& p, const PendingExit& e,
-                                         Collider2D* removed) const {
-    // As MakeNotice's exit: the pair's serials are still its slots' (it is not gone), and the
-    // receiver's other side is the removed collider.
-    const Contact& k = ContactOf(p);
-    Notice n{Note::Exit, e.kind,    e.sides,   p.a,     p.b,     {},
-             {},         p.serialA, p.serialB, k.point, k.normal};
-    (e.sides & 2 ? n.a : n.b) = removed;
+    // The pair is still in play, so its serials are its slots'. Each receiver's other side is
+    // named by its handle (a receiver is found by its slot): it may be gone by delivery.
+    Notice n{Note::Exit, kind, sides, p.a, p.b, {}, {}, p.serialA, p.serialB, k.point, k.normal};
+    if (sides & 2) n.a = a;
+    if (sides & 1) n.b = b;
     return n;
 }
 
 void Physics2D::QueueExit(const Cand& p) {
-    exits_.push_back(MakeNotice(Note::Exit, p, 3));
+    exits_.push_back(ExitNotice(p, p.kind(), 3, entries_[static_cast<size_t>(p.a)].c,
+                                entries_[static_cast<size_t>(p.b)].c));
 }
 
 uint8_t Physics2D::ReadObjectHooks(Entry& e) {

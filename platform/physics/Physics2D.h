@@ -229,11 +229,9 @@ private:
     /// Brings a candidate up to this step (shape test, pair, notice); `at` is its index and
     /// `steady` whether it is an old one neither of whose slots changed (changed_).
     void Settle(Pass& ps, Cand& cd, int32_t at, bool steady);
-    Notice MakeNotice(Note note, const Cand& p, uint8_t sides) const;
-    struct PendingExit;
-    /// The exit of a pair still in play whose collider `removed` is being switched off, to the
-    /// other side.
-    Notice RemovalExit(const Cand& p, const PendingExit& e, Collider2D* removed) const;
+    /// The exit of a pair still in play, as a pair of `kind`, to `sides`; `a` and `b` are its
+    /// colliders (only the other side of each side told is read).
+    Notice ExitNotice(const Cand& p, Kind kind, uint8_t sides, Collider2D* a, Collider2D* b) const;
     const Contact& ContactOf(const Cand& p) const { return ContactAt(p.contact); }
     const Contact& ContactAt(int32_t contact) const {
         static constexpr Contact kNone{};
