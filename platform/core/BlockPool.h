@@ -1,9 +1,11 @@
 /// Small blocks for the engine's objects. Game objects come and go by the thousand (a wave's
-/// zombies, a lane cleared at once), and a free list per size takes and gives a block for a
-/// few instructions where the heap costs a search and, on a large removal, a consolidation.
-/// Blocks are kept for reuse, never given back: once a scene has had its most objects out,
-/// making and removing them again allocates nothing. Each thread keeps its own lists (objects
-/// live on the main thread; a block freed elsewhere joins that thread's lists).
+/// zombies, a lane cleared at once), and slabs of one size take and give a block for a few
+/// instructions where the heap costs a search and, on a large removal, a consolidation. The
+/// lowest free block goes out first, so objects made together lie together whatever order the
+/// last ones went in. Blocks are kept for reuse, never given back: once a scene has had its most
+/// objects out, making and removing them again allocates nothing. Each thread keeps its own
+/// slabs (objects live on the main thread); a block freed on another thread goes back to the
+/// thread that made it.
 #pragma once
 #include <cstddef>
 #include <new>

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -71,6 +74,78 @@ TEST(BlockPoolTest, BlocksMadeTogetherLieSideBySide) {
         }).join();
         for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], size) << i;
     }
+}
+
+// After blocks went back in a scattered order (a fight's deaths), the next crowd still takes
+// them lowest first: it lies in address order, from the bottom of the freed run.
+TEST(BlockPoolTest, ACrowdAfterScatteredFreesTakesTheLowestBlocksInOrder) {
+    if (!detail::kPoolKeepsBlocks) GTEST_SKIP() << "blocks go to the heap under the sanitizer";
+    for (std::size_t size : {std::size_t{16}, std::size_t{336}, std::size_t{2048}}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uintptr_t> first, again;
+        std::thread([&] {
+            // Enough for several slabs of the largest class.
+            std::vector<void*> held;
+            for (int i = 0; i < 120; ++i) held.push_back(detail::PoolAllocate(size));
+            for (void* p : held) first.push_back(reinterpret_cast<std::uintptr_t>(p));
+            // Free odd places first, then evens from the top down.
+            for (std::size_t i = 1; i < held.size(); i += 2) detail::PoolFree(held[i], size);
+            for (std::size_t i = held.size() - 2;; i -= 2) {
+                detail::PoolFree(held[i], size);
+                if (i == 0) break;
+            }
+            for (int i = 0; i < 120; ++i)
+                again.push_back(reinterpret_cast<std::uintptr_t>(detail::PoolAllocate(size)));
+            for (std::uintptr_t p : again) detail::PoolFree(reinterpret_cast<void*>(p), size);
+        }).join();
+        // The same blocks, handed out again in the order they were first made.
+        EXPECT_EQ(again, first);
+    }
+}
+
+// A block freed on a thread that did not make it goes back to the thread that made it: it is not
+// handed out on the freeing thread, and its own thread takes it up again before making new slabs.
+TEST(BlockPoolTest, ABlockFreedOnAnotherThreadGoesBackToItsOwn) {
+    if (!detail::kPoolKeepsBlocks) GTEST_SKIP() << "blocks go to the heap under the sanitizer";
+    constexpr std::size_t kSize = 96;
+    std::mutex m;
+    std::condition_variable cv;
+    void* shared = nullptr;
+    bool freed = false;
+    std::set<void*> later;
+    std::thread owner([&] {
+        void* p = detail::PoolAllocate(kSize);
+        {
+            std::lock_guard lock(m);
+            shared = p;
+        }
+        cv.notify_all();
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return freed; });
+        lock.unlock();
+        // Past one slab's worth: the class runs dry and the block freed elsewhere comes back.
+        std::vector<void*> held;
+        for (int i = 0; i < 800; ++i) held.push_back(detail::PoolAllocate(kSize));
+        later.insert(held.begin(), held.end());
+        for (void* q : held) detail::PoolFree(q, kSize);
+    });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return shared != nullptr; });
+    }
+    detail::PoolFree(shared, kSize);
+    std::vector<void*> here;
+    for (int i = 0; i < 800; ++i) here.push_back(detail::PoolAllocate(kSize));
+    EXPECT_EQ(std::count(here.begin(), here.end(), shared), 0)
+        << "the freeing thread handed out another thread's block";
+    for (void* q : here) detail::PoolFree(q, kSize);
+    {
+        std::lock_guard lock(m);
+        freed = true;
+    }
+    cv.notify_all();
+    owner.join();
+    EXPECT_EQ(later.count(shared), 1u) << "the block never came back to the thread that made it";
 }
 
 TEST(BlockPoolTest, ObjectsOnReusedBlocksAreNewObjects) {
