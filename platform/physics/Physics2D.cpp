@@ -189,9 +189,11 @@ template <class F>
 void Physics2D::ForPairsOf(int32_t slot, F&& f) {
     // In pair order: those with a lower first slot (their chain runs backward), then the pairs
     // among the run of candidates that start at `slot`.
-    if (static_cast<size_t>(slot) < asBHead_.size()) {
+    // A chain all of whose pairs ended (their first sides went, as in a lane going in slot
+    // order) is not walked.
+    if (static_cast<size_t>(slot) < asB_.size() && asB_[static_cast<size_t>(slot)].live > 0) {
         chain_.clear();
-        for (int32_t i = asBHead_[static_cast<size_t>(slot)]; i >= 0;
+        for (int32_t i = asB_[static_cast<size_t>(slot)].head; i >= 0;
              i = asBNext_[static_cast<size_t>(i)])
             chain_.push_back(i);
         for (size_t k = chain_.size(); k-- > 0;)
@@ -230,12 +232,10 @@ void Physics2D::Unregister(Collider2D* c) {
     size_t from = exitStack_.size();
     size_t live = 0;
     ForPairsOf(slot, [&](Cand& p) {
-        if (PairGone(p)) return;
         ++live;
         exitStack_.push_back({static_cast<int32_t>(&p - cands_.data()),
                               static_cast<uint8_t>(p.a == slot ? 2 : 1), p.kind()});
-        // Ended here: the other side's removal passes it by without looking up its slots.
-        p.pair = 0;
+        EndPair(p);
     });
     size_t to = exitStack_.size();
     Drop(c, live);
@@ -251,7 +251,10 @@ void Physics2D::Unregister(Collider2D* c) {
 void Physics2D::Forget(Collider2D* c) {
     if (c->physics_ != this) return;
     size_t live = 0;
-    ForPairsOf(c->slot_, [&](const Cand& p) { live += PairGone(p) ? 0 : 1; });
+    ForPairsOf(c->slot_, [&](Cand& p) {
+        ++live;
+        EndPair(p);
+    });
     Drop(c, live);
 }
 
@@ -430,14 +433,16 @@ struct CandidateFinder {
 struct Physics2D::Pass {
     const uint32_t* meets;
     int32_t* asBNext;
-    int32_t* asBHead;
+    AsB* asB;
     Noted* noted;
     size_t notedCount = 0;
     size_t live = 0;
 
     [[gnu::always_inline]] void Chain(const Cand& cd, int32_t at) {
-        asBNext[at] = asBHead[cd.b];
-        asBHead[cd.b] = at;
+        AsB& h = asB[cd.b];
+        asBNext[at] = h.head;
+        h.head = at;
+        ++h.live;
     }
     // A pair of this step, with its notice.
     [[gnu::always_inline]] void File(const Cand& cd, int32_t at) {
@@ -585,9 +590,9 @@ void Physics2D::FindPairs() {
     // candidate written over an old one not read yet sends that one to held_, a queue read
     // before the rest of the list (it holds at most as many as the new ones written beyond
     // the parted ones dropped, though every old one after them passes through it).
-    asBHead_.assign(entries_.size(), -1);
+    asB_.assign(entries_.size(), AsB{});
     deadPairs_ = 0;
-    Pass ps{matrix.meets.data(), asBNext_.data(), asBHead_.data(), noted_.data()};
+    Pass ps{matrix.meets.data(), asBNext_.data(), asB_.data(), noted_.data()};
     const uint8_t* changed = changed_.data();
     auto stillNear = [&](const Cand& c) {
         const Entry& ea = entries_[static_cast<size_t>(c.a)];

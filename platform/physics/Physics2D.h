@@ -32,6 +32,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -217,6 +218,13 @@ private:
     void ForPairsOf(int32_t slot, F&& f);
     /// Forget's work, told how many of the collider's pairs were still in play.
     void Drop(Collider2D* c, size_t livePairs);
+    /// Ends a pair at a removal of either side: neither side's removal reads it again, and
+    /// every pair still marked has both its colliders in their slots.
+    void EndPair(Cand& p) {
+        assert(!PairGone(p));
+        p.pair = 0;
+        --asB_[static_cast<size_t>(p.b)].live;
+    }
     /// A pair of a collider removed since the pair was found (its exits went at the removal).
     bool PairGone(const Cand& p) const {
         return entries_[static_cast<size_t>(p.a)].serial != p.serialA ||
@@ -300,9 +308,15 @@ private:
     std::vector<int32_t> freeContacts_;
     uint32_t placeClock_ = 0;  // counts placings
     // The last step's pairs by their second slot, for a removal (those by their first slot are
-    // a run of cands_): asBHead_[s] is the last pair whose second slot is s, asBNext_[at] the
-    // one before the pair at `at` (-1 for none); chain_ puts such a chain in pair order.
-    std::vector<int32_t> asBHead_, asBNext_, chain_;
+    // a run of cands_): asB_[s].head is the last pair whose second slot is s, asBNext_[at] the
+    // one before the pair at `at` (-1 for none); chain_ puts such a chain in pair order. `live`
+    // counts the chain's candidates that are still pairs.
+    struct AsB {
+        int32_t head = -1;
+        int32_t live = 0;
+    };
+    std::vector<AsB> asB_;
+    std::vector<int32_t> asBNext_, chain_;
     // Where the last ForPairsOf's run of candidates ended: removals mostly go in slot order (a
     // lane going at once), so the next run is looked for from there. Only a start: checked.
     size_t candHint_ = 0;
