@@ -260,7 +260,7 @@ void Physics2D::Forget(Collider2D* c) {
 
 void Physics2D::Drop(Collider2D* c, size_t livePairs) {
     int32_t slot = c->slot_;
-    // Its pairs stay until the step (gone by their serials) and its candidates too (the next
+    // Its pairs have ended (EndPair); its candidates stay until the step (the next
     // step drops those whose boxes no longer meet), so the slot may take a new collider now.
     deadPairs_ += livePairs;
     Entry& e = entries_[static_cast<size_t>(slot)];
@@ -461,9 +461,10 @@ struct Physics2D::Pass {
     }
     const Entry& ea = entries_[static_cast<size_t>(cd.a)];
     const Entry& eb = entries_[static_cast<size_t>(cd.b)];
-    // A slot that took a new collider since: the old pair's exits went at the removal, and a
-    // pair of the new one is a new pair.
-    const uint8_t was = cd.pair && !PairGone(cd) ? cd.pair : 0;
+    // A slot that took a new collider since: the removal ended the old pair (its exits went
+    // then), and a pair of the new one is a new pair.
+    assert(!cd.pair || !PairGone(cd));
+    const uint8_t was = cd.pair;
     uint8_t now = 0;
     if (ea.go != eb.go && ValidLayer(ea.layer) && ValidLayer(eb.layer) &&
         (ps.meets[static_cast<size_t>(ea.layer)] >> eb.layer & 1u)) {
@@ -609,7 +610,8 @@ void Physics2D::FindPairs() {
     auto keeps = [&](const Cand& c, bool& steady) {
         steady = !(changed[c.a] | changed[c.b]);
         if (steady || stillNear(c)) return true;
-        if (c.pair && !PairGone(c)) QueueExit(c);
+        assert(!c.pair || !PairGone(c));  // a removal ends its pairs
+        if (c.pair) QueueExit(c);
         FreeContact(c);
         return false;
     };

@@ -225,7 +225,8 @@ private:
         p.pair = 0;
         --asB_[static_cast<size_t>(p.b)].live;
     }
-    /// A pair of a collider removed since the pair was found (its exits went at the removal).
+    /// A pair of a collider removed since the pair was found. Never a marked pair: a removal
+    /// ends its pairs first (checked in debug builds).
     bool PairGone(const Cand& p) const {
         return entries_[static_cast<size_t>(p.a)].serial != p.serialA ||
                entries_[static_cast<size_t>(p.b)].serial != p.serialB;
