@@ -12,6 +12,7 @@
 #include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/InlineList.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -86,7 +87,7 @@ public:
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
-    using ComponentList = std::vector<Component*, detail::PoolAllocator<Component*>>;
+    using ComponentList = InlineList<Component*, 3>;
     const ComponentList& components() const { return components_; }
     /// Moves on whenever a component is added to or removed from this object, so that what is
     /// read from the list can be kept until then.
