@@ -7,14 +7,8 @@
 
 namespace engine {
 
-Component::~Component() = default;
-
 void* Component::operator new(std::size_t size) {
     return detail::PoolAllocate(size);
-}
-
-void Component::operator delete(void* p, std::size_t size) noexcept {
-    detail::PoolFree(p, size);
 }
 
 Transform& Component::transform() const {

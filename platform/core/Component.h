@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -29,11 +30,12 @@ struct ComponentType;
 class Component : public Object {
 public:
     Component() = default;
-    ~Component() override;
+    // Inline, as is the giving back: a lane of units cleared at once frees thousands.
+    ~Component() override = default;
     // From the engine's block pool, as game objects are: a lane of units cleared at once gives
     // back thousands of components without heap work.
     static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
@@ -132,7 +134,8 @@ private:
     bool destroyNotified_ = false;
     bool staysQuiet_ = false;
     int32_t listIndex_[3] = {-1, -1, -1};  // per-frame lists of the runtime
-    int32_t startIndex_ = -1;              // place in the runtime's start queue while queued
+    bool InAnyList() const { return (listIndex_[0] & listIndex_[1] & listIndex_[2]) >= 0; }
+    int32_t startIndex_ = -1;  // place in the runtime's start queue while queued
     int32_t routineHead_ = -1;
     std::vector<PendingInvoke> invokes_;
     static inline uint64_t stayWakes_ = 0;

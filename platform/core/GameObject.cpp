@@ -68,6 +68,17 @@ void GameObject::UpdateActiveInHierarchy() {
     if (now != activeInHierarchy_) SetActiveInHierarchyRecursive(now);
 }
 
+void GameObject::FetchAhead(const std::vector<Transform*>& kids, size_t i) {
+    const size_t n = kids.size();
+    if (i + 4 < n) __builtin_prefetch(kids[i + 4]);  // its links, beside the object's first fields
+    if (i + 2 < n) __builtin_prefetch(kids[i + 2]->owner_);
+    if (i + 1 < n)
+        for (const Component* c : kids[i + 1]->owner_->components_) {
+            __builtin_prefetch(c);
+            __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+        }
+}
+
 void GameObject::SetActiveInHierarchyRecursive(bool active) {
     activeInHierarchy_ = active;
     Runtime* rt = Runtime::Current();
@@ -93,7 +104,7 @@ void GameObject::SetActiveInHierarchyRecursive(bool active) {
             Component* c = components_[i];
             if (c->enabledState_) {
                 c->enabledState_ = false;
-                if (rt) rt->OnComponentDisabled(c);
+                if (rt && c->InAnyList()) rt->OnComponentDisabled(c);
                 Runtime::SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
                 if (!detail::HandleAlive(self)) return;
             }
@@ -106,6 +117,7 @@ void GameObject::SetActiveInHierarchyRecursive(bool active) {
     // switch of this object has already brought every child to its state.
     auto& kids = transform_.children_;
     for (size_t i = 0; i < kids.size(); ++i) {
+        FetchAhead(kids, i);
         Transform* t = kids[i];
         GameObject* ch = t->gameObject();
         bool want = active && ch->activeSelf_;

@@ -131,6 +131,9 @@ private:
 
     void UpdateActiveInHierarchy();
     void SetActiveInHierarchyRecursive(bool active);
+    /// For a walk at child `i` of `kids`: the next few children's objects and components are
+    /// fetched ahead, as a walk over a long list (a lane of units) would wait on each in turn.
+    static void FetchAhead(const std::vector<Transform*>& kids, size_t i);
     void SetAssetRecursive(bool asset);
 
     // First, beside the base's liveness: the physics step and its notices read these for every
@@ -144,10 +147,11 @@ private:
     bool asset_ = false;
     // Set once a component whose type hears OnDestroy joins; never cleared (a hint).
     bool destroyHooks_ = false;
+    // Next: a walk over a tree reads the links at its start (the names seldom).
+    Transform transform_{this};
     Scene* scene_ = nullptr;  // roots only; children ask their root
     std::string name_;
     std::string tag_ = "Untagged";
-    Transform transform_{this};
 };
 
 /// Destroyed at the end of the frame, with its children and components.

@@ -101,6 +101,11 @@ private:
     }
     void StampDescendants(uint64_t s);
     inline static uint64_t clock_ = 0;
+    // First: every walk over a tree reads these (switching off, destruction), and they share
+    // the lines of the object's own first fields.
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
     uint64_t stamp_ = 0;
     uint64_t chainStamp_ = 0;  // the newest stamp_ on the chain from here to the root
     // The world placement as of `stamp` (the chain's worldStamp then); never 0 stamp-less.
@@ -111,9 +116,6 @@ private:
     };
     const WorldCache& World() const;
     mutable WorldCache world_;
-    GameObject* owner_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vector3 localPosition_;
     Vector3 localScale_{1, 1, 1};
     float localRotation_ = 0;

@@ -203,7 +203,10 @@ void Physics2D::ForPairsOf(int32_t slot, F&& f) {
     // steps, when every candidate before the hint leads a lower slot.
     const size_t n = cands_.size();
     size_t lo = 0, hi = n;
-    if (const size_t h = candHint_; h > 0 && h <= n && cands_[h - 1].a < slot) {
+    if (const size_t h = candHint_;
+        h > 0 && h < n && cands_[h - 1].a < slot && cands_[h].a == slot) {
+        lo = hi = h;  // right after the last run: a lane going in slot order
+    } else if (h > 0 && h <= n && cands_[h - 1].a < slot) {
         lo = h;
         for (size_t step = 1;; step *= 2) {
             const size_t probe = lo + step - 1;
@@ -215,12 +218,13 @@ void Physics2D::ForPairsOf(int32_t slot, F&& f) {
             lo = probe + 1;
         }
     }
-    auto it = std::lower_bound(cands_.begin() + static_cast<std::ptrdiff_t>(lo),
-                               cands_.begin() + static_cast<std::ptrdiff_t>(hi), slot,
-                               [](const Cand& c, int32_t s) { return c.a < s; });
-    for (; it != cands_.end() && it->a == slot; ++it)
+    Cand* const all = cands_.data();
+    Cand* const end = all + n;  // only the step changes the list
+    Cand* it = std::lower_bound(all + lo, all + hi, slot,
+                                [](const Cand& c, int32_t s) { return c.a < s; });
+    for (; it != end && it->a == slot; ++it)
         if (it->pair) f(*it);
-    candHint_ = static_cast<size_t>(it - cands_.begin());
+    candHint_ = static_cast<size_t>(it - all);
 }
 
 void Physics2D::Unregister(Collider2D* c) {
