@@ -30,7 +30,10 @@ struct Slab {
     std::uint16_t first;         // no free block in a word below this one
     std::uint64_t bits[kWords];  // a set bit: that block is free
 };
-constexpr std::size_t kHead = (sizeof(Slab) + kStep - 1) / kStep * kStep;
+// Blocks start on a cache line, and past a line a class holds whole lines (see ClassOf): a walk
+// reading an object's or a component's first fields then reads one line of it, not two.
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kHead = (sizeof(Slab) + kLine - 1) / kLine * kLine;
 
 // 2^32 / class, rounded up: a block's offset in 16-byte steps times this, shifted down, is its
 // index in the slab (exact for every offset a slab holds), without a division on each free.
@@ -144,6 +147,8 @@ struct ThreadPool {
 thread_local ThreadPool* t_pool = nullptr;
 
 std::size_t ClassOf(std::size_t size) {
+    // Past a line, whole lines: every block then starts on one.
+    if (size > kLine) size = (size + kLine - 1) / kLine * kLine;
     return (size + kStep - 1) / kStep;  // 0 only for size 0
 }
 

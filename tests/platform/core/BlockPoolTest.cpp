@@ -44,6 +44,9 @@ TEST(BlockPoolTest, BlocksAreDistinctAlignedWholeAndReusedBySize) {
             void* p = detail::PoolAllocate(size);
             ASSERT_NE(p, nullptr);
             EXPECT_TRUE(Aligned(p));
+            if (detail::kPoolKeepsBlocks && size > 64 && size <= 2048)
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u)
+                    << "a block past a cache line starts on one";
             EXPECT_TRUE(seen.insert(p).second) << "a live block was handed out twice";
             std::memset(p, 0xab, size);  // the whole size is usable
             live.push_back(p);
