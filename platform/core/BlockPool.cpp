@@ -31,9 +31,10 @@ struct Slab {
     std::uint64_t bits[kWords];  // a set bit: that block is free
 };
 // Blocks start on a cache line, and past a line a class holds whole lines (see ClassOf): a walk
-// reading an object's or a component's first fields then reads one line of it, not two.
+// reading an object's or a component's first fields then reads one line of it, not two. The
+// first block starts on a pair of lines, which the memory fetches together.
 constexpr std::size_t kLine = 64;
-constexpr std::size_t kHead = (sizeof(Slab) + kLine - 1) / kLine * kLine;
+constexpr std::size_t kHead = (sizeof(Slab) + 2 * kLine - 1) / (2 * kLine) * (2 * kLine);
 
 // 2^32 / class, rounded up: a block's offset in 16-byte steps times this, shifted down, is its
 // index in the slab (exact for every offset a slab holds), without a division on each free.
