@@ -36,21 +36,6 @@ void* PoolAllocate(std::size_t size);
 /// Gives back a block of PoolAllocate with the same `size`.
 void PoolFree(void* p, std::size_t size) noexcept;
 
-/// An allocator over the pool, for the small lists every object keeps (its components).
-template <class T>
-struct PoolAllocator {
-    using value_type = T;
-    PoolAllocator() = default;
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { PoolFree(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const PoolAllocator<U>&) const {
-        return true;
-    }
-};
-
 /// Runs the destructor of a game object made by GameObject::Create (or a template copy) and
 /// gives its block back: game objects are made in the pool, so never `delete` one.
 void FreeGameObject(GameObject* go);

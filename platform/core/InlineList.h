@@ -40,14 +40,10 @@ public:
     iterator end() { return data_ + size_; }
     const_iterator begin() const { return data_; }
     const_iterator end() const { return data_ + size_; }
-    T* data() { return data_; }
-    const T* data() const { return data_; }
     size_type size() const { return size_; }
     bool empty() const { return size_ == 0; }
     T& operator[](size_type i) { return data_[i]; }
     const T& operator[](size_type i) const { return data_[i]; }
-    T& back() { return data_[size_ - 1]; }
-    const T& back() const { return data_[size_ - 1]; }
 
     void push_back(T v) {
         if (size_ == cap_) Grow(std::bit_ceil(cap_ + 1));
