@@ -363,7 +363,10 @@ void Runtime::DestroyNow(GameObject* go) {
                 Notify(g->transform().children_[i]->gameObject());
         }
         static void Free(Runtime& rt, GameObject* g) {
-            for (Transform* ch : g->transform().children_) Free(rt, ch->gameObject());
+            // Last child first: the switch-off walk ended there, so a large tree's last objects
+            // are still in the cache when this walk starts.
+            const auto& kids = g->transform().children_;
+            for (size_t i = kids.size(); i-- > 0;) Free(rt, kids[i]->gameObject());
             for (Component* c : g->components_) {
                 if (c->routineHead_ >= 0) rt.routines_.StopAll(c);
                 rt.OnComponentDisabled(c);
