@@ -243,11 +243,14 @@ void Physics2D::Unregister(Collider2D* c) {
     });
     size_t to = exitStack_.size();
     Drop(c, live);
+    // The removed collider is the other side of the one side told.
+    const Ref<Collider2D> gone(c);
     for (size_t i = from; i < to; ++i) {
         const PendingExit e = exitStack_[i];
-        // The removed collider is the other side of the one side told.
-        DeliverSide(ExitNotice(cands_[static_cast<size_t>(e.at)], e.kind, e.sides, c, c),
-                    e.sides == 1);
+        const Cand& p = cands_[static_cast<size_t>(e.at)];
+        const Contact& k = ContactOf(p);
+        DeliverTo(SideOf(Note::Exit, e.kind, e.sides == 1, p.a, p.b, p.serialA, p.serialB, &gone,
+                         k.point, k.normal));
     }
     exitStack_.resize(from);
 }
@@ -551,7 +554,11 @@ void Physics2D::FindPairs() {
         const Entry& e = entries_[s];
         const Seen now{e.go,    e.serial, e.layer, e.trigger, e.proxy != b2_nullNode,
                        e.quiet, e.hooks};
-        changed_[s] = allChanged_ || movedMark_[s] || e.placed > stepClock_ || !(now == seen_[s]);
+        const bool changed =
+            allChanged_ || movedMark_[s] || e.placed > stepClock_ || !(now == seen_[s]);
+        changed_[s] = static_cast<uint8_t>((changed ? kChanged : 0) |
+                                           (e.proxy == b2_nullNode ? kNoProxy : 0) |
+                                           (movedMark_[s] ? kMoved : 0));
         seen_[s] = now;
     }
     allChanged_ = false;
@@ -599,21 +606,23 @@ void Physics2D::FindPairs() {
     deadPairs_ = 0;
     Pass ps{matrix.meets.data(), asBNext_.data(), asB_.data(), noted_.data()};
     const uint8_t* changed = changed_.data();
-    auto stillNear = [&](const Cand& c) {
+    // Both sides' marks are read at once; a side without a proxy (most, after a lane went)
+    // drops the candidate without reading its entry.
+    auto stillNear = [&](const Cand& c, uint8_t marks) {
+        if (marks & kNoProxy) return false;
+        if (!(marks & kMoved)) return true;
         const Entry& ea = entries_[static_cast<size_t>(c.a)];
         const Entry& eb = entries_[static_cast<size_t>(c.b)];
-        return ea.proxy != b2_nullNode && eb.proxy != b2_nullNode &&
-               ((movedMark_[static_cast<size_t>(c.a)] | movedMark_[static_cast<size_t>(c.b)]) ==
-                    0 ||
-                b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
-                              trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy)));
+        return b2TestOverlap(trees_[static_cast<size_t>(ea.tree)].GetFatAABB(ea.proxy),
+                             trees_[static_cast<size_t>(eb.tree)].GetFatAABB(eb.proxy));
     };
     // Whether an old candidate stays in the list, and whether it is steady (neither slot
     // changed, so it is still near: neither box moved). One that parted ends a pair it was
     // (its colliders both still there).
     auto keeps = [&](const Cand& c, bool& steady) {
-        steady = !(changed[c.a] | changed[c.b]);
-        if (steady || stillNear(c)) return true;
+        const uint8_t marks = changed[c.a] | changed[c.b];
+        steady = marks == 0;
+        if (steady || stillNear(c, marks)) return true;
         assert(!c.pair || !PairGone(c));  // a removal ends its pairs
         if (c.pair) QueueExit(c);
         FreeContact(c);
@@ -749,14 +758,11 @@ void Physics2D::Deliver() {
     };
     auto send = [this](const Noted& p, Note note, uint8_t sides) {
         const Contact& k = ContactAt(p.contact);
-        const Notice n{note,      static_cast<Kind>(p.pair - 1),
-                       sides,     p.a,
-                       p.b,       {},
-                       {},        p.serialA,
-                       p.serialB, k.point,
-                       k.normal};
-        if (n.sides & 1) DeliverSide(n, true);
-        if (n.sides & 2) DeliverSide(n, false);
+        const auto kind = static_cast<Kind>(p.pair - 1);
+        for (int side = 0; side < 2; ++side)
+            if (sides >> side & 1)
+                DeliverTo(SideOf(note, kind, side == 0, p.a, p.b, p.serialA, p.serialB, nullptr,
+                                 k.point, k.normal));
     };
     // The stays held back for quiet sides (a pair's `hushed`) go out only once a handler woke
     // one (rare): from the notice that woke it on, each at its turn, its handler asked then.
@@ -834,17 +840,32 @@ void Physics2D::CallHandler(Component* comp, NoteKind what, Collider2D* receiver
     }
 }
 
+Physics2D::Side Physics2D::SideOf(Note note, Kind kind, bool toA, int32_t slotA, int32_t slotB,
+                                  uint32_t serialA, uint32_t serialB, const Ref<Collider2D>* other,
+                                  Vector2 point, Vector2 normal) {
+    return {note,
+            kind,
+            toA ? slotA : slotB,
+            toA ? slotB : slotA,
+            toA ? serialA : serialB,
+            toA ? serialB : serialA,
+            other,
+            point,
+            toA ? -normal : normal};
+}
+
 void Physics2D::DeliverSide(const Notice& n, bool toA) {
+    DeliverTo(SideOf(n.note, n.kind, toA, n.slotA, n.slotB, n.serialA, n.serialB, toA ? &n.b : &n.a,
+                     n.point, n.normal));
+}
+
+void Physics2D::DeliverTo(const Side& s) {
     static constexpr uint8_t kHooks[2][3] = {{kTriggerEnter, kTriggerStay, kTriggerExit},
                                              {kCollisionEnter, kCollisionStay, kCollisionExit}};
-    const int kindRow = n.kind == Kind::Trigger ? 0 : 1;
-    const uint8_t hook = kHooks[kindRow][static_cast<int>(n.note)];
-    const auto what = static_cast<NoteKind>(kindRow * 3 + static_cast<int>(n.note));
-    const int32_t slot = toA ? n.slotA : n.slotB, otherSlot = toA ? n.slotB : n.slotA;
-    const uint32_t serial = toA ? n.serialA : n.serialB;
-    const uint32_t otherSerial = toA ? n.serialB : n.serialA;
-    const Ref<Collider2D>& otherRef = toA ? n.b : n.a;
-    const Vector2 normal = toA ? -n.normal : n.normal;
+    const int kindRow = s.kind == Kind::Trigger ? 0 : 1;
+    const uint8_t hook = kHooks[kindRow][static_cast<int>(s.note)];
+    const auto what = static_cast<NoteKind>(kindRow * 3 + static_cast<int>(s.note));
+    const int32_t slot = s.slot;
     Collider2D* receiver = nullptr;
     Collider2D* other = nullptr;
     GameObject* go = nullptr;
@@ -854,13 +875,13 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
     // receiver switched off (or gone) meanwhile gets nothing further. A collider still in its
     // slot with its serial is the one switched on then, and alive (a destroyed one leaves).
     auto inPlay = [&] {
-        receiver = InSlot(slot, serial);
+        receiver = InSlot(slot, s.serial);
         if (!receiver) return false;
         if (go && !goRef) return false;
         go = entries_[static_cast<size_t>(slot)].go;
         if (go->IsDestroyPending()) return false;
         // Enter and stay only between colliders still in play (an exit may already have gone).
-        other = n.note == Note::Exit ? otherRef.get() : InSlot(otherSlot, otherSerial);
+        other = s.note == Note::Exit ? s.other->get() : InSlot(s.otherSlot, s.otherSerial);
         return other != nullptr;
     };
     if (!inPlay()) return;
@@ -870,11 +891,11 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
     if (!(ObjectHooks(entry) & hook)) return;  // no component of the object handles it
     const uint32_t version = go->componentsVersion();
     // One handler (a unit's recognition area, its weapon): called straight, the list unread.
-    const bool stay = n.note == Note::Stay;
+    const bool stay = s.note == Note::Stay;
     if (Component* only = entry.only) {
         if ((HooksOf(only) & hook) && only->isActiveAndEnabled() && !only->IsDestroyPending() &&
             !(stay && only->staysQuiet()))
-            CallHandler(only, what, receiver, other, n.point, normal);
+            CallHandler(only, what, receiver, other, s.point, s.normal);
         return;
     }
     const uint32_t handlers = entry.handlers;
@@ -895,7 +916,7 @@ void Physics2D::DeliverSide(const Notice& n, bool toA) {
             continue;
         if (called && !inPlay()) return;
         called = true;
-        CallHandler(comp, what, receiver, other, n.point, normal);
+        CallHandler(comp, what, receiver, other, s.point, s.normal);
     }
 }
 

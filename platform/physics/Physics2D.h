@@ -269,7 +269,23 @@ private:
     }
     uint8_t ReadObjectHooks(Entry& e);
     void Deliver();
+    // One side's notice as its receiver hears it: the receiver's slot and serial, the other
+    // side's (enters and stays find it in its slot, exits by its handle), and the contact's
+    // point and normal toward the receiver.
+    struct Side {
+        Note note;
+        Kind kind;
+        int32_t slot, otherSlot;
+        uint32_t serial, otherSerial;
+        const Ref<Collider2D>* other;  // exits only
+        Vector2 point, normal;
+    };
+    /// Side a (`toA`) or b of a pair's notice; `normal` points from a toward b.
+    static Side SideOf(Note note, Kind kind, bool toA, int32_t slotA, int32_t slotB,
+                       uint32_t serialA, uint32_t serialB, const Ref<Collider2D>* other,
+                       Vector2 point, Vector2 normal);
     void DeliverSide(const Notice& n, bool toA);
+    void DeliverTo(const Side& s);
     static void CallHandler(Component* comp, NoteKind what, Collider2D* receiver, Collider2D* other,
                             Vector2 point, Vector2 normal);
     /// The collider in `slot` while it is the one switched on with `serial`, else nullptr.
@@ -335,6 +351,9 @@ private:
         bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> seen_;
+    // Per slot at a step: changed since the last (a moved or reproxied slot counts as changed),
+    // and whether it has no proxy or was moved, the marks a candidate's test reads.
+    static constexpr uint8_t kChanged = 1, kNoProxy = 2, kMoved = 4;
     std::vector<uint8_t> changed_;
     uint32_t stepClock_ = 0;
     bool allChanged_ = true;  // every slot counts as changed at the next step
