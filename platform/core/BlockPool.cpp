@@ -10,9 +10,8 @@
 namespace engine::detail {
 namespace {
 
-// Classes of 16 bytes up to 2 KiB (a game object, most components, lists of up to 256).
-constexpr std::size_t kStep = 16;
-constexpr std::size_t kClasses = 128;
+constexpr std::size_t kStep = kPoolStep;
+constexpr std::size_t kClasses = kPoolClasses;
 
 // A class's blocks are carved from slabs, and a slab keeps a bit for each of its blocks. The
 // lowest free block of the lowest open slab goes out first, so a crowd made after a big fight
@@ -30,10 +29,8 @@ struct Slab {
     std::uint16_t first;         // no free block in a word below this one
     std::uint64_t bits[kWords];  // a set bit: that block is free
 };
-// Blocks start on a cache line, and past a line a class holds whole lines (see ClassOf): a walk
-// reading an object's or a component's first fields then reads one line of it, not two. The
-// first block starts on a pair of lines, which the memory fetches together.
-constexpr std::size_t kLine = 64;
+// The first block starts on a pair of lines, which the memory fetches together.
+constexpr std::size_t kLine = kPoolLine;
 constexpr std::size_t kHead = (sizeof(Slab) + 2 * kLine - 1) / (2 * kLine) * (2 * kLine);
 
 // 2^32 / class, rounded up: a block's offset in 16-byte steps times this, shifted down, is its
@@ -147,28 +144,21 @@ struct ThreadPool {
 // Never freed: a thread's slabs may hold blocks still alive after the thread has gone.
 thread_local ThreadPool* t_pool = nullptr;
 
-std::size_t ClassOf(std::size_t size) {
-    // Past a line, whole lines: every block then starts on one.
-    if (size > kLine) size = (size + kLine - 1) / kLine * kLine;
-    return (size + kStep - 1) / kStep;  // 0 only for size 0
-}
-
 }  // namespace
 
 void* PoolAllocate(std::size_t size) {
-    const std::size_t c = ClassOf(size);
+    const std::size_t c = PoolClassOf(size);
     if (!kPoolKeepsBlocks || c == 0 || c > kClasses) return ::operator new(size ? size : 1);
     if (!t_pool) t_pool = new ThreadPool;
     return t_pool->Take(c);
 }
 
-void PoolFree(void* p, std::size_t size) noexcept {
+void PoolFreeHeap(void* p) noexcept {
+    ::operator delete(p);
+}
+
+void PoolFreeClass(void* p, [[maybe_unused]] std::size_t c) noexcept {
     if (!p) return;
-    const std::size_t c = ClassOf(size);
-    if (!kPoolKeepsBlocks || c == 0 || c > kClasses) {
-        ::operator delete(p);
-        return;
-    }
     Slab* s = ThreadPool::SlabOf(p);
     assert(s->cls == c && "a pool block was freed under another size");
     if (s->owner == t_pool) {
