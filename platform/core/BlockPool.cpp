@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine::detail {
 namespace {
 
@@ -149,7 +153,19 @@ thread_local ThreadPool* t_pool = nullptr;
 void* PoolAllocate(std::size_t size) {
     const std::size_t c = PoolClassOf(size);
     if (!kPoolKeepsBlocks || c == 0 || c > kClasses) return ::operator new(size ? size : 1);
-    if (!t_pool) t_pool = new ThreadPool;
+    if (!t_pool) {
+        static const bool tuned = [] {
+#if defined(__GLIBC__) && defined(M_MXFAST)
+            // The C heap keeps no fast bins (its per-thread cache stays): freeing any large block
+            // first sweeps every fast-binned chunk, which after an hour of play is megabytes of
+            // cold memory, paid at a wave's end as its lane's broad-phase trees are rebuilt.
+            mallopt(M_MXFAST, 0);
+#endif
+            return true;
+        }();
+        (void)tuned;
+        t_pool = new ThreadPool;
+    }
     return t_pool->Take(c);
 }
 
