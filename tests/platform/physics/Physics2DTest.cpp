@@ -35,14 +35,17 @@ Ev Take() {
 // Records every physics notice as "<own object>.<notice>(<other object>)".
 class Contacts : public Component {
 public:
-    std::function<void(Collider2D*)> onTriggerEnter;
+    std::function<void(Collider2D*)> onTriggerEnter, onTriggerExit;
     Collision2D lastCollision;
     void OnTriggerEnter2D(Collider2D* o) override {
         Add("TriggerEnter", o);
         if (onTriggerEnter) onTriggerEnter(o);
     }
     void OnTriggerStay2D(Collider2D* o) override { Add("TriggerStay", o); }
-    void OnTriggerExit2D(Collider2D* o) override { Add("TriggerExit", o); }
+    void OnTriggerExit2D(Collider2D* o) override {
+        Add("TriggerExit", o);
+        if (onTriggerExit) onTriggerExit(o);
+    }
     void OnCollisionEnter2D(const Collision2D& c) override { AddC("CollisionEnter", c); }
     void OnCollisionStay2D(const Collision2D& c) override { AddC("CollisionStay", c); }
     void OnCollisionExit2D(const Collision2D& c) override { AddC("CollisionExit", c); }
@@ -249,6 +252,25 @@ TEST_F(Physics2DTest, HandlerRemovingTheOtherObjectInsideANotice) {
         if (bRef) DestroyImmediate(bRef.get());
         Take();
     }
+}
+
+// X goes off beside two areas; the first area's exit handler destroys X outright. The second
+// area's exit has no collider left to name, so it is not sent (and X is not read once freed).
+TEST_F(Physics2DTest, ExitHandlerDestroyingTheColliderGoingOff) {
+    auto* x = Make<BoxCollider2D>("X", {0, 0}, false);
+    auto* a = Make<CircleCollider2D>("A", {0, 0}, true);
+    Make<CircleCollider2D>("B", {0, 0}, true);
+    StepPhysics();
+    Take();
+    Ref<GameObject> xRef(x->gameObject());
+    a->GetComponent<Contacts>()->onTriggerExit = [](Collider2D* o) {
+        DestroyImmediate(o->gameObject());
+    };
+    x->gameObject()->SetActive(false);
+    EXPECT_FALSE(xRef);
+    EXPECT_EQ(Take(), (Ev{"A.TriggerExit(X)"}));
+    StepPhysics();
+    EXPECT_EQ(Take(), (Ev{"A.TriggerStay(B)", "B.TriggerStay(A)"}));
 }
 
 TEST_F(Physics2DTest, TriggerRuleDecidesTheNoticeKind) {
