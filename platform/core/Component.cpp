@@ -61,7 +61,15 @@ void Component::StopCoroutine(Coroutine& c) {
 void Component::StopAllCoroutines() {
     if (routineHead_ < 0) return;
     if (Runtime* rt = Runtime::Current()) rt->routines().StopAll(this);
-    invokes_.clear();
+    if (hasInvokes_) invokes_->clear();
+}
+
+Component::InvokeList& Component::Invokes() {
+    if (!hasInvokes_) {
+        invokes_ = new InvokeList;
+        hasInvokes_ = true;
+    }
+    return *invokes_;
 }
 
 namespace {
@@ -72,31 +80,35 @@ Routine InvokeAfter(float delay, std::function<void()> fn) {
 }  // namespace
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-    std::erase_if(invokes_, [](const PendingInvoke& p) {
+    InvokeList& invokes = Invokes();
+    std::erase_if(invokes, [](const PendingInvoke& p) {
         Runtime* rt = Runtime::Current();
         return !rt || !rt->routines().IsRunning(p.routine);
     });
     Coroutine c = StartCoroutine(InvokeAfter(delay, std::move(fn)));
-    if (c) invokes_.push_back({name, c});
+    if (c) invokes.push_back({name, c});
 }
 
 void Component::CancelInvoke(const std::string& name) {
+    if (!hasInvokes_) return;
     Runtime* rt = Runtime::Current();
-    for (auto& p : invokes_)
+    for (auto& p : *invokes_)
         if (p.name == name && rt) rt->routines().Stop(p.routine);
-    std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.name == name; });
+    std::erase_if(*invokes_, [&](const PendingInvoke& p) { return p.name == name; });
 }
 
 void Component::CancelInvoke() {
+    if (!hasInvokes_) return;
     Runtime* rt = Runtime::Current();
-    for (auto& p : invokes_)
+    for (auto& p : *invokes_)
         if (rt) rt->routines().Stop(p.routine);
-    invokes_.clear();
+    invokes_->clear();
 }
 
 bool Component::IsInvoking(const std::string& name) const {
+    if (!hasInvokes_) return false;
     Runtime* rt = Runtime::Current();
-    for (auto& p : invokes_)
+    for (auto& p : *invokes_)
         if (p.name == name && rt && rt->routines().IsRunning(p.routine)) return true;
     return false;
 }

@@ -31,7 +31,11 @@ class Component : public Object {
 public:
     Component() = default;
     // Inline, as is the giving back: a lane of units cleared at once frees thousands.
-    ~Component() override = default;
+    ~Component() override {
+        if (hasInvokes_) delete invokes_;
+    }
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
     // From the engine's block pool, as game objects are: a lane of units cleared at once gives
     // back thousands of components without heap work.
     static void* operator new(std::size_t size);
@@ -122,22 +126,28 @@ private:
         std::string name;
         Coroutine routine;
     };
+    using InvokeList = std::vector<PendingInvoke>;
+    InvokeList& Invokes();
 
+    // A removal reads each component's first line only (a lane of thousands goes at once):
+    // routineHead_ takes the base's tail padding, the flags are bits, and the invokes, which few
+    // components have, lie elsewhere behind a flag.
+    int32_t routineHead_ = -1;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledState_ = false;  // OnEnable ran and OnDisable has not
-    bool pausedNoticeSent_ = false;
-    bool startQueued_ = false;
-    bool destroyNotified_ = false;
-    bool staysQuiet_ = false;
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enabledState_ : 1 = false;  // OnEnable ran and OnDisable has not
+    bool pausedNoticeSent_ : 1 = false;
+    bool startQueued_ : 1 = false;
+    bool destroyNotified_ : 1 = false;
+    bool staysQuiet_ : 1 = false;
+    bool hasInvokes_ : 1 = false;          // invokes_ is set
     int32_t listIndex_[3] = {-1, -1, -1};  // per-frame lists of the runtime
     bool InAnyList() const { return (listIndex_[0] & listIndex_[1] & listIndex_[2]) >= 0; }
-    int32_t startIndex_ = -1;  // place in the runtime's start queue while queued
-    int32_t routineHead_ = -1;
-    std::vector<PendingInvoke> invokes_;
+    int32_t startIndex_ = -1;        // place in the runtime's start queue while queued
+    InvokeList* invokes_ = nullptr;  // read only with hasInvokes_
     static inline uint64_t stayWakes_ = 0;
 };
 
