@@ -198,7 +198,7 @@ void ColliderShape::AddClean(const Vector2* h, const float* len, int n) {
     for (int i = 1; i + 1 < n; ++i) area2 += Cross(h[0], h[i], h[i + 1]);
     if (!(area2 * 0.5f > kMinArea)) return;
 
-    if (polyCount > static_cast<int>(morePolys.size())) morePolys.emplace_back();
+    if (polyCount > static_cast<int>(more.size())) more.emplace_back();
     b2PolygonShape& s = Poly(polyCount);
     s.m_count = n;
     s.m_radius = 0;  // no skin: shapes meet exactly where they touch
@@ -227,7 +227,6 @@ void ColliderShape::Finish(float worldZ) {
         aabb.upperBound = circle.m_p + r;
     } else {
         // What each piece's ComputeAABB gives at the identity (no skin), without the calls.
-        if (polyCount > 1) pieceBoxes.resize(static_cast<size_t>(polyCount));
         b2Vec2 lo = firstPoly.m_vertices[0], hi = lo;
         for (int i = 0; i < polyCount; ++i) {
             const b2PolygonShape& p = Poly(i);
@@ -236,7 +235,8 @@ void ColliderShape::Finish(float worldZ) {
                 plo = b2Min(plo, p.m_vertices[v]);
                 phi = b2Max(phi, p.m_vertices[v]);
             }
-            if (polyCount > 1) pieceBoxes[static_cast<size_t>(i)] = {plo, phi};
+            if (polyCount > 1)
+                (i == 0 ? firstBox : more[static_cast<size_t>(i - 1)].box) = {plo, phi};
             lo = b2Min(lo, plo);
             hi = b2Max(hi, phi);
         }
@@ -642,12 +642,10 @@ Vector2 ColliderShape::ClosestPoint(Vector2 p) const {
 bool ColliderShape::Overlaps(const ColliderShape& o) const {
     for (int i = 0; i < pieceCount(); ++i) {
         const b2Shape& a = piece(i);
-        if (pieceCount() > 1 && !b2TestOverlap(pieceBoxes[static_cast<size_t>(i)], o.aabb))
-            continue;
+        if (pieceCount() > 1 && !b2TestOverlap(PieceBox(i), o.aabb)) continue;
         for (int j = 0; j < o.pieceCount(); ++j) {
             const b2Shape& b = o.piece(j);
-            if (o.pieceCount() > 1 && !b2TestOverlap(aabb, o.pieceBoxes[static_cast<size_t>(j)]))
-                continue;
+            if (o.pieceCount() > 1 && !b2TestOverlap(aabb, o.PieceBox(j))) continue;
             if (PiecesTouch(a, b)) return true;
         }
     }

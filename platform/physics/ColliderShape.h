@@ -19,16 +19,21 @@ namespace engine {
 struct ColliderShape {
     enum class Kind : uint8_t { None, Circle, Polygons };
 
-    // Pieces past the first, and the box of each piece when there are several (Finish), for
-    // the overlap tests. First: a collider's destruction reads them, and nothing else here.
-    std::vector<b2PolygonShape> morePolys;
-    std::vector<b2AABB> pieceBoxes;
+    // A piece past the first, with its box (Finish) for the overlap tests.
+    struct MorePiece {
+        b2PolygonShape poly;
+        b2AABB box{};
+    };
+    // Pieces past the first. First, and one list: a collider's destruction reads its pointer
+    // and nothing else here, on the line it reads of the collider's own fields.
+    std::vector<MorePiece> more;
     Kind kind = Kind::None;
     b2CircleShape circle;
     // Pieces: the first in place (a box or a convex polygon needs no allocation), the others in
-    // `morePolys`; only the first `polyCount` are in use.
+    // `more`; only the first `polyCount` are in use.
     b2PolygonShape firstPoly;
     int polyCount = 0;
+    b2AABB firstBox{};  // the first piece's, when there are several
     b2AABB aabb{};
     float z = 0;     // world z of the owner, for picking the nearest collider
     Vector2 anchor;  // world centre of the collider's offset, for shapeless colliders
@@ -41,10 +46,14 @@ struct ColliderShape {
         return kind == Kind::Circle ? static_cast<const b2Shape&>(circle) : Poly(i);
     }
     const b2PolygonShape& Poly(int i) const {
-        return i == 0 ? firstPoly : morePolys[static_cast<size_t>(i - 1)];
+        return i == 0 ? firstPoly : more[static_cast<size_t>(i - 1)].poly;
     }
     b2PolygonShape& Poly(int i) {
-        return i == 0 ? firstPoly : morePolys[static_cast<size_t>(i - 1)];
+        return i == 0 ? firstPoly : more[static_cast<size_t>(i - 1)].poly;
+    }
+    /// The box of piece `i` of several.
+    const b2AABB& PieceBox(int i) const {
+        return i == 0 ? firstBox : more[static_cast<size_t>(i - 1)].box;
     }
 
     // ---- building ----

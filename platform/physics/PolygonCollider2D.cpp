@@ -20,10 +20,8 @@ void PolygonCollider2D::BuildShape(ColliderShape& out, const Affine2D& m) const 
     // reshaped every step does not allocate at each new high.
     const size_t most =
         fanCentre ? points.size() : points.size() - std::min<size_t>(points.size(), 2);
-    if (const size_t more = most > 1 ? most - 1 : 0; out.morePolys.capacity() < more) {
-        out.morePolys.reserve(more);
-        out.pieceBoxes.reserve(more + 1);
-    }
+    if (const size_t more = most > 1 ? most - 1 : 0; out.more.capacity() < more)
+        out.more.reserve(more);
     if (fanCentre) {
         // A fan is reshaped and moved every step: split where it is, in one pass, with nothing
         // kept in local space.
