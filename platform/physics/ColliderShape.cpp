@@ -235,8 +235,7 @@ void ColliderShape::Finish(float worldZ) {
                 plo = b2Min(plo, p.m_vertices[v]);
                 phi = b2Max(phi, p.m_vertices[v]);
             }
-            if (polyCount > 1)
-                (i == 0 ? firstBox : more[static_cast<size_t>(i - 1)].box) = {plo, phi};
+            if (polyCount > 1) PieceBox(i) = {plo, phi};
             lo = b2Min(lo, plo);
             hi = b2Max(hi, phi);
         }

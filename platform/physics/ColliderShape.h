@@ -55,6 +55,7 @@ struct ColliderShape {
     const b2AABB& PieceBox(int i) const {
         return i == 0 ? firstBox : more[static_cast<size_t>(i - 1)].box;
     }
+    b2AABB& PieceBox(int i) { return i == 0 ? firstBox : more[static_cast<size_t>(i - 1)].box; }
 
     // ---- building ----
     /// Forgets the shape; keeps the storage for the next build.
