@@ -343,11 +343,14 @@ void Runtime::DestroyComponentNow(Component* c) {
 void Runtime::DestroyNow(GameObject* go) {
     if (!IsAlive(go)) return;
     Ref<GameObject> self(go);
-    if (go->activeInHierarchy()) go->SetActiveInHierarchyRecursive(false);
-    if (!self) return;
-    ForEachSystem([&](System* s) { s->OnObjectDestroyed(go); });
     // The walks over the tree, as plain recursion (a lane of thousands goes at once).
     struct Walk {
+        // Marked before it switches off, as Destroy marks it: the tree's own objects hear no
+        // contact exits from each other, only the objects staying do.
+        static void Mark(GameObject* g) {
+            g->destroyPending_ = true;
+            for (Transform* ch : g->transform().children_) Mark(ch->gameObject());
+        }
         // Destruction hooks, parent before children.
         static void Notify(GameObject* g) {
             g->destroyPending_ = true;
@@ -378,6 +381,10 @@ void Runtime::DestroyNow(GameObject* go) {
             detail::FreeGameObject(g);
         }
     };
+    if (!go->IsDestroyPending()) Walk::Mark(go);
+    if (go->activeInHierarchy()) go->SetActiveInHierarchyRecursive(false);
+    if (!self) return;
+    ForEachSystem([&](System* s) { s->OnObjectDestroyed(go); });
     // The walk holds the tree: immediate destruction inside it is refused (see WalkHolding).
     destroying_.push_back(go);
     Walk::Notify(go);

@@ -540,6 +540,46 @@ TEST_F(Physics2DTest, DestroyingALaneAtOnceSendsEachExitOnceAndKeepsTheRest) {
     EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), s1);
 }
 
+// A tree whose colliders meet each other and an object outside it: destroyed outright or at the
+// end of the frame, its own objects hear nothing from each other as they go, and the outside one
+// hears each exit once. Their switch-off handlers already see them as going.
+TEST_F(Physics2DTest, ATreeDestroyedHearsNoExitsFromItself) {
+    struct Case {
+        const char* name;
+        bool immediate;
+    };
+    for (const Case& c : {Case{"DestroyImmediate", true}, Case{"Destroy", false}}) {
+        SCOPED_TRACE(c.name);
+        auto* out = Make<CircleCollider2D>("Out", {0, 0}, true);
+        GameObject* tree = GameObject::Create("Tree");
+        std::vector<bool> pendingAtDisable;
+        struct Watch : Component {
+            std::vector<bool>* seen = nullptr;
+            void OnDisable() override { seen->push_back(gameObject()->IsDestroyPending()); }
+        };
+        for (int i = 0; i < 3; ++i) {
+            auto* m = Make<BoxCollider2D>("T" + std::to_string(i), {0.1f * i, 0}, false);
+            m->transform().SetParent(&tree->transform());
+            m->gameObject()->AddComponent<Watch>()->seen = &pendingAtDisable;
+        }
+        StepPhysics();
+        Take();
+        if (c.immediate) {
+            DestroyImmediate(tree);
+        } else {
+            Destroy(tree);
+            StepPhysics();  // its step still sees the tree, which goes at the frame's end
+        }
+        Ev exits = Take();
+        std::erase_if(exits, [](const std::string& e) { return e.find("Stay") != e.npos; });
+        std::sort(exits.begin(), exits.end());
+        EXPECT_EQ(exits, (Ev{"Out.TriggerExit(T0)", "Out.TriggerExit(T1)", "Out.TriggerExit(T2)"}));
+        EXPECT_EQ(pendingAtDisable, (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(Physics2D::Current()->pairCount(), 0u);
+        DestroyImmediate(out->gameObject());
+    }
+}
+
 // Colliders of a clump switched off one by one, in orders other than the order they were made
 // (and across a step): every pair's exit goes once, to the one switched off later.
 TEST_F(Physics2DTest, SwitchingAClumpOffInAnyOrderSendsEveryExitToTheLaterOne) {
