@@ -346,10 +346,13 @@ void Runtime::DestroyNow(GameObject* go) {
     // The walks over the tree, as plain recursion (a lane of thousands goes at once).
     struct Walk {
         // Marked before it switches off, as Destroy marks it: the tree's own objects hear no
-        // contact exits from each other, only the objects staying do.
-        static void Mark(GameObject* g) {
+        // contact exits from each other, only the objects staying do. Answers whether any of
+        // them has destruction hooks.
+        static bool Mark(GameObject* g) {
             g->destroyPending_ = true;
-            for (Transform* ch : g->transform().children_) Mark(ch->gameObject());
+            bool hooks = g->destroyHooks_;
+            for (Transform* ch : g->transform().children_) hooks |= Mark(ch->gameObject());
+            return hooks;
         }
         // Destruction hooks, parent before children.
         static void Notify(GameObject* g) {
@@ -381,14 +384,19 @@ void Runtime::DestroyNow(GameObject* go) {
             detail::FreeGameObject(g);
         }
     };
-    if (!go->IsDestroyPending()) Walk::Mark(go);
+    // A tree marked earlier (by Destroy) may have changed since: its hooks are looked for.
+    const bool hooks = go->IsDestroyPending() || Walk::Mark(go);
+    const uint64_t shape = HierarchyChanges();
     if (go->activeInHierarchy()) go->SetActiveInHierarchyRecursive(false);
     if (!self) return;
     ForEachSystem([&](System* s) { s->OnObjectDestroyed(go); });
-    // The walk holds the tree: immediate destruction inside it is refused (see WalkHolding).
-    destroying_.push_back(go);
-    Walk::Notify(go);
-    destroying_.pop_back();
+    // A hook-free tree its switch-off handlers left as it was has nothing to tell (a lane).
+    if (hooks || HierarchyChanges() != shape) {
+        // The walk holds the tree: immediate destruction inside it is refused (see WalkHolding).
+        destroying_.push_back(go);
+        Walk::Notify(go);
+        destroying_.pop_back();
+    }
     if (!self) return;
     // Detach, then free the tree.
     if (Transform* p = go->transform().parent_) {

@@ -103,6 +103,28 @@ TEST_F(TeardownTest, EveryDestroyHookHearsItWhateverWayItCame) {
     }
 }
 
+// A tree with no destruction hooks whose switch-off handler brings a listening object into it:
+// that object goes with the tree and still hears its destruction.
+TEST_F(TeardownTest, AnObjectMovedIntoAHookFreeTreeAsItGoesHearsItsDestruction) {
+    struct Mover : Component {
+        GameObject* bring = nullptr;
+        GameObject* into = nullptr;
+        void OnDisable() override { bring->transform().SetParent(&into->transform(), false); }
+    };
+    GameObject* lane = GameObject::Create("Lane");
+    GameObject* unit = GameObject::Create("u", &lane->transform());
+    GameObject* listener = GameObject::Create("listener");
+    AddRecorder(listener, "moved");
+    Ref<GameObject> gone(listener);
+    auto* m = unit->AddComponent<Mover>();
+    m->bring = listener;
+    m->into = unit;
+    Take();
+    DestroyImmediate(lane);
+    EXPECT_EQ(Take(), (TeardownEv{"moved.OnDisable", "moved.OnDestroy"}));
+    EXPECT_FALSE(gone);
+}
+
 TEST_F(TeardownTest, ReferencesStayRightWhileTheHandleTableGrowsAndRefills) {
     // Enough objects at once that the table must grow past its present room.
     const size_t before = detail::g_handles.capacity;
