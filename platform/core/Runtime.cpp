@@ -276,12 +276,15 @@ void Runtime::Run(float seconds, float dt) {
 
 void Runtime::MarkForDestroy(GameObject* go) {
     if (go->IsDestroyPending()) return;
-    std::function<void(GameObject*)> mark = [&](GameObject* g) {
-        g->destroyPending_ = true;
-        for (Transform* ch : g->transform().children()) mark(ch->gameObject());
-    };
-    mark(go);
+    MarkTree(go);
     destroyRefs_.push_back(Ref<GameObject>(go));
+}
+
+bool Runtime::MarkTree(GameObject* g) {
+    g->destroyPending_ = true;
+    bool hooks = g->destroyHooks_;
+    for (Transform* ch : g->transform().children_) hooks |= MarkTree(ch->gameObject());
+    return hooks;
 }
 
 uint64_t HierarchyChanges() {
@@ -345,15 +348,6 @@ void Runtime::DestroyNow(GameObject* go) {
     Ref<GameObject> self(go);
     // The walks over the tree, as plain recursion (a lane of thousands goes at once).
     struct Walk {
-        // Marked before it switches off, as Destroy marks it: the tree's own objects hear no
-        // contact exits from each other, only the objects staying do. Answers whether any of
-        // them has destruction hooks.
-        static bool Mark(GameObject* g) {
-            g->destroyPending_ = true;
-            bool hooks = g->destroyHooks_;
-            for (Transform* ch : g->transform().children_) hooks |= Mark(ch->gameObject());
-            return hooks;
-        }
         // Destruction hooks, parent before children.
         static void Notify(GameObject* g) {
             g->destroyPending_ = true;
@@ -384,8 +378,10 @@ void Runtime::DestroyNow(GameObject* go) {
             detail::FreeGameObject(g);
         }
     };
-    // A tree marked earlier (by Destroy) may have changed since: its hooks are looked for.
-    const bool hooks = go->IsDestroyPending() || Walk::Mark(go);
+    // Marked before it switches off, as Destroy marks it: the tree's own objects hear no contact
+    // exits from each other, only the objects staying do. A tree marked earlier (by Destroy) may
+    // have changed since: its hooks are looked for.
+    const bool hooks = go->IsDestroyPending() || MarkTree(go);
     const uint64_t shape = HierarchyChanges();
     if (go->activeInHierarchy()) go->SetActiveInHierarchyRecursive(false);
     if (!self) return;

@@ -139,6 +139,8 @@ private:
     void OnComponentEnabled(Component* c);
     void OnComponentDisabled(Component* c);
     void MarkForDestroy(GameObject* go);
+    // Marks the tree as going; answers whether any of its objects has destruction hooks.
+    static bool MarkTree(GameObject* go);
     void MarkForDestroy(Component* c);
     void DestroyNow(GameObject* go);
     // What walks `go`'s tree now so that it cannot be freed yet ("" when nothing does).
