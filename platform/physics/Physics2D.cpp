@@ -237,8 +237,12 @@ void Physics2D::Unregister(Collider2D* c) {
     size_t live = 0;
     ForPairsOf(slot, [&](Cand& p) {
         ++live;
-        exitStack_.push_back({static_cast<int32_t>(&p - cands_.data()),
-                              static_cast<uint8_t>(p.a == slot ? 2 : 1), p.kind()});
+        // A side whose object is being destroyed too (a lane going at once) would hear
+        // nothing: its exit is not queued.
+        const int32_t to = p.a == slot ? p.b : p.a;
+        if (!entries_[static_cast<size_t>(to)].go->IsDestroyPending())
+            exitStack_.push_back({static_cast<int32_t>(&p - cands_.data()),
+                                  static_cast<uint8_t>(p.a == slot ? 2 : 1), p.kind()});
         EndPair(p);
     });
     size_t to = exitStack_.size();
