@@ -44,6 +44,13 @@ struct ReadContext {
     bool scene = false;
 };
 
+/// Called around the reading of a scene's objects, when set (by the renderer: the pictures the
+/// objects read will draw are decoded together at the end, on several threads).
+struct SceneReadHooks {
+    static inline void (*begin)() = nullptr;
+    static inline void (*end)() = nullptr;
+};
+
 /// While a tree is copied: maps each object and component of the source to its copy.
 struct CopyContext {
     std::unordered_map<const Object*, Object*> map;

@@ -261,6 +261,14 @@ std::vector<GameObject*> BuildSceneRoots(const json& nodes, const std::string& s
         Debug::LogError("scene '" + sourcePath + "': expected an array of objects");
         return roots;
     }
+    struct Hooks {
+        Hooks() {
+            if (SceneReadHooks::begin) SceneReadHooks::begin();
+        }
+        ~Hooks() {
+            if (SceneReadHooks::end) SceneReadHooks::end();
+        }
+    } hooks;
     // One context per root, so relative paths start at that root, and "/Name/.." crosses over.
     std::vector<std::unique_ptr<ReadContext>> ctxs;
     auto lookup = [&roots](const std::string& path) -> GameObject* {

@@ -12,7 +12,8 @@
 namespace engine {
 
 namespace ImageCodec {
-/// Decodes an image file (PNG) to RGBA; nullptr when unreadable.
+/// Decodes an image file (PNG) to RGBA; nullptr when unreadable. Called from several threads at
+/// once while a scene loads.
 using Decoder = std::function<std::shared_ptr<Texture2D>(const std::string& filePath)>;
 /// Encodes to PNG bytes; false on failure.
 using Encoder = std::function<bool(const Texture2D& image, std::vector<uint8_t>& png)>;

@@ -1,11 +1,18 @@
 #include "platform/render/Sprite.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -236,6 +243,68 @@ Rect Sprite::bounds() const {
     return {-pivot_.x * sz.x, -pivot_.y * sz.y, sz.x, sz.y};
 }
 
+namespace {
+// The pictures of a scene being read, decoded together when the read ends: a title's hundreds
+// of unit frames take a fraction of the time on several threads. Main thread only.
+struct SceneDecodes {
+    int open = 0;
+    std::vector<SpritePtr> pending;
+};
+SceneDecodes& Decodes() {
+    static SceneDecodes d;
+    return d;
+}
+// The cores this process may run on (a run pinned to one decodes on one thread).
+size_t CoresToUse() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+}  // namespace
+
+void Sprite::DecodeSoon(const SpritePtr& s) {
+    if (Decodes().open > 0) {
+        if (!s->texture_) Decodes().pending.push_back(s);
+        return;
+    }
+    s->texture();
+}
+
+struct SpriteDecodeBatch {
+    static void Begin() { ++Decodes().open; }
+    static void End() noexcept {
+        SceneDecodes& d = Decodes();
+        if (d.open == 0 || --d.open > 0) return;
+        std::vector<SpritePtr> all;
+        all.swap(d.pending);
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        std::erase_if(all, [](const SpritePtr& s) { return s->texture_ != nullptr; });
+        // Each sprite is decoded by one thread; nothing reads them until all are done.
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < all.size();) all[i]->Decode();
+        };
+        std::vector<std::thread> helpers;
+        const size_t want = std::min<size_t>({CoresToUse(), 8, all.size() / 16});
+        try {
+            for (size_t k = 1; k < want; ++k) helpers.emplace_back(work);
+        } catch (...) {
+            // No thread to be had: this one decodes the rest.
+        }
+        work();
+        for (std::thread& t : helpers) t.join();
+    }
+};
+
+namespace {
+[[maybe_unused]] const bool kSceneReadHooked = [] {
+    SceneReadHooks::begin = &SpriteDecodeBatch::Begin;
+    SceneReadHooks::end = &SpriteDecodeBatch::End;
+    return true;
+}();
+}  // namespace
+
 void FieldTraits<SpritePtr>::Read(SpritePtr& v, const nlohmann::json& j, ReadContext& ctx) {
     if (j.is_null()) {
         v = nullptr;
@@ -244,12 +313,12 @@ void FieldTraits<SpritePtr>::Read(SpritePtr& v, const nlohmann::json& j, ReadCon
     std::string path = j.get<std::string>();
     v = Sprite::Load(path);
     if (!v) ctx.Error("no sprite at '" + path + "'");
-    if (v && ctx.scene) v->texture();
+    if (v && ctx.scene) Sprite::DecodeSoon(v);
 }
 
 void FieldTraits<SpritePtr>::Copy(SpritePtr& dst, const SpritePtr& src, CopyContext& ctx) {
     dst = src;
-    if (dst && ctx.intoScene) dst->texture();
+    if (dst && ctx.intoScene) Sprite::DecodeSoon(dst);
 }
 
 }  // namespace engine

@@ -76,6 +76,8 @@ public:
     /// Local bounds in world units around the pivot.
     Rect bounds() const;
     const std::optional<SpritePlaceholder>& placeholder() const { return placeholder_; }
+    /// Decodes the picture now, or with the rest of the scene being read when one is.
+    static void DecodeSoon(const SpritePtr& s);
 
 private:
     void Decode() const;
@@ -90,10 +92,12 @@ private:
     SpriteBorder border_;
     std::optional<SpritePlaceholder> placeholder_;
     friend struct SpriteLoader;
+    friend struct SpriteDecodeBatch;
 };
 
 /// Sprite fields in templates: a resource path, or null for none. A sprite read or copied into
-/// a scene has its picture decoded then, so no frame of the scene decodes one on first draw.
+/// a scene has its picture decoded then (a scene file's together, as its read ends), so no frame
+/// of the scene decodes one on first draw.
 template <>
 struct FieldTraits<SpritePtr> {
     static void Read(SpritePtr& v, const nlohmann::json& j, ReadContext& ctx);

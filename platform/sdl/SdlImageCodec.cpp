@@ -8,11 +8,8 @@
 namespace engine::sdl {
 namespace {
 void InitImage() {
-    static bool done = false;
-    if (!done) {
-        done = true;
-        IMG_Init(IMG_INIT_PNG);
-    }
+    // Once, whichever of the decoding threads comes first.
+    [[maybe_unused]] static const bool done = (IMG_Init(IMG_INIT_PNG), true);
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -532,6 +534,46 @@ TEST_F(SpriteFiles, PicturesAreDecodedWhenTheirObjectIsMadeInTheScene) {
     ASSERT_EQ(roots.size(), 2u);
     std::sort(decoded.begin(), decoded.end());
     EXPECT_EQ(decoded, (std::vector<std::string>{"WORKER_01", "WORKER_02"}));
+    for (GameObject* r : roots) DestroyImmediate(r);
+    ImageCodec::SetDecoder(sdl::DecodeImage);
+}
+
+// A scene of many pictures (decoded on several threads as its read ends): each picture once,
+// a sprite named twice once, and every one right when the read returns.
+TEST_F(SpriteFiles, AScenesManyPicturesAreEachDecodedOnceWhenItsReadEnds) {
+    Runtime rt;
+    std::mutex lock;
+    std::map<std::string, int> decoded;
+    ImageCodec::SetDecoder([&](const std::string& file) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ++decoded[fs::path(file).stem().string()];
+        }
+        return sdl::DecodeImage(file);
+    });
+    const fs::path town = dir / "Graphics" / "Town";
+    const int n = 80;
+    auto scene = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "MANY_" + std::to_string(i);
+        fs::copy_file(town / "WORKER_01.png", town / (name + ".png"));
+        for (int twice = 0; twice < (i % 10 == 0 ? 2 : 1); ++twice)
+            scene.push_back(
+                {{"name", name},
+                 {"components",
+                  {{{"type", "SpriteRenderer"}, {"sprite", "Graphics/Town/" + name}}}}});
+    }
+    Resources::SetRoot(dir.string());
+    std::vector<GameObject*> roots = BuildSceneRoots(scene, "Scenes/many");
+    ASSERT_EQ(roots.size(), static_cast<size_t>(n + n / 10));
+    EXPECT_EQ(decoded.size(), static_cast<size_t>(n));
+    for (const auto& [name, times] : decoded) EXPECT_EQ(times, 1) << name;
+    for (GameObject* r : roots) {
+        const SpritePtr& sp = r->GetComponent<SpriteRenderer>()->sprite();
+        ASSERT_NE(sp, nullptr) << r->name();
+        EXPECT_EQ(sp->texture()->GetPixel(0, 0), Color::red()) << r->name();
+    }
+    EXPECT_EQ(decoded.size(), static_cast<size_t>(n)) << "nothing decoded again on first use";
     for (GameObject* r : roots) DestroyImmediate(r);
     ImageCodec::SetDecoder(sdl::DecodeImage);
 }
