@@ -239,10 +239,10 @@ void Physics2D::Unregister(Collider2D* c) {
         ++live;
         // A side whose object is being destroyed too (a lane going at once) would hear
         // nothing: its exit is not queued.
-        const int32_t to = p.a == slot ? p.b : p.a;
-        if (!entries_[static_cast<size_t>(to)].go->IsDestroyPending())
+        const bool toB = p.a == slot;
+        if (!entries_[static_cast<size_t>(toB ? p.b : p.a)].go->IsDestroyPending())
             exitStack_.push_back({static_cast<int32_t>(&p - cands_.data()),
-                                  static_cast<uint8_t>(p.a == slot ? 2 : 1), p.kind()});
+                                  static_cast<uint8_t>(toB ? 2 : 1), p.kind()});
         EndPair(p);
     });
     size_t to = exitStack_.size();
